@@ -1,0 +1,43 @@
+// Adds up every result file of a test run and prints the one closing line "N passed, N failed".
+// Result files: vitest JSON (*.json with numPassedTests), JUnit XML (*.xml, as ctest writes it),
+// and stage records (*.stage.json) for stages that count their own cases or could not run.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const dir = process.argv[2];
+let passed = 0;
+let failed = 0;
+const lines = [];
+
+for (const name of readdirSync(dir).sort()) {
+  const text = readFileSync(join(dir, name), 'utf8');
+  let p = 0;
+  let f = 0;
+  if (name.endsWith('.stage.json')) {
+    const r = JSON.parse(text);
+    p = r.passed;
+    f = r.failed;
+  } else if (name.endsWith('.json')) {
+    const r = JSON.parse(text);
+    p = r.numPassedTests ?? 0;
+    // A file that failed to load has no test results of its own; count it as one failure.
+    const broken = (r.testResults ?? []).filter((t) => t.status === 'failed' && !(t.assertionResults ?? []).length);
+    f = (r.numFailedTests ?? 0) + broken.length;
+  } else if (name.endsWith('.xml')) {
+    for (const m of text.matchAll(/<testsuite\b([^>]*)>/g)) {
+      const attr = (k) => Number((m[1].match(new RegExp(`\\b${k}="(\\d+)"`)) ?? [])[1] ?? 0);
+      const bad = attr('failures') + attr('errors');
+      p += attr('tests') - bad - attr('skipped') - attr('disabled');
+      f += bad;
+    }
+  } else {
+    continue;
+  }
+  lines.push(`  ${name}: ${p} passed, ${f} failed`);
+  passed += p;
+  failed += f;
+}
+
+console.log(lines.join('\n'));
+console.log(`${passed} passed, ${failed} failed`);
+process.exitCode = failed > 0 || passed === 0 ? 1 : 0;

@@ -1,0 +1,2 @@
+/** The service's origin, fixed when the client is built; empty means the page's own origin. */
+declare const __SERVICE_ORIGIN__: string;
