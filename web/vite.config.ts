@@ -1,14 +1,19 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { pageFiles } from './src/frame/build/pageFiles';
 
 // The service origin is fixed at build time; empty means the page's own origin.
+// Mode "harness" builds the store harness of the browser tests (harness/, never part of the client)
+// into dist-harness; the service double serves it at /__harness/ when started with --test.
 export default defineConfig(({ mode }) => ({
-  plugins: [react()],
+  ...(mode === 'harness' ? { root: 'harness', base: '/__harness/', publicDir: false as const } : {}),
+  plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36))],
   define: {
     __SERVICE_ORIGIN__: JSON.stringify(process.env.TOLMUR_SERVICE_ORIGIN ?? ''),
   },
   build: {
-    outDir: mode === 'harness' ? 'dist-harness' : 'dist',
+    outDir: mode === 'harness' ? '../dist-harness' : mode === 'development' ? 'dist-dev' : 'dist',
+    emptyOutDir: true,
     sourcemap: false,
     target: 'es2022',
   },

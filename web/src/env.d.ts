@@ -1,2 +1,4 @@
 /** The service's origin, fixed when the client is built; empty means the page's own origin. */
 declare const __SERVICE_ORIGIN__: string;
+/** The build's identifier, the same that `/version.json` names. */
+declare const __BUILD_ID__: string;

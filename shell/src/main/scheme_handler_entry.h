@@ -1,0 +1,27 @@
+#pragma once
+// The user's desktop entry that makes the program the handler of its URL schemes, and the default-application
+// line that points the schemes at it.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tolmur {
+
+// Not the name of a launcher entry: this one is hidden from menus and must never shadow one.
+inline constexpr std::string_view kSchemeHandlerDesktopId = "tolmur-handler.desktop";
+
+// The executable as one quoted argument of an Exec value, with the file's string escapes already applied:
+// `"`, `` ` ``, `$` and `\` are escaped inside the quotes, `%` is doubled, and the backslashes are escaped once more
+// for the file.
+std::string desktop_exec_argument(std::string_view executable);
+
+// The whole desktop entry: its Exec line is the quoted executable followed by %u, and it claims
+// x-scheme-handler/<scheme> for every scheme.
+std::string scheme_handler_desktop_entry(std::string_view executable, std::span<const std::string> schemes);
+
+// The mimeapps.list text with `mime=desktop_id` as the default in [Default Applications]: an existing line for that
+// type is replaced, else the line closes the group, else the group is added at the end. Every other line is
+// kept as it stood.
+std::string mimeapps_with_default(std::string_view mimeapps, std::string_view mime, std::string_view desktop_id);
+
+}  // namespace tolmur

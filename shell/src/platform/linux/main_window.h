@@ -1,0 +1,69 @@
+#pragma once
+// The main window: a GTK window holding the WebKit web view that shows the embedded web client.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/window.h"
+#include "platform/window_theme.h"
+#include "png/png_decoder.h"
+
+namespace tolmur::gtk {
+
+struct MainWindowSettings {
+  std::string title;
+  std::string page_url;
+  int width = 0, height = 0;
+  int min_width = 0, min_height = 0;
+  std::optional<platform::WindowTheme> theme;  // nothing: follow the system
+  platform::Rgba background;
+  const RgbaImage* icon = nullptr;
+  std::string bridge_script;  // put into the page's top frame at document start
+};
+
+class MainWindow : public platform::Window, public platform::ThemedWindow {
+ public:
+  // `on_message` answers one message the page posts to the bridge (the raw JSON text and the
+  // address the web view shows); `on_close_requested` runs when the user closes the window.
+  MainWindow(WebKitWebContext* context, bool controlled_by_automation, const MainWindowSettings& settings,
+             std::function<std::string(std::string_view message, std::string_view page_uri)> on_message,
+             std::function<void()> on_close_requested);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  WebKitWebView* web_view() const { return web_view_; }
+  GtkWindow* gtk_window() const { return window_; }
+
+  // The address the web view shows, nothing before the first load.
+  std::optional<std::string> webview_url() const;
+  void run_script(const std::string& script);
+  void load_page();
+  // Hands one bridge message to the shell; answers the bridge's JSON reply text.
+  std::string on_message_for_bridge(std::string_view message, std::string_view page_uri);
+
+  platform::Status unminimize() override;
+  platform::Status show() override;
+  platform::Status set_focus() override;
+  platform::Status hide();
+
+  platform::Status set_window_theme(std::optional<platform::WindowTheme> theme) override;
+  std::optional<platform::WindowTheme> get_window_theme() override;
+  platform::Status set_window_background(platform::Rgba colour) override;
+  platform::Status set_webview_background(platform::Rgba colour) override;
+
+ private:
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;
+  GtkCssProvider* background_css_ = nullptr;
+  std::string page_url_;
+  std::function<std::string(std::string_view, std::string_view)> on_message_;
+  std::function<void()> on_close_requested_;
+  std::optional<platform::WindowTheme> forced_theme_;
+};
+
+}  // namespace tolmur::gtk

@@ -1,0 +1,157 @@
+#include "platform/linux/single_instance_channel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace tolmur::gtk {
+namespace {
+
+std::string errno_text(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::optional<sockaddr_un> socket_address(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string& text = path.native();
+  if (text.size() >= sizeof(address.sun_path)) return std::nullopt;
+  std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+  return address;
+}
+
+}  // namespace
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int Fd::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+bool is_private_dir(const std::filesystem::path& dir, uid_t uid) {
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == uid && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+std::optional<std::filesystem::path> private_runtime_dir(uid_t uid) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/' && is_private_dir(runtime, uid)) return std::filesystem::path(runtime);
+  const std::filesystem::path own = "/tmp/tolmur-runtime-" + std::to_string(uid);
+  if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  if (!is_private_dir(own, uid)) return std::nullopt;
+  return own;
+}
+
+ChannelPaths channel_paths(const std::filesystem::path& runtime_dir, std::string_view app_id) {
+  const std::string base(app_id);
+  return {runtime_dir / (base + "-si.sock"), runtime_dir / (base + "-si.lock")};
+}
+
+std::optional<Fd> try_instance_lock(const std::filesystem::path& lock, std::string* error) {
+  Fd fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
+    *error = errno_text("cannot open " + lock.string());
+    return std::nullopt;
+  }
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) *error = errno_text("cannot lock " + lock.string());
+    return std::nullopt;
+  }
+  return fd;
+}
+
+std::optional<Fd> listen_channel(const std::filesystem::path& path, std::string* error) {
+  const auto address = socket_address(path);
+  if (!address) {
+    *error = "socket path too long: " + path.string();
+    return std::nullopt;
+  }
+  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd) {
+    *error = errno_text("socket");
+    return std::nullopt;
+  }
+  ::unlink(path.c_str());  // left behind by a run that ended without clean-up; the lock says it is not in use
+  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
+      ::listen(fd.get(), 16) != 0) {
+    *error = errno_text("cannot listen on " + path.string());
+    return std::nullopt;
+  }
+  return fd;
+}
+
+std::optional<uid_t> peer_uid(int socket) {
+  ucred credentials{};
+  socklen_t length = sizeof(credentials);
+  if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials))
+    return std::nullopt;
+  return credentials.uid;
+}
+
+std::optional<Fd> accept_peer(int listener, uid_t own_uid) {
+  Fd peer(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+  if (!peer) return std::nullopt;
+  const auto uid = peer_uid(peer.get());
+  if (!uid || *uid != own_uid) return std::nullopt;
+  return peer;
+}
+
+std::string deliver_message(const std::filesystem::path& path, std::string_view message, uid_t own_uid,
+                            std::chrono::milliseconds patience) {
+  const auto address = socket_address(path);
+  if (!address) return "socket path too long: " + path.string();
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  Fd fd;
+  for (;;) {
+    fd = Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) return errno_text("socket");
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) break;
+    if (std::chrono::steady_clock::now() >= deadline) return errno_text("cannot reach the running instance");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto uid = peer_uid(fd.get());
+  if (!uid || *uid != own_uid) return "the running instance belongs to another user";
+  while (!message.empty()) {
+    const ssize_t written = ::send(fd.get(), message.data(), message.size(), MSG_NOSIGNAL);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno_text("cannot send to the running instance");
+    }
+    message.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::shutdown(fd.get(), SHUT_WR);
+  // Wait for the close that says the message was read; its data, if any, is not ours to keep.
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd wait{fd.get(), POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return {};
+    char sink[64];
+    const ssize_t got = ::recv(fd.get(), sink, sizeof(sink), 0);
+    if (got <= 0 && !(got < 0 && errno == EINTR)) return {};
+  }
+}
+
+}  // namespace tolmur::gtk

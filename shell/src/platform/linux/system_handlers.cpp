@@ -1,0 +1,37 @@
+#include "platform/linux/system_handlers.h"
+
+#include <gio/gio.h>
+#include <libnotify/notify.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux/development.h"
+
+namespace tolmur::gtk {
+
+void open_with_default_handler(std::string_view url) {
+  std::string text(url);
+  if (const char* opener = development_url_opener()) {
+    const char* argv[] = {opener, text.c_str(), nullptr};
+    g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
+    return;
+  }
+  g_app_info_launch_default_for_uri(text.c_str(), nullptr, nullptr);
+}
+
+void show_notification(std::string_view title, std::string_view body) {
+  if (!notify_is_initted() && !notify_init(std::string(title).c_str())) return;
+  NotifyNotification* notice =
+      notify_notification_new(std::string(title).c_str(), std::string(body).c_str(), nullptr);
+  notify_notification_show(notice, nullptr);
+  g_object_unref(notice);
+}
+
+std::filesystem::path resolve_download_dir() {
+  g_reload_user_special_dirs_cache();
+  if (const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return downloads;
+  return g_get_tmp_dir();
+}
+
+}  // namespace tolmur::gtk

@@ -1,0 +1,324 @@
+// The shell's end-to-end suites, named after the native surface each one covers.
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  clearNotifications, notificationBodies, openedUrls, secretLookup, sleep, waitFor, windowInfo, xprop,
+} from './desktop.mjs';
+import { instanceSuites } from './instance_suites.mjs';
+import { launchShell } from './shell.mjs';
+
+const configDir = (desktop) => join(desktop.config, 'com.tolmur.desktop');
+
+function writeThemeFile(desktop, text) {
+  const dir = configDir(desktop);
+  rmSync(dir, { recursive: true, force: true });
+  if (text === null) return;
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'theme'), text);
+}
+
+async function fixtureShell({ desktop, frames, binaries }) {
+  const shell = await launchShell(binaries.fixture, { TOLMUR_TRUST_CERT: frames.cert, TOLMUR_TRUST_HOST: '127.0.0.1' });
+  await shell.waitForPage(() => document.readyState === 'complete' && window.fixture && window.fixture.loaded);
+  return { shell, desktop };
+}
+
+const closeShell = async ({ shell }) => shell?.close();
+
+const mainWindow = {
+  name: 'main window',
+  async setup(context) {
+    writeThemeFile(context.desktop, ' dark \n');
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'is titled "tolmur" at 1280x820 with a minimum of 380x560',
+      async run({ assert }) {
+        const info = await waitFor('the main window', () => windowInfo('tolmur'));
+        assert.equal(info.width, 1280);
+        assert.equal(info.height, 820);
+        assert.match(xprop(info.id, '_NET_WM_NAME'), /= "tolmur"/);
+        assert.match(xprop(info.id, 'WM_NORMAL_HINTS'), /program specified minimum size: 380 by 560/);
+      },
+    },
+    {
+      name: 'starts dark on #151413 when the theme file says dark',
+      async run({ shell, assert }) {
+        assert.equal(await shell.screenshotPixel(900, 700), '#151413');
+      },
+    },
+  ],
+};
+
+const lightStart = {
+  name: 'main window without a theme file',
+  async setup(context) {
+    writeThemeFile(context.desktop, null);
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'follows the light system theme on #f4f1ea',
+      async run({ shell, assert }) {
+        assert.equal(await shell.screenshotPixel(900, 700), '#f4f1ea');
+      },
+    },
+  ],
+};
+
+const bridge = {
+  name: 'command bridge',
+  async setup(context) {
+    writeThemeFile(context.desktop, null);
+    spawnSync('secret-tool', ['clear', 'service', 'com.tolmur.desktop', 'user', 'refresh-token']);
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'the bridge object is frozen and holds a per-run key',
+      async run({ shell, assert }) {
+        const seen = await shell.value(() => ({
+          frozen: Object.isFrozen(window.__TOLMUR_SHELL__),
+          key: window.__TOLMUR_SHELL__.key,
+          replaced: (() => { try { window.__TOLMUR_SHELL__ = null; } catch (_) {} return typeof window.__TOLMUR_SHELL__; })(),
+        }));
+        assert.equal(seen.frozen, true);
+        assert.match(seen.key, /^[0-9a-f]{64}$/);
+        assert.equal(seen.replaced, 'object');
+      },
+    },
+    {
+      name: 'secret_set then secret_get gives the token, stored in the keyring',
+      async run({ shell, assert }) {
+        assert.deepEqual(await shell.invoke('secret_set', { value: 't1' }), { ok: true, value: null });
+        assert.deepEqual(await shell.invoke('secret_get'), { ok: true, value: 't1' });
+        assert.equal(secretLookup(), 't1');
+      },
+    },
+    {
+      name: 'copy_image of [1,2,3] rejects with the plain string "Invalid PNG"',
+      async run({ shell, assert }) {
+        assert.deepEqual(await shell.invoke('copy_image', { png: [1, 2, 3] }), {
+          ok: false, error: 'Invalid PNG', type: 'string',
+        });
+      },
+    },
+    {
+      name: 'set_theme keeps the preference exactly as sent in the theme file',
+      async run({ shell, desktop, assert }) {
+        assert.deepEqual(await shell.invoke('set_theme', { pref: ' dark ', dark: true }), { ok: true, value: null });
+        assert.equal(readFileSync(join(configDir(desktop), 'theme'), 'utf8'), ' dark ');
+      },
+    },
+    {
+      name: 'plugin:window|set_title rejects',
+      async run({ shell, assert }) {
+        const answer = await shell.invoke('plugin:window|set_title', { value: 'x' });
+        assert.equal(answer.ok, false);
+        assert.equal(answer.type, 'string');
+      },
+    },
+    {
+      name: 'plugin:app|version gives 0.3.20',
+      async run({ shell, assert }) {
+        assert.deepEqual(await shell.invoke('plugin:app|version'), { ok: true, value: '0.3.20' });
+      },
+    },
+    {
+      name: 'open_url rejects a file address and hands an https one to the system',
+      async run({ shell, desktop, assert }) {
+        const refused = await shell.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' });
+        assert.equal(refused.ok, false);
+        assert.deepEqual(await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/abrir' }), {
+          ok: true, value: null,
+        });
+        await waitFor('the recorded address', () => openedUrls(desktop).includes('https://example.test/abrir'));
+        assert.ok(!openedUrls(desktop).some((u) => u.startsWith('file:')));
+      },
+    },
+    {
+      name: 'a call without the right key is refused',
+      async run({ shell, assert }) {
+        const answer = await shell.value(() =>
+          window.webkit.messageHandlers.tolmur
+            .postMessage(JSON.stringify({ key: '0'.repeat(64), cmd: 'secret_get', args: {} }))
+            .then((text) => JSON.parse(text)));
+        assert.equal(answer.ok, false);
+      },
+    },
+    {
+      name: 'a page notification is shown by the notification server',
+      async run({ shell, assert }) {
+        clearNotifications();
+        const permission = await shell.value(() => {
+          new Notification('Mensaje nuevo', { body: 'Hola desde la página' });
+          return Notification.permission;
+        });
+        assert.equal(permission, 'granted');
+        await waitFor('the notification', () =>
+          notificationBodies().some((n) => n.summary === 'Mensaje nuevo' && n.body === 'Hola desde la página'));
+      },
+    },
+    {
+      name: 'an outside link with target _blank opens in the system browser; the page stays',
+      async run({ shell, desktop, assert }) {
+        await shell.click('#outside-blank');
+        await waitFor('the recorded link', () => openedUrls(desktop).includes('https://example.test/outside'));
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+      },
+    },
+    {
+      name: 'a plain outside link opens in the system browser; the page stays',
+      async run({ shell, desktop, assert }) {
+        await shell.click('#same-window');
+        await waitFor('the recorded link', () => openedUrls(desktop).includes('https://example.test/same-window'));
+        await sleep(300);
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+      },
+    },
+    {
+      name: 'a file link opens nowhere',
+      async run({ shell, desktop, assert }) {
+        await shell.click('#outside-file');
+        await sleep(800);
+        assert.ok(!openedUrls(desktop).some((u) => u.startsWith('file:')));
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+      },
+    },
+  ],
+};
+
+const page = {
+  name: 'page security',
+  async setup(context) {
+    writeThemeFile(context.desktop, null);
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'an inline script does not run under the content security policy',
+      async run({ shell, assert }) {
+        const fixture = await shell.value(() => window.fixture);
+        assert.equal(fixture.inlineRan, undefined);
+        assert.ok(fixture.violations.some((d) => d.startsWith('script-src')));
+      },
+    },
+    {
+      name: 'getUserMedia with audio and video resolves on the app page',
+      async run({ shell, assert }) {
+        const kinds = await shell.value(async () => {
+          const stream = await navigator.mediaDevices.getUserMedia({ audio: true, video: true });
+          const found = stream.getTracks().map((t) => t.kind).sort();
+          stream.getTracks().forEach((t) => t.stop());
+          return found;
+        });
+        assert.deepEqual(kinds, ['audio', 'video']);
+      },
+    },
+    {
+      name: 'a frame of another origin gets neither the bridge nor the microphone',
+      async run({ shell, frames, assert }) {
+        const report = await shell.value((src) => new Promise((resolve, reject) => {
+          window.addEventListener('message', (event) => {
+            if (event.data && event.data.tolmurFrame) resolve(event.data.tolmurFrame);
+          });
+          const frame = document.createElement('iframe');
+          frame.src = src;
+          frame.onerror = () => reject('frame failed to load');
+          document.getElementById('frames').append(frame);
+        }), `${frames.origin}/frame.html`);
+        assert.equal(report.bridge, 'undefined');
+        assert.notEqual(report.microphone, 'granted');
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+      },
+    },
+  ],
+};
+
+const downloads = {
+  name: 'downloads',
+  async setup(context) {
+    writeThemeFile(context.desktop, null);
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'three downloads of report.pdf get free names and each a notice',
+      timeoutMs: 45000,
+      async run({ shell, desktop, assert }) {
+        clearNotifications();
+        for (let n = 1; n <= 3; n++) {
+          await shell.value(() => document.getElementById('download').click());
+          await waitFor(`download ${n}`, () =>
+            notificationBodies().filter((b) => b.body === 'Quedó en tu carpeta Descargas.').length === n);
+        }
+        const saved = readdirSync(desktop.downloads).filter((f) => f.startsWith('report')).sort();
+        assert.deepEqual(saved, ['report (1).pdf', 'report (2).pdf', 'report.pdf']);
+        assert.equal(readFileSync(join(desktop.downloads, 'report (2).pdf'), 'utf8'), 'fixture download\n');
+        assert.ok(notificationBodies().every((b) => b.summary === 'tolmur'));
+      },
+    },
+    {
+      name: 'a failed download gives the failure notice',
+      async run({ shell, desktop, assert }) {
+        clearNotifications();
+        await shell.value(() => document.getElementById('download-missing').click());
+        await waitFor('the failure notice', () =>
+          notificationBodies().some((b) => b.summary === 'tolmur' && b.body === 'No se pudo descargar el archivo.'));
+        assert.ok(!existsSync(join(desktop.downloads, 'missing.pdf')));
+      },
+    },
+  ],
+};
+
+const startup = {
+  name: 'start-up',
+  tests: [
+    {
+      name: 'without a display it says why and exits with 101',
+      async run({ binaries, assert }) {
+        const env = { ...process.env };
+        delete env.DISPLAY;
+        delete env.WAYLAND_DISPLAY;
+        const result = spawnSync(binaries.fixture, [], { env, encoding: 'utf8', timeout: 20000 });
+        assert.equal(result.status, 101);
+        assert.match(result.stderr, /^error al iniciar tolmur: /m);
+      },
+    },
+  ],
+};
+
+const webClient = {
+  name: 'embedded web client',
+  async setup({ desktop, binaries }) {
+    writeThemeFile(desktop, null);
+    spawnSync('secret-tool', ['clear', 'service', 'com.tolmur.desktop', 'user', 'refresh-token']);
+    const shell = await launchShell(binaries.app);
+    return { shell };
+  },
+  teardown: closeShell,
+  tests: [
+    {
+      name: 'shows the sign-in page from the embedded files',
+      async run({ shell, assert }) {
+        await shell.waitForPage(() => !!document.querySelector('input[type="password"]'), 25000);
+        const seen = await shell.value(() => ({ href: location.href, title: document.title, bridge: !!window.__TOLMUR_SHELL__ }));
+        assert.match(seen.href, /^tolmur-app:\/\/localhost\//);
+        assert.equal(seen.title, 'tolmur');
+        assert.equal(seen.bridge, true);
+        const info = windowInfo('tolmur');
+        assert.equal(info.width, 1280);
+        assert.equal(info.height, 820);
+      },
+    },
+  ],
+};
+
+export const suites = [startup, mainWindow, lightStart, bridge, page, downloads, webClient, ...instanceSuites];

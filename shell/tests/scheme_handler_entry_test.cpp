@@ -1,0 +1,65 @@
+#include "main/scheme_handler_entry.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tolmur {
+namespace {
+
+TEST(SchemeHandlerEntry, ExecQuotesTheExecutableAndEndsWithTheUrlCode) {
+  const std::vector<std::string> schemes{"tolmur"};
+  const auto entry = scheme_handler_desktop_entry("/opt/tolmur app/tolmur", schemes);
+  EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
+  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nExec=\"/opt/tolmur app/tolmur\" %u\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tolmur;\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nNoDisplay=true\n"), std::string::npos);
+}
+
+TEST(SchemeHandlerEntry, EscapesWhatTheLauncherWouldReadOtherwise) {
+  struct Case {
+    const char* path;
+    const char* argument;
+  };
+  for (const auto& [path, argument] : std::vector<Case>{
+           {"/usr/bin/tolmur", R"("/usr/bin/tolmur")"},
+           {R"(/a"b)", R"("/a\\"b")"},        // quote: \" , whose backslash the file escapes again
+           {"/a$b`c", R"("/a\\$b\\`c")"},
+           {R"(/a\b)", R"("/a\\\\b")"},        // a literal backslash takes four
+           {"/100%/x", R"("/100%%/x")"},      // not a field code
+           {"/a\nb", R"("/a\nb")"},
+           {"/it's (new)", R"x("/it's (new)")x"},  // safe inside double quotes
+       }) {
+    EXPECT_EQ(desktop_exec_argument(path), argument) << path;
+  }
+}
+
+TEST(MimeappsList, AddsTheGroupToAnEmptyOrForeignFile) {
+  EXPECT_EQ(mimeapps_with_default("", "x-scheme-handler/tolmur", "tolmur-handler.desktop"),
+            "[Default Applications]\nx-scheme-handler/tolmur=tolmur-handler.desktop\n");
+  EXPECT_EQ(mimeapps_with_default("[Added Associations]\ntext/plain=a.desktop;", "x-scheme-handler/tolmur", "t.desktop"),
+            "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\nx-scheme-handler/tolmur=t.desktop\n");
+}
+
+TEST(MimeappsList, ReplacesOrAddsOnlyOurLine) {
+  const std::string before =
+      "# mine\n[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/tolmur = old.desktop\n\n"
+      "[Added Associations]\nx-scheme-handler/tolmur=other.desktop;\n";
+  EXPECT_EQ(mimeapps_with_default(before, "x-scheme-handler/tolmur", "t.desktop"),
+            "# mine\n[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/tolmur=t.desktop\n\n"
+            "[Added Associations]\nx-scheme-handler/tolmur=other.desktop;\n");
+  const std::string without = "[Default Applications]\ntext/html=firefox.desktop\n\n[Other]\nx-scheme-handler/tolmur=o\n";
+  EXPECT_EQ(mimeapps_with_default(without, "x-scheme-handler/tolmur", "t.desktop"),
+            "[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/tolmur=t.desktop\n\n"
+            "[Other]\nx-scheme-handler/tolmur=o\n");
+  // A type that merely begins like ours is another type.
+  EXPECT_EQ(mimeapps_with_default("[Default Applications]\nx-scheme-handler/tolmurx=o\n", "x-scheme-handler/tolmur", "t"),
+            "[Default Applications]\nx-scheme-handler/tolmurx=o\nx-scheme-handler/tolmur=t\n");
+  // Written once, the same call changes nothing.
+  const auto once = mimeapps_with_default(before, "x-scheme-handler/tolmur", "t.desktop");
+  EXPECT_EQ(mimeapps_with_default(once, "x-scheme-handler/tolmur", "t.desktop"), once);
+}
+
+}  // namespace
+}  // namespace tolmur

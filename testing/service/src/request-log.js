@@ -1,0 +1,19 @@
+// Every /api request the double received in test mode, in arrival order, so tests can check what the
+// client sent. Nothing is kept outside test mode, so a long local run does not grow without end.
+const entries = [];
+let nextId = 1;
+
+export function logRequest({ method, url, headers, body }) {
+  let loggedBody = body;
+  if (Buffer.isBuffer(body)) loggedBody = { bytes: body.length };
+  entries.push({ id: nextId++, at: Date.now(), method, url, headers: { ...headers }, body: loggedBody });
+}
+
+/** Entries whose url starts with the given prefix (all when none). */
+export function readLog(prefix = '') {
+  return entries.filter((e) => e.url.startsWith(prefix));
+}
+
+export function clearLog() {
+  entries.length = 0;
+}

@@ -1,0 +1,96 @@
+// GET /bootstrap: everything the signed-in person sees at once, built from the directory.
+import { state } from '../state.js';
+import { callAsSeenBy } from '../directory.js';
+import { requireUser } from '../sessions.js';
+import { waInboxFor } from './whatsapp.js';
+
+const API = '/api/v1';
+const PREVIEW_LENGTH = 140;
+
+function publicPerson(p) {
+  return {
+    id: p.id,
+    name: p.name,
+    kind: p.kind,
+    orgId: p.orgId,
+    title: p.title,
+    area: p.area,
+    guest: p.guest,
+    guestUntil: p.guestUntil,
+    sleep: p.sleep,
+  };
+}
+
+function me(p) {
+  return {
+    ...publicPerson(p),
+    email: p.email,
+    primaryOrgId: p.orgId,
+    dndUntil: p.dndUntil ?? null,
+    availability: { mode: 'available' },
+    messageSound: 'pop',
+    ringtone: 'clasico',
+    aiConsent: false,
+  };
+}
+
+/** One conversation as this person sees it: the shared record plus their own marker and prefs. */
+export function conversationMeta(conv, userId) {
+  const messages = state.directory.messages[conv.id] ?? [];
+  const last = messages[messages.length - 1];
+  const lastHuman = [...messages].reverse().find((m) => m.kind !== 'system');
+  const read = state.directory.reads[conv.id]?.[userId] ?? { seq: 0, revision: 0 };
+  const prefs = state.directory.prefs[conv.id]?.[userId] ?? {};
+  const lastMessageSeq = last?.seq ?? 0;
+  return {
+    ...conv,
+    canPost: true,
+    canManage: conv.adminIds.includes(userId),
+    lastMessageSeq,
+    lastMessageAt: last?.createdAt ?? null,
+    lastMessagePreview: last ? last.body.slice(0, PREVIEW_LENGTH) : null,
+    lastHumanPreview: lastHuman
+      ? { authorId: lastHuman.authorId, body: lastHuman.body.slice(0, PREVIEW_LENGTH), attachments: [] }
+      : null,
+    lastReadSeq: read.seq,
+    readRevision: read.revision,
+    unread: Math.max(0, lastMessageSeq - Math.max(read.seq, conv.historyFromSeq)),
+    unreadMentions: 0,
+    mutedUntil: prefs.mutedUntil ?? null,
+    sound: prefs.sound ?? null,
+    pinnedAt: prefs.pinnedAt ?? null,
+    openIssues: 0,
+  };
+}
+
+export function bootstrapFor(person) {
+  const { directory } = state;
+  const userId = person.id;
+  const workspaces = directory.workspaces.filter((w) => w.memberIds.includes(userId));
+  const conversations = directory.conversations.filter((c) => c.memberIds.includes(userId));
+  const visibleIds = new Set([userId]);
+  for (const w of workspaces) w.memberIds.forEach((id) => visibleIds.add(id));
+  for (const c of conversations) c.memberIds.forEach((id) => visibleIds.add(id));
+  const people = directory.people.filter((p) => visibleIds.has(p.id));
+  const orgIds = new Set(people.map((p) => p.orgId));
+  const activeCall = Object.values(directory.calls).find((c) => !c.endedAt && c.activeUserIds.includes(userId));
+  const answer = {
+    me: me(person),
+    people: people.map(publicPerson),
+    organizations: directory.organizations
+      .filter((o) => orgIds.has(o.id))
+      .map((o) => ({ id: o.id, name: o.name, myRole: o.roles[userId] ?? null })),
+    workspaces: workspaces.map(({ roles, ...w }) => ({ ...w, myRole: roles[userId] ?? 'member' })),
+    conversations: conversations.map((c) => conversationMeta(c, userId)),
+    features: { ...person.features },
+    missedCalls: 0,
+    mailPins: [],
+    waInbox: waInboxFor(userId),
+  };
+  if (activeCall) answer.myActiveCall = callAsSeenBy(activeCall, userId);
+  return answer;
+}
+
+export default function registerBootstrap(app) {
+  app.get(`${API}/bootstrap`, (req) => bootstrapFor(requireUser(req)));
+}

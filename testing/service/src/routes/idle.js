@@ -1,0 +1,33 @@
+// The lists a client loads when it is idle after sign-in. The seeded people have none of these yet,
+// so each answers an empty list; the features that create them add their own routes and state.
+import { state } from '../state.js';
+import { callAsSeenBy } from '../directory.js';
+import { requireUser } from '../sessions.js';
+
+const API = '/api/v1';
+
+export default function registerIdle(app) {
+  app.get(`${API}/reminders`, (req) => {
+    requireUser(req);
+    return { reminders: [] };
+  });
+  app.get(`${API}/scheduled`, (req) => {
+    requireUser(req);
+    return { scheduled: [] };
+  });
+  app.get(`${API}/issues/inbox`, (req) => {
+    requireUser(req);
+    return { items: [] };
+  });
+  app.get(`${API}/issues`, (req) => {
+    requireUser(req);
+    return { issues: [] };
+  });
+  app.get(`${API}/calls/active`, (req) => {
+    const user = requireUser(req);
+    const calls = Object.values(state.directory.calls).filter(
+      (c) => !c.endedAt && state.directory.conversations.some((v) => v.id === c.conversationId && v.memberIds.includes(user.id)),
+    );
+    return { calls: calls.map((call) => ({ call: callAsSeenBy(call, user.id) })) };
+  });
+}

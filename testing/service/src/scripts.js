@@ -1,0 +1,49 @@
+// Scripted answers for tests: fail, delay or cut the next requests that match a method and path.
+// A script: {method?, path, times = 1, delayMs = 0, status?, error?: {code, message, details},
+//            body?, text?, headers?, drop?}
+// `path` matches the request's path with its query, or its path alone; a trailing "*" matches a prefix.
+import { errorReply, json, text as textReply, empty } from './http.js';
+
+const scripts = [];
+let nextId = 1;
+
+export function addScript(fields) {
+  if (!fields || typeof fields.path !== 'string' || !fields.path.startsWith('/')) {
+    throw new Error('a script needs a path beginning with "/"');
+  }
+  const script = { id: nextId++, times: 1, delayMs: 0, ...fields, method: fields.method?.toUpperCase() };
+  scripts.push(script);
+  return script.id;
+}
+
+export function clearScripts() {
+  scripts.length = 0;
+}
+
+function matches(script, method, url, pathname) {
+  if (script.method && script.method !== method) return false;
+  if (script.path.endsWith('*')) return url.startsWith(script.path.slice(0, -1));
+  return script.path === url || script.path === pathname;
+}
+
+/** Takes the first script matching this request, counting one use of it, or returns null. */
+export function takeScript(method, url, pathname) {
+  const index = scripts.findIndex((s) => matches(s, method, url, pathname));
+  if (index < 0) return null;
+  const script = scripts[index];
+  script.times -= 1;
+  if (script.times <= 0) scripts.splice(index, 1);
+  return script;
+}
+
+/** The answer a script gives in place of the route, or null when it only delays. */
+export function scriptedReply(script) {
+  if (script.status === undefined) return null;
+  let reply;
+  if (script.error) reply = errorReply(script.status, script.error.code, script.error.message, script.error.details);
+  else if (script.text !== undefined) reply = textReply(script.text, script.status);
+  else if (script.body !== undefined) reply = json(script.body, script.status);
+  else reply = empty(script.status);
+  Object.assign(reply.headers, script.headers);
+  return reply;
+}

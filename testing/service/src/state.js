@@ -1,0 +1,21 @@
+// The double's whole memory. Each feature defines its own slice with an initializer; a reset (between
+// tests) runs every initializer again, so fixtures are small, deterministic and rebuilt from scratch.
+const initializers = new Map();
+let seedDemo = false;
+
+export const state = {};
+
+/** Registers a slice: `init({demo})` returns its fresh value; it is available at state[name]. */
+export function defineSlice(name, init) {
+  if (initializers.has(name)) throw new Error(`state slice "${name}" defined twice`);
+  initializers.set(name, init);
+  state[name] = init({ demo: seedDemo });
+}
+
+export function configureState({ demo }) {
+  seedDemo = Boolean(demo);
+}
+
+export function resetState() {
+  for (const [name, init] of initializers) state[name] = init({ demo: seedDemo });
+}

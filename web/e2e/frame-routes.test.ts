@@ -1,0 +1,113 @@
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { es } from '../src/frame/i18n/dictionaries';
+import { launchBrowser } from './support/browser';
+import { newContext, resetService, screenTitle, script, serviceUrl, signedInPage } from './frame-support';
+
+const ids = {
+  orgAndes: '0a000000-0000-4000-8000-000000000001',
+  wsAndes: '0c000000-0000-4000-8000-000000000001',
+  convOps: '0d000000-0000-4000-8000-000000000002',
+};
+
+let browser: Browser;
+let page: Page;
+beforeAll(async () => {
+  await resetService();
+  browser = await launchBrowser();
+  page = await signedInPage(browser);
+});
+afterAll(async () => {
+  await browser?.close();
+});
+
+/** Moves inside the running page, as a link or the back button would. */
+async function open(path: string): Promise<string> {
+  await page.evaluate((p) => {
+    history.pushState(null, '', p);
+    dispatchEvent(new PopStateEvent('popstate'));
+  }, path);
+  await page.waitForFunction(() => document.querySelector('h1') !== null);
+  await page.waitForTimeout(20);
+  return screenTitle(page);
+}
+
+describe('every path of the route table reaches its screen', () => {
+  it.each([
+    ['/', es['nav.today']],
+    ['/nope', es['nav.today']],
+    ['/c', es['nav.today']],
+    ['/auth/other', es['nav.today']],
+    ['/conversaciones', es['nav.inbox']],
+    ['/grupos', es['nav.groups']],
+    ['/dms', es['nav.dms']],
+    [`/supervision/${ids.orgAndes}`, 'Supervisión de Andes Logística'],
+    [`/ver/${ids.convOps}?n=Vista%20previa`, 'Vista previa'],
+    [`/ver/${ids.convOps}`, 'Operaciones'],
+    ['/espacios', es['nav.spaces']],
+    [`/w/${ids.wsAndes}`, 'Andes Logística'],
+    ['/w/unknown', es['ws.notFound']],
+    ['/participantes', es['nav.people']],
+    ['/directorio', es['nav.people']],
+    ['/ajustes', es['settings.title']],
+    ['/asuntos', es['nav.issues']],
+    ['/trazo', es['nav.trazo']],
+    ['/agenda', es['nav.agenda']],
+    ['/share?title=Hola', es['share.header']],
+    ['/whatsapp', es['nav.whatsapp']],
+    ['/whatsapp/acc1', es['nav.whatsapp']],
+    ['/whatsapp/acc1/a%2Bb', 'a+b'],
+    ['/archivos', es['nav.files']],
+    ['/ver-despues', es['nav.saved']],
+    ['/programados', es['nav.scheduled']],
+    ['/firmas', es['nav.signed']],
+    ['/llamadas', es['nav.calls']],
+    ['/correo', es['nav.mail']],
+    ['/notas', es['nav.notes']],
+    ['/alertas', es['nav.alerts']],
+    ['/comunidad', es['nav.community']],
+    ['/organizar', es['nav.organize']],
+    ['/agentes', es['nav.agents']],
+    ['/agents', es['nav.agents']],
+    ['/cuadricula', es['nav.grid']],
+    [`/c/${ids.convOps}?m=3`, 'Operaciones'],
+  ])('%s shows %j', async (path, title) => {
+    await expect.poll(() => open(path), { timeout: 10_000 }).toBe(title);
+  });
+
+  it('a signed-in user on /login moves on to "/"', async () => {
+    await open('/login');
+    await page.waitForFunction(() => location.pathname === '/');
+    expect(await screenTitle(page)).toBe(es['nav.today']);
+  });
+});
+
+describe('public pages', () => {
+  it.each([
+    ['/archivo/t', es['flink.title']],
+    ['/llamada/t', es['guest.title']],
+    ['/sala/x', es['guest.title']],
+    ['/cita/ana', es['bk.homeTitle']],
+    ['/cita/r/tok', es['bk.manageTitle']],
+  ])('%s renders signed out while the store is still loading', async (path, title) => {
+    await script({ method: 'POST', path: '/api/v1/auth/refresh', delayMs: 4000 });
+    const context = await newContext(browser);
+    const fresh = await context.newPage();
+    await fresh.goto(serviceUrl() + path);
+    expect(await screenTitle(fresh)).toBe(title);
+    expect(await fresh.locator('.auth img[width="128"]').count()).toBe(0);
+    expect(new URL(fresh.url()).pathname).toBe(path);
+    await context.close();
+    await resetService();
+  });
+
+  it('on a host cita.localhost, "/" is the booking home', async () => {
+    const context = await newContext(browser);
+    const fresh = await context.newPage();
+    const port = new URL(serviceUrl()).port;
+    await fresh.goto(`http://cita.localhost:${port}/`);
+    expect(await screenTitle(fresh)).toBe(es['bk.homeTitle']);
+    expect(new URL(fresh.url()).pathname).toBe('/');
+    await context.close();
+  });
+});

@@ -1,0 +1,50 @@
+// The store harness of the browser tests: the real client store on a page of its own, scriptable from
+// the test through window.clientStore and window.harness. Query parameters, read before the core loads:
+//   shell     put a stand-in of the desktop shell's bridge on the page first
+//   secret    the refresh token the stand-in's credential store holds
+//   failing   comma-separated shell commands that fail (with the text "stand-in failure")
+import { installShellStandIn, type ShellStandIn } from '../src/core/testing/shell-stand-in';
+
+const params = new URLSearchParams(location.search);
+let shell: ShellStandIn | null = null;
+if (params.has('shell')) {
+  const failures = Object.fromEntries(
+    (params.get('failing') ?? '').split(',').filter(Boolean).map((cmd) => [cmd, 'stand-in failure']),
+  );
+  shell = installShellStandIn(window, { secret: params.get('secret'), failures });
+}
+
+async function load() {
+  // Loaded only now, so that platform detection sees the stand-in.
+  const [store, kv, apiError, platform] = await Promise.all([
+    import('../src/core/store/client-store'),
+    import('../src/core/kv'),
+    import('../src/core/api-error'),
+    import('../src/core/platform'),
+  ]);
+  const harness = {
+    clientStore: store.clientStore,
+    ClientStore: store.ClientStore,
+    shell,
+    openKvStore: kv.openKvStore,
+    MemoryKvStore: kv.MemoryKvStore,
+    ApiError: apiError.ApiError,
+    platform: platform.platform,
+    deviceName: platform.deviceName,
+    isDesktop: platform.isDesktop,
+  };
+  Object.assign(window, { clientStore: store.clientStore, harness });
+  return harness;
+}
+
+export type Harness = Awaited<ReturnType<typeof load>>;
+
+declare global {
+  interface Window {
+    harnessReady: Promise<Harness>;
+    harness?: Harness;
+    clientStore?: Harness["clientStore"];
+  }
+}
+
+window.harnessReady = load();

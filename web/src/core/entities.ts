@@ -1,0 +1,256 @@
+// The service's records as the client sees them. Field names are the service's JSON names; each
+// feature adds the fields it reads. Records are never mutated: the store replaces them.
+
+export type Platform = 'web' | 'windows' | 'macos' | 'ios' | 'android';
+
+export interface Attachment {
+  id: string;
+  name: string;
+  contentType?: string;
+  kind?: string;
+  sizeBytes?: number;
+  url?: string;
+  thumbUrl?: string;
+}
+
+export interface Mention {
+  userId: string;
+  start: number;
+  length: number;
+}
+
+export interface MessageRef {
+  conversationId: string;
+  start: number;
+  length: number;
+}
+
+export interface ForwardedSource {
+  source: 'whatsapp' | 'slack' | 'email' | 'teams' | 'brondix' | 'other';
+  author?: string | null;
+  sentAt?: string | null;
+  fromConversationId?: string | null;
+  messageId?: string | null;
+  messageSeq?: number | null;
+  excerpt?: string | null;
+}
+
+export interface Message {
+  id: string;
+  conversationId: string;
+  seq: number;
+  kind?: string;
+  authorId: string | null;
+  body: string;
+  createdAt: string;
+  editedAt?: string | null;
+  deletedAt?: string | null;
+  clientMessageId?: string | null;
+  replyTo?: string | null;
+  forwarded?: ForwardedSource | null;
+  attachments?: Attachment[];
+  mentions?: Mention[];
+  refs?: MessageRef[];
+  reactions?: { emoji: string; userIds: string[] }[];
+  topicId?: string | null;
+  viewOnce?: boolean;
+  viewOnceState?: string | null;
+  openedBy?: { userId: string; at: string }[];
+}
+
+/** The last message of a conversation written by a person, as lists preview it. */
+export interface LastHumanPreview {
+  authorId: string | null;
+  body: string;
+  createdAt?: string | null;
+  attachments?: Attachment[];
+  viewOnce?: boolean;
+}
+
+export interface Conversation {
+  id: string;
+  kind: 'direct' | 'multi' | 'group' | 'internal';
+  name?: string | null;
+  workspaceId?: string | null;
+  /** A derived thread's or side chat's parent conversation. */
+  parentId?: string | null;
+  /** "side" for a side chat; any other value for a derived thread. */
+  deriveKind?: string | null;
+  avatarUrl?: string | null;
+  level?: string | null;
+  canPost?: boolean;
+  openIssues?: number;
+  lastHumanPreview?: LastHumanPreview | null;
+  lastMessagePreview?: string | null;
+  memberIds?: string[];
+  adminIds?: string[];
+  unread?: number;
+  unreadMentions?: number;
+  lastReadSeq?: number;
+  lastMessageSeq?: number;
+  lastMessageAt?: string | null;
+  lastEventSeq?: number;
+  historyFromSeq?: number | null;
+  /** The service's revision of the read marker; higher is newer, absent counts as 0. */
+  readRevision?: number;
+  pinnedAt?: string | null;
+  mutedUntil?: string | null;
+}
+
+export interface SleepHours {
+  on: boolean;
+  start: string;
+  end: string;
+  tz: string;
+  tzAuto?: boolean;
+}
+
+export interface Me {
+  id: string;
+  name: string;
+  email?: string;
+  primaryOrgId?: string | null;
+  dndUntil?: string | null;
+  sleep?: SleepHours | null;
+  availability?: Availability | null;
+  title?: string | null;
+  area?: string | null;
+  avatarUrl?: string | null;
+  messageSound?: string;
+  ringtone?: string;
+}
+
+export interface Availability {
+  mode: string;
+  until?: string | null;
+  silent?: boolean;
+  revision?: number;
+}
+
+export interface Person {
+  id: string;
+  name: string;
+  kind?: 'human' | 'agent';
+  orgId?: string | null;
+  title?: string | null;
+  area?: string | null;
+  avatarUrl?: string | null;
+  guest?: boolean;
+  availability?: Availability | null;
+}
+
+export interface Organization {
+  id: string;
+  name: string;
+  myRole?: 'owner' | 'admin' | 'member' | 'guest' | null;
+  /** The organization's mark letters and its colours. */
+  mark?: string | null;
+  colorBg?: string | null;
+  colorFg?: string | null;
+}
+
+export interface Workspace {
+  id: string;
+  name: string;
+  organizationIds?: string[];
+  owningOrgId?: string | null;
+  /** A company on the other side that is not yet in the network. */
+  counterpartName?: string | null;
+  isOrgHome?: boolean;
+  myRole?: string | null;
+}
+
+export interface WaChat {
+  accountId: string;
+  jid: string;
+  name?: string | null;
+  inboxPlace?: 'groups' | 'dms' | null;
+  inboxPinnedAt?: string | null;
+  hidden?: boolean;
+  unread?: number;
+  lastMessageAt?: string | null;
+}
+
+export interface WaAccount {
+  id: string;
+  label?: string | null;
+  kind?: 'personal' | 'business';
+  status?: string;
+  /** False while the account's privacy settings are not yet known to the service. */
+  privacyReady?: boolean;
+}
+
+export interface CallDevice {
+  deviceKey: string;
+  platform: Platform;
+  label?: string | null;
+}
+
+export interface Call {
+  id: string;
+  conversationId: string;
+  kind: 'audio' | 'video';
+  endedAt?: string | null;
+  /** This user's devices in the call. */
+  myDevices?: CallDevice[];
+}
+
+export interface Bootstrap {
+  me: Me;
+  people?: Person[];
+  organizations?: Organization[];
+  workspaces?: Workspace[];
+  conversations: Conversation[];
+  waInbox: WaChat[];
+  features?: Record<string, boolean>;
+  missedCalls?: number;
+  myActiveCall?: Call | null;
+}
+
+export interface Issue {
+  id: string;
+  title: string;
+  status: 'open' | 'in_progress' | 'waiting' | 'done' | 'cancelled';
+  conversationId: string | null;
+  ownerId?: string | null;
+}
+
+export interface TaskInboxItem {
+  issueId: string;
+  actorId?: string;
+  reason: 'assigned' | 'review' | 'reviewed' | 'ticket';
+}
+
+export interface Topic {
+  id: string;
+  conversationId: string;
+  name: string;
+}
+
+export interface Reminder {
+  id: string;
+  conversationId: string;
+  messageId: string;
+  remindAt: string;
+}
+
+export interface ScheduledMessage {
+  id: string;
+  conversationId: string;
+  body: string;
+  sendAt: string;
+}
+
+export interface CalendarEvent {
+  id: string;
+  conversationId: string;
+  title: string;
+  startsAt: string;
+  endsAt: string;
+}
+
+export interface SharedMail {
+  id: string;
+  provider: 'google' | 'microsoft' | 'whatsapp';
+  conversationId: string;
+}

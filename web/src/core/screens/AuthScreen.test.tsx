@@ -1,0 +1,147 @@
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLanguage } from '../../frame/i18n';
+import { ApiError } from '../api-error';
+import { clientStore } from '../store/client-store';
+import { AuthScreen } from './AuthScreen';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+type Previews = {
+  previewOrgInvitation?: (token: string) => Promise<unknown>;
+  previewInvitation?: (token: string) => Promise<unknown>;
+};
+const store = clientStore as typeof clientStore & Previews;
+
+let root: Root;
+let host: HTMLElement;
+
+async function show(path: string, element: React.ReactNode) {
+  history.replaceState(null, '', path);
+  host = document.createElement('div');
+  document.body.append(host);
+  root = createRoot(host);
+  await act(async () => root.render(element));
+}
+
+const $ = <T extends Element = HTMLElement>(selector: string) => host.querySelector<T & HTMLElement>(selector);
+
+async function type(selector: string, value: string) {
+  const input = $<HTMLInputElement>(selector)!;
+  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  await act(async () => {
+    setter.call(input, value);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+async function press(element: HTMLElement | null) {
+  await act(async () => {
+    element!.dispatchEvent(new MouseEvent('click', { bubbles: true }));
+  });
+}
+
+async function submit() {
+  await act(async () => {
+    $('form')!.dispatchEvent(new Event('submit', { bubbles: true, cancelable: true }));
+  });
+}
+
+beforeEach(() => setLanguage('es'));
+afterEach(() => {
+  act(() => root.unmount());
+  host.remove();
+  delete store.previewOrgInvitation;
+  delete store.previewInvitation;
+});
+
+describe('AuthScreen', () => {
+  it('joining with a valid invitation shows the card, fills the email and hides the company', async () => {
+    store.previewOrgInvitation = vi.fn(async () => ({
+      orgName: 'Andes Logística',
+      email: 'nuevo@andes.test',
+      valid: true,
+      invitedByName: 'Ana',
+      groupNames: ['Operaciones', 'Flota'],
+    }));
+    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
+    expect(store.previewOrgInvitation).toHaveBeenCalledWith('tok-12345');
+    expect($('.auth-joining')!.textContent).toBe(
+      'Te unes a Andes LogísticaAna te invitó a su empresa.Entras también a Operaciones, Flota.',
+    );
+    expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('nuevo@andes.test');
+    expect($('input[autocomplete="organization"]')).toBeNull();
+    expect($('button[type="submit"]')!.textContent).toBe('Crear cuenta y unirme');
+  });
+
+  it('an invalid invitation says so and disables the button', async () => {
+    store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: false });
+    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
+    expect($('.auth-joining')!.textContent).toContain('La invitación a la empresa ya no es válida.');
+    expect($<HTMLButtonElement>('button[type="submit"]')!.disabled).toBe(true);
+  });
+
+  it('sign-up joining sends the invitation token and no company', async () => {
+    store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: true, email: 'x@andes.test' });
+    const signup = vi.spyOn(clientStore, 'signup').mockResolvedValue();
+    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after="/agenda" />);
+    await type('input[autocomplete="name"]', 'Elena');
+    await type('input[type="password"]', 'una-clave-larga');
+    await submit();
+    expect(signup).toHaveBeenCalledWith({ name: 'Elena', email: 'x@andes.test', password: 'una-clave-larga', orgInviteToken: 'tok-12345' });
+    expect(location.pathname).toBe('/agenda');
+  });
+
+  it('a next invitation fills an empty email but never a typed one', async () => {
+    let answer!: (v: unknown) => void;
+    store.previewInvitation = vi.fn(() => new Promise((r) => (answer = r)));
+    await show('/login', <AuthScreen mode="login" after="/invite/a%2Bb" />);
+    expect(store.previewInvitation).toHaveBeenCalledWith('a+b');
+    await type('input[type="email"]', 'mio@x.test');
+    await act(async () => answer({ email: 'invitado@x.test' }));
+    expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('mio@x.test');
+  });
+
+  it('a sign-up the service wants confirmed shows the card with its details, and returns to the form', async () => {
+    vi.spyOn(clientStore, 'signup').mockRejectedValue(
+      new ApiError(403, 'email_confirm_sent', 'sent', { email: 'e@caribe.test', orgName: 'Caribe Textiles' }),
+    );
+    await show('/signup', <AuthScreen mode="signup" after={null} />);
+    await type('input[autocomplete="name"]', 'Elena');
+    await type('input[type="email"]', 'typed@caribe.test');
+    await type('input[type="password"]', 'una-clave-larga');
+    await submit();
+    expect($('h1')!.textContent).toBe('📬 Revisa tu correo');
+    expect(host.textContent).toContain('Te enviamos un enlace a e@caribe.test. Ábrelo y toca «Confirmar» para unirte a Caribe Textiles.');
+    await press([...host.querySelectorAll('button')].find((b) => b.textContent === 'Usar otro correo')!);
+    expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('typed@caribe.test');
+  });
+
+  it('a failed sign-in shows its text, keeps the form and clears busy', async () => {
+    vi.spyOn(clientStore, 'login').mockRejectedValue(new ApiError(401, 'unauthorized', ''));
+    await show('/login', <AuthScreen mode="login" after={null} />);
+    await type('input[type="email"]', 'ana@andes.test');
+    await type('input[type="password"]', 'mal');
+    await submit();
+    expect($('[role="alert"]')!.textContent).toBe('Correo o contraseña incorrectos');
+    expect($<HTMLButtonElement>('button[type="submit"]')!.disabled).toBe(false);
+    expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('ana@andes.test');
+  });
+
+  it('single sign-on in sign-up mode needs the company, sent trimmed', async () => {
+    const start = vi.spyOn(clientStore, 'ssoStartUrl').mockRejectedValue(new ApiError(0, 'network', 'x'));
+    await show('/signup', <AuthScreen mode="signup" after={null} />);
+    await press($('.sso-btn'));
+    expect($('[role="alert"]')!.textContent).toBe('Escribe el nombre de tu empresa antes de continuar.');
+    expect(start).not.toHaveBeenCalled();
+    await type('.sso input[autocomplete="organization"]', '  Nueva SAS ');
+    await press($('.sso-btn'));
+    expect(start).toHaveBeenCalledWith('google', { next: undefined, orgName: 'Nueva SAS' });
+  });
+
+  it('the switch line keeps next and drops org', async () => {
+    await show('/signup?org=tok&next=%2Fagenda', <AuthScreen mode="signup" after="/agenda" />);
+    expect($('.auth-switch a')!.getAttribute('href')).toBe('/login?next=%2Fagenda');
+  });
+});

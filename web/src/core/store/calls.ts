@@ -1,0 +1,25 @@
+// The live call of each conversation, kept consistent whatever order answers and events arrive in.
+import type { Call } from '../entities';
+import { SessionLayer } from './session';
+
+const ACTIVE_CALLS_TTL_MS = 3000;
+
+export abstract class CallsLayer extends SessionLayer {
+  /** Merges one call into `calls`: an older call's end never clears a newer live one. */
+  putCall(call: Call): void {
+    const calls = this.state.calls;
+    const hadEntry = call.conversationId in calls;
+    const old = calls[call.conversationId] ?? null;
+    if (call.endedAt && old && old.id !== call.id) return;
+    const incoming = !call.myDevices && old?.id === call.id && old.myDevices ? { ...call, myDevices: old.myDevices } : call;
+    const next = incoming.endedAt ? null : incoming;
+    if (hadEntry && JSON.stringify(next) === JSON.stringify(old)) return;
+    this.set({ calls: { ...calls, [call.conversationId]: next } });
+  }
+
+  async loadActiveCalls(): Promise<{ call: Call }[]> {
+    const answer = await this.sharedGet<{ calls: { call: Call }[] }>('/calls/active', ACTIVE_CALLS_TTL_MS);
+    for (const entry of answer.calls) this.putCall(entry.call);
+    return answer.calls;
+  }
+}

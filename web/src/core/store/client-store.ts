@@ -1,0 +1,67 @@
+// The client store: one class assembled from the layers of its groups, and its single instance.
+//   StoreCore (core.ts)            state, change notification, session identity
+//   RequestLayer (request.ts)      raw, request, sharedGet
+//   PersistenceLayer (persistence.ts)  kv copy of the bootstrap and recent conversations
+//   WaPrivacyLayer (wa-privacy.ts)     WhatsApp privacy states, epochs and the request guard
+//   TokenLayer (tokens.ts)             access token, shared refresh under the Web Lock
+//   SessionLayer (session.ts)          start, sign-in, sign-out, bootstrap, page return
+//   CallsLayer (calls.ts)              live calls by conversation
+//   IssuesLayer (issues.ts)            tasks and the task inbox
+//   TimedLayer (timed.ts)              reminders and scheduled messages
+// Each further group adds its layer over the previous top and ClientStore extends the new top.
+import { dropOtherUserAttempts } from '../../calls/meeting-attempts';
+import { dropOtherUserProof } from '../../calls/provider-proof';
+import { serviceOrigin } from '../helpers';
+import { openKvStore } from '../kv';
+import { forwardNotice } from '../notices';
+import { deviceName, platform } from '../platform';
+import { refreshTokenStoreFor } from '../refresh-token-store';
+import { shellBridge } from '../shell-bridge';
+import { TimedLayer } from './timed';
+import { makeUseClientStore } from './use-client-store';
+
+export class ClientStore extends TimedLayer {}
+
+function pageStorage(name: 'localStorage' | 'sessionStorage'): Storage | undefined {
+  try {
+    return globalThis[name];
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * Provider proofs and pending meeting attempts of another user (or of anybody, once signed out) must
+ * not outlive a change of user on this browser.
+ */
+function pruneProviderRecords(store: ClientStore): () => void {
+  return () => {
+    const { status, data } = store.getState();
+    const userId = status === 'anonymous' ? null : data?.me.id;
+    if (userId === undefined) return;
+    try {
+      const session = pageStorage('sessionStorage');
+      if (session) dropOtherUserProof(session, userId);
+    } catch {
+      // Storage denied: nothing to clean.
+    }
+    try {
+      const local = pageStorage('localStorage');
+      if (local) dropOtherUserAttempts(local, userId);
+    } catch {
+      // Storage denied: nothing to clean.
+    }
+  };
+}
+
+export const clientStore = new ClientStore({
+  onNotice: forwardNotice,
+  baseUrl: serviceOrigin,
+  platform,
+  deviceName,
+  storage: openKvStore(),
+  secrets: refreshTokenStoreFor(platform, shellBridge(), pageStorage('localStorage')),
+});
+clientStore.subscribe(pruneProviderRecords(clientStore));
+
+export const useClientStore = makeUseClientStore(clientStore);

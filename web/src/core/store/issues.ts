@@ -1,0 +1,45 @@
+// Tasks known to the client and the task inbox.
+import type { Issue, TaskInboxItem } from '../entities';
+import { CallsLayer } from './calls';
+
+export interface IssueFilter {
+  workspaceId?: string;
+  conversationId?: string;
+  mine?: boolean;
+  open?: boolean;
+}
+
+export abstract class IssuesLayer extends CallsLayer {
+  /** Merges tasks into `issues`; a personal task of somebody else is never kept. */
+  putIssues(issues: readonly Issue[]): void {
+    if (issues.length === 0) return;
+    const me = this.state.data?.me.id;
+    const next = { ...this.state.issues };
+    for (const issue of issues) {
+      if (issue.conversationId !== null || (me !== undefined && issue.ownerId === me)) next[issue.id] = issue;
+    }
+    this.set({ issues: next });
+  }
+
+  async loadIssues(filter: IssueFilter = {}): Promise<Issue[]> {
+    const query = new URLSearchParams();
+    if (filter.workspaceId) query.set('workspaceId', filter.workspaceId);
+    if (filter.conversationId) query.set('conversationId', filter.conversationId);
+    if (filter.mine) query.set('mine', '1');
+    if (filter.open) query.set('open', '1');
+    const answer = await this.sharedGet<{ issues: Issue[] }>(`/issues?${query}`);
+    this.putIssues(answer.issues);
+    return answer.issues;
+  }
+
+  /** Replaces the task inbox; a failed load keeps the held inbox and returns it, never failing the caller. */
+  async loadTaskInbox(): Promise<TaskInboxItem[]> {
+    try {
+      const answer = await this.request<{ items: TaskInboxItem[] }>('/issues/inbox');
+      this.set({ taskInbox: answer.items });
+      return answer.items;
+    } catch {
+      return this.state.taskInbox;
+    }
+  }
+}

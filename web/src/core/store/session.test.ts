@@ -1,0 +1,218 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Bootstrap, Conversation } from '../entities';
+import { MemoryKvStore } from '../kv';
+import type { RefreshTokenStore } from '../refresh-token-store';
+import { fakeService, tokens } from '../testing/fake-service';
+import { ClientStore } from './client-store';
+
+const ANA = 'u-ana';
+
+function conversation(id: string, fields: Partial<Conversation> = {}): Conversation {
+  return { id, kind: 'group', lastMessageSeq: 10, lastReadSeq: 10, unread: 0, readRevision: 1, lastEventSeq: 10, ...fields };
+}
+
+function bootstrap(fields: Partial<Bootstrap> = {}): Bootstrap {
+  return { me: { id: ANA, name: 'Ana', dndUntil: null }, conversations: [conversation('c1')], waInbox: [], ...fields };
+}
+
+function makeStore(secrets?: RefreshTokenStore) {
+  const storage = new MemoryKvStore();
+  const store = new ClientStore({ onNotice: () => {}, baseUrl: 'http://service.test', platform: secrets ? 'windows' : 'web', deviceName: 'Browser', storage, secrets });
+  return { store, storage };
+}
+
+function memorySecrets(initial: string | null = null) {
+  const log: (string | null)[] = [];
+  let value = initial;
+  const secrets: RefreshTokenStore = {
+    get: async () => value,
+    set: async (token) => {
+      log.push(token);
+      value = token || null;
+    },
+  };
+  return { secrets, log, current: () => value };
+}
+
+const signedIn = (boot: Bootstrap = bootstrap()) => ({
+  'POST /auth/login': () => ({ body: tokens('tok-1') }),
+  'GET /bootstrap': () => ({ body: boot }),
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
+
+describe('refresh', () => {
+  it('shares one request among concurrent callers, who all get its outcome', async () => {
+    const { store } = makeStore();
+    let release!: () => void;
+    const service = fakeService({
+      'POST /auth/refresh': () => new Promise((done) => (release = () => done({ body: tokens('tok-2') }))),
+    });
+    const calls = [store.refresh(), store.refresh(), store.refresh()];
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'));
+    release();
+    expect(await Promise.all(calls)).toEqual([true, true, true]);
+    expect(service.to('POST', '/auth/refresh')).toHaveLength(1);
+  });
+
+  it('keeps using an expired token when the service cannot be reached', async () => {
+    const { store } = makeStore();
+    await store.applyAuth(tokens('old', -1000));
+    const service = fakeService({ 'POST /auth/refresh': () => 'network', 'GET /things': () => ({ body: { ok: 1 } }) });
+    expect(await store.request('/things')).toEqual({ ok: 1 });
+    expect(service.to('GET', '/things')[0].headers.authorization).toBe('Bearer old');
+  });
+
+  it('sends the stored refresh token in a shell and keeps the rotated one', async () => {
+    const { secrets, current } = memorySecrets('rt-1');
+    const { store } = makeStore(secrets);
+    const service = fakeService({ 'POST /auth/refresh': () => ({ body: tokens('tok', 60_000, 'rt-2') }) });
+    expect(await store.refresh()).toBe(true);
+    expect(service.sent[0].body).toEqual({ refreshToken: 'rt-1' });
+    expect(current()).toBe('rt-2');
+  });
+
+  it('drops the access token when the service refuses', async () => {
+    const { store } = makeStore();
+    await store.applyAuth(tokens('old'));
+    const service = fakeService({ 'POST /auth/refresh': () => ({ status: 401 }), 'GET /things': () => ({ body: {} }) });
+    expect(await store.refresh()).toBe(false);
+    await store.request('/things');
+    expect(service.to('GET', '/things')[0].headers.authorization).toBeUndefined();
+  });
+});
+
+describe('sign-in', () => {
+  it('puts outbox items left "sending" by an earlier page back to "pending"', async () => {
+    const { store, storage } = makeStore();
+    await storage.set(`u:${ANA}:outbox`, [
+      { clientMessageId: 'a', status: 'sending' },
+      { clientMessageId: 'b', status: 'failed' },
+    ]);
+    fakeService(signedIn());
+    await store.login('ana@x.test', 'pw');
+    expect(store.getState().pending.map((i) => i.status)).toEqual(['pending', 'failed']);
+  });
+
+  it('keeps a newer local read marker from a bootstrap of the same user, and lowers counts by messages seen ahead', async () => {
+    const { store } = makeStore();
+    const service = fakeService(signedIn());
+    await store.login('ana@x.test', 'pw');
+    store.seenAhead('c2').add(14).add(15);
+    store.set({
+      data: bootstrap({ conversations: [conversation('c1', { lastReadSeq: 18, readRevision: 5, lastMessageSeq: 18 }), conversation('c2')] }),
+    });
+    service.routes['GET /bootstrap'] = () => ({
+      body: bootstrap({
+        conversations: [
+          conversation('c1', { lastMessageSeq: 20, lastReadSeq: 12, readRevision: 4, unread: 8 }),
+          conversation('c2', { lastMessageSeq: 22, lastReadSeq: 10, unread: 12 }),
+        ],
+      }),
+    });
+    await store.loadBootstrap();
+    const [c1, c2] = store.getState().data!.conversations;
+    expect(c1).toMatchObject({ lastReadSeq: 18, readRevision: 5, unread: 2 });
+    expect(c2).toMatchObject({ lastReadSeq: 10, unread: 10 });
+  });
+
+  it('drops the windows of conversations the bootstrap no longer lists and stores its live call', async () => {
+    const { store } = makeStore();
+    const call = { id: 'k1', conversationId: 'c1', kind: 'audio' as const, endedAt: null };
+    fakeService(signedIn(bootstrap({ myActiveCall: call })));
+    store.setConv('gone', { loaded: true });
+    await store.login('ana@x.test', 'pw');
+    expect(Object.keys(store.getState().conversations)).toEqual([]);
+    expect(store.getState().calls).toEqual({ c1: call });
+  });
+
+  it.each([
+    ['in the past', -60_000, null],
+    ['in the future', 60_000, 'kept'],
+  ])('uses the local do-not-disturb when the service has none: %s', async (_label, offset, expected) => {
+    const { store, storage } = makeStore();
+    const until = new Date(Date.now() + offset).toISOString();
+    await storage.set(`u:${ANA}:dnd`, until);
+    fakeService(signedIn(bootstrap({ me: { id: ANA, name: 'Ana' } })));
+    await store.login('ana@x.test', 'pw');
+    expect(store.getState().data!.me.dndUntil).toBe(expected ? until : null);
+    expect(store.getState().dndLocalOnly).toBe(true);
+  });
+
+  it('fails single sign-on without a stored verifier as "sso_state", sending nothing', async () => {
+    const { store } = makeStore();
+    const service = fakeService();
+    await expect(store.ssoComplete('c'.repeat(20))).rejects.toMatchObject({ code: 'sso_state' });
+    expect(service.sent).toEqual([]);
+  });
+
+  it('uses a verifier once, even when the exchange fails', async () => {
+    const { store, storage } = makeStore();
+    await store.ssoStartUrl('google');
+    fakeService({ 'POST /auth/sso/exchange': () => ({ status: 400, body: { error: { code: 'sso_expired', message: 'x' } } }) });
+    await expect(store.ssoComplete('c'.repeat(20))).rejects.toMatchObject({ code: 'sso_expired' });
+    expect(await storage.get('sso:verifier')).toBeUndefined();
+  });
+
+  it('builds the start address with the optional parameters in order, only when given', async () => {
+    const { store } = makeStore();
+    const url = new URL(await store.ssoStartUrl('microsoft', { orgInviteToken: 'inv-12345', orgName: 'Nuevo SA', next: '', redirectScheme: 'tolmur' }));
+    expect(url.pathname).toBe('/api/v1/auth/microsoft/start');
+    expect([...url.searchParams.keys()]).toEqual(['platform', 'code_challenge', 'code_challenge_method', 'org', 'org_name', 'redirect_scheme']);
+  });
+});
+
+describe('sign-out', () => {
+  it.each([
+    ['names the user', ANA, false],
+    ['names another user', 'u-other', true],
+  ])('removes the user\'s keys and keeps the device\'s; "cache:lastUser" goes only when it %s', async (_label, lastUser, kept) => {
+    const { secrets, log } = memorySecrets();
+    const { store, storage } = makeStore(secrets);
+    fakeService(signedIn());
+    await store.login('ana@x.test', 'pw');
+    for (const key of [`u:${ANA}:outbox`, `u:${ANA}:cache:v1:boot`, `u:${ANA}x:outbox`, 'sso:verifier']) await storage.set(key, 1);
+    await storage.set('cache:lastUser', lastUser);
+    await store.handleSignedOut();
+    expect(await storage.get(`u:${ANA}:outbox`)).toBeUndefined();
+    expect(await storage.get(`u:${ANA}:cache:v1:boot`)).toBeUndefined();
+    expect(await storage.get(`u:${ANA}x:outbox`)).toBe(1);
+    expect(await storage.get('sso:verifier')).toBe(1);
+    expect(await storage.get('device:id')).toBeTypeOf('string');
+    expect((await storage.get('cache:lastUser')) !== undefined).toBe(kept);
+    expect(log.at(-1)).toBeNull();
+    expect(store.getState()).toMatchObject({ status: 'anonymous', data: null, connection: 'offline' });
+    expect('waPrivacy' in store.getState()).toBe(false);
+  });
+});
+
+describe('bootstrap reloads', () => {
+  it('joins every call within 250 ms into one GET', async () => {
+    vi.useFakeTimers();
+    const { store } = makeStore();
+    const service = fakeService({ 'GET /bootstrap': () => ({ body: bootstrap() }) });
+    store.scheduleBootstrap();
+    await vi.advanceTimersByTimeAsync(100);
+    store.scheduleBootstrap();
+    store.scheduleBootstrap();
+    await vi.advanceTimersByTimeAsync(200);
+    expect(service.to('GET', '/bootstrap')).toHaveLength(1);
+  });
+});
+
+describe('resync after an offline start', () => {
+  it('leaves the cached data and the session as they are while there is still no network', async () => {
+    const { store, storage } = makeStore();
+    await storage.set('cache:lastUser', ANA);
+    await storage.set(`u:${ANA}:cache:v1:boot`, { v: 1, userId: ANA, savedAt: '', data: bootstrap() });
+    fakeService({ 'POST /auth/refresh': () => 'network' });
+    await store.start();
+    expect(store.getState()).toMatchObject({ status: 'ready', connection: 'offline' });
+    await store.resync();
+    expect(store.getState()).toMatchObject({ status: 'ready', data: { me: { id: ANA } } });
+    expect(await storage.get('cache:lastUser')).toBe(ANA);
+  });
+});

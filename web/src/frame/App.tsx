@@ -1,0 +1,109 @@
+import { Fragment, useEffect, useRef, type ReactNode } from 'react';
+import { useClientStore } from '../core/store/client-store';
+import { ConfirmSignupScreen, InviteScreen, McpAuthorizeScreen } from '../core/screens/AccountLinkScreens';
+import { AuthScreen } from '../core/screens/AuthScreen';
+import { SsoReturnScreen } from '../core/screens/SsoReturnScreen';
+import { markOnce } from '../conversations/markOnce';
+import { ReactionPickerHost } from '../conversations/ReactionPickerHost';
+import { CallWindow, IncomingCallDialog, OtherDeviceCallBar } from '../calls/CallHosts';
+import { BookingLazy } from '../calls/BookingLazy';
+import { GuestCallLazy } from '../calls/GuestCallLazy';
+import { FileLinkLazy } from '../files/FileLinkLazy';
+import { useLanguage } from './i18n';
+import { AppLayout } from './layout/AppLayout';
+import { RouteScreen } from './RouteScreen';
+import { safeNextPath } from './nextPath';
+import { getQueryParam, navigate, parseRoute, usePathname, type Route, type RouteName } from './router';
+
+/** The routes an anonymous user may open. */
+export const publicRoutes: ReadonlySet<RouteName> = new Set<RouteName>([
+  'login',
+  'signup',
+  'invite',
+  'sso',
+  'guestCall',
+  'fileLink',
+  'room',
+  'booking',
+  'bookingManage',
+  'bookingHome',
+  'confirmSignup',
+]);
+
+type Status = 'loading' | 'anonymous' | 'ready';
+
+function loginPathFor(route: Route, path: string): string {
+  if (path === '/') return '/login';
+  const next = route.name === 'mcpAuthorize' ? path + location.search : path;
+  return `/login?next=${encodeURIComponent(next)}`;
+}
+
+/** Sends signed-out users to sign in, and signed-in users away from the sign-in pages. */
+function useRedirects(status: Status, route: Route, path: string): void {
+  const previous = useRef<Status | null>(null);
+  useEffect(() => {
+    const before = previous.current;
+    previous.current = status;
+    if (status === 'anonymous' && !publicRoutes.has(route.name)) {
+      navigate(loginPathFor(route, path), true);
+    } else if (status === 'ready' && route.name === 'signup' && getQueryParam('org') && before !== 'anonymous') {
+      // A signed-in user followed a sign-up link of an organization: that is an invitation to accept.
+      navigate(`/invite/${encodeURIComponent(getQueryParam('org') ?? '')}`, true);
+    } else if (status === 'ready' && (route.name === 'login' || route.name === 'signup')) {
+      navigate(safeNextPath() ?? '/', true);
+    }
+    if (status === 'ready') markOnce('tolmur:ready');
+  }, [status, route.name, path]);
+}
+
+function StartScreen() {
+  return (
+    <div className="auth">
+      <img src="/tolmur-logo.svg" alt="tolmur" width={128} height={56} style={{ opacity: 0.6 }} />
+    </div>
+  );
+}
+
+function chooseScreen(status: Status, route: Route): ReactNode {
+  switch (route.name) {
+    case 'fileLink':
+      return <FileLinkLazy token={route.token ?? ''} />;
+    case 'guestCall':
+    case 'room':
+      return <GuestCallLazy token={route.name === 'guestCall' ? route.token : undefined} room={route.code} />;
+    case 'booking':
+    case 'bookingManage':
+    case 'bookingHome':
+      return <BookingLazy route={route} />;
+  }
+  if (status === 'loading') return <StartScreen />;
+  if (route.name === 'sso') return <SsoReturnScreen />;
+  if (route.name === 'confirmSignup') return <ConfirmSignupScreen token={route.token ?? ''} />;
+  if (route.name === 'invite') return <InviteScreen token={route.token ?? ''} />;
+  if (status === 'anonymous') {
+    return <AuthScreen mode={route.name === 'signup' ? 'signup' : 'login'} after={safeNextPath()} />;
+  }
+  if (route.name === 'login' || route.name === 'signup') return null;
+  if (route.name === 'mcpAuthorize') return <McpAuthorizeScreen />;
+  return (
+    <>
+      <AppLayout route={route}>
+        <RouteScreen route={route} />
+      </AppLayout>
+      <ReactionPickerHost />
+      <CallWindow />
+      <IncomingCallDialog />
+      <OtherDeviceCallBar />
+    </>
+  );
+}
+
+/** The root: turns the current route into a screen and keeps signed-out users on the sign-in page. */
+export function App() {
+  const path = usePathname();
+  const status = useClientStore((s) => s.status);
+  const language = useLanguage();
+  const route = parseRoute(path);
+  useRedirects(status, route, path);
+  return <Fragment key={language}>{chooseScreen(status, route)}</Fragment>;
+}

@@ -1,0 +1,17 @@
+export type { Language } from './language';
+export {
+  browserLanguage,
+  storedLanguage,
+  currentLanguage,
+  currentLocale,
+  setLanguage,
+  subscribeLanguage,
+  useLanguage,
+  byLanguage,
+} from './language';
+export type { TextVars } from './translate';
+export { translate, pluralText } from './translate';
+export { errorText } from './errorText';
+export { systemMessageText } from './systemMessage';
+export type { AttachmentCounts } from './format';
+export { attachmentSummaryText, formatDueDate, formatMinutesSeconds } from './format';

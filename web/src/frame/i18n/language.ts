@@ -1,0 +1,81 @@
+import { useSyncExternalStore } from 'react';
+
+export type Language = 'es' | 'en';
+
+const STORAGE_KEY = 'brondix:lang';
+
+function asLanguage(value: unknown): Language | null {
+  return value === 'es' || value === 'en' ? value : null;
+}
+
+/**
+ * The first Spanish or English entry of the browser's preferred languages;
+ * English when none of them is either.
+ */
+export function browserLanguage(): Language {
+  const nav = typeof navigator === 'undefined' ? undefined : navigator;
+  const list = nav?.languages && nav.languages.length > 0 ? nav.languages : [nav?.language ?? ''];
+  for (const entry of list) {
+    const prefix = String(entry ?? '').slice(0, 2).toLowerCase();
+    if (prefix === 'es' || prefix === 'en') return prefix;
+  }
+  return 'en';
+}
+
+/** The user's own choice, or null while the language follows the browser. */
+export function storedLanguage(): Language | null {
+  try {
+    return asLanguage(localStorage.getItem(STORAGE_KEY));
+  } catch {
+    return null;
+  }
+}
+
+function writeRootLanguage(language: Language): void {
+  if (typeof document !== 'undefined') document.documentElement.lang = language;
+}
+
+let language: Language = storedLanguage() ?? browserLanguage();
+writeRootLanguage(language);
+
+const subscribers = new Set<() => void>();
+
+export function currentLanguage(): Language {
+  return language;
+}
+
+/** The Intl locale for dates, times and numbers. */
+export function currentLocale(): 'en-US' | 'es-CO' {
+  return language === 'en' ? 'en-US' : 'es-CO';
+}
+
+/** Stores the choice (null follows the browser again) and tells every subscriber, changed or not. */
+export function setLanguage(choice: Language | null): void {
+  try {
+    if (choice === null) localStorage.removeItem(STORAGE_KEY);
+    else localStorage.setItem(STORAGE_KEY, choice);
+  } catch {
+    // The choice still holds for this page when storage refuses it.
+  }
+  language = choice ?? browserLanguage();
+  writeRootLanguage(language);
+  for (const callback of [...subscribers]) callback();
+}
+
+/** Calls `callback` after every `setLanguage`; returns the function that stops it. */
+export function subscribeLanguage(callback: () => void): () => void {
+  subscribers.add(callback);
+  return () => {
+    subscribers.delete(callback);
+  };
+}
+
+/** Re-renders the calling component on every language change. */
+export function useLanguage(): Language {
+  return useSyncExternalStore(subscribeLanguage, currentLanguage, currentLanguage);
+}
+
+/** The English text under English, else the Spanish one. */
+export function byLanguage(spanish: string, english: string): string {
+  return language === 'en' ? english : spanish;
+}

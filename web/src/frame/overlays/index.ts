@@ -1,0 +1,15 @@
+export { openOverlay, closeOverlay, currentOverlay, openOverlayAsync, OverlayHost, type OverlayRender } from './overlay';
+export { Modal, isDialogShown } from './Modal';
+export {
+  openContextMenu,
+  closeContextMenu,
+  currentContextMenu,
+  contextMenuOpener,
+  longPressProps,
+  contextMenuProps,
+  type MenuItem,
+  type ContextMenuState,
+} from './contextMenu';
+export { ContextMenuHost, ContextMenuList } from './ContextMenuHost';
+export { showToast, dismissToast, ToastHost, type Toast, type ToastAction } from './toasts';
+export { setPaperHost, usePaperHost, PaperPortal } from './paper';

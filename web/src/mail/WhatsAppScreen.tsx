@@ -1,0 +1,18 @@
+import { translate } from '../frame/i18n';
+import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
+import { useClientStore } from '../core/store/client-store';
+
+/** The linked WhatsApp chats. */
+export function WhatsAppScreen() {
+  const chats = useClientStore((s) => s.data?.waInbox);
+  const items = (chats ?? []).map((c) => ({
+    key: `${c.accountId}/${c.jid}`,
+    name: c.name || c.jid,
+    href: `/whatsapp/${c.accountId}/${encodeURIComponent(c.jid)}`,
+  }));
+  return (
+    <ScreenPage title={translate('nav.whatsapp')}>
+      <NameList items={items} empty={translate('common.none')} />
+    </ScreenPage>
+  );
+}

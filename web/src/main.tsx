@@ -1,0 +1,25 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { clientStore } from './core/store/client-store';
+import { isDesktop } from './core/platform';
+import { App } from './frame/App';
+import { applyTextSize, initTheme } from './frame/theme';
+import './frame/styles/tokens.css';
+import './frame/styles/base.css';
+
+// The page renders while the session is being established.
+void clientStore.start();
+applyTextSize();
+initTheme();
+
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
+
+if (!isDesktop && 'serviceWorker' in navigator) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('/sw.js', { scope: '/' }).catch(() => undefined);
+  });
+}

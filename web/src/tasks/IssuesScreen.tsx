@@ -1,0 +1,14 @@
+import { translate } from '../frame/i18n';
+import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
+import { useClientStore } from '../core/store/client-store';
+
+/** The tasks the client knows of. */
+export function IssuesScreen() {
+  const issues = useClientStore((s) => s.issues);
+  const items = Object.values(issues).map((i) => ({ key: i.id, name: i.title }));
+  return (
+    <ScreenPage title={translate('nav.issues')}>
+      <NameList items={items} empty={translate('issue.noIssues')} />
+    </ScreenPage>
+  );
+}
