@@ -171,6 +171,16 @@ TEST_F(BridgeTest, AnImageOverTheLimitIsRefusedThroughTheWholeRoad) {
   EXPECT_TRUE(clipboard_.copied.empty());
 }
 
+TEST_F(BridgeTest, AHandlersFaultIsAnsweredNotThrown) {
+  bridge_.set_plugin_handler("plugin:event|listen", [](const CommandCall& call, const Caller&) {
+    return CommandResult::ok(call.args.at("event"));  // throws when "event" is missing
+  });
+  nlohmann::json answer = call("plugin:event|listen");
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_TRUE(answer["error"].get<std::string>().starts_with("plugin:event|listen failed: ")) << answer;
+  EXPECT_EQ(call("plugin:event|listen", {{"event", "tolmur:navigate"}}), ok("tolmur:navigate"));
+}
+
 TEST(InvokeKey, IsFreshAndLong) {
   std::string a = make_invoke_key(), b = make_invoke_key();
   EXPECT_EQ(a.size(), 64u);

@@ -287,6 +287,9 @@ TEST(Secrets, EveryFailureOfGetIsNull) {
   store.open_failure.reset();
   store.read_failure = "locked";
   EXPECT_EQ(secret_get(store), CommandResult::ok());
+  store.read_failure.reset();
+  store.items[{"com.tolmur.desktop", "refresh-token"}] = "t\xFF" "1";  // not text
+  EXPECT_EQ(secret_get(store), CommandResult::ok());
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(SingleInstanceLinux, APeerOfAnotherUserIsRefused) {
     std::strcpy(address.sun_path, (shared / "s.sock").c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) ::_exit(4);
-    const bool refused_listener = !gtk::deliver_message(shared / "s.sock", "x", 65534, 200ms).empty();
+    const bool refused_listener =
+        gtk::deliver_message(shared / "s.sock", "x", 65534, 200ms).outcome == gtk::Delivery::Outcome::Failed;
     (void)::send(fd, "/|prog|tolmur://x/y", 19, MSG_NOSIGNAL);
     char byte;
     // Closed unread: the end of the stream, or a reset when our bytes were still waiting on the other side.
@@ -140,8 +141,8 @@ TEST_F(SingleInstanceLinux, APeerOfTheSameUserIsAccepted) {
   std::string error;
   auto listener = gtk::listen_channel(dir_ / "s.sock", &error);
   ASSERT_TRUE(listener.has_value()) << error;
-  std::string sent_error = "not run";
-  std::thread sender([&] { sent_error = gtk::deliver_message(dir_ / "s.sock", "hello", ::getuid(), 2s); });
+  gtk::Delivery sent;
+  std::thread sender([&] { sent = gtk::deliver_message(dir_ / "s.sock", "hello", ::getuid(), 2s); });
   pollfd wait{listener->get(), POLLIN, 0};
   ASSERT_GT(::poll(&wait, 1, 2000), 0);
   auto peer = gtk::accept_peer(listener->get(), ::getuid());
@@ -158,7 +159,9 @@ TEST_F(SingleInstanceLinux, APeerOfTheSameUserIsAccepted) {
   peer.reset();
   sender.join();
   EXPECT_EQ(got, "hello");
-  EXPECT_EQ(sent_error, "");
+  EXPECT_EQ(sent.outcome, gtk::Delivery::Outcome::Delivered) << sent.problem;
+  EXPECT_EQ(gtk::deliver_message(dir_ / "gone.sock", "hello", ::getuid(), 2s).outcome,
+            gtk::Delivery::Outcome::NotListening);
 }
 
 TEST_F(SingleInstanceLinux, ASecondStartHandsItsCommandLineToTheFirst) {
@@ -191,6 +194,30 @@ TEST_F(SingleInstanceLinux, ASecondStartHandsItsCommandLineToTheFirst) {
   EXPECT_FALSE(fs::exists(dir_ / "com.tolmur.test-si.sock"));
   auto next = platform::single_instance_guard("com.tolmur.test", {"/", {"tolmur"}}, [](auto, auto) {});
   EXPECT_EQ(next.role, platform::SingleInstanceStart::Role::First) << next.problem;
+}
+
+TEST_F(SingleInstanceLinux, AHolderThatDoesNotListenIsReportedNotJoined) {
+  std::string error;
+  // Someone holds the instance lock but never answers on the channel.
+  auto held = gtk::try_instance_lock(gtk::channel_paths(dir_, "com.tolmur.test").lock, &error);
+  ASSERT_TRUE(held.has_value()) << error;
+  auto start = platform::single_instance_guard("com.tolmur.test", {"/", {"tolmur", "tolmur://a/b"}}, [](auto, auto) {});
+  EXPECT_EQ(start.role, platform::SingleInstanceStart::Role::Unreachable);
+  EXPECT_EQ(start.guard, nullptr);
+  EXPECT_NE(start.problem, "");
+}
+
+TEST_F(SingleInstanceLinux, AStartWhileTheHolderEndsBecomesTheFirst) {
+  std::string error;
+  auto held = gtk::try_instance_lock(gtk::channel_paths(dir_, "com.tolmur.test").lock, &error);
+  ASSERT_TRUE(held.has_value()) << error;
+  std::thread ending([&] {
+    std::this_thread::sleep_for(300ms);
+    held.reset();
+  });
+  auto start = platform::single_instance_guard("com.tolmur.test", {"/", {"tolmur"}}, [](auto, auto) {});
+  ending.join();
+  EXPECT_EQ(start.role, platform::SingleInstanceStart::Role::First) << start.problem;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
@@ -196,7 +197,9 @@ describe('single sign-on round trip', () => {
   describe('in a development (strict mode) build', () => {
     let devService: RunningService;
     beforeAll(async () => {
-      devService = await startService(['--web', resolve(repoRoot, 'web/dist-dev')]);
+      const devBuild = resolve(repoRoot, 'web/dist-dev');
+      if (!existsSync(resolve(devBuild, 'index.html'))) throw new Error('web/dist-dev is missing: run `npm run build:dev`');
+      devService = await startService(['--web', devBuild]);
     });
     afterAll(async () => {
       await devService?.stop();

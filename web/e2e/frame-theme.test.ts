@@ -59,14 +59,14 @@ describe('theme before the first paint', () => {
     await page.context().close();
   });
 
-  it('with nothing stored, the emulated colour scheme repaints at once', async () => {
-    const page = await pageWith({});
+  it('with no theme stored, the emulated colour scheme repaints at once, accent included', async () => {
+    const page = await pageWith({ 'tolmur:accent': '#0a7c87' });
     await page.goto(serviceUrl() + '/login');
     await page.waitForSelector('.auth');
     expect((await rootState(page)).theme).toBe('light');
     await page.emulateMedia({ colorScheme: 'dark' });
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
-    expect((await rootState(page)).background).toBe('rgb(21, 20, 19)');
+    expect(await rootState(page)).toMatchObject({ background: 'rgb(21, 20, 19)', inlineAccent: '#3b969f' });
     await page.emulateMedia({ colorScheme: 'light' });
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
     await page.context().close();
@@ -83,6 +83,22 @@ describe('theme before the first paint', () => {
     await first.evaluate(() => localStorage.setItem('tolmur:accent', '#0a7c87'));
     await second.waitForFunction(() => document.documentElement.style.getPropertyValue('--accent') === '#3b969f');
     await first.context().close();
+  });
+});
+
+describe('word marks', () => {
+  it.each([
+    ['light', /^normal$/],
+    ['dark', /^url\(".*\/tolmur-logo-animado-oscuro\.svg"\)$/],
+  ] as const)('the %s theme paints the animated word mark with content %s', async (theme, content) => {
+    const page = await pageWith({ 'tolmur:theme': theme });
+    await page.goto(serviceUrl() + '/login');
+    const logo = page.locator('.auth-card > img').first();
+    await logo.waitFor();
+    await page.waitForFunction(() => (document.querySelector('.auth-card > img') as HTMLImageElement).complete);
+    expect(await logo.getAttribute('src')).toBe('/tolmur-logo-animado.svg');
+    expect(await logo.evaluate((img) => getComputedStyle(img).content)).toMatch(content);
+    await page.context().close();
   });
 });
 

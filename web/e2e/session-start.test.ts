@@ -104,6 +104,22 @@ describe('start without a boot cache', () => {
     expect(await view()).toMatchObject({ status: 'anonymous' });
   });
 
+  it('starts and signs in on memory when IndexedDB cannot be opened', async () => {
+    const noDatabase = await suite.open({
+      initScript: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException('denied', 'SecurityError');
+        };
+      },
+    });
+    page = noDatabase.page;
+    await page.evaluate(() => window.clientStore!.start());
+    expect(await view()).toMatchObject({ status: 'anonymous' });
+    await login(page, people.ana.email);
+    expect(await view()).toMatchObject({ status: 'ready', me: people.ana.id });
+    expect(await page.evaluate(() => window.clientStore!.opts.storage.get('device:id'))).toEqual(expect.any(String));
+  });
+
   it('signs in from the session cookie alone', async () => {
     await login(page, people.carla.email);
     await gotoHarness(page, serviceUrl);

@@ -75,6 +75,10 @@ std::string Bridge::dispatch(std::string_view message, std::string_view page_uri
     return answer(route(call, Caller{page_uri, window_label}));
   } catch (const InvalidArgument& invalid) {
     return answer(CommandResult::fail(invalid.what()));
+  } catch (const std::exception& error) {
+    // A handler's own fault still answers the page: the call returns into the web view's C code,
+    // which no exception may cross.
+    return answer(CommandResult::fail(std::string(call.command) + " failed: " + error.what()));
   }
 }
 

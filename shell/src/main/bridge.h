@@ -43,7 +43,8 @@ class Bridge {
   // Gives a plugin command key its handler; a later call for the same key replaces it.
   void set_plugin_handler(std::string command_key, PluginHandler handler);
 
-  // Answers one message from the page (the raw JSON text) as JSON text. Never throws for any input.
+  // Answers one message from the page (the raw JSON text) as JSON text. A handler that throws is
+  // answered with its failure; nothing escapes to the caller.
   std::string dispatch(std::string_view message, std::string_view page_uri, std::string_view window_label) const;
 
  private:

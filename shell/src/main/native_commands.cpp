@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "main/theme_pref.h"
+#include "main/utf8.h"
 
 namespace tolmur {
 namespace {
@@ -66,7 +67,8 @@ CommandResult secret_get(platform::CredentialStore& store) {
   if (entry == nullptr) return CommandResult::ok();
   auto read = (*entry)->read();
   auto* secret = std::get_if<std::optional<std::string>>(&read);
-  if (secret == nullptr || !*secret) return CommandResult::ok();
+  // A secret that is not text is no token the page could use.
+  if (secret == nullptr || !*secret || !is_valid_utf8(**secret)) return CommandResult::ok();
   return CommandResult::ok(std::move(**secret));
 }
 

@@ -9,6 +9,7 @@ export interface Attachment {
   contentType?: string;
   kind?: string;
   sizeBytes?: number;
+  durationMs?: number | null;
   url?: string;
   thumbUrl?: string;
 }
@@ -60,10 +61,12 @@ export interface Message {
 
 /** The last message of a conversation written by a person, as lists preview it. */
 export interface LastHumanPreview {
+  messageId?: string;
+  seq?: number;
   authorId: string | null;
   body: string;
   createdAt?: string | null;
-  attachments?: Attachment[];
+  attachments?: Attachment[] | null;
   viewOnce?: boolean;
 }
 
@@ -90,6 +93,8 @@ export interface Conversation {
   lastMessageSeq?: number;
   lastMessageAt?: string | null;
   lastEventSeq?: number;
+  /** Web addresses posted in the conversation. */
+  linkCount?: number;
   historyFromSeq?: number | null;
   /** The service's revision of the read marker; higher is newer, absent counts as 0. */
   readRevision?: number;
@@ -239,6 +244,8 @@ export interface ScheduledMessage {
   conversationId: string;
   body: string;
   sendAt: string;
+  /** Only "pending", "sending" and "failed" entries are held; the others are done. */
+  status: 'pending' | 'sending' | 'failed' | 'sent' | 'cancelled';
 }
 
 export interface CalendarEvent {
@@ -253,4 +260,10 @@ export interface SharedMail {
   id: string;
   provider: 'google' | 'microsoft' | 'whatsapp';
   conversationId: string;
+  status?: string;
+  body?: string | null;
+  /** The record carries the whole body, not a summary. */
+  full?: boolean;
+  scheduledReply?: unknown;
+  webLink?: string | null;
 }

@@ -41,3 +41,10 @@ export const serviceOrigin: string = __SERVICE_ORIGIN__.replace(/\/+$/, '');
 export function absoluteUrl(path: string): string {
   return (serviceOrigin || globalThis.location?.origin || '') + path;
 }
+
+/** The first n UTF-16 code units of the text, cut before a surrogate pair that would be split. */
+export function cutCodeUnits(text: string, n: number): string {
+  if (text.length <= n) return text;
+  const code = text.charCodeAt(n - 1);
+  return text.slice(0, code >= 0xd800 && code <= 0xdbff ? n - 1 : n);
+}

@@ -1,24 +1,17 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap } from '../core/entities';
 import { clientStore } from '../core/store/client-store';
 import { App } from './App';
 import { setLanguage } from './i18n';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { show, type Shown } from './testing/render';
 
 const data: Bootstrap = { me: { id: 'u1', name: 'Ana' }, conversations: [], waInbox: [] };
 
-let root: Root;
-let host: HTMLElement;
+let screen: Shown;
 
 async function render(path: string) {
-  history.replaceState(null, '', path);
-  host = document.createElement('div');
-  document.body.append(host);
-  root = createRoot(host);
-  await act(async () => root.render(<App />));
+  screen = await show(path, <App />);
 }
 
 const here = () => location.pathname + location.search;
@@ -27,10 +20,7 @@ beforeEach(() => {
   setLanguage('es');
   clientStore.set({ status: 'anonymous', data: null });
 });
-afterEach(() => {
-  act(() => root.unmount());
-  host.remove();
-});
+afterEach(() => screen.unmount());
 
 describe('App', () => {
   it('keeps the authorization request in next', async () => {
@@ -53,26 +43,24 @@ describe('App', () => {
   it('shows the start screen while loading, and a public page even then', async () => {
     clientStore.set({ status: 'loading' });
     await render('/c/abc');
-    expect(host.querySelector('.auth img')!.getAttribute('width')).toBe('128');
+    expect(screen.host.querySelector('.auth img')!.getAttribute('width')).toBe('128');
     expect(here()).toBe('/c/abc');
-    act(() => root.unmount());
+    screen.unmount();
     await render('/cita/r/tok');
-    await act(async () => new Promise((r) => setTimeout(r, 50)));
-    expect(host.querySelector('h1')!.textContent).toBe('Tu cita');
+    // The booking pages load on demand.
+    for (let i = 0; i < 100 && !screen.host.querySelector('h1'); i++) {
+      await act(async () => new Promise((r) => setTimeout(r, 20)));
+    }
+    expect(screen.host.querySelector('h1')!.textContent).toBe('Tu cita');
   });
 
   it('a change of language builds the screen anew, dropping what was typed', async () => {
     await render('/login');
-    const email = host.querySelector<HTMLInputElement>('input[type="email"]')!;
-    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-    await act(async () => {
-      setter.call(email, 'medio@escrito');
-      email.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-    expect(host.querySelector<HTMLInputElement>('input[type="email"]')!.value).toBe('medio@escrito');
+    await screen.type('input[type="email"]', 'medio@escrito');
+    expect(screen.host.querySelector<HTMLInputElement>('input[type="email"]')!.value).toBe('medio@escrito');
     await act(async () => setLanguage('en'));
-    expect(host.querySelector<HTMLInputElement>('input[type="email"]')!.value).toBe('');
-    expect(host.querySelector('button[type="submit"]')!.textContent).toBe('Sign in');
+    expect(screen.host.querySelector<HTMLInputElement>('input[type="email"]')!.value).toBe('');
+    expect(screen.host.querySelector('button[type="submit"]')!.textContent).toBe('Sign in');
     expect(document.documentElement.lang).toBe('en');
   });
 });

@@ -13,7 +13,7 @@ import { useLanguage } from './i18n';
 import { AppLayout } from './layout/AppLayout';
 import { RouteScreen } from './RouteScreen';
 import { safeNextPath } from './nextPath';
-import { getQueryParam, navigate, parseRoute, usePathname, type Route, type RouteName } from './router';
+import { getQueryParam, navigate, parseRoute, usePathname, withBase, type Route, type RouteName } from './router';
 
 /** The routes an anonymous user may open. */
 export const publicRoutes: ReadonlySet<RouteName> = new Set<RouteName>([
@@ -59,7 +59,7 @@ function useRedirects(status: Status, route: Route, path: string): void {
 function StartScreen() {
   return (
     <div className="auth">
-      <img src="/tolmur-logo.svg" alt="tolmur" width={128} height={56} style={{ opacity: 0.6 }} />
+      <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={128} height={56} style={{ opacity: 0.6 }} />
     </div>
   );
 }

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace tolmur::gtk {
 namespace {
@@ -116,42 +115,42 @@ std::optional<Fd> accept_peer(int listener, uid_t own_uid) {
   return peer;
 }
 
-std::string deliver_message(const std::filesystem::path& path, std::string_view message, uid_t own_uid,
-                            std::chrono::milliseconds patience) {
+Delivery deliver_message(const std::filesystem::path& path, std::string_view message, uid_t own_uid,
+                         std::chrono::milliseconds patience) {
+  using Outcome = Delivery::Outcome;
   const auto address = socket_address(path);
-  if (!address) return "socket path too long: " + path.string();
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  Fd fd;
-  for (;;) {
-    fd = Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) return errno_text("socket");
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) break;
-    if (std::chrono::steady_clock::now() >= deadline) return errno_text("cannot reach the running instance");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!address) return {Outcome::Failed, "socket path too long: " + path.string()};
+  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return {Outcome::Failed, errno_text("socket")};
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+    if (errno == ENOENT || errno == ECONNREFUSED) return {Outcome::NotListening, errno_text("connect")};
+    return {Outcome::Failed, errno_text("cannot reach the running instance")};
   }
   const auto uid = peer_uid(fd.get());
-  if (!uid || *uid != own_uid) return "the running instance belongs to another user";
+  if (!uid || *uid != own_uid) return {Outcome::Failed, "the running instance belongs to another user"};
   while (!message.empty()) {
     const ssize_t written = ::send(fd.get(), message.data(), message.size(), MSG_NOSIGNAL);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno_text("cannot send to the running instance");
+      return {Outcome::Failed, errno_text("cannot send to the running instance")};
     }
     message.remove_prefix(static_cast<std::size_t>(written));
   }
   ::shutdown(fd.get(), SHUT_WR);
   // Wait for the close that says the message was read; its data, if any, is not ours to keep.
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return {};
+    if (left.count() <= 0) break;
     pollfd wait{fd.get(), POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return {};
+    if (ready <= 0) break;
     char sink[64];
     const ssize_t got = ::recv(fd.get(), sink, sizeof(sink), 0);
-    if (got <= 0 && !(got < 0 && errno == EINTR)) return {};
+    if (got <= 0 && !(got < 0 && errno == EINTR)) break;
   }
+  return {Outcome::Delivered, {}};
 }
 
 }  // namespace tolmur::gtk

@@ -57,11 +57,19 @@ std::optional<Fd> accept_peer(int listener, uid_t own_uid);
 // The uid of the process at the other end of a connected UNIX socket.
 std::optional<uid_t> peer_uid(int socket);
 
-// Delivers `message` to the running instance: connects (trying again until `patience` runs out, since the lock
-// holder may not be listening yet), checks that the listener runs as `own_uid`, writes the message, and waits
-// within the same patience for the listener to close the connection after reading it. Empty on success, else why
-// it failed; once the message is written, a listener that is slow to answer still counts as a success.
-std::string deliver_message(const std::filesystem::path& path, std::string_view message, uid_t own_uid,
-                            std::chrono::milliseconds patience);
+struct Delivery {
+  enum class Outcome {
+    Delivered,     // written; a listener slow to confirm still counts
+    NotListening,  // nothing accepts connections at the path (yet, or any more)
+    Failed,        // `problem` says why
+  };
+  Outcome outcome = Outcome::Failed;
+  std::string problem;
+};
+
+// Delivers `message` to the running instance: connects once, checks that the listener runs as `own_uid`, writes
+// the message, then waits up to `patience` for the listener to close the connection after reading it.
+Delivery deliver_message(const std::filesystem::path& path, std::string_view message, uid_t own_uid,
+                         std::chrono::milliseconds patience);
 
 }  // namespace tolmur::gtk

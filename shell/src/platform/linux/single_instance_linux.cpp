@@ -4,8 +4,10 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <list>
+#include <thread>
 
 #include "platform/linux/single_instance_channel.h"
 #include "platform/single_instance.h"
@@ -103,19 +105,31 @@ SingleInstanceStart single_instance_guard(std::string_view app_id, const SecondS
   const auto runtime = gtk::private_runtime_dir(uid);
   if (!runtime) return {Role::Alone, nullptr, "no private runtime folder for the single-instance channel"};
   const auto paths = gtk::channel_paths(*runtime, app_id);
-  std::string error;
-  if (auto lock = gtk::try_instance_lock(paths.lock, &error)) {
-    auto listener = gtk::listen_channel(paths.socket, &error);
-    if (!listener) return {Role::Alone, nullptr, error};
-    return {Role::First,
-            std::make_unique<LinuxSingleInstance>(std::move(*lock), std::move(*listener), paths.socket,
-                                                  std::move(callback)),
-            {}};
+  const std::string message = encode_single_instance_message(self);
+  // The lock's holder may be starting (not listening yet) or ending (no longer listening): keep asking both until
+  // one of them answers.
+  const auto deadline = std::chrono::steady_clock::now() + kDeliveryPatience;
+  for (;;) {
+    std::string error;
+    if (auto lock = gtk::try_instance_lock(paths.lock, &error)) {
+      auto listener = gtk::listen_channel(paths.socket, &error);
+      if (!listener) return {Role::Alone, nullptr, error};
+      return {Role::First,
+              std::make_unique<LinuxSingleInstance>(std::move(*lock), std::move(*listener), paths.socket,
+                                                    std::move(callback)),
+              {}};
+    }
+    if (!error.empty()) return {Role::Alone, nullptr, error};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto delivery = gtk::deliver_message(paths.socket, message, uid, std::max(left, std::chrono::milliseconds(100)));
+    switch (delivery.outcome) {
+      case gtk::Delivery::Outcome::Delivered: return {Role::HandedOver, nullptr, {}};
+      case gtk::Delivery::Outcome::Failed: return {Role::Unreachable, nullptr, delivery.problem};
+      case gtk::Delivery::Outcome::NotListening: break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return {Role::Unreachable, nullptr, delivery.problem};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!error.empty()) return {Role::Alone, nullptr, error};
-  error = gtk::deliver_message(paths.socket, encode_single_instance_message(self), uid, kDeliveryPatience);
-  if (!error.empty()) return {Role::Unreachable, nullptr, error};
-  return {Role::HandedOver, nullptr, {}};
 }
 
 }  // namespace tolmur::platform

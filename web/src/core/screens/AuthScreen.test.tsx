@@ -1,12 +1,10 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLanguage } from '../../frame/i18n';
 import { ApiError } from '../api-error';
 import { clientStore } from '../store/client-store';
 import { AuthScreen } from './AuthScreen';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { show, type Shown } from '../../frame/testing/render';
 
 type Previews = {
   previewOrgInvitation?: (token: string) => Promise<unknown>;
@@ -14,44 +12,16 @@ type Previews = {
 };
 const store = clientStore as typeof clientStore & Previews;
 
-let root: Root;
-let host: HTMLElement;
-
-async function show(path: string, element: React.ReactNode) {
-  history.replaceState(null, '', path);
-  host = document.createElement('div');
-  document.body.append(host);
-  root = createRoot(host);
-  await act(async () => root.render(element));
-}
-
-const $ = <T extends Element = HTMLElement>(selector: string) => host.querySelector<T & HTMLElement>(selector);
-
-async function type(selector: string, value: string) {
-  const input = $<HTMLInputElement>(selector)!;
-  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-  await act(async () => {
-    setter.call(input, value);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-}
-
-async function press(element: HTMLElement | null) {
-  await act(async () => {
-    element!.dispatchEvent(new MouseEvent('click', { bubbles: true }));
-  });
-}
-
-async function submit() {
-  await act(async () => {
-    $('form')!.dispatchEvent(new Event('submit', { bubbles: true, cancelable: true }));
-  });
-}
+let screen: Shown;
+const $ = <T extends HTMLElement = HTMLElement>(selector: string) => screen.$<T>(selector);
+const type = (selector: string, value: string) => screen.type(selector, value);
+const press = (element: Element | null | undefined) => screen.press(element);
+const submit = () => screen.submit();
+const host = () => screen.host;
 
 beforeEach(() => setLanguage('es'));
 afterEach(() => {
-  act(() => root.unmount());
-  host.remove();
+  screen.unmount();
   delete store.previewOrgInvitation;
   delete store.previewInvitation;
 });
@@ -65,7 +35,7 @@ describe('AuthScreen', () => {
       invitedByName: 'Ana',
       groupNames: ['Operaciones', 'Flota'],
     }));
-    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
+    screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
     expect(store.previewOrgInvitation).toHaveBeenCalledWith('tok-12345');
     expect($('.auth-joining')!.textContent).toBe(
       'Te unes a Andes LogísticaAna te invitó a su empresa.Entras también a Operaciones, Flota.',
@@ -77,7 +47,7 @@ describe('AuthScreen', () => {
 
   it('an invalid invitation says so and disables the button', async () => {
     store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: false });
-    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
+    screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
     expect($('.auth-joining')!.textContent).toContain('La invitación a la empresa ya no es válida.');
     expect($<HTMLButtonElement>('button[type="submit"]')!.disabled).toBe(true);
   });
@@ -85,7 +55,7 @@ describe('AuthScreen', () => {
   it('sign-up joining sends the invitation token and no company', async () => {
     store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: true, email: 'x@andes.test' });
     const signup = vi.spyOn(clientStore, 'signup').mockResolvedValue();
-    await show('/signup?org=tok-12345', <AuthScreen mode="signup" after="/agenda" />);
+    screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after="/agenda" />);
     await type('input[autocomplete="name"]', 'Elena');
     await type('input[type="password"]', 'una-clave-larga');
     await submit();
@@ -96,7 +66,7 @@ describe('AuthScreen', () => {
   it('a next invitation fills an empty email but never a typed one', async () => {
     let answer!: (v: unknown) => void;
     store.previewInvitation = vi.fn(() => new Promise((r) => (answer = r)));
-    await show('/login', <AuthScreen mode="login" after="/invite/a%2Bb" />);
+    screen = await show('/login', <AuthScreen mode="login" after="/invite/a%2Bb" />);
     expect(store.previewInvitation).toHaveBeenCalledWith('a+b');
     await type('input[type="email"]', 'mio@x.test');
     await act(async () => answer({ email: 'invitado@x.test' }));
@@ -107,20 +77,20 @@ describe('AuthScreen', () => {
     vi.spyOn(clientStore, 'signup').mockRejectedValue(
       new ApiError(403, 'email_confirm_sent', 'sent', { email: 'e@caribe.test', orgName: 'Caribe Textiles' }),
     );
-    await show('/signup', <AuthScreen mode="signup" after={null} />);
+    screen = await show('/signup', <AuthScreen mode="signup" after={null} />);
     await type('input[autocomplete="name"]', 'Elena');
     await type('input[type="email"]', 'typed@caribe.test');
     await type('input[type="password"]', 'una-clave-larga');
     await submit();
     expect($('h1')!.textContent).toBe('📬 Revisa tu correo');
-    expect(host.textContent).toContain('Te enviamos un enlace a e@caribe.test. Ábrelo y toca «Confirmar» para unirte a Caribe Textiles.');
-    await press([...host.querySelectorAll('button')].find((b) => b.textContent === 'Usar otro correo')!);
+    expect(host().textContent).toContain('Te enviamos un enlace a e@caribe.test. Ábrelo y toca «Confirmar» para unirte a Caribe Textiles.');
+    await press([...host().querySelectorAll('button')].find((b) => b.textContent === 'Usar otro correo')!);
     expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('typed@caribe.test');
   });
 
   it('a failed sign-in shows its text, keeps the form and clears busy', async () => {
     vi.spyOn(clientStore, 'login').mockRejectedValue(new ApiError(401, 'unauthorized', ''));
-    await show('/login', <AuthScreen mode="login" after={null} />);
+    screen = await show('/login', <AuthScreen mode="login" after={null} />);
     await type('input[type="email"]', 'ana@andes.test');
     await type('input[type="password"]', 'mal');
     await submit();
@@ -131,7 +101,7 @@ describe('AuthScreen', () => {
 
   it('single sign-on in sign-up mode needs the company, sent trimmed', async () => {
     const start = vi.spyOn(clientStore, 'ssoStartUrl').mockRejectedValue(new ApiError(0, 'network', 'x'));
-    await show('/signup', <AuthScreen mode="signup" after={null} />);
+    screen = await show('/signup', <AuthScreen mode="signup" after={null} />);
     await press($('.sso-btn'));
     expect($('[role="alert"]')!.textContent).toBe('Escribe el nombre de tu empresa antes de continuar.');
     expect(start).not.toHaveBeenCalled();
@@ -141,7 +111,7 @@ describe('AuthScreen', () => {
   });
 
   it('the switch line keeps next and drops org', async () => {
-    await show('/signup?org=tok&next=%2Fagenda', <AuthScreen mode="signup" after="/agenda" />);
+    screen = await show('/signup?org=tok&next=%2Fagenda', <AuthScreen mode="signup" after="/agenda" />);
     expect($('.auth-switch a')!.getAttribute('href')).toBe('/login?next=%2Fagenda');
   });
 });

@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
 import { errorText, translate } from '../../frame/i18n';
-import { getQueryParam, navigate } from '../../frame/router';
+import { getQueryParam, navigate, withBase } from '../../frame/router';
 import { AppLink } from '../../frame/screens/ScreenPage';
 import { ApiError } from '../api-error';
 import { isDesktop, platform } from '../platform';
@@ -211,7 +211,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
   if (confirmation) {
     return (
       <AuthFrame>
-        <img src="/tolmur-logo.svg" alt="tolmur" width={180} height={78} />
+        <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={180} height={78} />
         <h1 className="serif auth-title">{'📬 ' + translate('confirm.checkTitle')}</h1>
         <p>
           {confirmation.orgName
@@ -249,7 +249,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
 
   return (
     <AuthFrame>
-      <img src="/tolmur-logo-animado.svg" alt="tolmur" width={220} height={96} />
+      <img src={withBase('/tolmur-logo-animado.svg')} alt="tolmur" width={220} height={96} />
       <p className="muted auth-tagline">{translate('brand.tagline')}</p>
       {joining && preview ? (
         <div className="card auth-joining">

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { errorText, translate } from '../../frame/i18n';
-import { currentPathname, getQueryParam, navigate } from '../../frame/router';
+import { currentPathname, getQueryParam, navigate, withBase } from '../../frame/router';
 import { isSafeNextPath } from '../../frame/nextPath';
 import { clientStore } from '../store/client-store';
 import './auth.css';
@@ -36,7 +36,7 @@ export function SsoReturnScreen() {
   return (
     <div className="auth">
       <div className="auth-card">
-        <img src="/tolmur-logo-animado.svg" alt="tolmur" width={220} height={96} />
+        <img src={withBase('/tolmur-logo-animado.svg')} alt="tolmur" width={220} height={96} />
         {error ? (
           <>
             <p className="error" role="alert">

@@ -1,10 +1,15 @@
 // The live call of each conversation, kept consistent whatever order answers and events arrive in.
 import type { Call } from '../entities';
-import { SessionLayer } from './session';
+import { SocketLayer } from './socket';
 
 const ACTIVE_CALLS_TTL_MS = 3000;
 
-export abstract class CallsLayer extends SessionLayer {
+export abstract class CallsLayer extends SocketLayer {
+  /** This device's short name in calls: the loaded device id reduced to safe characters, at most 8; empty before it is loaded. */
+  get deviceKey(): string {
+    return this.deviceId.replace(/[^A-Za-z0-9_-]/g, '').slice(0, 8);
+  }
+
   /** Merges one call into `calls`: an older call's end never clears a newer live one. */
   putCall(call: Call): void {
     const calls = this.state.calls;

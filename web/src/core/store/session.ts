@@ -98,6 +98,8 @@ export abstract class SessionLayer extends TokenLayer {
   async start(): Promise<void> {
     try {
       await this.startSession();
+    } catch {
+      if (this.state.status === 'loading') this.set({ status: 'anonymous' });
     } finally {
       this.listenToPage();
     }
@@ -134,7 +136,9 @@ export abstract class SessionLayer extends TokenLayer {
   private listenToPage(): void {
     if (this.pageListening || typeof window === 'undefined') return;
     this.pageListening = true;
-    window.addEventListener('online', () => void this.resync());
+    window.addEventListener('online', () => {
+      this.resync().catch(() => {});
+    });
     document.addEventListener('visibilitychange', () => this.onVisibilityChange());
   }
 
@@ -147,7 +151,7 @@ export abstract class SessionLayer extends TokenLayer {
     const away = this.hiddenAt ? Date.now() - this.hiddenAt : Infinity;
     this.hiddenAt = 0;
     if (this.state.connection === 'online' && away < BRIEF_ABSENCE_MS) this.scheduleFlush?.(0);
-    else void this.resync();
+    else this.resync().catch(() => {});
   }
 
   /** Brings the store up to date after a gap; re-establishes the session of an offline start. */

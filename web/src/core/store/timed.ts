@@ -1,8 +1,14 @@
-// Reminders and scheduled messages, loaded whole after sign-in.
-import type { Reminder, ScheduledMessage } from '../entities';
-import { IssuesLayer } from './issues';
+// Reminders, scheduled messages and calendar events: loaded whole after sign-in, kept current by
+// answers and events through the merges below.
+import type { CalendarEvent, Reminder, ScheduledMessage } from '../entities';
+import { MeLayer } from './me';
 
-export abstract class TimedLayer extends IssuesLayer {
+/** Entries in these states are still to be sent; any other state means the entry is done. */
+const HELD_SCHEDULED = new Set<ScheduledMessage['status']>(['pending', 'sending', 'failed']);
+
+const bySendAt = (a: ScheduledMessage, b: ScheduledMessage) => (a.sendAt < b.sendAt ? -1 : a.sendAt > b.sendAt ? 1 : 0);
+
+export abstract class TimedLayer extends MeLayer {
   async loadReminders(): Promise<Reminder[]> {
     const answer = await this.request<{ reminders: Reminder[] }>('/reminders');
     this.set({ reminders: answer.reminders });
@@ -18,5 +24,20 @@ export abstract class TimedLayer extends IssuesLayer {
     } catch {
       return this.state.scheduled;
     }
+  }
+
+  /** Merges one scheduled message: a sent or cancelled entry leaves the list. */
+  putScheduled(entry: ScheduledMessage): void {
+    const rest = this.state.scheduled.filter((s) => s.id !== entry.id);
+    const next = HELD_SCHEDULED.has(entry.status) ? [...rest, entry].sort(bySendAt) : rest;
+    this.set({ scheduled: next });
+  }
+
+  /** Each event is set under its id; events are never removed here. */
+  putEvents(events: readonly CalendarEvent[]): void {
+    if (events.length === 0) return;
+    const next = { ...this.state.events };
+    for (const event of events) next[event.id] = event;
+    this.set({ events: next });
   }
 }

@@ -37,9 +37,10 @@ export abstract class TokenLayer extends WaPrivacyLayer {
     const generation = this.sessionGeneration;
     const attempt = this.underRefreshLock(() => this.refreshAttempt(generation));
     this.refreshing = attempt;
-    void attempt.then(() => {
+    const settled = () => {
       if (this.refreshing === attempt) this.refreshing = null;
-    });
+    };
+    attempt.then(settled, settled);
     return attempt;
   }
 

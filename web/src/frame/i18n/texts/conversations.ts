@@ -67,6 +67,10 @@ export const es = {
 
   'share.header': 'Compartir en tolmur',
   'share.empty': 'No llegó nada para compartir.',
+  'menu.open': 'Abrir',
+  'menu.openTab': 'Abrir en otra pestaña',
+  'menu.copyLink': 'Copiar enlace',
+  'toast.linkCopied': 'Enlace copiado',
 };
 
 export const en: Mirror<typeof es> = {
@@ -132,4 +136,8 @@ export const en: Mirror<typeof es> = {
 
   'share.header': 'Share to tolmur',
   'share.empty': 'Nothing arrived to share.',
+  'menu.open': 'Open',
+  'menu.openTab': 'Open in a new tab',
+  'menu.copyLink': 'Copy link',
+  'toast.linkCopied': 'Link copied',
 };

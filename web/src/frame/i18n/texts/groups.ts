@@ -47,6 +47,10 @@ export const es = {
     'No pudimos enviar el correo a {email}. Comparte el enlace por otro canal o reenvíala en un momento.',
   'dlg.linkBackup': 'Por si no le llega, también puedes compartirle este enlace:',
   'dlg.linkShare': 'Comparte este enlace con esa persona:',
+  'side.pinned': 'Fijado arriba',
+  'join.label': 'Código de invitación',
+  'join.look': 'Buscar invitación',
+  'join.accept': 'Unirme',
 };
 
 export const en: Mirror<typeof es> = {
@@ -91,4 +95,8 @@ export const en: Mirror<typeof es> = {
   'dlg.emailFailed': "We couldn't email {email}. Share the link over another channel or resend it in a moment.",
   'dlg.linkBackup': 'In case it does not arrive, you can also share this link:',
   'dlg.linkShare': 'Share this link with that person:',
+  'side.pinned': 'Pinned to the top',
+  'join.label': 'Invitation code',
+  'join.look': 'Find invitation',
+  'join.accept': 'Join',
 };

@@ -115,3 +115,27 @@ describe('navigate', () => {
     expect(currentPathname()).toBe('/');
   });
 });
+
+describe('usePathname', () => {
+  it('re-renders on every move, a new query or a back move included', async () => {
+    const { act } = await import('react');
+    const { show } = await import('../testing/render');
+    const { usePathname } = await import('./navigate');
+    history.replaceState(null, '', '/');
+    const seen: string[] = [];
+    function Probe() {
+      const path = usePathname();
+      seen.push(path + location.search);
+      return null;
+    }
+    const screen = await show('/', <Probe />);
+    await act(async () => navigate('/c/a?m=1'));
+    await act(async () => navigate('/c/a?m=2'));
+    await act(async () => {
+      history.replaceState(null, '', '/agenda');
+      window.dispatchEvent(new PopStateEvent('popstate'));
+    });
+    expect(seen).toEqual(['/', '/c/a?m=1', '/c/a?m=2', '/agenda']);
+    screen.unmount();
+  });
+});

@@ -1,0 +1,82 @@
+// The real-time channel: one socket.io connection per signed-in session, authenticated with the access
+// token at every connection attempt, carrying the service's events in and typing and messages out.
+// The library's own reconnection carries it across network gaps; `ready` brings the store up to date.
+import { io, type Socket } from 'socket.io-client';
+import { socketEvents } from '../contract/constants';
+import type { AccountEvent, ConversationEvent, TypingEvent } from '../events';
+import { SessionLayer } from './session';
+
+const SOCKET_PATH = '/api/socket.io';
+const TOKEN_MARGIN_MS = 30_000;
+const RECONNECT_BASE_MS = 500;
+const RECONNECT_MAX_MS = 8000;
+
+export abstract class SocketLayer extends SessionLayer {
+  /** Refusals as "unauthorized" since the channel was last ready; spaces out reconnections that keep failing. */
+  private refusedInARow = 0;
+
+  abstract onConversationEvent(event: ConversationEvent): void;
+  abstract onAccountEvent(event: AccountEvent): void;
+  abstract onTyping(event: TypingEvent): void;
+
+  /** Opens the channel when none exists. */
+  protected override connect(): void {
+    if (this.socket) return;
+    this.refusedInARow = 0;
+    const socket: Socket = io(this.opts.baseUrl || globalThis.location?.origin, {
+      path: SOCKET_PATH,
+      transports: ['websocket', 'polling'],
+      auth: (handOver) => {
+        this.socketToken().then(
+          (token) => handOver({ token }),
+          () => handOver({ token: null }),
+        );
+      },
+      reconnectionDelay: RECONNECT_BASE_MS,
+      reconnectionDelayMax: RECONNECT_MAX_MS,
+      randomizationFactor: 0.5,
+    });
+    this.socket = socket;
+    this.set({ connection: 'connecting' });
+
+    socket.on('ready', () => {
+      this.refusedInARow = 0;
+      this.set({ connection: 'online' });
+      this.resync().catch(() => {});
+    });
+    socket.on('disconnect', () => this.set({ connection: 'offline' }));
+    socket.on('connect_error', (error: Error) => {
+      this.set({ connection: 'offline' });
+      if (error.message === 'unauthorized') void this.afterRefusal(socket);
+    });
+    socket.on(socketEvents.conversationEvent, (event: ConversationEvent) => this.onConversationEvent(event));
+    socket.on(socketEvents.accountEvent, (event: AccountEvent) => this.onAccountEvent(event));
+    socket.on(socketEvents.typing, (event: TypingEvent) => this.onTyping(event));
+  }
+
+  /** The token for a connection attempt, renewed first when it is missing or about to expire. */
+  private async socketToken(): Promise<string | null> {
+    if (!this.accessToken || Date.now() > this.accessExp - TOKEN_MARGIN_MS) await this.refresh();
+    return this.accessToken;
+  }
+
+  /**
+   * The service refused the token. The library does not retry such a refusal by itself: with a renewed
+   * token the same channel connects again (at once the first time, then with growing pauses);
+   * without one the session is over.
+   */
+  private async afterRefusal(socket: Socket): Promise<void> {
+    const generation = this.sessionGeneration;
+    const renewed = await this.refresh();
+    if (generation !== this.sessionGeneration || this.socket !== socket) return;
+    if (!renewed) {
+      await this.handleSignedOut();
+      return;
+    }
+    const pause = this.refusedInARow === 0 ? 0 : Math.min(RECONNECT_MAX_MS, RECONNECT_BASE_MS * 2 ** this.refusedInARow);
+    this.refusedInARow += 1;
+    setTimeout(() => {
+      if (this.socket === socket && !socket.connected) socket.connect();
+    }, pause);
+  }
+}
