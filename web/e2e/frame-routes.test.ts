@@ -27,7 +27,7 @@ async function open(path: string): Promise<string> {
     history.pushState(null, '', p);
     dispatchEvent(new PopStateEvent('popstate'));
   }, path);
-  await page.waitForFunction(() => document.querySelector('h1') !== null);
+  await page.waitForFunction(() => document.querySelector('.main h1') !== null);
   await page.waitForTimeout(20);
   return screenTitle(page);
 }

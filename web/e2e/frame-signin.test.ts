@@ -123,35 +123,50 @@ describe('signed out', () => {
   });
 });
 
-const ORG_INVITE = 'org-invite-andes-0001';
+const ORG_ANDES = '0a000000-0000-4000-8000-000000000001';
 
-/** Whether the double answers organization invitation previews (their requests come in their own group). */
-async function previewsServed(): Promise<boolean> {
-  const res = await fetch(`${serviceUrl()}/api/v1/org-invitations/${ORG_INVITE}`);
-  return res.ok;
+/** Ana, as an administrator of her company, invites an address; returns the invitation's token. */
+async function inviteToAndes(email: string, revoke = false): Promise<string> {
+  const api = serviceUrl() + '/api/v1';
+  const login = await fetch(api + '/auth/login', {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ ...ANA, device: { deviceId: 'frame-test-device', name: 'test', platform: 'web', contract: '' } }),
+  });
+  const { accessToken } = (await login.json()) as { accessToken: string };
+  const headers = { 'content-type': 'application/json', authorization: `Bearer ${accessToken}` };
+  const made = await fetch(`${api}/organizations/${ORG_ANDES}/invitations`, { method: 'POST', headers, body: JSON.stringify({ email }) });
+  const { token } = (await made.json()) as { token: string };
+  if (revoke) {
+    const listed = await fetch(`${api}/organizations/${ORG_ANDES}/invitations`, { headers });
+    const { invitations } = (await listed.json()) as { invitations: { id: string; email: string | null }[] };
+    const id = invitations.find((i) => i.email === email)!.id;
+    await fetch(`${api}/organizations/${ORG_ANDES}/invitations/${id}`, { method: 'DELETE', headers });
+  }
+  return token;
 }
 
-describe('joining an organization from its sign-up link', async () => {
-  const served = await previewsServed().catch(() => false);
-
-  it.runIf(served)('shows the joining card, fills the email and offers to join', async () => {
+describe('joining an organization from its sign-up link', () => {
+  it('shows the joining card, fills the email and offers to join', async () => {
+    const token = await inviteToAndes('nuevo@andes.test');
     const page = await freshPage();
-    await page.goto(`${serviceUrl()}/signup?org=${ORG_INVITE}`);
+    await page.goto(`${serviceUrl()}/signup?org=${encodeURIComponent(token)}`);
     const card = page.locator('.auth-joining');
     await card.waitFor({ timeout: 10_000 });
     expect(await card.textContent()).toContain('Te unes a Andes Logística');
-    expect(await page.inputValue('form input[type="email"]')).not.toBe('');
+    expect(await card.textContent()).toContain('Ana Restrepo te invitó a su empresa.');
+    await page.waitForFunction(() => document.querySelector<HTMLInputElement>('form input[type="email"]')!.value !== '');
+    expect(await page.inputValue('form input[type="email"]')).toBe('nuevo@andes.test');
     expect(await page.locator('input[autocomplete="organization"]').count()).toBe(0);
     expect(await page.locator('form button[type="submit"]').textContent()).toBe(es['auth.signupJoin']);
+    expect(await page.locator('form button[type="submit"]').isDisabled()).toBe(false);
     await page.context().close();
   });
 
-  it.runIf(served)('an invalid invitation disables the button', async () => {
+  it('an invalid invitation says so and disables the button', async () => {
+    const token = await inviteToAndes('revocado@andes.test', true);
     const page = await freshPage();
-    await page.route(/\/api\/v1\/org-invitations\//, (route) =>
-      route.fulfill({ json: { orgName: 'Andes Logística', email: null, valid: false, invitedByName: null, groupNames: [] } }),
-    );
-    await page.goto(`${serviceUrl()}/signup?org=revoked-invite-01`);
+    await page.goto(`${serviceUrl()}/signup?org=${encodeURIComponent(token)}`);
     await page.locator('.auth-joining').waitFor({ timeout: 10_000 });
     expect(await page.locator('.auth-joining').textContent()).toContain(es['auth.inviteInvalid']);
     expect(await page.locator('form button[type="submit"]').isDisabled()).toBe(true);

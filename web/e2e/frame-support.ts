@@ -44,9 +44,9 @@ export async function waitForPath(page: Page, path: string): Promise<void> {
   await page.waitForFunction((p) => location.pathname + location.search === p, path, { timeout: 10_000 });
 }
 
-/** The title of the screen shown, once one shows. */
+/** The title of the screen shown (the main area's, or a public page's), once one shows. */
 export async function screenTitle(page: Page): Promise<string> {
-  return (await page.locator('h1').first().textContent({ timeout: 10_000 })) ?? '';
+  return (await page.locator('.main h1, .auth h1').first().textContent({ timeout: 10_000 })) ?? '';
 }
 
 export const ANA = { email: 'ana@andes.test', password: 'clave-segura-2026' };
@@ -66,6 +66,6 @@ export async function signedInPage(browser: Browser): Promise<Page> {
   await page.goto(serviceUrl() + '/login');
   await signInHere(page);
   await waitForPath(page, '/');
-  await page.waitForSelector('.app-frame h1');
+  await page.waitForSelector('.shell .main h1');
   return page;
 }

@@ -16,11 +16,12 @@ if (params.has('shell')) {
 
 async function load() {
   // Loaded only now, so that platform detection sees the stand-in.
-  const [store, kv, apiError, platform] = await Promise.all([
+  const [store, kv, apiError, platform, notices] = await Promise.all([
     import('../src/core/store/client-store'),
     import('../src/core/kv'),
     import('../src/core/api-error'),
     import('../src/core/platform'),
+    import('../src/core/notices'),
   ]);
   const harness = {
     clientStore: store.clientStore,
@@ -32,6 +33,8 @@ async function load() {
     platform: platform.platform,
     deviceName: platform.deviceName,
     isDesktop: platform.isDesktop,
+    /** Where the store's notices go; a test puts its own handler in it. */
+    noticeHandler: notices.noticeHandler,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;

@@ -18,7 +18,9 @@ createRoot(document.getElementById('root')!).render(
   </StrictMode>,
 );
 
-if (!isDesktop && 'serviceWorker' in navigator) {
+if (isDesktop) {
+  void import('./frame/desktop').then((desktop) => desktop.initDesktop());
+} else if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => {
     navigator.serviceWorker.register('/sw.js', { scope: '/' }).catch(() => undefined);
   });

@@ -257,7 +257,9 @@ const trayAndWindowState = {
         assert.deepEqual((await seen(holder.run.shell)).closed, [null, null]);
         const icon = trayIcon();
         xdotool('mousemove', icon.x, icon.y, 'click', 3);
-        await sleep(700);
+        // With the window hidden, the program's only visible window is the menu.
+        await waitFor('the tray menu', () =>
+          execFileSync('xdotool', ['search', '--onlyvisible', '--classname', '^tolmur-e2e-fixture$'], { encoding: 'utf8' }).trim());
         // The menu holds "Abrir tolmur" then "Salir de tolmur": from no selection, Up lands on the last item.
         xdotool('key', 'Up', 'Return');
         await waitFor('the program to end', () => holder.run.exitCode() !== null, 10000);

@@ -23,7 +23,7 @@ export async function launchShell(binary, env = {}, args = []) {
     stdio: ['ignore', 'ignore', process.env.E2E_DEBUG ? 'inherit' : 'pipe'],
   });
   let driverLog = '';
-  driver.stderr.on('data', (d) => (driverLog += d));
+  driver.stderr?.on('data', (d) => (driverLog += d));
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     const response = await fetch(base + path, {
@@ -37,6 +37,7 @@ export async function launchShell(binary, env = {}, args = []) {
   };
   await waitFor('WebKitWebDriver', () => call('GET', '/status'), 10000);
   let session;
+  const startedAt = Date.now();
   try {
     session = await call('POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } },
@@ -66,6 +67,8 @@ export async function launchShell(binary, env = {}, args = []) {
 
   const shell = {
     id,
+    startedAt,  // when the driver was asked to start the program (ms since the epoch)
+    driverPid: driver.pid,
     run,
     value,
     invoke,

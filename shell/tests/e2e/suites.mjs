@@ -223,7 +223,7 @@ const page = {
     },
     {
       name: 'a frame of another origin gets neither the bridge nor the microphone',
-      async run({ shell, frames, assert }) {
+      async run({ shell, frames, desktop, assert }) {
         const report = await shell.value((src) => new Promise((resolve, reject) => {
           window.addEventListener('message', (event) => {
             if (event.data && event.data.tolmurFrame) resolve(event.data.tolmurFrame);
@@ -235,6 +235,7 @@ const page = {
         }), `${frames.origin}/frame.html`);
         assert.equal(report.bridge, 'undefined');
         assert.notEqual(report.microphone, 'granted');
+        assert.ok(!openedUrls(desktop).some((u) => u.startsWith(frames.origin)), 'the frame went to the browser');
         assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
       },
     },

@@ -71,7 +71,7 @@ function message(conversationId, seq, authorId, body, minutesAgo) {
   };
 }
 
-function conversation(id, kind, name, workspaceId, memberIds, extra = {}) {
+export function conversation(id, kind, name, workspaceId, memberIds, extra = {}) {
   return {
     id,
     kind,

@@ -1,7 +1,9 @@
 // The tolmur service double: REST under /api/v1 and socket.io at /api/socket.io, in memory, on loopback.
 //   node src/main.js --port N [--web DIR] [--test] [--demo] [--https] [--token-ttl SECONDS]
-// Prints "listening on http://127.0.0.1:<port>" once it accepts connections.
+// Prints "listening on http://127.0.0.1:<port>" once it accepts connections. With --https it makes a
+// certificate for loopback first, prints "certificate <path of its PEM file>" and listens on https.
 import { createServer } from 'node:http';
+import { createServer as createTlsServer } from 'node:https';
 import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -12,15 +14,35 @@ import { configureState } from './state.js';
 import { logRequest } from './request-log.js';
 import { scriptedReply, takeScript } from './scripts.js';
 import { staticSite } from './static.js';
+import { SHELL_PAGE_ORIGIN, handleCors } from './cors.js';
+import { makeLoopbackCertificate } from './tls.js';
 import registerTestControls from './routes/test-controls.js';
 import registerAuth from './routes/auth.js';
 import registerBootstrap from './routes/bootstrap.js';
 import registerIdle from './routes/idle.js';
 import registerWhatsapp from './routes/whatsapp.js';
+import registerMessages, { sendMessage } from './routes/messages.js';
+import registerReads from './routes/reads.js';
+import registerChats from './routes/chats.js';
+import registerBootstrapOverrides from './routes/bootstrap-overrides.js';
+import registerFiles from './routes/files.js';
+import registerCallRequests from './routes/call-requests.js';
+import registerTaskRequests from './routes/task-requests.js';
+import registerMessageRequests from './routes/message-requests.js';
+import registerTimedRequests from './routes/timed-requests.js';
+import registerMailRequests from './routes/mail-requests.js';
+import registerSettingsRequests from './routes/settings-requests.js';
+import registerOrgRequests from './routes/org-requests.js';
 import { setDefaultTokenTtl } from './sessions.js';
+import { registerSocket } from './socket.js';
 
 // Every feature's routes, one file each under routes/. Add new files to this list.
-const FEATURE_ROUTES = [registerAuth, registerBootstrap, registerIdle, registerWhatsapp];
+const FEATURE_ROUTES = [
+  registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
+  registerBootstrapOverrides,
+  registerFiles, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
+  registerMailRequests, registerSettingsRequests, registerOrgRequests,
+];
 
 const here = dirname(fileURLToPath(import.meta.url));
 const HARNESS_DIR = resolve(here, '../../../web/dist-harness');
@@ -54,13 +76,25 @@ try {
   console.error('usage: node src/main.js --port N [--web DIR] [--test] [--demo] [--https] [--token-ttl SECONDS]');
   process.exit(2);
 }
-if (options.https) console.error('service double: --https is not supported yet; serving plain HTTP');
+let certificate = null;
+if (options.https) {
+  try {
+    certificate = makeLoopbackCertificate();
+  } catch (err) {
+    console.error(`service double: ${err.message}`);
+    process.exit(1);
+  }
+}
 configureState({ demo: options.demo });
 if (options.tokenTtl !== undefined) setDefaultTokenTtl(options.tokenTtl);
 
 const router = createRouter();
-const server = createServer();
-const io = new SocketServer(server, { path: '/api/socket.io', serveClient: false });
+const server = certificate ? createTlsServer({ key: certificate.key, cert: certificate.cert }) : createServer();
+const io = new SocketServer(server, {
+  path: '/api/socket.io',
+  serveClient: false,
+  cors: { origin: [SHELL_PAGE_ORIGIN], credentials: true },
+});
 
 // What every route file receives: the verbs of the router, the socket server, the run's options and
 // `onReset(fn)` for what a test reset must undo beyond the state slices (open sockets, timers).
@@ -68,6 +102,8 @@ const resetHooks = [];
 const app = { ...router, io, options, onReset: (fn) => resetHooks.push(fn), resetHooks };
 if (options.test) registerTestControls(app);
 for (const register of FEATURE_ROUTES) register(app);
+// The socket channel stores messages through the same path as the REST post.
+registerSocket(app, { sendMessage });
 
 const site = options.web ? staticSite(options.web, '/') : null;
 const harness = options.test && existsSync(HARNESS_DIR) ? staticSite(HARNESS_DIR, '/__harness/') : null;
@@ -125,6 +161,7 @@ async function handleApi(req, res, url) {
 server.on('request', async (req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   try {
+    if (handleCors(req, res, url.pathname)) return;
     if (url.pathname.startsWith('/api/') || url.pathname.startsWith('/__test/')) {
       if (url.pathname.startsWith('/__test/') && !options.test) {
         return sendReply(res, errorReply(404, 'not_found', 'Test controls are off'));
@@ -145,8 +182,15 @@ server.on('request', async (req, res) => {
 });
 
 server.listen(options.port, '127.0.0.1', () => {
-  console.log(`listening on http://127.0.0.1:${server.address().port}`);
+  if (certificate) console.log(`certificate ${certificate.certFile}`);
+  console.log(`listening on ${certificate ? 'https' : 'http'}://127.0.0.1:${server.address().port}`);
 });
+server.on('error', (err) => {
+  console.error(`service double: ${err.message}`);
+  certificate?.remove();
+  process.exit(1);
+});
+process.on('exit', () => certificate?.remove());
 
 for (const signal of ['SIGTERM', 'SIGINT']) {
   process.on(signal, () => {

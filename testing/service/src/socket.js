@@ -12,6 +12,8 @@ let server = null;
 const ackScripts = [];
 /** Users whose new connections wait at the handshake until released: userId -> waiting `next`s. */
 const held = new Map();
+/** Users whose next handshakes are refused as "unauthorized" whatever their token: userId -> count. */
+const refusals = new Map();
 
 const userRoom = (userId) => `user:${userId}`;
 
@@ -52,6 +54,11 @@ export function registerSocket(app, { sendMessage }) {
   server.use((socket, next) => {
     const user = userForAccessToken(socket.handshake.auth?.token);
     if (!user) return next(new Error('unauthorized'));
+    const refuse = refusals.get(user.id) ?? 0;
+    if (refuse > 0) {
+      refusals.set(user.id, refuse - 1);
+      return next(new Error('unauthorized'));
+    }
     socket.data.userId = user.id;
     const waiting = held.get(user.id);
     if (waiting) waiting.push(next);
@@ -92,6 +99,7 @@ export function registerSocket(app, { sendMessage }) {
 
   app.onReset(() => {
     ackScripts.length = 0;
+    refusals.clear();
     releaseAll();
     server.disconnectSockets(true);
   });
@@ -144,14 +152,14 @@ function registerSocketControls(app) {
     for (const socket of sockets) server.sockets.sockets.get(socket.id)?.conn.close();
     return { dropped: sockets.length };
   });
+  // Refuses the user's next handshakes as "unauthorized", as for a token the service no longer accepts: {userId, times = 1}.
+  app.post('/__test/socket/refuse', (req) => {
+    const userId = requirePerson(req.body?.userId);
+    refusals.set(userId, (refusals.get(userId) ?? 0) + (req.body?.times ?? 1));
+    return { refusing: refusals.get(userId) };
+  });
   app.post('/__test/socket/release', (req) => {
     release(requirePerson(req.body?.userId));
     return { released: true };
-  });
-
-  // How many sockets a user has open.
-  app.get('/__test/socket/users/:userId', async (req) => {
-    const userId = requirePerson(req.params.userId);
-    return { sockets: (await server.in(userRoom(userId)).fetchSockets()).length };
   });
 }

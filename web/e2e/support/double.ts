@@ -22,7 +22,8 @@ export interface Script {
   drop?: boolean;
 }
 
-async function call(base: string, method: string, path: string, body?: unknown): Promise<Response> {
+/** One request to the double, failing on any answer but 2xx. */
+export async function call(base: string, method: string, path: string, body?: unknown): Promise<Response> {
   const response = await fetch(base + path, {
     method,
     headers: body === undefined ? {} : { 'content-type': 'application/json' },

@@ -7,6 +7,8 @@ export const repoRoot = resolve(here, '../../..');
 
 export interface RunningService {
   url: string;
+  /** The PEM file of the certificate it made, when started with --https. */
+  certificate?: string;
   process: ChildProcess;
   stop(): Promise<void>;
 }
@@ -31,6 +33,7 @@ export function startService(extraArgs: string[] = []): Promise<RunningService> 
       child.stdout!.resume();
       resolvePromise({
         url: m[1],
+        certificate: buffered.match(/^certificate (\S+)/m)?.[1],
         process: child,
         stop: () =>
           new Promise((done) => {

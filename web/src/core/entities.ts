@@ -36,6 +36,13 @@ export interface ForwardedSource {
   excerpt?: string | null;
 }
 
+export interface Reaction {
+  emoji: string;
+  userIds: string[];
+  /** Reactions that came from outside the network (a bridged chat). */
+  external?: { name: string; source: string }[];
+}
+
 export interface Message {
   id: string;
   conversationId: string;
@@ -52,8 +59,9 @@ export interface Message {
   attachments?: Attachment[];
   mentions?: Mention[];
   refs?: MessageRef[];
-  reactions?: { emoji: string; userIds: string[] }[];
+  reactions?: Reaction[];
   topicId?: string | null;
+  topicBy?: string | null;
   viewOnce?: boolean;
   viewOnceState?: string | null;
   openedBy?: { userId: string; at: string }[];
@@ -100,6 +108,8 @@ export interface Conversation {
   readRevision?: number;
   pinnedAt?: string | null;
   mutedUntil?: string | null;
+  sound?: string | null;
+  linkPreviews?: 'large' | 'compact' | 'none';
 }
 
 export interface SleepHours {
@@ -123,6 +133,7 @@ export interface Me {
   avatarUrl?: string | null;
   messageSound?: string;
   ringtone?: string;
+  linkDigest?: boolean;
 }
 
 export interface Availability {
@@ -163,6 +174,7 @@ export interface Workspace {
   counterpartName?: string | null;
   isOrgHome?: boolean;
   myRole?: string | null;
+  pinnedAt?: string | null;
 }
 
 export interface WaChat {
@@ -196,6 +208,7 @@ export interface Call {
   conversationId: string;
   kind: 'audio' | 'video';
   endedAt?: string | null;
+  activeUserIds?: string[];
   /** This user's devices in the call. */
   myDevices?: CallDevice[];
 }
@@ -210,6 +223,18 @@ export interface Bootstrap {
   features?: Record<string, boolean>;
   missedCalls?: number;
   myActiveCall?: Call | null;
+  mailPins?: MailPin[];
+}
+
+export interface MailPin {
+  provider: string;
+  threadKey: string;
+  messageId: string;
+  subject: string;
+  from: { name: string; email: string } | null;
+  date: string | null;
+  mainPinnedAt?: string | null;
+  mailPinnedAt?: string | null;
 }
 
 export interface Issue {
@@ -218,6 +243,10 @@ export interface Issue {
   status: 'open' | 'in_progress' | 'waiting' | 'done' | 'cancelled';
   conversationId: string | null;
   ownerId?: string | null;
+  /** YYYY-MM-DD. */
+  dueDate?: string | null;
+  closedAt?: string | null;
+  updatedAt?: string;
 }
 
 export interface TaskInboxItem {
@@ -230,13 +259,19 @@ export interface Topic {
   id: string;
   conversationId: string;
   name: string;
+  icon?: string | null;
+  color?: string | null;
+  archivedAt?: string | null;
+  position?: number;
 }
 
 export interface Reminder {
   id: string;
   conversationId: string;
-  messageId: string;
+  messageId: string | null;
   remindAt: string;
+  note?: string | null;
+  firedAt?: string | null;
 }
 
 export interface ScheduledMessage {
@@ -254,6 +289,9 @@ export interface CalendarEvent {
   title: string;
   startsAt: string;
   endsAt: string;
+  cancelledAt?: string | null;
+  organizerId?: string | null;
+  invitees?: { userId: string; rsvp?: string | null }[];
 }
 
 export interface SharedMail {

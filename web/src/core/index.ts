@@ -5,5 +5,6 @@ export { ApiError } from './api-error';
 export { platform, isDesktop } from './platform';
 export { absoluteUrl, randomId, upsertBySeq, viewOnceStateFor } from './helpers';
 export { noticeHandler, type StoreNotice } from './notices';
+export { isQuietTime } from './quiet-time';
 export { parseWaPath, waScopeMatches } from './wa-scope';
 export type { KvStore } from './kv';

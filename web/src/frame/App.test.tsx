@@ -1,5 +1,5 @@
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap } from '../core/entities';
 import { clientStore } from '../core/store/client-store';
 import { App } from './App';
@@ -18,6 +18,7 @@ const here = () => location.pathname + location.search;
 
 beforeEach(() => {
   setLanguage('es');
+  vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({ valid: true });
   clientStore.set({ status: 'anonymous', data: null });
 });
 afterEach(() => screen.unmount());

@@ -11,6 +11,7 @@ import { GuestCallLazy } from '../calls/GuestCallLazy';
 import { FileLinkLazy } from '../files/FileLinkLazy';
 import { useLanguage } from './i18n';
 import { AppLayout } from './layout/AppLayout';
+import { ContextMenuHost, OverlayHost, ToastHost } from './overlays';
 import { RouteScreen } from './RouteScreen';
 import { safeNextPath } from './nextPath';
 import { getQueryParam, navigate, parseRoute, usePathname, withBase, type Route, type RouteName } from './router';
@@ -64,17 +65,28 @@ function StartScreen() {
   );
 }
 
+/** The screen of the route; it is built anew when the language changes. */
 function chooseScreen(status: Status, route: Route): ReactNode {
   switch (route.name) {
     case 'fileLink':
       return <FileLinkLazy token={route.token ?? ''} />;
     case 'guestCall':
     case 'room':
-      return <GuestCallLazy token={route.name === 'guestCall' ? route.token : undefined} room={route.code} />;
+      return (
+        <>
+          <GuestCallLazy token={route.name === 'guestCall' ? route.token : undefined} room={route.code} />
+          <ToastHost />
+        </>
+      );
     case 'booking':
     case 'bookingManage':
     case 'bookingHome':
-      return <BookingLazy route={route} />;
+      return (
+        <>
+          <BookingLazy route={route} />
+          <ToastHost />
+        </>
+      );
   }
   if (status === 'loading') return <StartScreen />;
   if (route.name === 'sso') return <SsoReturnScreen />;
@@ -86,16 +98,15 @@ function chooseScreen(status: Status, route: Route): ReactNode {
   if (route.name === 'login' || route.name === 'signup') return null;
   if (route.name === 'mcpAuthorize') return <McpAuthorizeScreen />;
   return (
-    <>
-      <AppLayout route={route}>
-        <RouteScreen route={route} />
-      </AppLayout>
-      <ReactionPickerHost />
-      <CallWindow />
-      <IncomingCallDialog />
-      <OtherDeviceCallBar />
-    </>
+    <AppLayout route={route}>
+      <RouteScreen route={route} />
+    </AppLayout>
   );
+}
+
+/** Whether the route shows the signed-in frame, which carries the global hosts. */
+function showsFrame(status: Status, route: Route): boolean {
+  return status === 'ready' && !publicRoutes.has(route.name) && route.name !== 'mcpAuthorize';
 }
 
 /** The root: turns the current route into a screen and keeps signed-out users on the sign-in page. */
@@ -105,5 +116,20 @@ export function App() {
   const language = useLanguage();
   const route = parseRoute(path);
   useRedirects(status, route, path);
-  return <Fragment key={language}>{chooseScreen(status, route)}</Fragment>;
+  return (
+    <>
+      <Fragment key={language}>{chooseScreen(status, route)}</Fragment>
+      {showsFrame(status, route) ? (
+        <>
+          <ContextMenuHost />
+          <OverlayHost />
+          <ToastHost />
+          <ReactionPickerHost />
+          <CallWindow />
+          <IncomingCallDialog />
+          <OtherDeviceCallBar />
+        </>
+      ) : null}
+    </>
+  );
 }

@@ -1,3 +1,4 @@
+import { useEffect, useRef, useState } from 'react';
 import type { Bootstrap } from '../core/entities';
 import { useClientStore } from '../core/store/client-store';
 import { translate } from '../frame/i18n';
@@ -30,11 +31,30 @@ function WaInboxRow({ entry, active }: { entry: Extract<ListEntry, { kind: 'wa' 
   );
 }
 
+const PAGE = 150;
+
+/** Rows come in pages as the list scrolls near its end, so a long list costs what is seen. */
+function usePagedCount(total: number) {
+  const [limit, setLimit] = useState(PAGE);
+  const sentinel = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const el = sentinel.current;
+    if (!el || limit >= total) return;
+    const observer = new IntersectionObserver((seen) => {
+      if (seen.some((e) => e.isIntersecting)) setLimit((n) => n + PAGE);
+    }, { rootMargin: '600px' });
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, [limit, total]);
+  return { limit, sentinel };
+}
+
 function EntryList({ entries, activeConv, groupsWithWs }: { entries: ListEntry[]; activeConv: string | null; groupsWithWs?: boolean }) {
+  const { limit, sentinel } = usePagedCount(entries.length);
   if (entries.length === 0) return <p className="side-empty">{translate('inbox.nothing')}</p>;
   return (
     <div className="side-list" role="list">
-      {entries.map((entry) =>
+      {entries.slice(0, limit).map((entry) =>
         entry.kind === 'wa' ? (
           <WaInboxRow key={entry.c.id} entry={entry} active={activeConv === waChatKey(entry.chat)} />
         ) : (
@@ -49,6 +69,7 @@ function EntryList({ entries, activeConv, groupsWithWs }: { entries: ListEntry[]
           />
         ),
       )}
+      {limit < entries.length ? <div ref={sentinel} className="side-more" aria-hidden="true" /> : null}
     </div>
   );
 }

@@ -22,17 +22,17 @@ std::optional<std::string> scheme_of(const char* uri) {
   return url->scheme;
 }
 
-// WebKitGTK asks about frame loads too and does not say which frame navigates. A navigation whose
-// target is the page itself is a top-level one: it happens on a user's click or on the page's own
-// request; a frame's first load is neither.
-bool is_main_frame_navigation(WebKitNavigationAction* action, WebKitWebView* view) {
-  if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return true;
-  if (webkit_navigation_action_is_user_gesture(action)) return true;
-  return webkit_web_view_get_uri(view) == nullptr;
+// WebKitGTK asks here about the loads of frames too, without saying which frame navigates. A frame's
+// own loading of its page is neither a click nor a user's action; what the user does is judged as
+// the page's navigation, so a link clicked anywhere leaves for the system browser. The bridge
+// script stops the page's own scripted navigations away from the app before they get here.
+bool judged_as_main_frame(WebKitNavigationAction* action) {
+  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+  return type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+         type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED || webkit_navigation_action_is_user_gesture(action);
 }
 
-gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
@@ -43,7 +43,7 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
     return TRUE;
   }
   auto scheme = scheme_of(uri);
-  if (scheme && decide_navigation(*scheme, is_main_frame_navigation(action, view)) == NavigationDecision::Allow) {
+  if (scheme && decide_navigation(*scheme, judged_as_main_frame(action)) == NavigationDecision::Allow) {
     webkit_policy_decision_use(decision);
     return TRUE;
   }
@@ -115,7 +115,7 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filena
   return TRUE;
 }
 
-void on_download_failed(WebKitDownload*, GError* e, gpointer data) { g_printerr("DLFAIL %s\n", e ? e->message : ""); static_cast<DownloadWatch*>(data)->failed = true; }
+void on_download_failed(WebKitDownload*, GError*, gpointer data) { static_cast<DownloadWatch*>(data)->failed = true; }
 
 void on_download_finished(WebKitDownload*, gpointer data) {
   auto* watch = static_cast<DownloadWatch*>(data);

@@ -38,15 +38,15 @@ WindowStatePersistence::~WindowStatePersistence() {
 }
 
 void WindowStatePersistence::track(std::string label, GtkWindow* window) {
-  auto& followed = followed_.emplace_back(Followed{this, std::move(label), window, {}});
-  if (const auto saved = saved_.find(followed.label); saved != saved_.end())
-    apply(window, plan_window_restore(saved->second, monitor_rects(window)));
-  // Until the window reports itself, what it was asked to be.
+  auto& followed = followed_.emplace_back(Followed{std::move(label), window, {}});
+  const auto saved = saved_.find(followed.label);
+  if (saved != saved_.end()) apply(window, plan_window_restore(saved->second, monitor_rects(window)));
+  // Until the window reports itself: what it was asked to be.
   int width = 0, height = 0, x = 0, y = 0;
   gtk_window_get_size(window, &width, &height);
   gtk_window_get_position(window, &x, &y);
   followed.snapshot = {{x, y, width, height}, x, y, false, false, false, gtk_window_get_decorated(window) != FALSE};
-  if (const auto saved = saved_.find(followed.label); saved != saved_.end()) {
+  if (saved != saved_.end()) {
     const auto& r = saved->second;
     followed.snapshot.normal = {r.prev_x, r.prev_y, r.width, r.height};
     followed.snapshot.maximized = r.maximized;

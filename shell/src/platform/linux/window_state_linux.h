@@ -30,7 +30,6 @@ class WindowStatePersistence {
 
  private:
   struct Followed {
-    WindowStatePersistence* owner = nullptr;
     std::string label;
     GtkWindow* window = nullptr;  // nullptr once destroyed; its last snapshot stays
     WindowSnapshot snapshot;

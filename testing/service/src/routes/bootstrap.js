@@ -3,6 +3,7 @@ import { state } from '../state.js';
 import { callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { waInboxFor } from './whatsapp.js';
+import { applyBootstrapOverrides } from './bootstrap-overrides.js';
 
 const API = '/api/v1';
 const PREVIEW_LENGTH = 140;
@@ -88,7 +89,7 @@ export function bootstrapFor(person) {
     waInbox: waInboxFor(userId),
   };
   if (activeCall) answer.myActiveCall = callAsSeenBy(activeCall, userId);
-  return answer;
+  return applyBootstrapOverrides(answer, userId);
 }
 
 export default function registerBootstrap(app) {

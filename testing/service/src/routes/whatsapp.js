@@ -104,13 +104,13 @@ function accountsOf(userId) {
   return state.whatsapp.accounts.filter((a) => a.ownerId === userId);
 }
 
-function servedChat(userId, accountId, jid) {
+export function servedChat(userId, accountId, jid) {
   const owned = accountsOf(userId).some((a) => a.id === accountId);
   const found = state.whatsapp.chats.find((c) => c.accountId === accountId && c.jid === jid);
   return owned && found && !found.private ? found : null;
 }
 
-function publicChat(c) {
+export function publicChat(c) {
   const acc = state.whatsapp.accounts.find((a) => a.id === c.accountId);
   const { private: _private, ...rest } = c;
   return { ...rest, accountLabel: acc?.label ?? null, accountStatus: acc?.status ?? null };

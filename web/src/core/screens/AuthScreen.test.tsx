@@ -10,7 +10,8 @@ type Previews = {
   previewOrgInvitation?: (token: string) => Promise<unknown>;
   previewInvitation?: (token: string) => Promise<unknown>;
 };
-const store = clientStore as typeof clientStore & Previews;
+// Own properties set here shadow the store's members; deleting them brings the members back.
+const store = clientStore as unknown as Previews;
 
 let screen: Shown;
 const $ = <T extends HTMLElement = HTMLElement>(selector: string) => screen.$<T>(selector);
@@ -22,21 +23,19 @@ const host = () => screen.host;
 beforeEach(() => setLanguage('es'));
 afterEach(() => {
   screen.unmount();
-  delete store.previewOrgInvitation;
-  delete store.previewInvitation;
 });
 
 describe('AuthScreen', () => {
   it('joining with a valid invitation shows the card, fills the email and hides the company', async () => {
-    store.previewOrgInvitation = vi.fn(async () => ({
+    const preview = vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({
       orgName: 'Andes Logística',
       email: 'nuevo@andes.test',
       valid: true,
       invitedByName: 'Ana',
       groupNames: ['Operaciones', 'Flota'],
-    }));
+    });
     screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
-    expect(store.previewOrgInvitation).toHaveBeenCalledWith('tok-12345');
+    expect(preview).toHaveBeenCalledWith('tok-12345');
     expect($('.auth-joining')!.textContent).toBe(
       'Te unes a Andes LogísticaAna te invitó a su empresa.Entras también a Operaciones, Flota.',
     );
@@ -46,14 +45,14 @@ describe('AuthScreen', () => {
   });
 
   it('an invalid invitation says so and disables the button', async () => {
-    store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: false });
+    vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({ orgName: 'Andes', valid: false });
     screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after={null} />);
     expect($('.auth-joining')!.textContent).toContain('La invitación a la empresa ya no es válida.');
     expect($<HTMLButtonElement>('button[type="submit"]')!.disabled).toBe(true);
   });
 
   it('sign-up joining sends the invitation token and no company', async () => {
-    store.previewOrgInvitation = async () => ({ orgName: 'Andes', valid: true, email: 'x@andes.test' });
+    vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({ orgName: 'Andes', valid: true, email: 'x@andes.test' });
     const signup = vi.spyOn(clientStore, 'signup').mockResolvedValue();
     screen = await show('/signup?org=tok-12345', <AuthScreen mode="signup" after="/agenda" />);
     await type('input[autocomplete="name"]', 'Elena');
@@ -64,12 +63,12 @@ describe('AuthScreen', () => {
   });
 
   it('a next invitation fills an empty email but never a typed one', async () => {
-    let answer!: (v: unknown) => void;
-    store.previewInvitation = vi.fn(() => new Promise((r) => (answer = r)));
+    let answer!: (v: { valid: boolean; email: string }) => void;
+    const preview = vi.spyOn(clientStore, 'previewInvitation').mockReturnValue(new Promise((r) => (answer = r)));
     screen = await show('/login', <AuthScreen mode="login" after="/invite/a%2Bb" />);
-    expect(store.previewInvitation).toHaveBeenCalledWith('a+b');
+    expect(preview).toHaveBeenCalledWith('a+b');
     await type('input[type="email"]', 'mio@x.test');
-    await act(async () => answer({ email: 'invitado@x.test' }));
+    await act(async () => answer({ valid: true, email: 'invitado@x.test' }));
     expect($<HTMLInputElement>('input[type="email"]')!.value).toBe('mio@x.test');
   });
 
@@ -111,6 +110,7 @@ describe('AuthScreen', () => {
   });
 
   it('the switch line keeps next and drops org', async () => {
+    vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({ orgName: 'Andes', valid: true });
     screen = await show('/signup?org=tok&next=%2Fagenda', <AuthScreen mode="signup" after="/agenda" />);
     expect($('.auth-switch a')!.getAttribute('href')).toBe('/login?next=%2Fagenda');
   });

@@ -27,19 +27,6 @@ interface Form {
   title: string;
 }
 
-interface InvitationPreview {
-  email?: string | null;
-}
-
-/**
- * The two invitation previews are requests of their own group of the store; a page built without
- * them shows the form without a preview.
- */
-const previews = clientStore as typeof clientStore & {
-  previewOrgInvitation?: (token: string) => Promise<OrgInvitationPreview>;
-  previewInvitation?: (token: string) => Promise<InvitationPreview>;
-};
-
 const EMPTY_FORM: Form = { name: '', email: '', password: '', orgName: '', title: '' };
 const INVITE_NEXT = /^\/invite\/([^/?#]+)/;
 
@@ -117,7 +104,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
   useEffect(() => {
     let live = true;
     if (orgToken) {
-      previews.previewOrgInvitation?.(orgToken).then(
+      clientStore.previewOrgInvitation<OrgInvitationPreview>(orgToken).then(
         (p) => {
           if (!live) return;
           setPreview(p);
@@ -134,7 +121,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
         } catch {
           return;
         }
-        previews.previewInvitation?.(token).then(
+        clientStore.previewInvitation(token).then(
           (p) => {
             if (live && p.email) setForm((f) => (f.email ? f : { ...f, email: p.email ?? '' }));
           },

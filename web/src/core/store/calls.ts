@@ -1,10 +1,10 @@
 // The live call of each conversation, kept consistent whatever order answers and events arrive in.
 import type { Call } from '../entities';
-import { SocketLayer } from './socket';
+import { SessionLayer } from './session';
 
 const ACTIVE_CALLS_TTL_MS = 3000;
 
-export abstract class CallsLayer extends SocketLayer {
+export abstract class CallsLayer extends SessionLayer {
   /** This device's short name in calls: the loaded device id reduced to safe characters, at most 8; empty before it is loaded. */
   get deviceKey(): string {
     return this.deviceId.replace(/[^A-Za-z0-9_-]/g, '').slice(0, 8);

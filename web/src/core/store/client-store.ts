@@ -7,8 +7,16 @@
 //   SessionLayer (session.ts)          start, sign-in, sign-out, bootstrap, page return
 //   CallsLayer (calls.ts)              live calls by conversation
 //   IssuesLayer (issues.ts)            tasks and the task inbox
-//   TimedLayer (timed.ts)              reminders and scheduled messages
-// Each further group adds its layer over the previous top and ClientStore extends the new top.
+//   TopicsLayer, MailLayer, MeLayer (topics.ts, mail.ts, me.ts)  merges of topics, mails, WhatsApp inbox, me
+//   TimedLayer (timed.ts)              reminders, scheduled messages and calendar events
+//   ... the conversation groups (notices, read markers, event application, windows, outbox)
+//   SocketLayer (socket.ts)            the socket channel; it sits over the conversation groups
+//   ConversationEventsLayer (conversation-events.ts)  conv.event and typing
+//   AccountEventsLayer (account-events.ts)            account.event
+//   FilesLayer (files.ts)              uploads, private media downloads, storage figures
+//   CallRequestsLayer, IssueRequestsLayer, MessageRequestsLayer, TimedRequestsLayer, MailRequestsLayer,
+//   SettingsRequestsLayer, AdminRequestsLayer (*-requests.ts)   the feature requests, over the merges above
+// A further group adds its layer under SocketLayer (or over the previous top when it needs the events).
 import { dropOtherUserAttempts } from '../../calls/meeting-attempts';
 import { dropOtherUserProof } from '../../calls/provider-proof';
 import { serviceOrigin } from '../helpers';
@@ -17,10 +25,10 @@ import { forwardNotice } from '../notices';
 import { deviceName, platform } from '../platform';
 import { refreshTokenStoreFor } from '../refresh-token-store';
 import { shellBridge } from '../shell-bridge';
-import { TimedLayer } from './timed';
+import { AdminRequestsLayer } from './admin-requests';
 import { makeUseClientStore } from './use-client-store';
 
-export class ClientStore extends TimedLayer {}
+export class ClientStore extends AdminRequestsLayer {}
 
 function pageStorage(name: 'localStorage' | 'sessionStorage'): Storage | undefined {
   try {

@@ -1,5 +1,5 @@
 // Tasks known to the client and the task inbox.
-import type { Issue, TaskInboxItem } from '../entities';
+import type { Conversation, Issue, TaskInboxItem } from '../entities';
 import { CallsLayer } from './calls';
 
 export interface IssueFilter {
@@ -9,7 +9,12 @@ export interface IssueFilter {
   open?: boolean;
 }
 
+const CLOSED = new Set<Issue['status']>(['done', 'cancelled']);
+
 export abstract class IssuesLayer extends CallsLayer {
+  /** Merges fields into a conversation's meta (read markers group). */
+  abstract patchConversationMeta(conversationId: string, fields: Partial<Conversation>): void;
+
   /** Merges tasks into `issues`; a personal task of somebody else is never kept. */
   putIssues(issues: readonly Issue[]): void {
     if (issues.length === 0) return;
@@ -19,6 +24,16 @@ export abstract class IssuesLayer extends CallsLayer {
       if (issue.conversationId !== null || (me !== undefined && issue.ownerId === me)) next[issue.id] = issue;
     }
     this.set({ issues: next });
+  }
+
+  /** The conversation's `openIssues`: its held tasks that are neither done nor cancelled. */
+  recountIssues(conversationId: string | null | undefined): void {
+    if (!conversationId) return;
+    let open = 0;
+    for (const issue of Object.values(this.state.issues)) {
+      if (issue.conversationId === conversationId && !CLOSED.has(issue.status)) open += 1;
+    }
+    this.patchConversationMeta(conversationId, { openIssues: open });
   }
 
   async loadIssues(filter: IssueFilter = {}): Promise<Issue[]> {

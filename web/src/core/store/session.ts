@@ -93,6 +93,8 @@ export abstract class SessionLayer extends TokenLayer {
   protected scheduleFlush?(delayMs: number): void;
   protected prefetch?(): Promise<void>;
   protected catchUp?(conversationId: string): Promise<void>;
+  /** The outbox of the earlier page joined with what this page queued meanwhile. */
+  protected abstract joinStoredOutbox(stored: unknown): OutboxItem[];
 
   /** Begins the session at page start; never rejects, and never leaves the page loading. */
   async start(): Promise<void> {
@@ -287,11 +289,7 @@ export abstract class SessionLayer extends TokenLayer {
     this.assertSession(generation);
     const stored = await this.opts.storage.get<unknown>(outboxKey(data.me.id));
     this.assertSession(generation);
-    // An item that was under way when the earlier page ended is sent again.
-    const pending = (Array.isArray(stored) ? (stored as OutboxItem[]) : []).map((item) =>
-      item.status === 'sending' ? { ...item, status: 'pending' as const } : item,
-    );
-    this.set({ status: 'ready', pending });
+    this.set({ status: 'ready', pending: this.joinStoredOutbox(stored) });
     this.needsLogin = false;
     await this.device();
     this.assertSession(generation);

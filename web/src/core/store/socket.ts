@@ -4,14 +4,14 @@
 import { io, type Socket } from 'socket.io-client';
 import { socketEvents } from '../contract/constants';
 import type { AccountEvent, ConversationEvent, TypingEvent } from '../events';
-import { SessionLayer } from './session';
+import { OutboxLayer } from './outbox';
 
 const SOCKET_PATH = '/api/socket.io';
 const TOKEN_MARGIN_MS = 30_000;
 const RECONNECT_BASE_MS = 500;
 const RECONNECT_MAX_MS = 8000;
 
-export abstract class SocketLayer extends SessionLayer {
+export abstract class SocketLayer extends OutboxLayer {
   /** Refusals as "unauthorized" since the channel was last ready; spaces out reconnections that keep failing. */
   private refusedInARow = 0;
 

@@ -10,6 +10,25 @@ export interface ShellStandInOptions {
   pendingPath?: string | null;
   /** Commands that fail, with the text they fail with. */
   failures?: Record<string, string>;
+  /** The main window as the shell reports it. */
+  window?: Partial<StandInWindow>;
+}
+
+/** The main window: size and position in physical pixels, as the shell reads them. */
+export interface StandInWindow {
+  scaleFactor: number;
+  width: number;
+  height: number;
+  x: number;
+  y: number;
+  /** Logical pixels, as the page sets it. */
+  minSize: { width: number; height: number } | null;
+  alwaysOnTop: boolean;
+  visible: boolean;
+  minimized: boolean;
+  focused: boolean;
+  attentionRequests: number;
+  badge: number | null;
 }
 
 export interface ShellStandIn {
@@ -20,6 +39,7 @@ export interface ShellStandIn {
   pendingPath: string | null;
   theme: { pref: unknown; dark: unknown } | null;
   failures: Record<string, string>;
+  window: StandInWindow;
   /** What the shell does after a deep link or when it hides the window. */
   emit(event: string, payload: unknown): void;
 }
@@ -47,6 +67,42 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
     'plugin:opener|open_url': () => null,
     'plugin:event|listen': () => null,
     'plugin:event|unlisten': () => null,
+    'plugin:window|scale_factor': () => standIn.window.scaleFactor,
+    'plugin:window|inner_size': () => ({ width: standIn.window.width, height: standIn.window.height }),
+    'plugin:window|outer_position': () => ({ x: standIn.window.x, y: standIn.window.y }),
+    'plugin:window|set_min_size': (args) => {
+      standIn.window.minSize = logical(args, 'width', 'height') as StandInWindow['minSize'];
+    },
+    'plugin:window|set_size': (args) => {
+      const size = logical(args, 'width', 'height');
+      if (!size) throw 'invalid args `value` for command `set_size`';
+      standIn.window.width = size.width * standIn.window.scaleFactor;
+      standIn.window.height = size.height * standIn.window.scaleFactor;
+    },
+    'plugin:window|set_position': (args) => {
+      const position = logical(args, 'x', 'y');
+      if (!position) throw 'invalid args `value` for command `set_position`';
+      standIn.window.x = position.x * standIn.window.scaleFactor;
+      standIn.window.y = position.y * standIn.window.scaleFactor;
+    },
+    'plugin:window|set_always_on_top': (args) => {
+      standIn.window.alwaysOnTop = args.value === true;
+    },
+    'plugin:window|show': () => {
+      standIn.window.visible = true;
+    },
+    'plugin:window|unminimize': () => {
+      standIn.window.minimized = false;
+    },
+    'plugin:window|set_focus': () => {
+      standIn.window.focused = true;
+    },
+    'plugin:window|request_user_attention': () => {
+      standIn.window.attentionRequests += 1;
+    },
+    'plugin:window|set_badge_count': (args) => {
+      standIn.window.badge = typeof args.value === 'number' ? args.value : null;
+    },
   };
 
   const invoke = <T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> => {
@@ -55,7 +111,11 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
     if (failure !== undefined) return Promise.reject(failure);
     const command = commands[cmd];
     if (!command) return Promise.reject(`${cmd} is not available on this platform`);
-    return Promise.resolve((command(args) ?? null) as T);
+    try {
+      return Promise.resolve((command(args) ?? null) as T);
+    } catch (text) {
+      return Promise.reject(text);
+    }
   };
 
   const listen = async (event: string, handler: (payload: unknown) => void) => {
@@ -75,11 +135,35 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
     pendingPath: options.pendingPath ?? null,
     theme: null,
     failures: { ...options.failures },
+    window: {
+      scaleFactor: 1,
+      width: 1280,
+      height: 820,
+      x: 100,
+      y: 80,
+      minSize: { width: 380, height: 560 },
+      alwaysOnTop: false,
+      visible: true,
+      minimized: false,
+      focused: true,
+      attentionRequests: 0,
+      badge: null,
+      ...options.window,
+    },
     emit(event, payload) {
       for (const handler of [...(listeners.get(event)?.values() ?? [])]) handler(payload);
     },
   };
   return standIn;
+}
+
+/** A logical size or position as the page sends it: `{value: {Logical: {...}}}`; null for `value: null`. */
+function logical<A extends string, B extends string>(args: Record<string, unknown>, a: A, b: B): Record<A | B, number> | null {
+  const value = args.value as { Logical?: Record<string, unknown> } | null | undefined;
+  if (value === null) return null;
+  const inner = value?.Logical;
+  if (!inner || typeof inner[a] !== 'number' || typeof inner[b] !== 'number') return null;
+  return { [a]: inner[a], [b]: inner[b] } as Record<A | B, number>;
 }
 
 /** Puts a stand-in where the shell puts its bridge; must run before the core is loaded. */

@@ -1,6 +1,16 @@
+const folded = new Map<string, string>();
+const FOLD_MEMO_LIMIT = 50_000;
+
 /** The form in which every search compares names and queries: no accents, lower case. */
 export function foldText(text: string): string {
-  return text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+  let out = folded.get(text);
+  if (out === undefined) {
+    // Searches fold the same names on every keystroke; a bounded memo spares the normalization.
+    if (folded.size >= FOLD_MEMO_LIMIT) folded.clear();
+    out = text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+    folded.set(text, out);
+  }
+  return out;
 }
 
 /** Folding for prefix tests of names: no diacritics at all, lower case, trimmed. */

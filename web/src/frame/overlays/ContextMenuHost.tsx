@@ -51,8 +51,8 @@ export function ContextMenuList({ items, x, y, depth, onDone, takeFocus = depth 
   useLayoutEffect(() => {
     const el = ref.current;
     if (!el) return;
-    const { width, height } = el.getBoundingClientRect();
-    setPlace(clampMenuPosition(x, y, width, height, window.innerWidth, window.innerHeight));
+    // Layout sizes, not the box as the entrance animation scales it.
+    setPlace(clampMenuPosition(x, y, el.offsetWidth, el.offsetHeight, window.innerWidth, window.innerHeight));
     if (takeFocus) el.focus({ preventScroll: true });
   }, [x, y, depth, takeFocus]);
 

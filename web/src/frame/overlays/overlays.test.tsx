@@ -121,17 +121,19 @@ describe('context menus', () => {
   });
 
   it('places a menu opened at the bottom-right corner fully inside the window before it paints', async () => {
-    const rect = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
-      return this.classList.contains('ctx-menu')
-        ? ({ width: 240, height: 120, left: 0, top: 0, right: 240, bottom: 120 } as DOMRect)
-        : ({ width: 0, height: 0, left: 0, top: 0, right: 0, bottom: 0 } as DOMRect);
-    });
+    const size = (value: number) =>
+      function (this: HTMLElement) {
+        return this.classList.contains('ctx-menu') ? value : 0;
+      };
+    const width = vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockImplementation(size(240));
+    const height = vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(size(120));
     await act(async () => openContextMenu(window.innerWidth, window.innerHeight, [{ label: 'Uno' }]));
     const menu = host.querySelector<HTMLElement>('.ctx-menu')!;
     expect(menu.style.left).toBe(`${window.innerWidth - 246}px`);
     expect(menu.style.top).toBe(`${window.innerHeight - 126}px`);
     expect(document.activeElement).toBe(menu);
-    rect.mockRestore();
+    width.mockRestore();
+    height.mockRestore();
   });
 
   it('drops unlabelled entries and renders dividers, hints, submenus and danger entries', async () => {

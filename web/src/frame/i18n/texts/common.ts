@@ -90,6 +90,7 @@ export const es = {
   'self.you': 'tú',
   'self.saved': 'Guardado en tus notas',
   'self.saveHere': 'Guardar en mis notas',
+  'common.search': 'Buscar',
 };
 
 export const en: Mirror<typeof es> = {
@@ -181,4 +182,5 @@ export const en: Mirror<typeof es> = {
   'self.you': 'you',
   'self.saved': 'Saved to your notes',
   'self.saveHere': 'Save to my notes',
+  'common.search': 'Search',
 };

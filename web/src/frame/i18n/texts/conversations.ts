@@ -71,6 +71,12 @@ export const es = {
   'menu.openTab': 'Abrir en otra pestaña',
   'menu.copyLink': 'Copiar enlace',
   'toast.linkCopied': 'Enlace copiado',
+  'menu.pinTop': 'Fijar arriba',
+  'menu.unpinTop': 'Quitar de arriba',
+  'menu.markRead': 'Marcar como leído',
+  'menu.markUnreadConv': 'Marcar como no leído',
+  'menu.leave': 'Salir del grupo',
+  'dnd.offToast': 'No molestar desactivado',
 };
 
 export const en: Mirror<typeof es> = {
@@ -140,4 +146,10 @@ export const en: Mirror<typeof es> = {
   'menu.openTab': 'Open in a new tab',
   'menu.copyLink': 'Copy link',
   'toast.linkCopied': 'Link copied',
+  'menu.pinTop': 'Pin to the top',
+  'menu.unpinTop': 'Unpin from the top',
+  'menu.markRead': 'Mark as read',
+  'menu.markUnreadConv': 'Mark as unread',
+  'menu.leave': 'Leave the group',
+  'dnd.offToast': 'Do not disturb is off',
 };

@@ -32,6 +32,11 @@ export const es = {
 
   'join.title': 'Unirme con código',
   'join.hint': 'El código tiene la forma ABCD-1234.',
+  'join.org': '{name} te invita a {org}.',
+  'join.byGroups': '{name}{org} te invita a {where}.',
+  'join.asGuest': 'Invitado externo',
+  'join.multi': 'Este enlace sirve para varias personas.',
+  'invite.by': '{name}{org} te invita como {role}.',
 
   'invite.title': 'Invitación',
   'invite.forEmail': 'Esta invitación es para {email}.',
@@ -81,6 +86,11 @@ export const en: Mirror<typeof es> = {
 
   'join.title': 'Join with a code',
   'join.hint': 'The code looks like ABCD-1234.',
+  'join.org': '{name} invites you to {org}.',
+  'join.byGroups': '{name}{org} invites you to {where}.',
+  'join.asGuest': 'External guest',
+  'join.multi': 'This link works for several people.',
+  'invite.by': '{name}{org} invites you as {role}.',
 
   'invite.title': 'Invitation',
   'invite.forEmail': 'This invitation is for {email}.',

@@ -1,0 +1,491 @@
+// Suites of the desktop bridge: the real web client inside the shell, talking to the service double
+// over HTTPS on loopback with a certificate made for this run, which only the development build trusts.
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { request } from 'node:https';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openedUrls, secretLookup, sleep, waitFor, xprop } from './desktop.mjs';
+import { launchShell } from './shell.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+// The web client of the e2e shell is built for this origin (`npm run build:shell-e2e` in web/).
+const SERVICE_PORT = 47813;
+const ANA = { email: 'ana@andes.test', password: 'clave-segura-2026' };
+const OPS = '0d000000-0000-4000-8000-000000000002';
+const BRUNO = '0b000000-0000-4000-8000-000000000002';
+
+const configDir = (desktop) => join(desktop.config, 'com.tolmur.desktop');
+const webApp = (binaries) => join(dirname(binaries.fixture), 'tolmur-e2e-web');
+const clearSecret = () => spawnSync('secret-tool', ['clear', 'service', 'com.tolmur.desktop', 'user', 'refresh-token']);
+
+// --- the service double ----------------------------------------------------------------------------
+
+async function startDouble() {
+  const child = spawn(process.execPath, [join(repo, 'testing/service/src/main.js'), '--port', String(SERVICE_PORT), '--https', '--test'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => (out += d));
+  child.stderr.on('data', (d) => (err += d));
+  await waitFor('the service double', () => {
+    if (child.exitCode !== null) throw new Error(`the service double ended: ${err.trim()}`);
+    return /listening on https:/.test(out);
+  }, 15000, 50);
+  const cert = out.match(/^certificate (\S+)/m)[1];
+  const origin = `https://127.0.0.1:${SERVICE_PORT}`;
+  const ca = readFileSync(cert);
+  const fetchText = (url, { method = 'GET', body } = {}) =>
+    new Promise((resolveAnswer, reject) => {
+      const req = request(url, { method, ca, headers: body === undefined ? {} : { 'content-type': 'application/json' } }, (res) => {
+        let text = '';
+        res.setEncoding('utf8');
+        res.on('data', (d) => (text += d));
+        res.on('end', () => resolveAnswer({ status: res.statusCode, headers: res.headers, text }));
+      });
+      req.on('error', reject);
+      req.end(body === undefined ? undefined : JSON.stringify(body));
+    });
+  return {
+    origin,
+    cert,
+    fetchText,
+    control: async (path, body) => {
+      const answer = await fetchText(origin + path, { method: 'POST', body: body ?? {} });
+      if (answer.status >= 300) throw new Error(`${path}: ${answer.status} ${answer.text}`);
+      return JSON.parse(answer.text || 'null');
+    },
+    stop: () =>
+      new Promise((done) => {
+        if (child.exitCode !== null) return done();
+        child.once('exit', () => done());
+        child.kill('SIGTERM');
+      }),
+  };
+}
+
+// --- the shell with the real client ----------------------------------------------------------------
+
+async function startClient({ binaries }, double) {
+  const shell = await launchShell(webApp(binaries), { TOLMUR_TRUST_CERT: double.cert, TOLMUR_TRUST_HOST: '127.0.0.1' });
+  await shell.waitForPage(() => !!document.querySelector('form input[type="email"], .shell'), 25000);
+  return shell;
+}
+
+async function suiteSetup(context, { signedIn = false } = {}) {
+  if (!existsSync(webApp(context.binaries))) throw new Error(`${webApp(context.binaries)} is missing: build web/dist-shell-e2e first`);
+  rmSync(configDir(context.desktop), { recursive: true, force: true });
+  clearSecret();
+  const double = await startDouble();
+  // Tests receive a copy of the suite's state; what a test changes for the next ones lives in `client`.
+  const client = { shell: await startClient(context, double) };
+  if (signedIn) await signIn(client.shell);
+  return { double, client };
+}
+
+async function suiteTeardown({ client, double }) {
+  client?.other?.kill();
+  await client?.shell?.close();
+  await double?.stop();
+}
+
+const isSignedIn = (shell) => shell.waitForPage(() => !!document.querySelector('.shell'), 20000);
+
+async function signIn(shell, who = ANA) {
+  await shell.waitForPage(() => !!document.querySelector('form input[type="email"]'));
+  await shell.value((email, password) => {
+    const set = (input, value) => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    set(document.querySelector('form input[type="email"]'), email);
+    set(document.querySelector('form input[type="password"]'), password);
+    document.querySelector('form button[type="submit"]').click();
+  }, who.email, who.password);
+  await isSignedIn(shell);
+}
+
+const pagePath = (shell) => shell.value(() => location.pathname + location.search);
+
+function secondStart(binaries, link) {
+  return spawnSync(webApp(binaries), [link], { encoding: 'utf8', timeout: 10000 });
+}
+
+// Every value the page keeps in its own storage, as text.
+const pageStorageText = (shell) =>
+  shell.value(async () => {
+    const texts = [document.cookie];
+    for (const storage of [localStorage, sessionStorage]) {
+      for (let i = 0; i < storage.length; i++) texts.push(storage.key(i), storage.getItem(storage.key(i)));
+    }
+    for (const { name } of await indexedDB.databases()) {
+      const db = await new Promise((ok, fail) => {
+        const open = indexedDB.open(name);
+        open.onsuccess = () => ok(open.result);
+        open.onerror = () => fail(open.error);
+      });
+      for (const store of db.objectStoreNames) {
+        const all = await new Promise((ok, fail) => {
+          const req = db.transaction(store).objectStore(store).getAll();
+          req.onsuccess = () => ok(req.result);
+          req.onerror = () => fail(req.error);
+        });
+        texts.push(JSON.stringify(all));
+      }
+      db.close();
+    }
+    return texts.join('\n');
+  });
+
+// --- the window from outside ------------------------------------------------------------------------
+
+function clientWindow() {
+  const ids = execFileSync('xdotool', ['search', '--classname', '^tolmur-e2e-web$'], { encoding: 'utf8' }).trim().split('\n');
+  for (const id of ids) {
+    const out = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+    if (!/Map State: IsViewable/.test(out) || !/"tolmur"/.test(out)) continue;
+    const number = (label) => Number((out.match(new RegExp(`${label}:\\s+(-?\\d+)`)) ?? [])[1]);
+    return {
+      id,
+      x: number('Absolute upper-left X'),
+      y: number('Absolute upper-left Y'),
+      width: number('Width'),
+      height: number('Height'),
+    };
+  }
+  return null;
+}
+
+const visibleWindow = () => waitFor('the visible main window', () => clientWindow());
+const netState = (id) => xprop(id, '_NET_WM_STATE');
+const minimumSize = (id) => (xprop(id, 'WM_NORMAL_HINTS').match(/program specified minimum size: (\d+) by (\d+)/) ?? []).slice(1).map(Number);
+const isUrgent = (id) => /urgency hint is set|Window is urgent/i.test(xprop(id, 'WM_HINTS')) || /_NET_WM_STATE_DEMANDS_ATTENTION/.test(netState(id));
+
+// Mapped windows that belong to the program, menus included.
+function mappedWindows() {
+  const out = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8' });
+  return out.split('\n').map((line) => (line.match(/^\s+(0x[0-9a-f]+)/) ?? [])[1]).filter(Boolean).filter((id) => {
+    try {
+      return /Map State: IsViewable/.test(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }));
+    } catch {
+      return false;
+    }
+  });
+}
+
+const xdotool = (...args) => execFileSync('xdotool', args.map(String), { stdio: 'ignore' });
+
+// Right-clicks a point of the page; answers whether a menu window appeared (then closes it).
+async function menuOpensAt(shell, selector) {
+  const win = await visibleWindow();
+  const at = await shell.value((s) => {
+    const rect = document.querySelector(s).getBoundingClientRect();
+    return { x: Math.round(rect.left + Math.min(20, rect.width / 2)), y: Math.round(rect.top + Math.min(10, rect.height / 2)) };
+  }, selector);
+  const before = new Set(mappedWindows());
+  xdotool('mousemove', win.x + at.x, win.y + at.y);
+  await sleep(150);
+  xdotool('click', 3);
+  await sleep(800);
+  const opened = mappedWindows().some((id) => !before.has(id));
+  if (opened) {
+    xdotool('key', 'Escape');
+    await sleep(300);
+  }
+  return opened;
+}
+
+// --- suites ----------------------------------------------------------------------------------------
+
+const refreshToken = {
+  name: 'refresh token in the credential store (real client)',
+  setup: (context) => suiteSetup(context),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'signing in stores the token in the credential store and nowhere in the page',
+      timeoutMs: 45000,
+      async run({ client: { shell }, assert }) {
+        assert.equal(secretLookup(), null);
+        await signIn(shell);
+        const token = await waitFor('the stored token', () => secretLookup());
+        assert.ok(token.length > 10);
+        const stored = await pageStorageText(shell);
+        assert.ok(!stored.includes(token), 'the refresh token is in the page storage');
+      },
+    },
+    {
+      name: 'a restart signs in again from the stored token',
+      timeoutMs: 60000,
+      async run(context) {
+        const { assert, client } = context;
+        const before = secretLookup();
+        await client.shell.close();
+        client.shell = await startClient(context, context.double);
+        await isSignedIn(client.shell);
+        const after = await waitFor('the rotated token', () => {
+          const now = secretLookup();
+          return now && now !== before && now;
+        });
+        assert.ok(!(await pageStorageText(client.shell)).includes(after));
+      },
+    },
+    {
+      name: 'signing out removes the token',
+      async run({ client: { shell }, assert }) {
+        await shell.click('.rail-me');
+        // The page speaks the browser's language: Spanish or English.
+        await shell.waitForPage(() => [...document.querySelectorAll('.ctx-item')].some((e) => /Cerrar sesión|Sign out/.test(e.textContent)));
+        await shell.value(() => [...document.querySelectorAll('.ctx-item')].find((e) => /Cerrar sesión|Sign out/.test(e.textContent)).click());
+        await shell.waitForPage(() => location.pathname === '/login' && !!document.querySelector('form input[type="email"]'));
+        await waitFor('the token to go', () => secretLookup() === null);
+        assert.equal(secretLookup(), null);
+      },
+    },
+  ],
+};
+
+const deepLinks = {
+  name: 'deep links into the real client',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'a second start with tolmur://c/<id> opens that conversation in the running window',
+      async run({ client: { shell }, binaries, assert }) {
+        const second = secondStart(binaries, `tolmur://c/${OPS}`);
+        assert.equal(second.status, 0, second.stderr);
+        await shell.waitForPage(() => location.pathname.startsWith('/c/'), 10000);
+        assert.equal(await pagePath(shell), `/c/${OPS}`);
+        assert.equal((await shell.invoke('take_pending_path')).value, null);
+      },
+    },
+    {
+      name: 'a payload beginning with "//" is ignored',
+      async run({ client: { shell }, binaries, assert }) {
+        assert.equal(secondStart(binaries, 'tolmur:///evil.test/x').status, 0);
+        await shell.value(() => window.__TOLMUR_SHELL_EMIT__(window.__TOLMUR_SHELL__.key, 'tolmur:navigate', '//evil.test/x'));
+        await sleep(800);
+        assert.equal(await pagePath(shell), `/c/${OPS}`);
+      },
+    },
+  ],
+};
+
+// The page changes its theme the way another tab of the site does: the stored preference and a
+// storage event.
+const changeTheme = (shell, pref) =>
+  shell.value((p) => {
+    if (p === 'system') localStorage.removeItem('tolmur:theme');
+    else localStorage.setItem('tolmur:theme', p);
+    window.dispatchEvent(new StorageEvent('storage', { key: 'tolmur:theme', newValue: p === 'system' ? null : p }));
+  }, pref);
+
+const theme = {
+  name: 'window theme follows the real client',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'each change writes the theme file once; the window and its background follow',
+      timeoutMs: 45000,
+      async run({ client: { shell }, desktop, assert }) {
+        const file = join(configDir(desktop), 'theme');
+        await waitFor('the first report', () => existsSync(file) && readFileSync(file, 'utf8') === 'system');
+        for (const [pref, colour] of [['dark', '#151413'], ['light', '#f4f1ea']]) {
+          await changeTheme(shell, pref);
+          await waitFor(`the ${pref} theme file`, () => readFileSync(file, 'utf8') === pref);
+          const written = statSync(file, { bigint: true }).mtimeNs;
+          await changeTheme(shell, pref);
+          await sleep(1200);
+          assert.equal(statSync(file, { bigint: true }).mtimeNs, written, `the theme file was written again for ${pref}`);
+          const win = await visibleWindow();
+          const variant = execFileSync('xprop', ['-id', win.id, '_GTK_THEME_VARIANT'], { encoding: 'utf8' });
+          if (pref === 'dark') assert.match(variant, /"dark"/);
+          else assert.doesNotMatch(variant, /"dark"/);
+          assert.equal(await shell.screenshotPixel(win.width - 40, win.height - 20), colour);
+        }
+      },
+    },
+  ],
+};
+
+async function engineModule() {
+  const assets = join(repo, 'web/dist-shell-e2e/assets');
+  const name = readdirSync(assets).find((f) => /^callEngine-.*\.js$/.test(f));
+  if (!name) throw new Error('the call engine module is not in the e2e web build');
+  return `/assets/${name}`;
+}
+
+// The engine's stand-in: the page's own engine module, given a live call as a join would give it.
+const publishCall = async (shell, phase) =>
+  shell.value(async (module, p) => {
+    const engine = await import(module);
+    engine.publishCall(p ? { call: { id: 'call-e2e', conversationId: '0d000000-0000-4000-8000-000000000002', kind: 'audio' }, phase: p } : null);
+  }, await engineModule(), phase);
+
+const callMini = {
+  name: 'call mini window (real client)',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'closing the window during a live call brings it back small, bottom right, always on top',
+      async run({ client, assert }) {
+        const { shell } = client;
+        const normal = await visibleWindow();
+        assert.deepEqual([normal.width, normal.height], [1280, 820]);
+        await publishCall(shell, 'live');
+        execFileSync('wmctrl', ['-c', 'tolmur']);
+        const mini = await waitFor('the mini window', () => {
+          const win = clientWindow();
+          return win && win.width === 400 && win.height === 340 && win;
+        });
+        assert.ok(mini.x + mini.width <= 1920 && mini.x >= 1920 - 420 - 60, `x ${mini.x}`);
+        assert.ok(mini.y + mini.height <= 1080 && mini.y >= 1080 - 380 - 60, `y ${mini.y}`);
+        assert.match(netState(mini.id), /_NET_WM_STATE_ABOVE/);
+        assert.ok(await shell.value(() => document.documentElement.classList.contains('call-mini')));
+        client.normal = normal;
+      },
+    },
+    {
+      name: 'switching back restores size, position and the 380x560 minimum',
+      async run({ client: { shell, normal: before }, assert }) {
+        await publishCall(shell, 'ended');
+        await publishCall(shell, null);
+        const restored = await waitFor('the normal window', () => {
+          const win = clientWindow();
+          return win && win.width === 1280 && win.height === 820 && win;
+        });
+        assert.ok(Math.abs(restored.x - before.x) <= 2 && Math.abs(restored.y - before.y) <= 2, JSON.stringify({ restored, before }));
+        assert.doesNotMatch(netState(restored.id), /_NET_WM_STATE_ABOVE/);
+        assert.deepEqual(minimumSize(restored.id), [380, 560]);
+        assert.ok(!(await shell.value(() => document.documentElement.classList.contains('call-mini'))));
+      },
+    },
+    {
+      name: 'closing the window without a call only hides it',
+      async run({ assert }) {
+        execFileSync('wmctrl', ['-c', 'tolmur']);
+        await waitFor('the window to hide', () => clientWindow() === null);
+        await sleep(1000);
+        assert.equal(clientWindow(), null);
+      },
+    },
+  ],
+};
+
+const attention = {
+  name: 'attention request (real client)',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'a rising unread count with the focus sets no urgency hint',
+      async run({ client: { shell }, double, assert }) {
+        const win = await visibleWindow();
+        xdotool('windowactivate', '--sync', win.id);
+        await shell.waitForPage(() => document.hasFocus(), 5000);
+        await double.control(`/__test/conversations/${OPS}/events`, { authorId: BRUNO, count: 1 });
+        await sleep(2500);
+        assert.equal(isUrgent(win.id), false);
+      },
+    },
+    {
+      name: 'a rising unread count while another window has the focus sets the urgency hint',
+      async run({ client, double, assert }) {
+        const { shell } = client;
+        const win = await visibleWindow();
+        client.other = spawn('xmessage', ['-name', 'other-window', 'otra ventana'], { stdio: 'ignore' });
+        await waitFor('the other window', () => {
+          const ids = spawnSync('xdotool', ['search', '--onlyvisible', '--classname', 'other-window'], { encoding: 'utf8' }).stdout.trim();
+          if (!ids) return false;
+          xdotool('windowactivate', ids.split('\n')[0]);
+          return true;
+        });
+        await shell.waitForPage(() => !document.hasFocus(), 5000);
+        await double.control(`/__test/conversations/${OPS}/events`, { authorId: BRUNO, count: 1 });
+        await waitFor('the urgency hint', () => isUrgent(win.id), 10000);
+        assert.ok(isUrgent(win.id));
+      },
+    },
+  ],
+};
+
+const contextMenu = {
+  name: 'web view context menu (real client)',
+  setup: (context) => suiteSetup(context),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'does not open on plain page areas',
+      async run({ client: { shell }, assert }) {
+        assert.equal(await menuOpensAt(shell, 'h1, img'), false);
+      },
+    },
+    {
+      name: 'opens in an input',
+      async run({ client: { shell }, assert }) {
+        assert.equal(await menuOpensAt(shell, 'form input[type="email"]'), true);
+      },
+    },
+    {
+      name: 'opens on selected text',
+      async run({ client: { shell }, assert }) {
+        // Selected as a user does: a drag across the first line of a paragraph.
+        const win = await visibleWindow();
+        const line = await shell.value(() => {
+          const target = [...document.querySelectorAll('p')].find((e) => e.textContent.trim().length > 20);
+          target.id = 'selected-for-menu';
+          const range = document.createRange();
+          range.selectNodeContents(target);
+          const rect = range.getClientRects()[0];
+          return { left: Math.round(rect.left + 2), right: Math.round(rect.right - 2), y: Math.round(rect.top + rect.height / 2) };
+        });
+        xdotool('mousemove', win.x + line.left, win.y + line.y, 'mousedown', 1);
+        await sleep(100);
+        xdotool('mousemove', win.x + line.right, win.y + line.y);
+        await sleep(100);
+        xdotool('mouseup', 1);
+        await shell.waitForPage(() => getSelection().toString().length > 5, 5000);
+        assert.equal(await menuOpensAt(shell, '#selected-for-menu'), true);
+      },
+    },
+  ],
+};
+
+const singleSignOn = {
+  name: 'single sign-on (real client)',
+  setup: (context) => suiteSetup(context),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'opens the provider in the system browser and the tolmur:// return signs in in the running window',
+      timeoutMs: 45000,
+      async run({ client: { shell }, desktop, binaries, double, assert }) {
+        writeFileSync(desktop.urlRecord, '');
+        await shell.value(() => [...document.querySelectorAll('button')].find((b) => /Continuar con Google|Continue with Google/.test(b.textContent)).click());
+        const opened = await waitFor('the provider address', () => openedUrls(desktop)[0]);
+        const start = new URL(opened);
+        assert.equal(start.origin + start.pathname, `${double.origin}/api/v1/auth/google/start`);
+        assert.equal(start.searchParams.get('redirect_scheme'), 'tolmur');
+        assert.equal(start.searchParams.get('code_challenge_method'), 'S256');
+
+        // The system browser's part: choose the account, follow the provider back.
+        const chooser = await double.fetchText(opened);
+        const account = chooser.text.match(new RegExp(`href="([^"]+)" data-email="${ANA.email}"`))[1].replace(/&amp;/g, '&');
+        const back = await double.fetchText(double.origin + account);
+        assert.equal(back.status, 302);
+        assert.match(back.headers.location, /^tolmur:\/\/auth\/callback\?code=/);
+
+        const second = secondStart(binaries, back.headers.location);
+        assert.equal(second.status, 0, second.stderr);
+        await isSignedIn(shell);
+        await waitFor('the stored token', () => secretLookup());
+      },
+    },
+  ],
+};
+
+export const bridgeSuites = [refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn];

@@ -1,0 +1,289 @@
+// Calls, rooms, booking pages and meeting providers, in memory. A call's answer is always the call
+// as the asking person sees it.
+import { fail } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { callAsSeenBy } from '../directory.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+
+const API = '/api/v1';
+
+defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), meetings: new Map() }));
+
+function callFor(user, id) {
+  const call = state.directory.calls[id];
+  const conv = call && state.directory.conversations.find((c) => c.id === call.conversationId);
+  if (!call || !conv?.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Llamada no encontrada');
+  return call;
+}
+
+function deviceKeyOf(req) {
+  return needText(bodyOf(req), 'deviceKey', 64);
+}
+
+function joinAnswer(call, user) {
+  return {
+    call: callAsSeenBy(call, user.id),
+    meeting: { meetingId: `meeting-${call.id}` },
+    attendee: { attendeeId: `att-${user.id}`, externalUserId: user.id },
+  };
+}
+
+function addDevice(call, user, deviceKey) {
+  const devices = (call.devices[user.id] ??= []);
+  if (!devices.some((d) => d.deviceKey === deviceKey)) devices.push({ deviceKey, platform: 'web', label: 'Navegador' });
+  if (!call.activeUserIds.includes(user.id)) call.activeUserIds.push(user.id);
+  call.names[user.id] = user.name;
+}
+
+function newCall(conversationId, kind, user, roomId = null) {
+  const call = {
+    id: newId('call'),
+    conversationId,
+    kind,
+    startedBy: user.id,
+    startedAt: nowIso(),
+    endedAt: null,
+    activeUserIds: [],
+    guests: [],
+    names: {},
+    roomId,
+    myDevices: [],
+    transcribing: false,
+    hasTranscript: false,
+    ringingUserIds: [],
+    invited: [],
+    invitedUserIds: [],
+    devices: {},
+  };
+  state.directory.calls[call.id] = call;
+  return call;
+}
+
+export default function registerCallRequests(app) {
+  app.get(`${API}/conversations/:id/call`, (req) => {
+    const user = requireUser(req);
+    const live = Object.values(state.directory.calls).find((c) => c.conversationId === req.params.id && !c.endedAt);
+    return { call: live ? callAsSeenBy(live, user.id) : null };
+  });
+  app.post(`${API}/conversations/:id/call`, (req) => {
+    const user = requireUser(req);
+    const conv = state.directory.conversations.find((c) => c.id === req.params.id && c.memberIds.includes(user.id));
+    if (!conv) throw fail(404, 'not_found', 'Conversación no encontrada');
+    const kind = bodyOf(req).kind;
+    if (kind !== 'audio' && kind !== 'video') throw fail(400, 'invalid_request', 'kind must be audio or video');
+    const deviceKey = deviceKeyOf(req);
+    const call = Object.values(state.directory.calls).find((c) => c.conversationId === conv.id && !c.endedAt) ?? newCall(conv.id, kind, user);
+    addDevice(call, user, deviceKey);
+    return joinAnswer(call, user);
+  });
+  app.post(`${API}/calls/:id/join`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    if (call.endedAt) throw fail(409, 'call_ended', 'La llamada terminó');
+    addDevice(call, user, deviceKeyOf(req));
+    return joinAnswer(call, user);
+  });
+  app.post(`${API}/calls/:id/invite`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    const userIds = needList(bodyOf(req), 'userIds');
+    if (userIds.length < 1 || userIds.length > 20) throw fail(400, 'invalid_request', 'userIds takes 1 to 20 ids');
+    for (const id of userIds) if (!call.invitedUserIds.includes(id)) call.invitedUserIds.push(id);
+    return { call: callAsSeenBy(call, user.id) };
+  });
+  for (const action of ['decline', 'ringing', 'heartbeat']) {
+    app.post(`${API}/calls/:id/${action}`, (req) => {
+      const user = requireUser(req);
+      const call = callFor(user, req.params.id);
+      if (action === 'heartbeat' && !(call.devices[user.id] ?? []).some((d) => d.deviceKey === deviceKeyOf(req))) {
+        throw fail(409, 'not_in_call', 'Este dispositivo ya no está en la llamada');
+      }
+      return { ok: true };
+    });
+  }
+  app.post(`${API}/calls/:id/leave`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    const deviceKey = deviceKeyOf(req);
+    call.devices[user.id] = (call.devices[user.id] ?? []).filter((d) => d.deviceKey !== deviceKey);
+    if (call.devices[user.id].length === 0) call.activeUserIds = call.activeUserIds.filter((id) => id !== user.id);
+    if (call.activeUserIds.length === 0) call.endedAt = nowIso();
+    return { call: callAsSeenBy(call, user.id) };
+  });
+  app.post(`${API}/calls/:id/end`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    call.endedAt ??= nowIso();
+    call.activeUserIds = [];
+    return { call: callAsSeenBy(call, user.id) };
+  });
+  app.post(`${API}/calls/:id/transcription`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    call.transcribing = bodyOf(req).on === true;
+    return { call: callAsSeenBy(call, user.id) };
+  });
+  app.post(`${API}/calls/:id/transcript`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    const segments = needList(bodyOf(req), 'segments');
+    if (segments.length < 1 || segments.length > 50) throw fail(400, 'invalid_request', 'segments takes 1 to 50 entries');
+    call.hasTranscript = true;
+    return { ok: true };
+  });
+  app.get(`${API}/calls/:id/transcript`, (req) => {
+    const user = requireUser(req);
+    const call = callFor(user, req.params.id);
+    return { call: callAsSeenBy(call, user.id), summary: null, segments: [] };
+  });
+  app.post(`${API}/calls/:id/link`, (req) => {
+    const call = callFor(requireUser(req), req.params.id);
+    const token = newId('guest');
+    state.callExtras.links.set(token, call.id);
+    return { url: `/llamada/${token}` };
+  });
+  app.delete(`${API}/calls/:id/link`, (req) => {
+    const call = callFor(requireUser(req), req.params.id);
+    for (const [token, callId] of state.callExtras.links) if (callId === call.id) state.callExtras.links.delete(token);
+    return { ok: true };
+  });
+  app.post(`${API}/calls/:id/share`, (req) => {
+    callFor(requireUser(req), req.params.id);
+    const { conversationId, what } = bodyOf(req);
+    if (!['summary', 'transcript', 'both'].includes(what) || typeof conversationId !== 'string') {
+      throw fail(400, 'invalid_request', 'conversationId and what are required');
+    }
+    return { ok: true };
+  });
+  app.post(`${API}/calls/seen`, (req) => {
+    requireUser(req);
+    return { missedCalls: 0 };
+  });
+  app.get(`${API}/calls`, (req) => {
+    const user = requireUser(req);
+    const limit = Number(req.query.get('limit') ?? 30);
+    const before = req.query.get('before');
+    const mine = Object.values(state.directory.calls)
+      .filter((c) => state.directory.conversations.some((v) => v.id === c.conversationId && v.memberIds.includes(user.id)))
+      .filter((c) => !before || c.startedAt < before)
+      .sort((a, b) => (a.startedAt < b.startedAt ? 1 : -1));
+    const page = mine.slice(0, limit).map((c) => ({
+      call: callAsSeenBy(c, user.id),
+      participantIds: Object.keys(c.names),
+      missed: false,
+      durationSec: c.endedAt ? Math.round((Date.parse(c.endedAt) - Date.parse(c.startedAt)) / 1000) : null,
+      hasSummary: false,
+    }));
+    return { calls: page, hasMore: mine.length > limit };
+  });
+
+  app.get(`${API}/rooms`, (req) => {
+    const user = requireUser(req);
+    return { rooms: state.callExtras.rooms.filter((r) => r.ownerId === user.id) };
+  });
+  app.post(`${API}/rooms`, (req) => {
+    const user = requireUser(req);
+    const title = bodyOf(req).title ?? '';
+    if (typeof title !== 'string' || title.length > 120) throw fail(400, 'invalid_request', 'title is up to 120 characters');
+    const id = newId('room');
+    const code = id.slice(-6).toUpperCase();
+    const room = { id, code, title, ownerId: user.id, url: `/sala/${code}`, live: false, guests: 0, createdAt: nowIso() };
+    state.callExtras.rooms.push(room);
+    return room;
+  });
+  app.delete(`${API}/rooms/:id`, (req) => {
+    const user = requireUser(req);
+    state.callExtras.rooms = state.callExtras.rooms.filter((r) => !(r.id === req.params.id && r.ownerId === user.id));
+    return { ok: true };
+  });
+  app.post(`${API}/rooms/:id/enter`, (req) => {
+    const user = requireUser(req);
+    const room = state.callExtras.rooms.find((r) => r.id === req.params.id);
+    if (!room) throw fail(404, 'not_found', 'Sala no encontrada');
+    const deviceKey = deviceKeyOf(req);
+    const call =
+      Object.values(state.directory.calls).find((c) => c.roomId === room.id && !c.endedAt) ??
+      newCall(`room:${room.id}`, 'video', user, room.id);
+    addDevice(call, user, deviceKey);
+    return joinAnswer(call, user);
+  });
+
+  app.get(`${API}/booking/pages`, (req) => {
+    const user = requireUser(req);
+    return { pages: state.callExtras.pages.filter((p) => p.ownerId === user.id) };
+  });
+  app.post(`${API}/booking/pages`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    needText(body, 'slug', 80);
+    needText(body, 'title', 200);
+    const page = { ...body, id: newId('page'), ownerId: user.id, url: `/reservar/${body.slug}`, upcoming: 0, hostsStatus: [] };
+    state.callExtras.pages.push(page);
+    return page;
+  });
+  app.patch(`${API}/booking/pages/:id`, (req) => {
+    const user = requireUser(req);
+    const page = state.callExtras.pages.find((p) => p.id === req.params.id && p.ownerId === user.id);
+    if (!page) throw fail(404, 'not_found', 'Página no encontrada');
+    Object.assign(page, bodyOf(req), { id: page.id, ownerId: page.ownerId });
+    return page;
+  });
+  app.get(`${API}/booking/bookings`, (req) => {
+    requireUser(req);
+    return { bookings: state.callExtras.bookings };
+  });
+  app.post(`${API}/booking/bookings/:id/cancel`, (req) => {
+    requireUser(req);
+    const booking = state.callExtras.bookings.find((b) => b.id === req.params.id);
+    if (!booking) throw fail(404, 'not_found', 'Reserva no encontrada');
+    booking.status = 'cancelled';
+    return booking;
+  });
+
+  const PROVIDERS = ['google', 'microsoft', 'zoom'];
+  app.get(`${API}/meetings/connections`, (req) => {
+    const user = requireUser(req);
+    const held = state.callExtras.meetings.get(user.id) ?? new Set();
+    return {
+      connections: PROVIDERS.map((provider) => ({
+        provider,
+        label: provider === 'google' ? 'Google Meet' : provider === 'microsoft' ? 'Microsoft Teams' : 'Zoom',
+        available: true,
+        status: held.has(provider) ? 'active' : 'none',
+        accountEmail: held.has(provider) ? user.email : null,
+        unavailableReason: null,
+      })),
+    };
+  });
+  app.post(`${API}/meetings/connect/confirm`, (req) => {
+    const user = requireUser(req);
+    const { receipt, proofVerifier } = bodyOf(req);
+    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
+    const provider = receipt.split(':')[0];
+    if (!PROVIDERS.includes(provider)) throw fail(400, 'invalid_receipt', 'Recibo no válido');
+    if (!state.callExtras.meetings.has(user.id)) state.callExtras.meetings.set(user.id, new Set());
+    state.callExtras.meetings.get(user.id).add(provider);
+    return { provider };
+  });
+  app.post(`${API}/meetings/connect/:provider`, (req) => {
+    requireUser(req);
+    if (!PROVIDERS.includes(req.params.provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
+    needText(bodyOf(req), 'proofChallenge', 200);
+    return { url: `/meetings/provider/${req.params.provider}/consent` };
+  });
+  app.delete(`${API}/meetings/connections/:provider`, (req) => {
+    const user = requireUser(req);
+    state.callExtras.meetings.get(user.id)?.delete(req.params.provider);
+    return { ok: true };
+  });
+  app.post(`${API}/meetings`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    if (!PROVIDERS.includes(body.provider)) throw fail(400, 'invalid_request', 'provider is required');
+    if (!(state.callExtras.meetings.get(user.id) ?? new Set()).has(body.provider)) {
+      throw fail(409, 'not_connected', 'Conecta primero el proveedor');
+    }
+    return { status: 'created', joinUrl: `https://meet.invalid/${newId('m')}`, startsAt: body.startsAt ?? nowIso(), provider: body.provider, messageId: null };
+  });
+}

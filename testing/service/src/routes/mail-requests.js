@@ -1,0 +1,350 @@
+// The mail bridge (a small seeded mailbox), mails shared into conversations with their comments,
+// replies and tasks, mail pins, the WhatsApp inbox, sending, sharing and drafts, and the AI side panel.
+import { fail } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { ids } from '../directory.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+import { publicChat, servedChat } from './whatsapp.js';
+
+const API = '/api/v1';
+const PROVIDERS = ['google', 'microsoft'];
+
+function seed() {
+  const mailbox = {
+    [ids.ana]: [
+      {
+        provider: 'google',
+        id: 'gm-0001',
+        threadId: 'gt-0001',
+        from: { name: 'Textiles del Norte', email: 'compras@textiles.test' },
+        to: [{ name: 'Ana Restrepo', email: 'ana@andes.test' }],
+        cc: [],
+        subject: 'Cotización de transporte',
+        snippet: 'Necesitamos cotización para 3 contenedores',
+        body: 'Necesitamos cotización para 3 contenedores hacia Cartagena.',
+        date: '2026-09-29T13:00:00.000Z',
+        unread: true,
+        hasAttachments: false,
+        attachments: [],
+        box: 'inbox',
+      },
+    ],
+  };
+  return { mailbox, shared: new Map(), comments: new Map(), pins: {}, drafts: [], side: {} };
+}
+
+defineSlice('mail', seed);
+
+function memberConversation(user, id) {
+  const conv = state.directory.conversations.find((c) => c.id === id);
+  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
+  return conv;
+}
+
+function liveMail(user, provider, id) {
+  const mail = (state.mail.mailbox[user.id] ?? []).find((m) => m.provider === provider && m.id === id);
+  if (!mail) throw fail(404, 'not_found', 'Correo no encontrado');
+  return mail;
+}
+
+function summary({ body: _body, ...rest }) {
+  return { ...rest, full: false, body: rest.snippet };
+}
+
+function sharedFor(user, id) {
+  const mail = state.mail.shared.get(id);
+  if (!mail) throw fail(404, 'not_found', 'Correo no disponible');
+  memberConversation(user, mail.conversationId);
+  return mail;
+}
+
+function shareInto(user, source, conversationIds, comment) {
+  if (!Array.isArray(conversationIds) || conversationIds.length === 0) throw fail(400, 'invalid_request', 'conversationIds is required');
+  return conversationIds.map((conversationId) => {
+    memberConversation(user, conversationId);
+    const record = {
+      ...source,
+      id: newId('sm'),
+      conversationId,
+      sharedBy: user.id,
+      comment: comment ?? null,
+      createdAt: nowIso(),
+      direction: 'in',
+      full: true,
+      status: 'waiting',
+      scheduledReply: null,
+      issueId: null,
+      commentCount: 0,
+      lastComments: [],
+    };
+    state.mail.shared.set(record.id, record);
+    return record;
+  });
+}
+
+function sideSource(user, source) {
+  if (typeof source !== 'string' || !/^(c:.+|wa:[^:]+:.+)$/.test(source)) throw fail(400, 'invalid_request', 'source is c:<id> or wa:<account>:<jid>');
+  if (source.startsWith('c:')) memberConversation(user, source.slice(2));
+  else {
+    const [, accountId, jid] = source.match(/^wa:([^:]+):(.+)$/);
+    if (!servedChat(user.id, accountId, jid)) throw fail(404, 'not_found', 'Chat no disponible');
+  }
+  return (state.mail.side[`${user.id} ${source}`] ??= []);
+}
+
+function sideMessage(text) {
+  return { id: newId('qx'), role: 'assistant', body: text, createdAt: nowIso() };
+}
+
+function ownChat(user, req) {
+  const chat = servedChat(user.id, req.params.accountId, req.params.jid);
+  if (!chat) throw fail(404, 'not_found', 'Chat no disponible');
+  return chat;
+}
+
+export default function registerMailRequests(app) {
+  app.get(`${API}/mail/unread`, (req) => {
+    const user = requireUser(req);
+    return { unread: (state.mail.mailbox[user.id] ?? []).filter((m) => m.unread).length };
+  });
+  app.get(`${API}/mail/connections`, (req) => {
+    const user = requireUser(req);
+    const has = (p) => (state.mail.mailbox[user.id] ?? []).some((m) => m.provider === p);
+    return {
+      connections: PROVIDERS.map((provider) => ({
+        provider,
+        label: provider === 'google' ? 'Gmail' : 'Outlook',
+        status: has(provider) ? 'active' : 'none',
+        available: true,
+        unavailableReason: null,
+        accountEmail: has(provider) ? user.email : null,
+      })),
+    };
+  });
+  app.post(`${API}/mail/connect/confirm`, (req) => {
+    requireUser(req);
+    const { receipt, proofVerifier } = bodyOf(req);
+    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
+    const provider = receipt.split(':')[0];
+    if (!PROVIDERS.includes(provider)) throw fail(400, 'invalid_receipt', 'Recibo no válido');
+    return { provider };
+  });
+  app.post(`${API}/mail/connect/:provider`, (req) => {
+    requireUser(req);
+    if (!PROVIDERS.includes(req.params.provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
+    needText(bodyOf(req), 'proofChallenge', 200);
+    return { url: `/mail/provider/${req.params.provider}/consent` };
+  });
+  app.delete(`${API}/mail/connections/:provider`, (req) => {
+    requireUser(req);
+    return { ok: true };
+  });
+  app.get(`${API}/mail/messages`, (req) => {
+    const user = requireUser(req);
+    const q = (req.query.get('q') ?? '').toLowerCase();
+    const unread = req.query.get('unread') === '1';
+    const messages = (state.mail.mailbox[user.id] ?? [])
+      .filter((m) => (!q || `${m.subject} ${m.snippet}`.toLowerCase().includes(q)) && (!unread || m.unread))
+      .map(({ body: _b, cc: _c, attachments: _a, ...rest }) => rest);
+    return { items: messages, nextPage: null };
+  });
+  app.get(`${API}/mail/messages/:provider/:id`, (req) => liveMail(requireUser(req), req.params.provider, req.params.id));
+  app.get(`${API}/mail/messages/:provider/:id/html`, (req) => {
+    const mail = liveMail(requireUser(req), req.params.provider, req.params.id);
+    return { html: `<p>${mail.body}</p>` };
+  });
+  app.post(`${API}/mail/messages/:provider/:id/reply`, (req) => {
+    liveMail(requireUser(req), req.params.provider, req.params.id);
+    needText(bodyOf(req), 'body', 20_000);
+    return { ok: true };
+  });
+  app.post(`${API}/mail/share`, (req) => {
+    const user = requireUser(req);
+    const { provider, messageId, conversationIds, comment } = bodyOf(req);
+    const mail = liveMail(user, provider, messageId);
+    return { emails: shareInto(user, { ...mail, messageId: mail.id, threadKey: mail.threadId }, conversationIds, comment) };
+  });
+  app.get(`${API}/mail/shared`, (req) => {
+    const user = requireUser(req);
+    const wanted = (req.query.get('ids') ?? '').split(',').filter(Boolean);
+    if (wanted.length > 50) throw fail(400, 'invalid_request', 'At most 50 ids');
+    const emails = [];
+    for (const id of wanted) {
+      try {
+        emails.push(summary(sharedFor(user, id)));
+      } catch {
+        // A mail the person cannot see is left out of the answer.
+      }
+    }
+    return { emails };
+  });
+  app.get(`${API}/mail/shared/:id`, (req) => sharedFor(requireUser(req), req.params.id));
+  app.get(`${API}/mail/shared/:id/original`, (req) => {
+    const mail = sharedFor(requireUser(req), req.params.id);
+    return { headers: { subject: mail.subject }, body: mail.body };
+  });
+  app.get(`${API}/mail/shared/:id/html`, (req) => ({ html: `<p>${sharedFor(requireUser(req), req.params.id).body}</p>` }));
+  app.get(`${API}/mail/shared/:id/comments`, (req) => {
+    const mail = sharedFor(requireUser(req), req.params.id);
+    return { comments: state.mail.comments.get(mail.id) ?? [] };
+  });
+  app.post(`${API}/mail/shared/:id/comments`, (req) => {
+    const user = requireUser(req);
+    const mail = sharedFor(user, req.params.id);
+    const list = state.mail.comments.get(mail.id) ?? [];
+    list.push({ id: newId('mc'), authorId: user.id, body: needText(bodyOf(req), 'body', 4000), createdAt: nowIso() });
+    state.mail.comments.set(mail.id, list);
+    mail.commentCount = list.length;
+    mail.lastComments = list.slice(-3);
+    const { scheduledReply: _s, ...email } = mail;
+    return { email };
+  });
+  app.post(`${API}/mail/shared/:id/draft`, (req) => {
+    sharedFor(requireUser(req), req.params.id);
+    return { body: bodyOf(req).lang === 'en' ? 'Thank you, we will reply shortly.' : 'Gracias, respondemos en breve.' };
+  });
+  app.post(`${API}/mail/shared/:id/reply`, (req) => {
+    const user = requireUser(req);
+    const mail = sharedFor(user, req.params.id);
+    const body = bodyOf(req);
+    needText(body, 'body', 20_000);
+    if (body.sendAt) {
+      mail.status = 'scheduled';
+      mail.scheduledReply = { sendAt: body.sendAt };
+    } else {
+      mail.status = 'replied';
+      mail.repliedBy = user.id;
+      mail.repliedAt = nowIso();
+    }
+    return mail;
+  });
+  app.delete(`${API}/mail/shared/:id/reply`, (req) => {
+    const mail = sharedFor(requireUser(req), req.params.id);
+    if (mail.status === 'scheduled') {
+      mail.status = 'waiting';
+      mail.scheduledReply = null;
+    }
+    return mail;
+  });
+  app.post(`${API}/mail/shared/:id/task`, (req) => {
+    const user = requireUser(req);
+    const mail = sharedFor(user, req.params.id);
+    needText(bodyOf(req), 'title', 200);
+    mail.issueId = newId('issue');
+    return { email: mail, issueId: mail.issueId };
+  });
+  app.post(`${API}/mail/shared/:id/forward`, (req) => {
+    const user = requireUser(req);
+    const mail = sharedFor(user, req.params.id);
+    const { conversationIds, comment } = bodyOf(req);
+    return { emails: shareInto(user, mail, conversationIds, comment) };
+  });
+  app.put(`${API}/mail/pins`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    needText(body, 'threadKey', 300);
+    const pins = (state.mail.pins[user.id] ??= []);
+    let pin = pins.find((p) => p.threadKey === body.threadKey);
+    if (!pin) {
+      pin = { provider: body.provider, threadKey: body.threadKey, messageId: body.messageId, subject: body.subject, from: body.from ?? null, date: body.date ?? null, mainPinnedAt: null, mailPinnedAt: null };
+      pins.push(pin);
+    }
+    if ('main' in body) pin.mainPinnedAt = body.main ? nowIso() : null;
+    if ('mail' in body) pin.mailPinnedAt = body.mail ? nowIso() : null;
+    state.mail.pins[user.id] = pins.filter((p) => p.mainPinnedAt || p.mailPinnedAt);
+    return { pins: state.mail.pins[user.id] };
+  });
+
+  app.patch(`${API}/whatsapp/chats/:accountId/:jid`, (req) => {
+    const chat = ownChat(requireUser(req), req);
+    const body = bodyOf(req);
+    if ('inboxPinned' in body) chat.inboxPinnedAt = body.inboxPinned ? nowIso() : null;
+    if ('inboxPlace' in body) {
+      if (![null, 'groups', 'dms'].includes(body.inboxPlace)) throw fail(400, 'invalid_request', 'inboxPlace is groups, dms or null');
+      chat.inboxPlace = body.inboxPlace;
+    }
+    return publicChat(chat);
+  });
+  app.post(`${API}/whatsapp/chats/:accountId/:jid/send`, (req) => {
+    ownChat(requireUser(req), req);
+    needText(bodyOf(req), 'text', 4096);
+    return { status: 'sent' };
+  });
+  app.post(`${API}/whatsapp/share`, (req) => {
+    const user = requireUser(req);
+    const { accountId, jid, messageId, messageIds, conversationIds, comment } = bodyOf(req);
+    const chat = servedChat(user.id, accountId, jid);
+    if (!chat) throw fail(404, 'not_found', 'Chat no disponible');
+    const wanted = messageIds ?? (messageId ? [messageId] : []);
+    const items = (state.whatsapp.messages[jid] ?? []).filter((m) => wanted.includes(m.id));
+    const source = {
+      provider: 'whatsapp',
+      subject: chat.name,
+      snippet: items[0]?.body ?? '',
+      body: items.map((m) => m.body).join('\n'),
+      wa: { accountKind: 'personal', isGroup: chat.isGroup, chatName: chat.name, items: items.map((m) => ({ waMessageId: m.id, fromMe: m.fromMe, author: m.author, sentAt: m.sentAt, text: m.body, attachmentId: null })) },
+    };
+    return { emails: shareInto(user, source, conversationIds, comment) };
+  });
+  app.get(`${API}/whatsapp/drafts`, (req) => {
+    requireUser(req);
+    return { drafts: state.mail.drafts };
+  });
+  app.post(`${API}/whatsapp/drafts/:id/send`, (req) => {
+    requireUser(req);
+    const draft = state.mail.drafts.find((d) => d.id === req.params.id);
+    if (!draft) throw fail(404, 'not_found', 'Borrador no encontrado');
+    state.mail.drafts = state.mail.drafts.filter((d) => d !== draft);
+    return { status: 'sent' };
+  });
+  app.delete(`${API}/whatsapp/drafts/:id`, (req) => {
+    requireUser(req);
+    state.mail.drafts = state.mail.drafts.filter((d) => d.id !== req.params.id);
+    return { ok: true };
+  });
+
+  app.get(`${API}/qx/side`, (req) => {
+    const messages = sideSource(requireUser(req), req.query.get('source'));
+    return { messages, pending: null };
+  });
+  app.get(`${API}/qx/side/pending`, (req) => {
+    requireUser(req);
+    return { pending: {} };
+  });
+  app.post(`${API}/qx/side/open`, (req) => {
+    const list = sideSource(requireUser(req), bodyOf(req).source);
+    const message = sideMessage('¿En qué te ayudo con esta conversación?');
+    list.push(message);
+    return { message };
+  });
+  app.post(`${API}/qx/side`, (req) => {
+    const body = bodyOf(req);
+    const list = sideSource(requireUser(req), body.source);
+    needText(body, 'text', 4000);
+    const message = sideMessage('Entendido.');
+    list.push(message);
+    return { message };
+  });
+  app.post(`${API}/qx/side/reply-for-me`, (req) => {
+    sideSource(requireUser(req), bodyOf(req).source);
+    return { drafts: ['Gracias, lo reviso y te confirmo.'] };
+  });
+  app.post(`${API}/qx/side/suggest`, (req) => {
+    const body = bodyOf(req);
+    sideSource(requireUser(req), body.source);
+    needList(body, 'messageIds');
+    return { suggestions: [] };
+  });
+  app.post(`${API}/qx/side/new`, (req) => {
+    const user = requireUser(req);
+    const source = bodyOf(req).source;
+    sideSource(user, source);
+    state.mail.side[`${user.id} ${source}`] = [];
+    return { ok: true };
+  });
+  app.post(`${API}/qx/side/pending/refresh`, (req) => {
+    sideSource(requireUser(req), bodyOf(req).source);
+    return { ok: true };
+  });
+}

@@ -1,0 +1,244 @@
+// Changes of single messages, search, mentions, topics, pins, saved links and the reading list.
+import { fail } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+
+const API = '/api/v1';
+const LOOK = '\u{1F440}';
+
+defineSlice('messageExtras', () => ({ pins: {}, topics: {}, links: [], reading: [], blocks: {} }));
+
+function memberConversation(user, id) {
+  const conv = state.directory.conversations.find((c) => c.id === id);
+  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
+  return conv;
+}
+
+function messageFor(user, id) {
+  for (const [conversationId, list] of Object.entries(state.directory.messages)) {
+    const message = list.find((m) => m.id === id);
+    if (message) {
+      memberConversation(user, conversationId);
+      return message;
+    }
+  }
+  throw fail(404, 'not_found', 'Mensaje no encontrado');
+}
+
+function replaceMessage(message, fields) {
+  const list = state.directory.messages[message.conversationId];
+  const next = { ...message, ...fields };
+  list[list.indexOf(message)] = next;
+  return next;
+}
+
+function topicsOf(conversationId) {
+  return (state.messageExtras.topics[conversationId] ??= []);
+}
+
+function topicFor(user, id) {
+  for (const [conversationId, list] of Object.entries(state.messageExtras.topics)) {
+    const topic = list.find((t) => t.id === id);
+    if (topic) {
+      memberConversation(user, conversationId);
+      return topic;
+    }
+  }
+  throw fail(404, 'not_found', 'Tema no encontrado');
+}
+
+const sortedTopics = (conversationId) => [...topicsOf(conversationId)].sort((a, b) => a.position - b.position);
+
+function searchResults(messages, q) {
+  const needle = q.toLowerCase();
+  return messages
+    .filter((m) => m.body.toLowerCase().includes(needle))
+    .map((m) => ({ message: m, field: 'body', snippet: m.body, matches: [[m.body.toLowerCase().indexOf(needle), q.length]] }));
+}
+
+export default function registerMessageRequests(app) {
+  app.patch(`${API}/messages/:id`, (req) => {
+    const user = requireUser(req);
+    const message = messageFor(user, req.params.id);
+    if (message.authorId !== user.id) throw fail(403, 'forbidden', 'Solo el autor edita su mensaje');
+    const body = bodyOf(req);
+    const fields = { body: needText(body, 'body', 8000), editedAt: nowIso() };
+    if (body.mentions) fields.mentions = body.mentions;
+    if (body.refs) fields.refs = body.refs;
+    return replaceMessage(message, fields);
+  });
+  app.delete(`${API}/messages/:id`, (req) => {
+    const user = requireUser(req);
+    const message = messageFor(user, req.params.id);
+    if (message.authorId !== user.id) throw fail(403, 'forbidden', 'Solo el autor borra su mensaje');
+    return replaceMessage(message, { body: '', deletedAt: nowIso(), attachments: [] });
+  });
+  for (const method of ['put', 'delete']) {
+    app[method](`${API}/messages/:id/reactions/:emoji`, (req) => {
+      const user = requireUser(req);
+      const message = messageFor(user, req.params.id);
+      const emoji = req.params.emoji;
+      const reactions = (message.reactions ?? []).map((r) => (r.emoji === emoji ? { ...r, userIds: r.userIds.filter((id) => id !== user.id) } : r));
+      if (method === 'put') {
+        const entry = reactions.find((r) => r.emoji === emoji);
+        if (entry) entry.userIds.push(user.id);
+        else reactions.push({ emoji, userIds: [user.id] });
+      }
+      const answer = { message: replaceMessage(message, { reactions: reactions.filter((r) => r.userIds.length > 0) }) };
+      const remindAt = bodyOf(req).remindAt;
+      if (method === 'put' && emoji === LOOK && typeof remindAt === 'string') {
+        answer.reminder = { id: newId('rem'), conversationId: message.conversationId, messageId: message.id, messageSeq: message.seq, note: null, remindAt, firedAt: null, doneAt: null };
+      }
+      return answer;
+    });
+  }
+  for (const method of ['post', 'delete']) {
+    app[method](`${API}/messages/:id/pin`, (req) => {
+      const user = requireUser(req);
+      const message = messageFor(user, req.params.id);
+      const pins = (state.messageExtras.pins[message.conversationId] ?? []).filter((id) => id !== message.id);
+      if (method === 'post') pins.push(message.id);
+      state.messageExtras.pins[message.conversationId] = pins;
+      return { messageIds: pins };
+    });
+  }
+  app.get(`${API}/conversations/:id/pins`, (req) => {
+    const user = requireUser(req);
+    memberConversation(user, req.params.id);
+    const ids = state.messageExtras.pins[req.params.id] ?? [];
+    return { messages: (state.directory.messages[req.params.id] ?? []).filter((m) => ids.includes(m.id)) };
+  });
+  app.post(`${API}/messages/:id/open`, (req) => {
+    const user = requireUser(req);
+    const message = messageFor(user, req.params.id);
+    if (!message.viewOnce) throw fail(409, 'not_view_once', 'El mensaje no es de una sola vista');
+    if ((message.openedBy ?? []).some((o) => o.userId === user.id)) throw fail(409, 'already_opened', 'Ya lo abriste');
+    replaceMessage(message, { openedBy: [...(message.openedBy ?? []), { userId: user.id, at: nowIso() }] });
+    return { body: message.body, attachments: message.attachments ?? [] };
+  });
+  app.get(`${API}/search/messages`, (req) => {
+    const user = requireUser(req);
+    const q = req.query.get('q') ?? '';
+    const mine = state.directory.conversations.filter((c) => c.memberIds.includes(user.id));
+    const all = mine.flatMap((c) => state.directory.messages[c.id] ?? []);
+    const limit = Number(req.query.get('limit') ?? 20);
+    const results = q ? searchResults(all, q) : [];
+    return { results: results.slice(0, limit), hasMore: results.length > limit };
+  });
+  app.get(`${API}/conversations/:id/search`, (req) => {
+    const user = requireUser(req);
+    memberConversation(user, req.params.id);
+    const q = req.query.get('q') ?? '';
+    const before = Number(req.query.get('before') ?? Infinity);
+    const limit = Number(req.query.get('limit') ?? 30);
+    const list = (state.directory.messages[req.params.id] ?? []).filter((m) => m.seq < before);
+    const results = q ? searchResults(list, q) : [];
+    return { results: results.slice(0, limit), hasMore: results.length > limit };
+  });
+  app.get(`${API}/mentions`, (req) => {
+    requireUser(req);
+    return { mentions: [], hasMore: false };
+  });
+  app.get(`${API}/conversations/:id/topics`, (req) => {
+    memberConversation(requireUser(req), req.params.id);
+    return { topics: sortedTopics(req.params.id) };
+  });
+  app.post(`${API}/conversations/:id/topics`, (req) => {
+    const user = requireUser(req);
+    memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    const list = topicsOf(req.params.id);
+    const topic = {
+      id: newId('topic'),
+      conversationId: req.params.id,
+      name: needText(body, 'name', 60),
+      icon: body.icon ?? null,
+      color: body.color ?? 'blue',
+      archivedAt: null,
+      position: list.length,
+      createdBy: user.id,
+    };
+    list.push(topic);
+    return { topics: sortedTopics(req.params.id), topic };
+  });
+  app.put(`${API}/conversations/:id/topics/order`, (req) => {
+    memberConversation(requireUser(req), req.params.id);
+    const ids = needList(bodyOf(req), 'ids');
+    for (const topic of topicsOf(req.params.id)) if (ids.includes(topic.id)) topic.position = ids.indexOf(topic.id);
+    return { topics: sortedTopics(req.params.id) };
+  });
+  app.patch(`${API}/topics/:id`, (req) => {
+    const topic = topicFor(requireUser(req), req.params.id);
+    const { name, icon, color, archived } = bodyOf(req);
+    if (name !== undefined) topic.name = name;
+    if (icon !== undefined) topic.icon = icon;
+    if (color !== undefined) topic.color = color;
+    if (archived !== undefined) topic.archivedAt = archived ? nowIso() : null;
+    return { topics: sortedTopics(topic.conversationId) };
+  });
+  app.delete(`${API}/topics/:id`, (req) => {
+    const topic = topicFor(requireUser(req), req.params.id);
+    const list = topicsOf(topic.conversationId);
+    list.splice(list.indexOf(topic), 1);
+    let cleared = 0;
+    const messages = state.directory.messages[topic.conversationId] ?? [];
+    for (let i = 0; i < messages.length; i++) {
+      if (messages[i].topicId === topic.id) {
+        messages[i] = { ...messages[i], topicId: null, topicBy: null };
+        cleared += 1;
+      }
+    }
+    return { topics: sortedTopics(topic.conversationId), cleared };
+  });
+  app.put(`${API}/messages/:id/topic`, (req) => {
+    const user = requireUser(req);
+    const message = messageFor(user, req.params.id);
+    const { topicId } = bodyOf(req);
+    if (topicId !== null && !topicsOf(message.conversationId).some((t) => t.id === topicId)) throw fail(404, 'not_found', 'Tema no encontrado');
+    return replaceMessage(message, { topicId, topicBy: topicId ? user.id : null });
+  });
+  app.get(`${API}/conversations/:id/links`, (req) => {
+    memberConversation(requireUser(req), req.params.id);
+    return { links: state.messageExtras.links.filter((l) => l.conversationId === req.params.id), hasMore: false };
+  });
+  app.get(`${API}/links/saved`, (req) => {
+    requireUser(req);
+    return { links: [], hasMore: false, pending: 0 };
+  });
+  app.put(`${API}/links/:id/state`, (req) => {
+    requireUser(req);
+    const { saved, seen } = bodyOf(req);
+    return { id: req.params.id, savedAt: saved ? nowIso() : null, seenAt: seen ? nowIso() : null };
+  });
+  app.post(`${API}/links/:id/summary`, (req) => {
+    requireUser(req);
+    const { lang } = bodyOf(req);
+    if (lang !== 'es' && lang !== 'en') throw fail(400, 'invalid_request', 'lang is es or en');
+    return { summary: lang === 'es' ? 'Resumen del enlace.' : 'Summary of the link.', basis: 'description' };
+  });
+  app.get(`${API}/reading`, (req) => {
+    requireUser(req);
+    return { items: state.messageExtras.reading };
+  });
+  app.post(`${API}/reading/digest`, (req) => {
+    requireUser(req);
+    return { digest: null, items: [], remaining: 0 };
+  });
+  app.put(`${API}/reading/state`, (req) => {
+    requireUser(req);
+    needList(bodyOf(req), 'ids');
+    return { ok: true };
+  });
+  app.post(`${API}/reading`, (req) => {
+    requireUser(req);
+    const url = needText(bodyOf(req), 'url', 2000);
+    const item = { id: newId('read'), url, addedAt: nowIso() };
+    state.messageExtras.reading.push(item);
+    return item;
+  });
+  app.get(`${API}/blocks`, (req) => {
+    const user = requireUser(req);
+    return { userIds: state.messageExtras.blocks[user.id] ?? [] };
+  });
+}

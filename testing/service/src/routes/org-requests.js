@@ -1,0 +1,406 @@
+// Invitations (with previews anybody may ask for), organization settings, integrations, agents,
+// sign-in sessions, outside-AI tokens and their consent flow, signatures and PDF signing.
+import { createHash, randomBytes } from 'node:crypto';
+import { fail } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { ORG_INVITE_TOKEN, findPerson, ids } from '../directory.js';
+import { requireUser, revokeSession, sessionIdOf } from '../sessions.js';
+import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+
+const API = '/api/v1';
+const MCP_SCOPES = ['chats:read', 'chats:write', 'whatsapp:read', 'whatsapp:send', 'whatsapp:draft', 'email', 'tasks:read', 'tasks:write', 'calendar', 'reading'];
+const MCP_CLIENT = { clientId: 'mcp-client-demo', name: 'Asistente Demo', redirectUri: 'http://127.0.0.1:9/callback' };
+
+/** The workspace invitation every fixture starts with: Puerto de Cartagena, its group, as a member. */
+export const WORKSPACE_INVITE_TOKEN = 'ws-invite-puerto-0001';
+
+function seed() {
+  const invitations = new Map([
+    [
+      WORKSPACE_INVITE_TOKEN,
+      {
+        id: 'inv-puerto-0001', token: WORKSPACE_INVITE_TOKEN, scope: 'workspaces', scopeId: ids.wsPuerto, email: null, role: 'member',
+        conversationIds: [ids.convPuerto], invitedBy: ids.ana, multiUse: true, expiresAt: '2099-01-01T00:00:00.000Z', revokedAt: null,
+      },
+    ],
+    [
+      ORG_INVITE_TOKEN,
+      {
+        id: 'inv-andes-0001', token: ORG_INVITE_TOKEN, scope: 'organizations', scopeId: ids.orgAndes, email: null, role: 'member',
+        conversationIds: [], invitedBy: ids.ana, multiUse: true, expiresAt: '2099-01-01T00:00:00.000Z', revokedAt: null,
+      },
+    ],
+  ]);
+  return { invitations, integrations: [], agents: [], mcpTokens: [], signatures: [], signings: [], codes: new Map(), orgSettings: {} };
+}
+
+defineSlice('org', seed);
+
+function adminOf(user, orgId) {
+  const org = state.directory.organizations.find((o) => o.id === orgId);
+  if (!org || !['owner', 'admin'].includes(org.roles[user.id])) throw fail(403, 'forbidden', 'Solo administradores');
+  return org;
+}
+
+function scopeOf(user, scope, id) {
+  if (scope === 'organizations') return adminOf(user, id);
+  const ws = state.directory.workspaces.find((w) => w.id === id && w.memberIds.includes(user.id));
+  if (!ws) throw fail(404, 'not_found', 'Espacio no encontrado');
+  return ws;
+}
+
+function invitationOf(token) {
+  const inv = state.org.invitations.get(token) ?? [...state.org.invitations.values()].find((i) => i.code === token.toUpperCase());
+  return inv ?? null;
+}
+
+const usable = (inv) => inv && !inv.revokedAt && inv.expiresAt > nowIso() && (inv.multiUse || !inv.usedAt);
+
+function describe(inv) {
+  const inviter = findPerson(inv.invitedBy);
+  const inviterOrg = state.directory.organizations.find((o) => o.id === inviter?.orgId);
+  const preview = { valid: Boolean(usable(inv)), email: inv.email, invitedByName: inviter?.name ?? null, invitedByOrg: inviterOrg?.name ?? null, role: inv.role, multiUse: Boolean(inv.multiUse) };
+  if (inv.scope === 'organizations') {
+    const org = state.directory.organizations.find((o) => o.id === inv.scopeId);
+    return { ...preview, kind: 'org', orgName: org?.name ?? null, groupNames: [] };
+  }
+  const ws = state.directory.workspaces.find((w) => w.id === inv.scopeId);
+  const groupNames = inv.conversationIds.map((id) => state.directory.conversations.find((c) => c.id === id)?.name).filter(Boolean);
+  return { ...preview, kind: 'workspace', orgName: null, workspaceName: ws?.name ?? null, groupNames };
+}
+
+function publicInvitation(inv, userId) {
+  return {
+    id: inv.id,
+    email: inv.email,
+    invitedByName: findPerson(inv.invitedBy)?.name ?? null,
+    emailStatus: inv.email ? 'sent' : null,
+    emailSentAt: inv.sentAt ?? null,
+    expired: inv.expiresAt <= nowIso(),
+    sendCount: inv.sentAt ? 1 : 0,
+    canManage: inv.invitedBy === userId,
+    createdAt: inv.createdAt ?? null,
+    conversationIds: inv.conversationIds,
+  };
+}
+
+function makeInvitation(user, scope, scopeId, body) {
+  const token = randomBytes(18).toString('base64url');
+  const link = body.link === true || body.multiUse === true;
+  const inv = {
+    id: newId('inv'),
+    token,
+    scope,
+    scopeId,
+    email: link ? null : needText(body, 'email', 320).toLowerCase(),
+    role: body.role ?? 'member',
+    conversationIds: Array.isArray(body.conversationIds) ? body.conversationIds : [],
+    invitedBy: user.id,
+    multiUse: body.multiUse === true,
+    code: `${randomBytes(2).toString('hex')}-${randomBytes(2).toString('hex')}`.toUpperCase(),
+    expiresAt: new Date(Date.now() + (body.expiresInDays ?? 7) * 86_400_000).toISOString(),
+    revokedAt: null,
+    createdAt: nowIso(),
+    sentAt: link ? null : nowIso(),
+  };
+  state.org.invitations.set(token, inv);
+  return inv;
+}
+
+function ownToken(user, id) {
+  const token = state.org.mcpTokens.find((t) => t.id === id && t.userId === user.id && !t.revokedAt);
+  if (!token) throw fail(404, 'not_found', 'Token no encontrado');
+  return token;
+}
+
+function integrationFor(user, id) {
+  const integration = state.org.integrations.find((i) => i.id === id);
+  const conv = integration && state.directory.conversations.find((c) => c.id === integration.conversationId);
+  if (!conv?.adminIds.includes(user.id)) throw fail(404, 'not_found', 'Integración no encontrada');
+  return integration;
+}
+
+function secretOf(integration) {
+  integration.token = randomBytes(18).toString('base64url');
+  return { token: integration.token, webhookUrlWithToken: `/api/v1/hooks/${integration.id}/${integration.token}` };
+}
+
+function publicIntegration({ token: _t, outgoingSecret: _s, ...rest }) {
+  return rest;
+}
+
+function mcpRequest(body) {
+  const clientId = body.clientId ?? body.client_id;
+  const redirectUri = body.redirectUri ?? body.redirect_uri;
+  if (clientId !== MCP_CLIENT.clientId || redirectUri !== MCP_CLIENT.redirectUri) throw fail(400, 'invalid_client', 'Cliente desconocido');
+  return { clientId, redirectUri };
+}
+
+function redirectWith(redirectUri, params) {
+  const url = new URL(redirectUri);
+  for (const [key, value] of Object.entries(params)) if (value !== undefined && value !== null) url.searchParams.set(key, value);
+  return url.toString();
+}
+
+export default function registerOrgRequests(app) {
+  app.post(`${API}/workspaces/:id/invitations`, (req) => {
+    const user = requireUser(req);
+    scopeOf(user, 'workspaces', req.params.id);
+    const inv = makeInvitation(user, 'workspaces', req.params.id, bodyOf(req));
+    return { emailSent: Boolean(inv.email), token: inv.token, url: `/invite/${inv.token}`, code: inv.code, expiresAt: inv.expiresAt };
+  });
+  app.post(`${API}/organizations/:id/invitations`, (req) => {
+    const user = requireUser(req);
+    adminOf(user, req.params.id);
+    const inv = makeInvitation(user, 'organizations', req.params.id, bodyOf(req));
+    return { emailSent: Boolean(inv.email), token: inv.token, url: `/signup?org=${inv.token}` };
+  });
+  for (const scope of ['workspaces', 'organizations']) {
+    app.get(`${API}/${scope}/:id/invitations`, (req) => {
+      const user = requireUser(req);
+      scopeOf(user, scope, req.params.id);
+      const list = [...state.org.invitations.values()].filter((i) => i.scope === scope && i.scopeId === req.params.id && !i.revokedAt);
+      return { invitations: list.map((inv) => publicInvitation(inv, user.id)) };
+    });
+    app.post(`${API}/${scope}/:id/invitations/:invitationId/resend`, (req) => {
+      scopeOf(requireUser(req), scope, req.params.id);
+      const inv = [...state.org.invitations.values()].find((i) => i.id === req.params.invitationId && i.scopeId === req.params.id);
+      if (!inv || !inv.email) throw fail(404, 'not_found', 'Invitación no encontrada');
+      inv.sentAt = nowIso();
+      return { emailSent: true };
+    });
+    app.delete(`${API}/${scope}/:id/invitations/:invitationId`, (req) => {
+      scopeOf(requireUser(req), scope, req.params.id);
+      const inv = [...state.org.invitations.values()].find((i) => i.id === req.params.invitationId && i.scopeId === req.params.id);
+      if (!inv) throw fail(404, 'not_found', 'Invitación no encontrada');
+      inv.revokedAt = nowIso();
+      return { ok: true };
+    });
+  }
+  // Previews need no session: the link itself is the right to see what it offers.
+  app.get(`${API}/invitations/:token`, (req) => {
+    const inv = invitationOf(req.params.token);
+    if (!inv) throw fail(404, 'invitation_not_found', 'La invitación no existe');
+    return describe(inv);
+  });
+  app.get(`${API}/org-invitations/:token`, (req) => {
+    const inv = invitationOf(req.params.token);
+    if (!inv || inv.scope !== 'organizations') throw fail(404, 'invitation_not_found', 'La invitación no existe');
+    return describe(inv);
+  });
+  app.post(`${API}/invitations/:token/accept`, (req) => {
+    const user = requireUser(req);
+    const inv = invitationOf(req.params.token);
+    if (!usable(inv)) throw fail(410, 'invitation_invalid', 'La invitación ya no es válida');
+    if (inv.email && inv.email !== user.email) throw fail(403, 'invitation_other_email', 'La invitación es para otro correo');
+    inv.usedAt = nowIso();
+    if (inv.scope === 'organizations') {
+      const org = state.directory.organizations.find((o) => o.id === inv.scopeId);
+      org.roles[user.id] ??= inv.role;
+      return { conversationIds: [], workspaceId: null };
+    }
+    const ws = state.directory.workspaces.find((w) => w.id === inv.scopeId);
+    if (!ws.memberIds.includes(user.id)) ws.memberIds.push(user.id);
+    for (const id of inv.conversationIds) {
+      const conv = state.directory.conversations.find((c) => c.id === id);
+      if (conv && !conv.memberIds.includes(user.id)) conv.memberIds.push(user.id);
+    }
+    return { conversationIds: inv.conversationIds, workspaceId: ws.id };
+  });
+
+  app.put(`${API}/organizations/:id/join-policy`, (req) => {
+    const org = adminOf(requireUser(req), req.params.id);
+    const { joinPolicy } = bodyOf(req);
+    if (!['auto', 'invite'].includes(joinPolicy)) throw fail(400, 'invalid_request', 'joinPolicy is auto or invite');
+    org.joinPolicy = joinPolicy;
+    return { joinPolicy };
+  });
+  app.put(`${API}/organizations/:id/reaction-actions`, (req) => {
+    const org = adminOf(requireUser(req), req.params.id);
+    const { reactionActions } = bodyOf(req);
+    if (typeof reactionActions !== 'boolean') throw fail(400, 'invalid_request', 'reactionActions is true or false');
+    org.reactionActions = reactionActions;
+    return { reactionActions };
+  });
+
+  app.get(`${API}/conversations/:id/integrations`, (req) => {
+    const user = requireUser(req);
+    const conv = state.directory.conversations.find((c) => c.id === req.params.id && c.memberIds.includes(user.id));
+    if (!conv) throw fail(404, 'not_found', 'Conversación no encontrada');
+    return { integrations: state.org.integrations.filter((i) => i.conversationId === conv.id).map(publicIntegration), canConfigure: conv.adminIds.includes(user.id) };
+  });
+  app.post(`${API}/conversations/:id/integrations`, (req) => {
+    const user = requireUser(req);
+    const conv = state.directory.conversations.find((c) => c.id === req.params.id && c.adminIds.includes(user.id));
+    if (!conv) throw fail(403, 'forbidden', 'Solo administradores');
+    const body = bodyOf(req);
+    const integration = { id: newId('int'), conversationId: conv.id, name: needText(body, 'name', 80), outgoingUrl: body.outgoingUrl ?? null, createdAt: nowIso() };
+    state.org.integrations.push(integration);
+    const secrets = secretOf(integration);
+    return { integration: publicIntegration(integration), ...secrets, outgoingSecret: integration.outgoingUrl ? randomBytes(12).toString('hex') : null };
+  });
+  app.patch(`${API}/integrations/:id`, (req) => {
+    const integration = integrationFor(requireUser(req), req.params.id);
+    const body = bodyOf(req);
+    if (body.name !== undefined) integration.name = needText(body, 'name', 80);
+    if (body.outgoingUrl !== undefined) integration.outgoingUrl = body.outgoingUrl;
+    const answer = { integration: publicIntegration(integration) };
+    if (body.rotateOutgoingSecret === true) answer.outgoingSecret = randomBytes(12).toString('hex');
+    return answer;
+  });
+  app.post(`${API}/integrations/:id/rotate`, (req) => {
+    const integration = integrationFor(requireUser(req), req.params.id);
+    return { ...secretOf(integration), integration: publicIntegration(integration) };
+  });
+  app.delete(`${API}/integrations/:id`, (req) => {
+    const integration = integrationFor(requireUser(req), req.params.id);
+    state.org.integrations = state.org.integrations.filter((i) => i !== integration);
+    return { ok: true };
+  });
+
+  app.get(`${API}/organizations/:id/agents`, (req) => {
+    adminOf(requireUser(req), req.params.id);
+    const agents = state.org.agents
+      .filter((a) => a.orgId === req.params.id && !a.disabledAt)
+      .map((a) => ({
+        id: a.id, name: a.name, title: a.title, createdAt: a.createdAt, groups: a.groups, hiddenGroups: 0, connected: false,
+        canManage: true, tasks: { open: 0, done: 0, recent: [] },
+      }));
+    return { canCreate: true, agents };
+  });
+  app.post(`${API}/organizations/:id/agents`, (req) => {
+    const user = requireUser(req);
+    adminOf(user, req.params.id);
+    const body = bodyOf(req);
+    const agent = { id: newId('agent'), orgId: req.params.id, name: needText(body, 'name', 80), title: body.title ?? null, token: randomBytes(18).toString('base64url'), createdAt: nowIso(), groups: [], disabledAt: null };
+    state.org.agents.push(agent);
+    const groups = needList(body, 'conversationIds').map((id) => {
+      const conv = state.directory.conversations.find((c) => c.id === id && c.adminIds.includes(user.id));
+      if (conv && !conv.memberIds.includes(agent.id)) conv.memberIds.push(agent.id);
+      if (conv) agent.groups.push({ id, name: conv.name });
+      return { id, ok: Boolean(conv) };
+    });
+    return { name: agent.name, token: agent.token, groups };
+  });
+  app.post(`${API}/organizations/:id/agents/:agentId/token`, (req) => {
+    adminOf(requireUser(req), req.params.id);
+    const agent = state.org.agents.find((a) => a.id === req.params.agentId && a.orgId === req.params.id && !a.disabledAt);
+    if (!agent) throw fail(404, 'not_found', 'Agente no encontrado');
+    agent.token = randomBytes(18).toString('base64url');
+    return { token: agent.token };
+  });
+  app.delete(`${API}/organizations/:id/agents/:agentId`, (req) => {
+    adminOf(requireUser(req), req.params.id);
+    const agent = state.org.agents.find((a) => a.id === req.params.agentId && a.orgId === req.params.id);
+    if (!agent) throw fail(404, 'not_found', 'Agente no encontrado');
+    agent.disabledAt = nowIso();
+    return { ok: true };
+  });
+
+  app.get(`${API}/sessions`, (req) => {
+    const user = requireUser(req);
+    const current = sessionIdOf(req);
+    const sessions = [...state.sessions.sessions.values()]
+      .filter((s) => s.userId === user.id && !s.revokedAt)
+      .map((s) => ({ id: s.id, device: s.device ?? null, createdAt: s.createdAt, current: s.id === current }));
+    return { sessions };
+  });
+  app.delete(`${API}/sessions/:id`, (req) => {
+    const user = requireUser(req);
+    const session = state.sessions.sessions.get(req.params.id);
+    if (!session || session.userId !== user.id) throw fail(404, 'not_found', 'Sesión no encontrada');
+    revokeSession(session.id);
+    return { ok: true };
+  });
+
+  app.get(`${API}/me/mcp-tokens`, (req) => {
+    const user = requireUser(req);
+    return { tokens: state.org.mcpTokens.filter((t) => t.userId === user.id && !t.revokedAt).map(({ secret: _s, userId: _u, ...t }) => t) };
+  });
+  app.post(`${API}/me/mcp-tokens`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    const scopes = body.scopes ?? null;
+    if (scopes !== null && (!Array.isArray(scopes) || scopes.some((s) => !MCP_SCOPES.includes(s)))) throw fail(400, 'invalid_request', 'Unknown scope');
+    const secret = `mcp_${randomBytes(18).toString('base64url')}`;
+    const token = { id: newId('mcp'), userId: user.id, name: needText(body, 'name', 80), scopes, waAccountIds: body.waAccountIds ?? null, expiresAt: body.expiresAt ?? null, createdAt: nowIso(), revokedAt: null, secret };
+    state.org.mcpTokens.push(token);
+    return { token: secret, id: token.id };
+  });
+  app.patch(`${API}/me/mcp-tokens/:id`, (req) => {
+    const token = ownToken(requireUser(req), req.params.id);
+    const body = bodyOf(req);
+    if ('scopes' in body) token.scopes = body.scopes;
+    if ('waAccountIds' in body) token.waAccountIds = body.waAccountIds;
+    return { ok: true };
+  });
+  app.delete(`${API}/me/mcp-tokens/:id`, (req) => {
+    ownToken(requireUser(req), req.params.id).revokedAt = nowIso();
+    return { ok: true };
+  });
+  app.get(`${API}/me/mcp-activity`, (req) => {
+    requireUser(req);
+    return { activity: [] };
+  });
+
+  app.get(`${API}/mcp-oauth/client`, (req) => {
+    requireUser(req);
+    mcpRequest({ clientId: req.query.get('client_id'), redirectUri: req.query.get('redirect_uri') });
+    return { name: MCP_CLIENT.name, redirectHost: new URL(MCP_CLIENT.redirectUri).host };
+  });
+  app.post(`${API}/mcp-oauth/approve`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    const { clientId, redirectUri } = mcpRequest(body);
+    if (body.codeChallengeMethod !== 'S256' || typeof body.codeChallenge !== 'string') throw fail(400, 'invalid_request', 'S256 challenge required');
+    if (body.scopes !== null && (!Array.isArray(body.scopes) || body.scopes.length === 0 || body.scopes.some((s) => !MCP_SCOPES.includes(s)))) {
+      throw fail(400, 'invalid_scope', 'Elige al menos un permiso');
+    }
+    const code = randomBytes(18).toString('base64url');
+    state.org.codes.set(code, { userId: user.id, clientId, scopes: body.scopes, waAccountIds: body.waAccountIds ?? null, challenge: body.codeChallenge });
+    return { redirect: redirectWith(redirectUri, { code, state: body.state }) };
+  });
+  app.post(`${API}/mcp-oauth/deny`, (req) => {
+    requireUser(req);
+    const body = bodyOf(req);
+    const { redirectUri } = mcpRequest(body);
+    return { redirect: redirectWith(redirectUri, { error: 'access_denied', state: body.state }) };
+  });
+
+  app.get(`${API}/me/signatures`, (req) => {
+    const user = requireUser(req);
+    const own = [...state.files.attachments.values()].filter((e) => e.ownerId === user.id && e.record.name === 'firma.png' && !e.deletedAt);
+    return { signatures: own.map((e) => ({ id: e.record.id, kind: e.signatureKind, url: e.record.url, width: null, height: null, createdAt: e.createdAt })) };
+  });
+  app.delete(`${API}/me/signatures/:id`, (req) => {
+    const user = requireUser(req);
+    const entry = state.files.attachments.get(req.params.id);
+    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Firma no encontrada');
+    entry.deletedAt = nowIso();
+    return { ok: true };
+  });
+  app.get(`${API}/me/signings`, (req) => {
+    const user = requireUser(req);
+    const q = (req.query.get('q') ?? '').toLowerCase();
+    const limit = Number(req.query.get('limit') ?? 30);
+    const list = state.org.signings.filter((s) => s.userId === user.id && (!q || s.name.toLowerCase().includes(q)));
+    return { signings: list.slice(0, limit), nextBefore: null, total: list.length };
+  });
+  app.get(`${API}/attachments/:id/sign-info`, (req) => {
+    const user = requireUser(req);
+    const entry = state.files.attachments.get(req.params.id);
+    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Archivo no encontrado');
+    return { signing: entry.record.signing ?? null, hasDigitalSignature: false, encrypted: false };
+  });
+  app.post(`${API}/attachments/:id/sign`, (req) => {
+    const user = requireUser(req);
+    const entry = state.files.attachments.get(req.params.id);
+    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Archivo no encontrado');
+    const body = bodyOf(req);
+    needText(body, 'clientMessageId', 64);
+    needList(body, 'placements');
+    const signedSha256 = createHash('sha256').update(entry.record.id).digest('hex');
+    state.org.signings.push({ id: newId('sig'), userId: user.id, attachmentId: entry.record.id, name: entry.record.name, signedAt: nowIso(), signedSha256 });
+    return { ok: true };
+  });
+}

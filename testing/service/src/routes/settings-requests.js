@@ -1,0 +1,239 @@
+// The user's own settings, conversation and workspace preferences, and the requests that create,
+// join, leave and administer conversations.
+import { fail } from '../http.js';
+import { state } from '../state.js';
+import { conversation, findPerson } from '../directory.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+
+const API = '/api/v1';
+
+function memberConversation(user, id) {
+  const conv = state.directory.conversations.find((c) => c.id === id);
+  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
+  return conv;
+}
+
+function adminConversation(user, id) {
+  const conv = memberConversation(user, id);
+  if (!conv.adminIds.includes(user.id)) throw fail(403, 'forbidden', 'Solo administradores');
+  return conv;
+}
+
+function addConversation(user, { kind = 'group', name = null, workspaceId = null, memberIds = [user.id], ...extra }) {
+  const conv = conversation(newId('conv'), kind, name, workspaceId, [...new Set([user.id, ...memberIds])], extra);
+  state.directory.conversations.push(conv);
+  state.directory.messages[conv.id] = [];
+  return conv;
+}
+
+function knownPeople(userIds) {
+  for (const id of userIds) if (!findPerson(id)) throw fail(404, 'not_found', 'Persona no encontrada');
+  return userIds;
+}
+
+function prefsOf(conversationId, userId) {
+  const byUser = (state.directory.prefs[conversationId] ??= {});
+  return (byUser[userId] ??= { pinnedAt: null, mutedUntil: null, sound: null });
+}
+
+export default function registerSettingsRequests(app) {
+  app.put(`${API}/me/sleep`, (req) => {
+    const user = requireUser(req);
+    user.sleep = { ...user.sleep, ...bodyOf(req) };
+    return { sleep: user.sleep };
+  });
+  app.put(`${API}/me/dnd`, (req) => {
+    const user = requireUser(req);
+    const { until } = bodyOf(req);
+    if (until !== null && (typeof until !== 'string' || Number.isNaN(Date.parse(until)))) throw fail(400, 'invalid_request', 'until is an ISO timestamp or null');
+    user.dndUntil = until;
+    return { dndUntil: until };
+  });
+  app.patch(`${API}/me`, (req) => {
+    const user = requireUser(req);
+    const { linkDigest } = bodyOf(req);
+    if (typeof linkDigest !== 'boolean') throw fail(400, 'invalid_request', 'linkDigest is true or false');
+    user.linkDigest = linkDigest;
+    return { linkDigest };
+  });
+  app.put(`${API}/me/sounds`, (req) => {
+    const user = requireUser(req);
+    Object.assign(user, bodyOf(req));
+    return { ok: true };
+  });
+  app.put(`${API}/me/availability`, (req) => {
+    const user = requireUser(req);
+    const { mode, until } = bodyOf(req);
+    user.availability = { mode: needText({ mode }, 'mode', 40), until: until ?? null };
+    return { availability: user.availability };
+  });
+  app.patch(`${API}/me/personal-preferences`, (req) => {
+    const user = requireUser(req);
+    user.personalPreferences = { ...user.personalPreferences, ...bodyOf(req) };
+    return user.personalPreferences;
+  });
+  app.put(`${API}/conversations/:id/prefs`, (req) => {
+    const user = requireUser(req);
+    const conv = memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    const prefs = prefsOf(conv.id, user.id);
+    if ('pinned' in body) prefs.pinnedAt = body.pinned ? nowIso() : null;
+    if ('mutedUntil' in body) prefs.mutedUntil = body.mutedUntil;
+    if ('sound' in body) prefs.sound = body.sound;
+    if ('linkPreviews' in body) {
+      if (!['large', 'compact', 'none'].includes(body.linkPreviews)) throw fail(400, 'invalid_request', 'linkPreviews is large, compact or none');
+      conv.linkPreviews = body.linkPreviews;
+    }
+    return { ...prefs, linkPreviews: conv.linkPreviews };
+  });
+  app.put(`${API}/workspaces/:id/prefs`, (req) => {
+    const user = requireUser(req);
+    const ws = state.directory.workspaces.find((w) => w.id === req.params.id && w.memberIds.includes(user.id));
+    if (!ws) throw fail(404, 'not_found', 'Espacio no encontrado');
+    return { pinnedAt: bodyOf(req).pinned ? nowIso() : null };
+  });
+  app.post(`${API}/directs`, (req) => {
+    const user = requireUser(req);
+    const [other] = knownPeople([needText(bodyOf(req), 'userId', 64)]);
+    const held = state.directory.conversations.find(
+      (c) => c.kind === 'direct' && c.memberIds.length === 2 && c.memberIds.includes(user.id) && c.memberIds.includes(other),
+    );
+    return held ?? addConversation(user, { kind: 'direct', memberIds: [user.id, other], adminIds: [] });
+  });
+  app.post(`${API}/workspaces`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    const ws = {
+      id: newId('ws'),
+      name: needText(body, 'name', 120),
+      isOrgHome: false,
+      organizationIds: [user.orgId],
+      owningOrgId: user.orgId,
+      counterpartName: body.counterpartName ?? null,
+      memberIds: [user.id],
+      roles: { [user.id]: 'owner' },
+    };
+    state.directory.workspaces.push(ws);
+    return { id: ws.id };
+  });
+  app.post(`${API}/workspaces/:id/conversations`, (req) => {
+    const user = requireUser(req);
+    const ws = state.directory.workspaces.find((w) => w.id === req.params.id && w.memberIds.includes(user.id));
+    if (!ws) throw fail(404, 'not_found', 'Espacio no encontrado');
+    const body = bodyOf(req);
+    if (!['group', 'internal'].includes(body.kind)) throw fail(400, 'invalid_request', 'kind is group or internal');
+    return addConversation(user, {
+      kind: body.kind,
+      name: needText(body, 'name', 120),
+      workspaceId: ws.id,
+      level: body.level ?? null,
+      memberIds: [user.id, ...knownPeople(body.memberIds ?? [])],
+    });
+  });
+  app.post(`${API}/groups`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    const conv = addConversation(user, { name: needText(body, 'name', 120), memberIds: [user.id, ...knownPeople(body.memberIds ?? [])] });
+    const answer = { conversationId: conv.id };
+    if (body.shareLink) {
+      answer.inviteCode = 'ABCD-1234';
+      answer.inviteUrl = `/invite/${newId('inv')}`;
+    }
+    return answer;
+  });
+  app.post(`${API}/conversations/:id/archive`, (req) => {
+    const conv = adminConversation(requireUser(req), req.params.id);
+    conv.archivedAt = nowIso();
+    return { ok: true };
+  });
+  app.delete(`${API}/conversations/:id/avatar`, (req) => {
+    const conv = adminConversation(requireUser(req), req.params.id);
+    conv.avatarUrl = null;
+    return { ok: true };
+  });
+  app.post(`${API}/conversations/:id/members`, (req) => {
+    const conv = memberConversation(requireUser(req), req.params.id);
+    const body = bodyOf(req);
+    if (!['now', 'all'].includes(body.history)) throw fail(400, 'invalid_request', 'history is now or all');
+    conv.memberIds = [...new Set([...conv.memberIds, ...knownPeople(needList(body, 'userIds'))])];
+    return { memberIds: conv.memberIds };
+  });
+  app.delete(`${API}/conversations/:id/members/:userId`, (req) => {
+    const user = requireUser(req);
+    const conv = req.params.userId === user.id ? memberConversation(user, req.params.id) : adminConversation(user, req.params.id);
+    conv.memberIds = conv.memberIds.filter((id) => id !== req.params.userId);
+    conv.adminIds = conv.adminIds.filter((id) => id !== req.params.userId);
+    return { memberIds: conv.memberIds };
+  });
+  app.put(`${API}/conversations/:id/members/:userId/admin`, (req) => {
+    const conv = adminConversation(requireUser(req), req.params.id);
+    if (!conv.memberIds.includes(req.params.userId)) throw fail(404, 'not_found', 'No es miembro');
+    const admin = bodyOf(req).admin === true;
+    conv.adminIds = admin ? [...new Set([...conv.adminIds, req.params.userId])] : conv.adminIds.filter((id) => id !== req.params.userId);
+    return { adminIds: conv.adminIds };
+  });
+  app.post(`${API}/conversations/:id/derive`, (req) => {
+    const user = requireUser(req);
+    const parent = memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    const name = needText(body, 'name', 120);
+    if (name.trim().length < 2) throw fail(400, 'invalid_request', 'name needs 2 to 120 characters');
+    const message = (state.directory.messages[parent.id] ?? []).find((m) => m.id === body.messageId);
+    if (!message) throw fail(404, 'not_found', 'Mensaje no encontrado');
+    return addConversation(user, {
+      name,
+      workspaceId: parent.workspaceId,
+      parentId: parent.id,
+      parentMessageId: message.id,
+      parentMessageSeq: message.seq,
+      deriveKind: body.kind,
+      deriveReason: body.reason ?? null,
+      memberIds: parent.memberIds,
+    });
+  });
+  app.post(`${API}/conversations/:id/return`, (req) => {
+    const conv = memberConversation(requireUser(req), req.params.id);
+    needText(bodyOf(req), 'summary', 4000);
+    if (!conv.parentId) throw fail(409, 'not_derived', 'La conversación no tiene origen');
+    conv.returnedAt = nowIso();
+    return { parentId: conv.parentId };
+  });
+  app.post(`${API}/conversations/:id/side`, (req) => {
+    const user = requireUser(req);
+    const parent = memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    return addConversation(user, {
+      kind: 'multi',
+      parentId: parent.id,
+      parentMessageId: body.messageId ?? null,
+      sideIssueId: body.issueId ?? null,
+      deriveKind: 'side',
+      memberIds: [user.id, ...knownPeople(needList(body, 'userIds'))],
+    });
+  });
+  app.get(`${API}/organizations/:id/oversight`, (req) => {
+    const user = requireUser(req);
+    const org = state.directory.organizations.find((o) => o.id === req.params.id);
+    if (!org || !['owner', 'admin'].includes(org.roles[user.id])) throw fail(403, 'forbidden', 'Solo administradores');
+    const groups = state.directory.conversations
+      .filter((c) => c.workspaceId && state.directory.workspaces.some((w) => w.id === c.workspaceId && w.organizationIds.includes(org.id)))
+      .map((c) => {
+        const ws = state.directory.workspaces.find((w) => w.id === c.workspaceId);
+        const messages = state.directory.messages[c.id] ?? [];
+        return {
+          workspaceId: c.workspaceId,
+          workspaceName: ws?.name ?? null,
+          organizationIds: ws?.organizationIds ?? [],
+          conversationId: c.id,
+          name: c.name,
+          kind: c.kind,
+          iAmMember: c.memberIds.includes(user.id),
+          myOrgMemberIds: c.memberIds.filter((id) => findPerson(id)?.orgId === org.id),
+          memberCount: c.memberIds.length,
+          lastMessageAt: messages[messages.length - 1]?.createdAt ?? null,
+        };
+      });
+    return { groups };
+  });
+}

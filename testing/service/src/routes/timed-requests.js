@@ -1,0 +1,184 @@
+// Scheduled messages, reminders and calendar events with their comments, in memory.
+import { fail } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
+
+const API = '/api/v1';
+const RSVP = ['yes', 'no', 'maybe'];
+
+defineSlice('timed', () => ({ scheduled: new Map(), reminders: new Map(), events: new Map(), comments: new Map() }));
+
+function memberConversation(user, id) {
+  const conv = state.directory.conversations.find((c) => c.id === id);
+  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
+  return conv;
+}
+
+function own(map, user, id, what) {
+  const entry = state.timed[map].get(id);
+  if (!entry || entry.userId !== user.id) throw fail(404, 'not_found', `${what} no encontrado`);
+  return entry;
+}
+
+function needTime(body, name) {
+  const value = body[name];
+  if (typeof value !== 'string' || Number.isNaN(Date.parse(value))) throw fail(400, 'invalid_request', `${name} must be an ISO timestamp`);
+  return value;
+}
+
+function publicEntry({ userId: _user, ...rest }) {
+  return rest;
+}
+
+function eventFor(user, id) {
+  const event = state.timed.events.get(id);
+  if (!event) throw fail(404, 'not_found', 'Evento no encontrado');
+  memberConversation(user, event.conversationId);
+  return event;
+}
+
+function eventFields(body) {
+  return {
+    title: needText(body, 'title', 200),
+    description: body.description ?? null,
+    location: body.location ?? null,
+    startsAt: needTime(body, 'startsAt'),
+    endsAt: needTime(body, 'endsAt'),
+    timezone: needText(body, 'timezone', 64),
+    invitees: (Array.isArray(body.inviteeIds) ? body.inviteeIds : []).map((userId) => ({ userId, rsvp: 'pending' })),
+  };
+}
+
+export default function registerTimedRequests(app) {
+  app.post(`${API}/conversations/:id/scheduled`, (req) => {
+    const user = requireUser(req);
+    memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    const entry = {
+      id: newId('sch'),
+      userId: user.id,
+      conversationId: req.params.id,
+      body: needText(body, 'body', 8000),
+      sendAt: needTime(body, 'sendAt'),
+      mentions: body.mentions ?? [],
+      replyTo: body.replyTo ?? null,
+      status: 'pending',
+    };
+    state.timed.scheduled.set(entry.id, entry);
+    return publicEntry(entry);
+  });
+  app.patch(`${API}/scheduled/:id`, (req) => {
+    const entry = own('scheduled', requireUser(req), req.params.id, 'Mensaje programado');
+    const body = bodyOf(req);
+    if (body.body !== undefined) entry.body = needText(body, 'body', 8000);
+    if (body.sendAt !== undefined) entry.sendAt = needTime(body, 'sendAt');
+    return publicEntry(entry);
+  });
+  app.delete(`${API}/scheduled/:id`, (req) => {
+    const entry = own('scheduled', requireUser(req), req.params.id, 'Mensaje programado');
+    entry.status = 'cancelled';
+    return publicEntry(entry);
+  });
+  app.post(`${API}/scheduled/:id/send`, (req) => {
+    const entry = own('scheduled', requireUser(req), req.params.id, 'Mensaje programado');
+    entry.status = 'sent';
+    return publicEntry(entry);
+  });
+
+  app.post(`${API}/reminders`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    memberConversation(user, body.conversationId);
+    const entry = {
+      id: newId('rem'),
+      userId: user.id,
+      conversationId: body.conversationId,
+      messageId: body.messageId ?? null,
+      messageSeq: null,
+      note: body.note ?? null,
+      remindAt: needTime(body, 'remindAt'),
+      firedAt: null,
+      doneAt: null,
+    };
+    state.timed.reminders.set(entry.id, entry);
+    return publicEntry(entry);
+  });
+  app.post(`${API}/reminders/:id/done`, (req) => {
+    const entry = own('reminders', requireUser(req), req.params.id, 'Recordatorio');
+    entry.doneAt = nowIso();
+    return { ok: true };
+  });
+  app.post(`${API}/reminders/:id/snooze`, (req) => {
+    const entry = own('reminders', requireUser(req), req.params.id, 'Recordatorio');
+    entry.remindAt = needTime(bodyOf(req), 'until');
+    entry.firedAt = null;
+    return { ok: true };
+  });
+
+  app.get(`${API}/events`, (req) => {
+    const user = requireUser(req);
+    const from = req.query.get('from') ?? '';
+    const to = req.query.get('to') ?? '\uffff';
+    const conversationId = req.query.get('conversationId');
+    const events = [...state.timed.events.values()].filter(
+      (e) =>
+        e.endsAt >= from &&
+        e.startsAt <= to &&
+        (!conversationId || e.conversationId === conversationId) &&
+        state.directory.conversations.some((c) => c.id === e.conversationId && c.memberIds.includes(user.id)),
+    );
+    return { events };
+  });
+  app.post(`${API}/conversations/:id/events`, (req) => {
+    const user = requireUser(req);
+    memberConversation(user, req.params.id);
+    const body = bodyOf(req);
+    const event = {
+      id: newId('ev'),
+      conversationId: req.params.id,
+      organizerId: user.id,
+      originMessageId: body.originMessageId ?? null,
+      cancelledAt: null,
+      commentCount: 0,
+      lastComments: [],
+      ...eventFields(body),
+    };
+    state.timed.events.set(event.id, event);
+    return event;
+  });
+  app.get(`${API}/events/:id`, (req) => eventFor(requireUser(req), req.params.id));
+  app.patch(`${API}/events/:id`, (req) => {
+    const event = eventFor(requireUser(req), req.params.id);
+    Object.assign(event, eventFields(bodyOf(req)));
+    return event;
+  });
+  app.delete(`${API}/events/:id`, (req) => {
+    const event = eventFor(requireUser(req), req.params.id);
+    event.cancelledAt ??= nowIso();
+    return event;
+  });
+  app.post(`${API}/events/:id/rsvp`, (req) => {
+    const user = requireUser(req);
+    const event = eventFor(user, req.params.id);
+    const { rsvp } = bodyOf(req);
+    if (!RSVP.includes(rsvp)) throw fail(400, 'invalid_request', 'rsvp is yes, no or maybe');
+    event.invitees = [...event.invitees.filter((i) => i.userId !== user.id), { userId: user.id, rsvp }];
+    return event;
+  });
+  app.get(`${API}/events/:id/comments`, (req) => {
+    const event = eventFor(requireUser(req), req.params.id);
+    return { comments: state.timed.comments.get(event.id) ?? [] };
+  });
+  app.post(`${API}/events/:id/comments`, (req) => {
+    const user = requireUser(req);
+    const event = eventFor(user, req.params.id);
+    const comment = { id: newId('evc'), authorId: user.id, body: needText(bodyOf(req), 'body', 4000), createdAt: nowIso() };
+    const list = state.timed.comments.get(event.id) ?? [];
+    list.push(comment);
+    state.timed.comments.set(event.id, list);
+    event.commentCount = list.length;
+    event.lastComments = list.slice(-3).map(({ id, authorId, body }) => ({ id, authorId, body }));
+    return { event, comment };
+  });
+}

@@ -1,0 +1,65 @@
+// Shared steps of the layout's browser tests: the double's seeded ids, bootstrap overrides, and a
+// signed-in page at a chosen window size.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { control, newContext, serviceUrl, signInHere, waitForPath, ANA } from './frame-support';
+
+export const ids = {
+  ana: '0b000000-0000-4000-8000-000000000001',
+  bruno: '0b000000-0000-4000-8000-000000000002',
+  carla: '0b000000-0000-4000-8000-000000000003',
+  convDirect: '0d000000-0000-4000-8000-000000000001',
+  convOps: '0d000000-0000-4000-8000-000000000002',
+  convPuerto: '0d000000-0000-4000-8000-000000000003',
+  convOpsThread: '0d000000-0000-4000-8000-000000000004',
+};
+
+export const FAR_FUTURE = '2999-01-01T00:00:00.000Z';
+
+export interface Overrides {
+  conversations?: Record<string, Record<string, unknown>>;
+  features?: Record<string, boolean>;
+  fields?: Record<string, unknown>;
+}
+
+/** Lays fields over what the double's bootstrap answers Ana (until the next reset). */
+export const overrideBootstrap = (overrides: Overrides, userId = ids.ana) =>
+  control('/__test/bootstrap-overrides', { userId, ...overrides });
+
+export interface PageOptions {
+  width?: number;
+  height?: number;
+  textSize?: string;
+  base?: string;
+  who?: { email: string; password: string };
+  /** Runs on the new context before the page opens (routes, init scripts). */
+  prepare?: (context: BrowserContext) => Promise<void>;
+}
+
+/** A signed-in page at a window size, left on "/" with the sidebar's list shown. */
+export async function layoutPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
+  const context = await newContext(browser, { viewport: { width: options.width ?? 1280, height: options.height ?? 800 } });
+  if (options.textSize) {
+    await context.addInitScript((size) => localStorage.setItem('tolmur:textSize', size), options.textSize);
+  }
+  await options.prepare?.(context);
+  const page = await context.newPage();
+  await page.goto((options.base ?? serviceUrl()) + '/login');
+  await signInHere(page, options.who ?? ANA);
+  await waitForPath(page, '/');
+  await page.waitForSelector('.shell');
+  return page;
+}
+
+export function box(page: Page, selector: string) {
+  return page.locator(selector).first().evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom, visible: r.width > 0 && r.height > 0 };
+  });
+}
+
+/** The count or marker a rail item shows, or null. */
+export async function railBadge(page: Page, label: string): Promise<string | null> {
+  const item = page.locator('.rail .rail-item', { has: page.locator('.rail-label', { hasText: new RegExp(`^${label}$`) }) }).first();
+  const count = item.locator('.rail-count');
+  return (await count.count()) > 0 ? await count.textContent() : null;
+}

@@ -1,0 +1,45 @@
+// Helpers of the feature-request browser tests: the double's fixture ids, a signed-in harness page
+// with a clean request log, and a call of one store member in the page that reports how it ended.
+import type { Page } from 'playwright-core';
+import { double } from './double';
+import { idleLoadsDone, login, people } from './session';
+
+export const fixture = {
+  orgAndes: '0a000000-0000-4000-8000-000000000001',
+  wsAndes: '0c000000-0000-4000-8000-000000000001',
+  convOps: '0d000000-0000-4000-8000-000000000002',
+  convPuerto: '0d000000-0000-4000-8000-000000000003',
+  convOpsThread: '0d000000-0000-4000-8000-000000000004',
+  callOps: '0e000000-0000-4000-8000-000000000001',
+  workspaceInvite: 'ws-invite-puerto-0001',
+  orgInvite: 'org-invite-andes-0001',
+};
+
+/** The id the double gives the seeded message `seq` of a conversation. */
+export const messageId = (conversationId: string, seq: number) => `${conversationId.slice(0, 24)}${String(seq).padStart(12, '0')}`;
+
+export type MemberOutcome = { ok: true; value: unknown } | { ok: false; status?: number; code?: string; message?: string };
+
+/** Calls `clientStore[member](...args)` in the page and waits for it. */
+export function callMember(page: Page, member: string, args: unknown[] = []): Promise<MemberOutcome> {
+  return page.evaluate(
+    async ({ member, args }) => {
+      const store = window.clientStore as unknown as Record<string, (...a: unknown[]) => unknown>;
+      try {
+        return { ok: true as const, value: (await store[member](...args)) ?? null };
+      } catch (e) {
+        const err = e as { status?: number; code?: string; message?: string };
+        return { ok: false as const, status: err.status, code: err.code, message: err.message };
+      }
+    },
+    { member, args },
+  );
+}
+
+/** Signs Ana in on the page and empties the request log once the loads after sign-in went out. */
+export async function signInClean(page: Page, serviceUrl: string, email = people.ana.email): Promise<void> {
+  const service = double(serviceUrl);
+  await login(page, email);
+  await idleLoadsDone(service.requests);
+  await service.clearRequests();
+}

@@ -1,0 +1,68 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installShellStandIn, type ShellStandIn } from '../core/testing/shell-stand-in';
+
+const call = { id: 'k1', conversationId: 'c1', kind: 'video' as const };
+
+async function inShell() {
+  const shell = installShellStandIn(window, { window: { x: 10, y: 20 } });
+  vi.resetModules();
+  const callEngine = await import('./callEngine');
+  const { watchCallMini, CALL_MINI_EVENT } = await import('./callMiniWindow');
+  return { shell, callEngine, stop: watchCallMini(), fire: () => window.dispatchEvent(new Event(CALL_MINI_EVENT)) };
+}
+
+const isMini = () => document.documentElement.classList.contains('call-mini');
+const settle = async () => {
+  await vi.dynamicImportSettled();
+  await new Promise((done) => setTimeout(done, 0));
+};
+
+describe('the call mini window', () => {
+  let stop = () => {};
+  let shell: ShellStandIn;
+
+  beforeEach(() => {
+    document.documentElement.className = '';
+  });
+  afterEach(() => {
+    stop();
+    delete (window as { __TOLMUR_SHELL__?: unknown }).__TOLMUR_SHELL__;
+  });
+
+  it('opens for a live call and gives way to the normal window when the call ends', async () => {
+    const page = await inShell();
+    ({ stop, shell } = page);
+    page.callEngine.publishCall({ call, phase: 'live' });
+    page.fire();
+    await settle();
+    expect(isMini()).toBe(true);
+    expect(shell.window).toMatchObject({ width: 400, height: 340, alwaysOnTop: true });
+
+    page.callEngine.publishCall({ call, phase: 'ended' });
+    page.callEngine.publishCall(null);
+    await settle();
+    expect(isMini()).toBe(false);
+    expect(shell.window).toMatchObject({ width: 1280, height: 820, x: 10, y: 20, alwaysOnTop: false });
+    expect(shell.calls.filter((c) => c.cmd === 'plugin:window|set_focus')).toHaveLength(1);
+  });
+
+  it('stays as it is without a live call', async () => {
+    const page = await inShell();
+    ({ stop, shell } = page);
+    page.fire();
+    await settle();
+    expect(isMini()).toBe(false);
+    expect(shell.calls.filter((c) => c.cmd.startsWith('plugin:window|'))).toEqual([]);
+  });
+
+  it('opens once however often the event comes', async () => {
+    const page = await inShell();
+    ({ stop, shell } = page);
+    page.callEngine.publishCall({ call, phase: 'connecting' });
+    page.fire();
+    await settle();
+    page.fire();
+    await settle();
+    expect(shell.calls.filter((c) => c.cmd === 'plugin:window|scale_factor')).toHaveLength(1);
+  });
+});

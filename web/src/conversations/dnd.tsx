@@ -1,0 +1,92 @@
+// Do-not-disturb as the rail, the tab bar and the sidebar show it.
+import { useEffect, useState } from 'react';
+import type { Me, SleepHours } from '../core/entities';
+import { useClientStore } from '../core/store/client-store';
+import { currentLocale, translate } from '../frame/i18n';
+import { meAsPerson, PersonAvatar } from '../frame/kit';
+
+function minutesOf(hhmm: string): number | null {
+  const m = /^(\d{1,2}):(\d{2})$/.exec(hhmm.trim());
+  return m ? Number(m[1]) * 60 + Number(m[2]) : null;
+}
+
+/** Whether the sleep window runs now, in the sleep hours' own time zone. */
+export function isSleepActive(sleep: SleepHours | null | undefined, now = new Date()): boolean {
+  if (!sleep?.on) return false;
+  const from = minutesOf(sleep.start);
+  const to = minutesOf(sleep.end);
+  if (from === null || to === null || from === to) return false;
+  let parts: Intl.DateTimeFormatPart[];
+  try {
+    parts = new Intl.DateTimeFormat('en-US', { timeZone: sleep.tz, hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }).formatToParts(now);
+  } catch {
+    return false;
+  }
+  const hour = Number(parts.find((p) => p.type === 'hour')?.value ?? 0);
+  const minute = Number(parts.find((p) => p.type === 'minute')?.value ?? 0);
+  const at = hour * 60 + minute;
+  return from < to ? at >= from && at < to : at >= from || at < to;
+}
+
+export function isDndActive(dndUntil: string | null | undefined, now = Date.now()): boolean {
+  return Boolean(dndUntil) && Date.parse(dndUntil ?? '') > now;
+}
+
+function sameDay(a: Date, b: Date): boolean {
+  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+}
+
+/** The status line of do-not-disturb, or null when it is off. */
+export function dndStatusText(dndUntil: string | null | undefined, now = new Date()): string | null {
+  if (!isDndActive(dndUntil, now.getTime())) return null;
+  const end = new Date(dndUntil ?? '');
+  if (end.getTime() - now.getTime() > 31_622_400_000) return translate('dnd.on');
+  const time = new Intl.DateTimeFormat(currentLocale(), sameDay(end, now) ? { hour: '2-digit', minute: '2-digit' } : { weekday: 'short', hour: '2-digit', minute: '2-digit' }).format(end);
+  return translate(sameDay(end, now) ? 'dnd.until' : 'dnd.untilDay', { time });
+}
+
+/** Re-renders when do-not-disturb ends, and at least once a minute for the sleep window. */
+function useQuietNow(me: Me | undefined): { dnd: boolean; sleeping: boolean } {
+  const [, setTick] = useState(0);
+  const until = me?.dndUntil ?? null;
+  useEffect(() => {
+    const left = until ? Date.parse(until) - Date.now() : Number.NaN;
+    const wait = Number.isFinite(left) && left > 0 ? Math.min(left + 50, 60_000) : 60_000;
+    const timer = setTimeout(() => setTick((n) => n + 1), wait);
+    return () => clearTimeout(timer);
+  });
+  return { dnd: isDndActive(until), sleeping: isSleepActive(me?.sleep) };
+}
+
+/** My avatar, with the moon while do-not-disturb or the sleep hours keep me quiet. */
+export function DndBadge({ size }: { size: number }) {
+  const data = useClientStore((s) => s.data);
+  const quiet = useQuietNow(data?.me);
+  if (!data) return null;
+  const moon = (quiet.dnd || quiet.sleeping) && !data.me.availability?.mode;
+  return (
+    <span className="dnd-badge">
+      <span className={`me-avatar${quiet.dnd || quiet.sleeping ? ' is-dnd' : ''}`}>
+        <PersonAvatar person={meAsPerson(data)} size={size} />
+      </span>
+      {moon ? (
+        <span className="dnd-moon" title={dndStatusText(data.me.dndUntil) ?? translate('dnd.title')} aria-label={translate('dnd.title')}>
+          🌙
+        </span>
+      ) : null}
+    </span>
+  );
+}
+
+/** The strip under the quick bar while do-not-disturb is on. */
+export function DndStrip() {
+  const me = useClientStore((s) => s.data?.me);
+  const quiet = useQuietNow(me);
+  if (!quiet.dnd) return null;
+  return (
+    <div className="dnd-strip" role="status">
+      <span aria-hidden="true">🌙</span>
+      <span className="grow">{dndStatusText(me?.dndUntil)}</span>
+    </div>
+  );
+}

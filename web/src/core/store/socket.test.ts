@@ -1,0 +1,127 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { tokens } from '../testing/fake-service';
+import type { FakeSocket } from '../testing/fake-socket';
+import { settle, signedInStore } from '../testing/signed-in-store';
+
+const sockets = vi.hoisted(() => [] as FakeSocket[]);
+vi.mock('socket.io-client', async () => (await import('../testing/fake-socket')).fakeSocketModule(sockets));
+
+beforeEach(() => {
+  sockets.length = 0;
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
+
+describe('connect', () => {
+  it('opens one channel per session at the service with the channel settings, and is "connecting" until ready', async () => {
+    const { store, socket } = await signedInStore(sockets);
+    expect(sockets).toHaveLength(1);
+    expect(socket().url).toBe('http://service.test');
+    expect(socket().options).toMatchObject({
+      path: '/api/socket.io',
+      transports: ['websocket', 'polling'],
+      reconnectionDelay: 500,
+      reconnectionDelayMax: 8000,
+      randomizationFactor: 0.5,
+    });
+    expect(store.getState().connection).toBe('connecting');
+    await store.afterLogin();
+    expect(sockets).toHaveLength(1);
+  });
+
+  it('hands the held token over, and renews one that expires within 30 s first', async () => {
+    const { store, service, socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ body: tokens('tok-2') }) },
+    });
+    expect(await socket().authToken()).toEqual({ token: 'tok-1' });
+    expect(service.to('POST', '/auth/refresh')).toHaveLength(0);
+    await store.applyAuth(tokens('tok-old', 20_000));
+    expect(await socket().authToken()).toEqual({ token: 'tok-2' });
+    expect(service.to('POST', '/auth/refresh')).toHaveLength(1);
+  });
+
+  it('is "online" on ready and "offline" on disconnect or a refused connection', async () => {
+    const { store, socket } = await signedInStore(sockets);
+    socket().serverEmit('ready');
+    expect(store.getState().connection).toBe('online');
+    socket().serverEmit('disconnect', 'transport close');
+    expect(store.getState().connection).toBe('offline');
+    socket().serverEmit('connect_error', new Error('xhr poll error'));
+    expect(store.getState().connection).toBe('offline');
+    expect(store.getState().status).toBe('ready');
+  });
+
+  it('does not load the bootstrap again on a ready within 5 s of sign-in, and does after', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    const { service, socket } = await signedInStore(sockets);
+    socket().serverEmit('ready');
+    await settle();
+    expect(service.to('GET', '/bootstrap')).toHaveLength(1);
+    vi.setSystemTime(Date.now() + 5001);
+    socket().serverEmit('ready');
+    await vi.waitFor(() => expect(service.to('GET', '/bootstrap')).toHaveLength(2));
+  });
+
+  it('routes the service events to their handlers', async () => {
+    const { store, socket } = await signedInStore(sockets);
+    socket().serverEmit('typing', { conversationId: 'c1', userId: 'u-bruno' });
+    socket().serverEmit('account.event', { type: 'drive.updated' });
+    socket().serverEmit('conv.event', { type: 'pins.changed', conversationId: 'c1', eventSeq: 3, messageIds: ['m1'] });
+    const state = store.getState();
+    expect(state.typing.c1?.map((e) => e.userId)).toEqual(['u-bruno']);
+    expect(state.driveRevision).toBe(1);
+    expect(state.pins).toEqual({ c1: ['m1'] });
+  });
+
+  it('forgets the channel at sign-out and makes a new one at the next sign-in', async () => {
+    const { store, socket } = await signedInStore(sockets);
+    const first = socket();
+    await store.logout();
+    expect(first.disconnected).toBe(true);
+    expect(first.listenerCount('ready')).toBe(0);
+    await store.login('ana@andes.test', 'clave');
+    expect(sockets).toHaveLength(2);
+  });
+});
+
+describe('a connection refused as "unauthorized"', () => {
+  it('signs out locally when the refresh is refused too', async () => {
+    const { store, socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ status: 401, body: { error: { code: 'unauthorized' } } }) },
+    });
+    const refused = socket();
+    refused.serverEmit('connect_error', new Error('unauthorized'));
+    await vi.waitFor(() => expect(store.getState().status).toBe('anonymous'));
+    expect(refused.disconnected).toBe(true);
+  });
+
+  it('connects the same channel again with the renewed token, without a reload', async () => {
+    const { store, socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ body: tokens('tok-2') }) },
+    });
+    socket().serverEmit('connect_error', new Error('unauthorized'));
+    await vi.waitFor(() => expect(socket().connectCalls).toBe(1));
+    expect(await socket().authToken()).toEqual({ token: 'tok-2' });
+    socket().serverEmit('ready');
+    expect(store.getState()).toMatchObject({ status: 'ready', connection: 'online' });
+    expect(sockets).toHaveLength(1);
+  });
+
+  it('spaces out reconnections while the service keeps refusing renewed tokens', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const { socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ body: tokens('tok-n') }) },
+    });
+    socket().serverEmit('connect_error', new Error('unauthorized'));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(socket().connectCalls).toBe(1);
+    socket().serverEmit('connect_error', new Error('unauthorized'));
+    await vi.advanceTimersByTimeAsync(999);
+    expect(socket().connectCalls).toBe(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(socket().connectCalls).toBe(2);
+  });
+});
