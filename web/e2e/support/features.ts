@@ -36,10 +36,41 @@ export function callMember(page: Page, member: string, args: unknown[] = []): Pr
   );
 }
 
-/** Signs Ana in on the page and empties the request log once the loads after sign-in went out. */
+/** Waits until the double has received no request for `quietMs`. */
+async function requestsSettled(serviceUrl: string, quietMs = 400, timeoutMs = 10_000): Promise<void> {
+  const service = double(serviceUrl);
+  const until = Date.now() + timeoutMs;
+  let count = -1;
+  let stableSince = Date.now();
+  while (Date.now() < until) {
+    const now = (await service.requests('/api/v1/')).length;
+    if (now !== count) {
+      count = now;
+      stableSince = Date.now();
+    } else if (Date.now() - stableSince >= quietMs) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error('the requests after sign-in never settled');
+}
+
+/**
+ * Signs a person in on the page and empties the request log once everything a sign-in starts by itself
+ * went out: the idle loads, and the background opening of unread and pinned conversations.
+ */
 export async function signInClean(page: Page, serviceUrl: string, email = people.ana.email): Promise<void> {
   const service = double(serviceUrl);
   await login(page, email);
   await idleLoadsDone(service.requests);
+  await page.waitForFunction(
+    () => {
+      const { data, conversations } = window.clientStore!.getState();
+      return data!.conversations
+        .filter((c) => (c.unread ?? 0) > 0 || c.pinnedAt)
+        .every((c) => conversations[c.id]?.loaded && !conversations[c.id]?.loading);
+    },
+    undefined,
+    { polling: 50, timeout: 10_000 },
+  );
+  await requestsSettled(serviceUrl);
   await service.clearRequests();
 }

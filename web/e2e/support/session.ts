@@ -93,10 +93,21 @@ export async function idleLoadsDone(requests: (prefix: string) => Promise<{ url:
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
     const urls = (await requests('/api/v1/')).map((r) => r.url);
-    if (['/api/v1/reminders', '/api/v1/scheduled', '/api/v1/issues/inbox'].every((u) => urls.includes(u))) return;
+    if (['/api/v1/reminders', '/api/v1/scheduled', '/api/v1/issues/inbox'].every((u) => urls.includes(u))) return requestsSettled(requests, until);
     await sleep(50);
   }
   throw new Error('the idle loads after sign-in never came');
+}
+
+/** Waits until no request has come for 300 ms (the idle prefetch opens conversations and catches them up). */
+async function requestsSettled(requests: (prefix: string) => Promise<{ url: string }[]>, until: number) {
+  let count = -1;
+  while (Date.now() < until) {
+    const now = (await requests('/api/v1/')).length;
+    if (now === count) return;
+    count = now;
+    await sleep(300);
+  }
 }
 
 /**

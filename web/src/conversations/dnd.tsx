@@ -1,9 +1,10 @@
 // Do-not-disturb as the rail, the tab bar and the sidebar show it.
 import { useEffect, useState } from 'react';
 import type { Me, SleepHours } from '../core/entities';
-import { useClientStore } from '../core/store/client-store';
-import { currentLocale, translate } from '../frame/i18n';
+import { clientStore, useClientStore } from '../core/store/client-store';
+import { currentLocale, errorText, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../frame/kit';
+import { showToast } from '../frame/overlays';
 
 function minutesOf(hhmm: string): number | null {
   const m = /^(\d{1,2}):(\d{2})$/.exec(hhmm.trim());
@@ -87,6 +88,38 @@ export function DndStrip() {
     <div className="dnd-strip" role="status">
       <span aria-hidden="true">🌙</span>
       <span className="grow">{dndStatusText(me?.dndUntil)}</span>
+      <button
+        type="button"
+        className="link-btn"
+        onClick={() =>
+          clientStore.setDnd(null).then(
+            () => showToast(translate('dnd.offToast')),
+            (err: unknown) => showToast(errorText(err)),
+          )
+        }
+      >
+        {translate('dnd.off')}
+      </button>
     </div>
   );
+}
+
+function deviceTimeZone(): string | null {
+  try {
+    return Intl.DateTimeFormat().resolvedOptions().timeZone || null;
+  } catch {
+    return null;
+  }
+}
+
+/** While the sleep hours follow the device, a device in another time zone moves them there. */
+export function useSleepTimezoneSync(): void {
+  const sleep = useClientStore((s) => s.data?.me.sleep);
+  const tzAuto = sleep?.tzAuto === true;
+  const tz = sleep?.tz;
+  useEffect(() => {
+    if (!tzAuto) return;
+    const device = deviceTimeZone();
+    if (device && device !== tz) clientStore.setSleep({ tz: device, tzAuto: true }).catch(() => undefined);
+  }, [tzAuto, tz]);
 }

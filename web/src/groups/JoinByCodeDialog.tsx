@@ -1,34 +1,23 @@
 import { useState } from 'react';
 import { clientStore } from '../core/store/client-store';
+import type { InvitationPreview } from '../core/store/admin-requests';
 import { errorText, translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { navigate } from '../frame/router';
 
-interface InvitationLook {
-  valid: boolean;
-  workspaceName?: string | null;
-  groupNames?: string[];
+/** What the preview of an invitation names: its groups, else its workspace. */
+function invitationTitle(look: InvitationPreview): string {
+  const groups = Array.isArray(look.groupNames) ? look.groupNames.filter((g): g is string => typeof g === 'string') : [];
+  if (groups.length > 0) return groups.join(', ');
+  return typeof look.workspaceName === 'string' ? look.workspaceName : typeof look.orgName === 'string' ? look.orgName : '';
 }
-
-interface JoinAnswer {
-  conversationIds?: string[];
-  workspaceId?: string | null;
-}
-
-/** The store's invitation operations, present once the invitation requests are in the store. */
-interface InvitationOperations {
-  previewInvitation?: (code: string) => Promise<InvitationLook>;
-  acceptInvitation?: (code: string) => Promise<JoinAnswer>;
-}
-
-const invitations = clientStore as unknown as InvitationOperations;
 
 /** Enough letters and digits for a code of the form ABCD-1234. */
 export const codeIsComplete = (text: string) => text.replace(/[^A-Za-z0-9]/g, '').length >= 8;
 
 export function JoinByCodeDialog({ onClose }: { onClose: () => void }) {
   const [code, setCode] = useState('');
-  const [look, setLook] = useState<InvitationLook | null>(null);
+  const [look, setLook] = useState<InvitationPreview | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
@@ -47,16 +36,11 @@ export function JoinByCodeDialog({ onClose }: { onClose: () => void }) {
     );
   };
 
-  const find = () => {
-    const preview = invitations.previewInvitation;
-    if (preview) run(() => preview.call(clientStore, code.trim()), setLook);
-  };
+  const find = () => run(() => clientStore.previewInvitation(code.trim()), setLook);
 
   const accept = () => {
-    const join = invitations.acceptInvitation;
-    if (!join) return;
     run(
-      () => join.call(clientStore, code.trim()),
+      () => clientStore.acceptInvitation(code.trim()),
       (answer) => {
         onClose();
         const first = answer.conversationIds?.[0];
@@ -92,7 +76,7 @@ export function JoinByCodeDialog({ onClose }: { onClose: () => void }) {
         </>
       ) : (
         <>
-          <h2>{look.groupNames?.length ? look.groupNames.join(', ') : look.workspaceName}</h2>
+          <h2>{invitationTitle(look)}</h2>
           {!look.valid ? <p className="error">{translate('invite.invalid')}</p> : null}
           {error ? <p className="error">{error}</p> : null}
           <div className="modal-actions">

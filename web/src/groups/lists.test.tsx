@@ -72,7 +72,17 @@ describe('ConversationRow', () => {
     expect(written).toEqual({ 'application/x-tolmur-conversation': 'g1', 'text/uri-list': `${location.origin}/c/g1` });
     expect(transfer.effectAllowed).toBe('copyMove');
     await act(async () => void row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: 20, clientY: 30 })));
-    expect(currentContextMenu()?.items.map((i) => i.label ?? '—')).toEqual(['Abrir', 'Abrir en otra pestaña', '—', 'Copiar enlace']);
+    expect(currentContextMenu()?.items.map((i) => i.label ?? '—')).toEqual([
+      'Abrir',
+      'Abrir en otra pestaña',
+      '—',
+      'Fijar arriba',
+      'Marcar como leído',
+      '—',
+      'Copiar enlace',
+      '—',
+      'Salir del grupo',
+    ]);
     await act(async () => root.unmount());
   });
 });

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/client-store';
+import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { conversationDragType } from '../../groups/conversationDrag';
 import { MailListPane, WaChatsPane } from '../../mail/SidebarPanes';
 import { translate } from '../i18n';
@@ -63,6 +64,7 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
   const chosen = useChosenProviders(tab);
   const provider = isProviderTab(tab) ? tab : null;
   const onConversation = route.name === 'conversation';
+  useSleepTimezoneSync();
 
   const keyState = useRef({ onConversation, sidebarSearch: null as HTMLInputElement | null });
   keyState.current = { onConversation, sidebarSearch: searchRef.current };

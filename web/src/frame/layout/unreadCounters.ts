@@ -50,9 +50,9 @@ export function useMailUnread(enabled: boolean): number {
     let alive = true;
     const ask = () => {
       if (document.visibilityState !== 'visible') return;
-      clientStore.request<{ unread?: number }>('/mail/unread').then(
-        (answer) => {
-          if (alive && typeof answer?.unread === 'number') setCount(answer.unread);
+      clientStore.mailUnread().then(
+        (unread) => {
+          if (alive && typeof unread === 'number') setCount(unread);
         },
         () => undefined,
       );
