@@ -2,7 +2,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { es } from '../src/frame/i18n/dictionaries';
 import { launchBrowser } from './support/browser';
-import { newContext, resetService, screenTitle, script, serviceUrl, signedInPage } from './frame-support';
+import { newContext, resetService, screenTitle, script, serviceUrl, signedInPage, todayGreeting } from './frame-support';
 
 const ids = {
   orgAndes: '0a000000-0000-4000-8000-000000000001',
@@ -34,10 +34,10 @@ async function open(path: string): Promise<string> {
 
 describe('every path of the route table reaches its screen', () => {
   it.each([
-    ['/', es['nav.today']],
-    ['/nope', es['nav.today']],
-    ['/c', es['nav.today']],
-    ['/auth/other', es['nav.today']],
+    ['/', todayGreeting],
+    ['/nope', todayGreeting],
+    ['/c', todayGreeting],
+    ['/auth/other', todayGreeting],
     ['/conversaciones', es['nav.inbox']],
     ['/grupos', es['nav.groups']],
     ['/dms', es['nav.dms']],
@@ -47,8 +47,8 @@ describe('every path of the route table reaches its screen', () => {
     ['/espacios', es['nav.spaces']],
     [`/w/${ids.wsAndes}`, 'Andes Logística'],
     ['/w/unknown', es['ws.notFound']],
-    ['/participantes', es['nav.people']],
-    ['/directorio', es['nav.people']],
+    ['/participantes', es['nav.directory']],
+    ['/directorio', es['nav.directory']],
     ['/ajustes', es['settings.title']],
     ['/asuntos', es['nav.issues']],
     ['/trazo', es['nav.trazo']],
@@ -71,14 +71,15 @@ describe('every path of the route table reaches its screen', () => {
     ['/agents', es['nav.agents']],
     ['/cuadricula', es['nav.grid']],
     [`/c/${ids.convOps}?m=3`, 'Operaciones'],
-  ])('%s shows %j', async (path, title) => {
-    await expect.poll(() => open(path), { timeout: 10_000 }).toBe(title);
+  ] as [string, string | RegExp][])('%s shows %j', async (path, title) => {
+    const shown = expect.poll(() => open(path), { timeout: 10_000 });
+    await (typeof title === 'string' ? shown.toBe(title) : shown.toMatch(title));
   });
 
   it('a signed-in user on /login moves on to "/"', async () => {
     await open('/login');
     await page.waitForFunction(() => location.pathname === '/');
-    expect(await screenTitle(page)).toBe(es['nav.today']);
+    expect(await screenTitle(page)).toMatch(todayGreeting);
   });
 });
 

@@ -5,7 +5,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { es } from '../src/frame/i18n/dictionaries';
 import { launchBrowser } from './support/browser';
 import { repoRoot, startService, type RunningService } from './support/service';
-import { ANA, control, newContext, pagePath, resetService, screenTitle, serviceUrl, signInHere, waitForPath } from './frame-support';
+import { ANA, control, newContext, pagePath, resetService, screenTitle, serviceUrl, signInHere, todayGreeting, waitForPath } from './frame-support';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -47,7 +47,7 @@ describe('signed out', () => {
       await signInHere(page);
       await waitForPath(page, '/');
       expect(new URL(page.url()).origin).toBe(serviceUrl());
-      expect(await screenTitle(page)).toBe(es['nav.today']);
+      expect(await screenTitle(page)).toMatch(todayGreeting);
       await page.context().close();
     },
   );

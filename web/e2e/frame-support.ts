@@ -49,6 +49,9 @@ export async function screenTitle(page: Page): Promise<string> {
   return (await page.locator('.main h1, .auth h1').first().textContent({ timeout: 10_000 })) ?? '';
 }
 
+/** The today screen's heading for Ana, whatever the hour. */
+export const todayGreeting = /^(Buenos días|Buenas tardes|Buenas noches), Ana\.$/;
+
 export const ANA = { email: 'ana@andes.test', password: 'clave-segura-2026' };
 
 /** Signs in through the sign-in form the page shows now. */

@@ -1,12 +1,16 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { clientStore } from './core/store/client-store';
+import { noticeHandler } from './core/notices';
 import { isDesktop } from './core/platform';
 import { App } from './frame/App';
 import { applyTextSize, initTheme } from './frame/theme';
+import { dispatchNotice, installAudioUnlock } from './frame/notices';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
+noticeHandler.handler = dispatchNotice;
+installAudioUnlock();
 // The page renders while the session is being established.
 void clientStore.start();
 applyTextSize();

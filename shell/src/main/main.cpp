@@ -20,6 +20,7 @@
 #include "main/single_instance_message.h"
 #include "main/theme_pref.h"
 #include "main/web_view_policy.h"
+#include "main/window_handlers.h"
 #include "main/window_events.h"
 #include "platform/linux/deep_links_linux.h"
 #include "platform/linux/gtk_app.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   add_app_info_handlers(bridge, context.package_info);
   add_plugin_handlers(bridge, PluginPorts{gtk::open_with_default_handler, gtk::show_notification,
                                           configuration.product_name});
+  add_window_handlers(bridge, [&app]() -> platform::WindowOperations* { return app.gtk_main_window(); });
   app.set_bridge_key(bridge.key());
 
   auto config_dir = paths.resolve_app_config_dir();

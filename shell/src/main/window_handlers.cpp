@@ -30,7 +30,8 @@ std::pair<double, double> logical_pair(const CommandCall& call, const char* a, c
   if (value == call.args.end() || !value->is_object() || value->size() != 1) {
     throw InvalidArgument(invalid_argument_text("value", call.command, expected));
   }
-  auto [unit, inner] = *value->items().begin();
+  const std::string unit = value->begin().key();
+  const nlohmann::json& inner = value->begin().value();
   if (!inner.is_object() || (unit != "Logical" && unit != "Physical")) {
     throw InvalidArgument(invalid_argument_text("value", call.command, expected));
   }

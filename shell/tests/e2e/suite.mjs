@@ -1,13 +1,16 @@
 // Runs the shell's end-to-end suites and writes their results as JUnit XML.
-//   node suite.mjs <build-dir> <results-dir>      (inside xvfb-run and dbus-run-session; see ./run)
+//   node suite.mjs <build-dir> <results-dir> [bridge]   (inside xvfb-run and dbus-run-session; see ./run)
+// "bridge" runs the suites of the real web client in the shell, on a desktop of their own.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startDesktop, stopDesktop, cleanDesktop } from './desktop.mjs';
 import { startFrameServer } from './frame-server.mjs';
-import { suites } from './suites.mjs';
+import { bridgeSuites } from './bridge_suites.mjs';
+import { suites as shellSuites } from './suites.mjs';
 
-const [buildDir, resultsDir] = process.argv.slice(2);
+const [buildDir, resultsDir, set] = process.argv.slice(2);
+const suites = set === 'bridge' ? bridgeSuites : shellSuites;
 const binaries = {
   fixture: join(buildDir, 'e2e', 'tolmur-e2e-fixture'),
   app: join(buildDir, 'tolmur'),
@@ -83,7 +86,7 @@ for (const [name, cases] of bySuite) {
   xml += '  </testsuite>\n';
 }
 xml += '</testsuites>\n';
-writeFileSync(join(resultsDir, 'shell-e2e.xml'), xml);
+writeFileSync(join(resultsDir, set === 'bridge' ? 'shell-e2e-bridge.xml' : 'shell-e2e.xml'), xml);
 const failed = results.filter((r) => r.failure).length;
 console.log(`shell e2e: ${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -33,6 +33,7 @@ import registerTimedRequests from './routes/timed-requests.js';
 import registerMailRequests from './routes/mail-requests.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
+import registerAppVersion from './routes/app-version.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -41,7 +42,7 @@ const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
-  registerMailRequests, registerSettingsRequests, registerOrgRequests,
+  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

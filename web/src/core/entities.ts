@@ -151,7 +151,10 @@ export interface Person {
   title?: string | null;
   area?: string | null;
   avatarUrl?: string | null;
+  phone?: string | null;
+  company?: string | null;
   guest?: boolean;
+  guestUntil?: string | null;
   availability?: Availability | null;
 }
 
@@ -175,6 +178,8 @@ export interface Workspace {
   isOrgHome?: boolean;
   myRole?: string | null;
   pinnedAt?: string | null;
+  department?: string | null;
+  memberIds?: string[];
 }
 
 export interface WaChat {
@@ -243,6 +248,8 @@ export interface Issue {
   status: 'open' | 'in_progress' | 'waiting' | 'done' | 'cancelled';
   conversationId: string | null;
   ownerId?: string | null;
+  assigneeIds?: string[];
+  workspaceId?: string | null;
   /** YYYY-MM-DD. */
   dueDate?: string | null;
   closedAt?: string | null;
@@ -270,6 +277,8 @@ export interface Reminder {
   conversationId: string;
   messageId: string | null;
   remindAt: string;
+  /** The message's number when the reminder points at one. */
+  messageSeq?: number | null;
   note?: string | null;
   firedAt?: string | null;
 }
@@ -289,6 +298,7 @@ export interface CalendarEvent {
   title: string;
   startsAt: string;
   endsAt: string;
+  location?: string | null;
   cancelledAt?: string | null;
   organizerId?: string | null;
   invitees?: { userId: string; rsvp?: string | null }[];

@@ -12,6 +12,8 @@ import { FileLinkLazy } from '../files/FileLinkLazy';
 import { useLanguage } from './i18n';
 import { AppLayout } from './layout/AppLayout';
 import { ContextMenuHost, OverlayHost, ToastHost } from './overlays';
+import { MessageBubbles, useDocumentTitle } from './notices';
+import { UpdateBar } from './updates/UpdateBar';
 import { RouteScreen } from './RouteScreen';
 import { safeNextPath } from './nextPath';
 import { getQueryParam, navigate, parseRoute, usePathname, withBase, type Route, type RouteName } from './router';
@@ -116,14 +118,17 @@ export function App() {
   const language = useLanguage();
   const route = parseRoute(path);
   useRedirects(status, route, path);
+  useDocumentTitle();
   return (
     <>
       <Fragment key={language}>{chooseScreen(status, route)}</Fragment>
       {showsFrame(status, route) ? (
         <>
+          <UpdateBar />
           <ContextMenuHost />
           <OverlayHost />
           <ToastHost />
+          <MessageBubbles />
           <ReactionPickerHost />
           <CallWindow />
           <IncomingCallDialog />

@@ -1,7 +1,9 @@
 #include "platform/linux/main_window.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "main/bridge_script.h"
 #include "main/web_view_policy.h"
@@ -80,6 +82,12 @@ MainWindow::MainWindow(WebKitWebContext* context, bool controlled_by_automation,
   hints.min_width = settings.min_width;
   hints.min_height = settings.min_height;
   gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  // An attention request lasts until the user comes to the window.
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(+[](GtkWindow* window, GdkEvent*, gpointer) -> gboolean {
+                     gtk_window_set_urgency_hint(window, FALSE);
+                     return FALSE;
+                   }),
+                   nullptr);
   if (settings.icon && settings.icon->width && settings.icon->height) {
     const RgbaImage& icon = *settings.icon;
     GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
@@ -154,6 +162,12 @@ platform::Status MainWindow::unminimize() {
 
 platform::Status MainWindow::show() {
   gtk_widget_show_all(GTK_WIDGET(window_));
+  // The window manager places a window it maps again by its own rule; a position asked for while the
+  // window was hidden is applied once it is mapped.
+  if (position_while_hidden_) {
+    gtk_window_move(window_, position_while_hidden_->first, position_while_hidden_->second);
+    position_while_hidden_.reset();
+  }
   return platform::Status::success();
 }
 
@@ -163,7 +177,69 @@ platform::Status MainWindow::set_focus() {
 }
 
 platform::Status MainWindow::hide() {
+  // A hidden window has no position of its own; the page still reads the one it had.
+  int x = 0, y = 0;
+  gtk_window_get_position(window_, &x, &y);
+  position_when_hidden_ = std::pair(x, y);
   gtk_widget_hide(GTK_WIDGET(window_));
+  return platform::Status::success();
+}
+
+// GTK 3 measures windows in logical pixels; the page reads physical ones.
+double MainWindow::scale_factor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+
+platform::PhysicalSize MainWindow::inner_size() {
+  int width = 0, height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  return {width * scale, height * scale};
+}
+
+platform::PhysicalPosition MainWindow::outer_position() {
+  int x = 0, y = 0;
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_)) && position_when_hidden_) {
+    std::tie(x, y) = *position_when_hidden_;
+  } else {
+    gtk_window_get_position(window_, &x, &y);
+  }
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  return {x * scale, y * scale};
+}
+
+platform::Status MainWindow::set_min_size(std::optional<platform::LogicalSize> size) {
+  GdkGeometry hints{};
+  if (size) {
+    hints.min_width = static_cast<int>(std::lround(size->width));
+    hints.min_height = static_cast<int>(std::lround(size->height));
+  }
+  gtk_window_set_geometry_hints(window_, nullptr, &hints, size ? GDK_HINT_MIN_SIZE : GdkWindowHints(0));
+  return platform::Status::success();
+}
+
+platform::Status MainWindow::set_size(platform::LogicalSize size) {
+  const int width = static_cast<int>(std::lround(size.width));
+  const int height = static_cast<int>(std::lround(size.height));
+  if (width < 1 || height < 1) return platform::Status::failure("the window size must be at least 1 x 1");
+  gtk_window_resize(window_, width, height);
+  return platform::Status::success();
+}
+
+platform::Status MainWindow::set_position(platform::LogicalPosition position) {
+  const int x = static_cast<int>(std::lround(position.x));
+  const int y = static_cast<int>(std::lround(position.y));
+  gtk_window_move(window_, x, y);
+  if (gtk_widget_get_visible(GTK_WIDGET(window_))) position_while_hidden_.reset();
+  else position_while_hidden_ = std::pair(x, y);
+  return platform::Status::success();
+}
+
+platform::Status MainWindow::set_always_on_top(bool on) {
+  gtk_window_set_keep_above(window_, on);
+  return platform::Status::success();
+}
+
+platform::Status MainWindow::request_user_attention(bool on) {
+  gtk_window_set_urgency_hint(window_, on);
   return platform::Status::success();
 }
 

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/window.h"
+#include "platform/window_operations.h"
 #include "platform/window_theme.h"
 #include "png/png_decoder.h"
 
@@ -25,7 +26,7 @@ struct MainWindowSettings {
   std::string bridge_script;  // put into the page's top frame at document start
 };
 
-class MainWindow : public platform::Window, public platform::ThemedWindow {
+class MainWindow : public platform::WindowOperations, public platform::ThemedWindow {
  public:
   // `on_message` answers one message the page posts to the bridge (the raw JSON text and the
   // address the web view shows); `on_close_requested` runs when the user closes the window.
@@ -51,6 +52,15 @@ class MainWindow : public platform::Window, public platform::ThemedWindow {
   platform::Status set_focus() override;
   platform::Status hide();
 
+  double scale_factor() override;
+  platform::PhysicalSize inner_size() override;
+  platform::PhysicalPosition outer_position() override;
+  platform::Status set_min_size(std::optional<platform::LogicalSize> size) override;
+  platform::Status set_size(platform::LogicalSize size) override;
+  platform::Status set_position(platform::LogicalPosition position) override;
+  platform::Status set_always_on_top(bool on) override;
+  platform::Status request_user_attention(bool on) override;
+
   platform::Status set_window_theme(std::optional<platform::WindowTheme> theme) override;
   std::optional<platform::WindowTheme> get_window_theme() override;
   platform::Status set_window_background(platform::Rgba colour) override;
@@ -64,6 +74,8 @@ class MainWindow : public platform::Window, public platform::ThemedWindow {
   std::function<std::string(std::string_view, std::string_view)> on_message_;
   std::function<void()> on_close_requested_;
   std::optional<platform::WindowTheme> forced_theme_;
+  std::optional<std::pair<int, int>> position_while_hidden_;  // asked for while hidden
+  std::optional<std::pair<int, int>> position_when_hidden_;   // where it was when it was hidden
 };
 
 }  // namespace tolmur::gtk

@@ -186,14 +186,14 @@ function registerControls(app) {
     return json({ id }, 201);
   });
 
-  // Another person writes: {authorId, count = 1, body?} stores that many messages, one event each.
+  // Another person writes: {authorId, count = 1, body?, mentions?} stores that many messages, one event each.
   // Without `authorId`, {count} appends events that change no message (pins).
   app.post('/__test/conversations/:id/events', (req) => {
     const conversation = findConversation(req.params.id);
     if (!conversation) throw fail(404, 'not_found', 'No such conversation');
-    const { authorId, count = 1, body } = req.body ?? {};
+    const { authorId, count = 1, body, mentions } = req.body ?? {};
     for (let i = 0; i < count; i++) {
-      if (authorId) storeMessage(conversation, authorId, { body: body ?? `Mensaje ${conversation.lastEventSeq + 1}` });
+      if (authorId) storeMessage(conversation, authorId, { body: body ?? `Mensaje ${conversation.lastEventSeq + 1}`, mentions });
       else appendEvent(conversation, { type: 'pins.changed', messageIds: [] });
     }
     return { lastEventSeq: conversation.lastEventSeq };

@@ -113,6 +113,24 @@ function ownToken(user, id) {
   return token;
 }
 
+/** A grant as the connector settings list it: never its secret, only a hint of it. */
+function listedToken(t) {
+  return {
+    id: t.id,
+    app: t.name,
+    tokenHint: `…${t.secret.slice(-4)}`,
+    oauth: false,
+    webhook: false,
+    expired: t.expiresAt !== null && Date.parse(t.expiresAt) <= Date.now(),
+    scopes: t.scopes ?? MCP_SCOPES,
+    whatsapp: { mode: t.waAccountIds === null ? 'shared' : 'chosen', numbers: [] },
+    waAccountIds: t.waAccountIds,
+    lastUsedAt: null,
+    expiresAt: t.expiresAt,
+    today: [],
+  };
+}
+
 function integrationFor(user, id) {
   const integration = state.org.integrations.find((i) => i.id === id);
   const conv = integration && state.directory.conversations.find((c) => c.id === integration.conversationId);
@@ -315,7 +333,7 @@ export default function registerOrgRequests(app) {
 
   app.get(`${API}/me/mcp-tokens`, (req) => {
     const user = requireUser(req);
-    return { tokens: state.org.mcpTokens.filter((t) => t.userId === user.id && !t.revokedAt).map(({ secret: _s, userId: _u, ...t }) => t) };
+    return { tokens: state.org.mcpTokens.filter((t) => t.userId === user.id && !t.revokedAt).map(listedToken) };
   });
   app.post(`${API}/me/mcp-tokens`, (req) => {
     const user = requireUser(req);

@@ -65,8 +65,22 @@ export default function registerSettingsRequests(app) {
   app.put(`${API}/me/availability`, (req) => {
     const user = requireUser(req);
     const { mode, until } = bodyOf(req);
-    user.availability = { mode: needText({ mode }, 'mode', 40), until: until ?? null };
+    // A null mode clears the status.
+    user.availability = { mode: mode === null ? null : needText({ mode }, 'mode', 40), until: until ?? null };
     return { availability: user.availability };
+  });
+  app.get(`${API}/me/personal-preferences`, (req) => {
+    const user = requireUser(req);
+    return (user.personalPreferences ??= { sections: [], conversations: {} });
+  });
+  app.put(`${API}/me/personal-preferences`, (req) => {
+    const user = requireUser(req);
+    const body = bodyOf(req);
+    if (!Array.isArray(body.sections) || typeof body.conversations !== 'object' || body.conversations === null) {
+      throw fail(400, 'invalid_request', 'sections is a list and conversations an object');
+    }
+    user.personalPreferences = body;
+    return user.personalPreferences;
   });
   app.patch(`${API}/me/personal-preferences`, (req) => {
     const user = requireUser(req);

@@ -12,6 +12,8 @@ export interface ShellStandInOptions {
   failures?: Record<string, string>;
   /** The main window as the shell reports it. */
   window?: Partial<StandInWindow>;
+  /** The shell application's version; the shell's own by default. */
+  version?: string;
 }
 
 /** The main window: size and position in physical pixels, as the shell reads them. */
@@ -64,6 +66,7 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
       standIn.pendingPath = null;
       return path;
     },
+    'plugin:app|version': () => options.version ?? '0.3.20',
     'plugin:opener|open_url': () => null,
     'plugin:event|listen': () => null,
     'plugin:event|unlisten': () => null,

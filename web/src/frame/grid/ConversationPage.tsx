@@ -1,10 +1,6 @@
-import { conversationName } from '../screens/names';
-import { ScreenPage } from '../screens/ScreenPage';
-import { useClientStore } from '../../core/store/client-store';
+import { GridWorkspace } from './GridWorkspace';
 
-/** The page of one conversation; `search` is the page's query string (the message to show, a task to open). */
-export function ConversationPage({ id }: { id: string; search: string }) {
-  const data = useClientStore((s) => s.data);
-  const conversation = data?.conversations.find((c) => c.id === id);
-  return <ScreenPage title={conversation && data ? conversationName(conversation, data) : id} />;
+/** The page of one conversation: the conversation alone, or inside the grid while other panes are open. */
+export function ConversationPage({ id, search }: { id: string; search: string }) {
+  return <GridWorkspace id={id} search={search} />;
 }

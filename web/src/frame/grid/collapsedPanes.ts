@@ -14,12 +14,6 @@ function setCollapsed(next: readonly string[]): void {
   for (const listener of [...listeners]) listener();
 }
 
-/** Reads the stored list again, as a page load does. */
-export function loadCollapsedPanes(): void {
-  collapsed = stringList(readStored(KEY)).slice(0, 12);
-  for (const listener of [...listeners]) listener();
-}
-
 export const collapsedPanes = (): string[] => collapsed;
 export const collapsePane = (key: string) => setCollapsed([...collapsed, key]);
 export const collapsePanes = (keys: readonly string[]) => setCollapsed([...collapsed, ...keys]);

@@ -10,9 +10,9 @@ export interface CustomCell extends CellPosition {
   colSpan: number;
 }
 
-export const maxColumns = 10;
+const maxColumns = 10;
 const maxPositionedKeys = 12;
-export const minPaneWidth = 240;
+const minPaneWidth = 240;
 const gridGap = 6;
 
 /** Keeps a position only for one of the first 12 keys, with an integer column 1-10 and row 1 or 2. */

@@ -1,9 +1,11 @@
 import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/client-store';
 import { useSleepTimezoneSync } from '../../conversations/dnd';
+import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../../groups/conversationDrag';
 import { MailListPane, WaChatsPane } from '../../mail/SidebarPanes';
 import { translate } from '../i18n';
+import { usePersonalPreferences } from '../preferences';
 import { navigate, type Route } from '../router';
 import { AppRail } from './AppRail';
 import { BottomTabBar } from './BottomTabBar';
@@ -64,7 +66,10 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
   const chosen = useChosenProviders(tab);
   const provider = isProviderTab(tab) ? tab : null;
   const onConversation = route.name === 'conversation';
+  const gridSide = useGridSideShown(route.name);
   useSleepTimezoneSync();
+  // Loads the account's preferences for every signed-in page, so its appearance follows the account.
+  usePersonalPreferences();
 
   const keyState = useRef({ onConversation, sidebarSearch: null as HTMLInputElement | null });
   keyState.current = { onConversation, sidebarSearch: searchRef.current };
@@ -122,9 +127,10 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
         ))}
         {provider && resizable ? <ProviderSidebarResizer key={provider} shellRef={shellRef} provider={provider} /> : null}
       </div>
-      <main className="main" {...dropProps}>
+      <main className={gridSide ? 'main has-grid-side' : 'main'} {...dropProps}>
         <ConnectionBanner />
         {children}
+        {gridSide ? <GridSide /> : null}
       </main>
       <BottomTabBar route={route} />
     </div>

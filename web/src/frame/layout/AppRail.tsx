@@ -1,10 +1,11 @@
 import { useLayoutEffect, useRef, useState, type DragEvent, type MouseEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/client-store';
 import { DndBadge } from '../../conversations/dnd';
+import { GridRailItem } from '../grid/GridRailItem';
 import { translate } from '../i18n';
 import { openContextMenu } from '../overlays';
 import { navigate, withBase, type Route } from '../router';
-import { signOut } from './LogoutButton';
+import { openProfileMenu } from '../person/profileMenu';
 import { RailIcon } from './RailIcons';
 import {
   hasEventSoon,
@@ -78,15 +79,6 @@ function chooseTab(tab: SidebarTab): void {
   if (tab === 'all') navigate('/');
 }
 
-function openProfileMenu(element: HTMLElement): void {
-  const rect = element.getBoundingClientRect();
-  openContextMenu(rect.right + 6, rect.top, [
-    { label: translate('settings.title'), icon: '⚙', onSelect: () => navigate('/ajustes') },
-    { divider: true },
-    { label: translate('settings.logout'), icon: '⎋', danger: true, onSelect: () => void signOut() },
-  ]);
-}
-
 /** Measures how many overflow items fit, again whenever the rail changes size or a flag changes. */
 function useOverflowFit(mail: boolean, calls: boolean) {
   const railRef = useRef<HTMLElement>(null);
@@ -146,7 +138,7 @@ export function AppRail({ route }: { route: Route }) {
       </button>
       <div className="rail-items">
         <RailItem icon={<RailIcon name="today" />} label={translate('nav.today')} on={tab === 'all'} at={mentionTotal(conversations)} onClick={() => chooseTab('all')} />
-        <RailItem icon={<RailIcon name="grid" />} label={translate('nav.grid')} on={route.name === 'grid'} onClick={() => navigate('/cuadricula')} />
+        <GridRailItem route={route} />
         <RailItem
           icon={<RailIcon name="groups" />}
           label={translate('nav.groups')}

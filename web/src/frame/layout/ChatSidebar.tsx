@@ -3,6 +3,7 @@ import type { Bootstrap } from '../../core/entities';
 import { useClientStore } from '../../core/store/client-store';
 import { MessageSearchResults } from '../../calls/MessageSearchResults';
 import { DndStrip } from '../../conversations/dnd';
+import { NotificationPrompt } from '../notices/NotificationPrompt';
 import { ConversationList, DirectsList, InboxList, MentionsInbox } from '../../groups/ConversationLists';
 import { privateChats } from '../../groups/lists';
 import { translate } from '../i18n';
@@ -131,6 +132,7 @@ export function ChatSidebar({ route, searchRef }: { route: Route; searchRef: Ref
         inputRef={searchRef}
         hint={sidebarSearchHint()}
       />
+      <NotificationPrompt />
       {!searching && d ? (
         <>
           <h2 className="side-title">

@@ -15,6 +15,10 @@ export const es = {
   'chat.quickHint': 'Escribir un mensaje nuevo ({key})',
   'chat.retry': 'Reintentar',
   'chat.discard': 'Descartar',
+  'chat.placeholder': 'Escribe a {name}…',
+  'chat.send': 'Enviar',
+  'chat.sending': 'Enviando…',
+  'chat.notSent': 'No enviado',
 
   'src.brondix': 'tolmur',
   'src.whatsapp': 'WhatsApp',
@@ -90,6 +94,10 @@ export const en: Mirror<typeof es> = {
   'chat.quickHint': 'Write a new message ({key})',
   'chat.retry': 'Retry',
   'chat.discard': 'Discard',
+  'chat.placeholder': 'Write to {name}…',
+  'chat.send': 'Send',
+  'chat.sending': 'Sending…',
+  'chat.notSent': 'Not sent',
 
   'src.brondix': 'tolmur',
   'src.whatsapp': 'WhatsApp',

@@ -1,0 +1,69 @@
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { launchBrowser } from './support/browser';
+import { resetService, script, serviceUrl, signedInPage } from './frame-support';
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+beforeEach(() => resetService());
+
+const PREFS = '/api/v1/me/personal-preferences';
+const theme = (page: Page) => page.evaluate(() => document.documentElement.dataset.theme);
+
+async function settingsPage(): Promise<Page> {
+  const page = await signedInPage(browser);
+  await page.evaluate(() => {
+    history.pushState(null, '', '/ajustes');
+    dispatchEvent(new PopStateEvent('popstate'));
+  });
+  await page.waitForSelector('.appearance-setting [role="radio"]');
+  return page;
+}
+
+describe('appearance through the account', () => {
+  it('"Noche" turns the page dark only when the saved record arrives, and another profile follows', async () => {
+    const page = await settingsPage();
+    expect(await theme(page)).toBe('light');
+    await script({ method: 'PUT', path: PREFS, delayMs: 1500 });
+    const saved = page.waitForResponse((r) => r.request().method() === 'PUT' && r.url().endsWith(PREFS));
+    await page.click('.appearance-setting [role="radio"]:text-is("Noche")');
+    expect(await theme(page)).toBe('light');
+    expect(await page.isDisabled('.appearance-setting [role="radio"]:text-is("Día")')).toBe(true);
+    const answer = await saved;
+    expect(answer.request().postDataJSON().appearance).toEqual({ mode: 'dark', accent: null });
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+
+    const other = await signedInPage(browser);
+    await other.waitForFunction(() => document.documentElement.dataset.theme === 'dark', null, { timeout: 10_000 });
+    expect(await other.evaluate(() => localStorage.getItem('tolmur:theme'))).toBe('dark');
+    await other.context().close();
+    await page.context().close();
+  });
+
+  it('a record without appearance clears the device accent', async () => {
+    const page = await signedInPage(browser);
+    await page.evaluate(() => localStorage.setItem('tolmur:accent', '#aa3300'));
+    const loaded = page.waitForResponse((r) => r.request().method() === 'GET' && r.url().endsWith(PREFS));
+    await page.reload();
+    await loaded;
+    await page.waitForFunction(() => localStorage.getItem('tolmur:accent') === null);
+    expect(await page.evaluate(() => document.documentElement.style.getPropertyValue('--accent'))).toBe('');
+    await page.context().close();
+  });
+
+  it('the profile menu\'s "Oscuro" saves the account appearance', async () => {
+    const page = await signedInPage(browser);
+    const saved = page.waitForResponse((r) => r.request().method() === 'PUT' && r.url().endsWith(PREFS));
+    await page.locator('.rail-me').click();
+    await page.locator('.ctx-item', { hasText: 'Apariencia' }).click();
+    await page.locator('.ctx-item', { hasText: 'Oscuro' }).click();
+    expect((await saved).request().postDataJSON().appearance).toEqual({ mode: 'dark', accent: null });
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+    await page.context().close();
+  });
+});

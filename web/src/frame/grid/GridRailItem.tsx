@@ -1,0 +1,38 @@
+import { translate } from '../i18n';
+import { currentPathname, navigate, type Route } from '../router';
+import { useGridRevision, useOpenPanes } from './hooks';
+import { setGridReturnPath } from './paneGridStore';
+import { splitTasksPane } from './paneKeys';
+import { RailIcon } from '../layout/RailIcons';
+import { RailItem } from '../layout/AppRail';
+
+/**
+ * The rail's grid item: how many main panes are open (a plain number, which stays true past the four
+ * panes the grid lays out before it scrolls), "+☑" with the tasks pane, and a pulse at every placement.
+ */
+export function GridRailItem({ route }: { route: Route }) {
+  const open = useOpenPanes();
+  const revision = useGridRevision();
+  const { main, tasks } = splitTasksPane(open);
+  const countText = `${main.length}${tasks ? '+☑' : ''}`;
+  const label = translate('nav.grid');
+  const onClick = () => {
+    setGridReturnPath(route.name === 'grid' ? null : currentPathname());
+    navigate('/cuadricula');
+  };
+  return (
+    <RailItem
+      icon={
+        <span key={revision} className={revision > 0 ? 'glyph-pulse' : undefined}>
+          <RailIcon name="grid" />
+        </span>
+      }
+      label={label}
+      on={route.name === 'grid'}
+      count={open.length}
+      countText={countText}
+      ariaLabel={open.length > 0 ? `${label}, ${main.length}${tasks ? ` + ${translate('nav.issues')}` : ''}` : label}
+      onClick={onClick}
+    />
+  );
+}

@@ -1,0 +1,19 @@
+/** What the grid hands every pane component: its place, its state and the controls of its head. */
+export interface PaneFrame {
+  size?: {
+    rows: 1 | 2;
+    columns: 1 | 2;
+    set: (rows: 1 | 2, columns: 1 | 2) => void;
+  };
+  onCollapse?: () => void;
+  visible: boolean;
+  active: boolean;
+  count: number;
+  pinned: boolean;
+  onClose: () => void;
+  onOnly: () => void;
+  onPin: () => void;
+  onTint?: (element: HTMLElement) => void;
+  presentation?: 'sidebar';
+  expanded?: boolean;
+}

@@ -1,0 +1,54 @@
+import { act } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Conversation } from '../../core/entities';
+import { clientStore } from '../../core/store/client-store';
+import { show } from '../testing/render';
+import { blinkTitle, documentTitleFor, unreadConversationCount, useDocumentTitle } from './title';
+
+const conv = (id: string, fields: Partial<Conversation>): Conversation => ({ id, kind: 'group', ...fields });
+
+function TitleOwner() {
+  useDocumentTitle();
+  return null;
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe('the document title', () => {
+  it.each([
+    [0, 'tolmur'],
+    [3, '(3) tolmur'],
+    [99, '(99) tolmur'],
+    [150, '(99+) tolmur'],
+  ])('%i unread conversations: %s', (n, title) => {
+    expect(documentTitleFor(n, null)).toBe(title);
+  });
+
+  it('counts unread conversations, mentions in muted ones, and not muted ones without', () => {
+    const far = '9999-12-31T00:00:00Z';
+    const list = [
+      conv('a', { unread: 2 }),
+      conv('b', { unread: 5, mutedUntil: far }),
+      conv('c', { unread: 1, unreadMentions: 1, mutedUntil: far }),
+      conv('d', { unread: 0 }),
+    ];
+    expect(unreadConversationCount(list)).toBe(2);
+  });
+
+  it('blinks a text every second until cleared, then returns to the count', async () => {
+    vi.useFakeTimers();
+    clientStore.set({ data: { me: { id: 'me', name: 'Ana' }, conversations: [conv('a', { unread: 1 })], waInbox: [] } });
+    const shown = await show('/', <TitleOwner />);
+    expect(document.title).toBe('(1) tolmur');
+    await act(() => blinkTitle('📞 Bruno te está llamando'));
+    expect(document.title).toBe('📞 Bruno te está llamando');
+    await act(() => vi.advanceTimersByTime(1000));
+    expect(document.title).toBe('(1) tolmur');
+    await act(() => vi.advanceTimersByTime(1000));
+    expect(document.title).toBe('📞 Bruno te está llamando');
+    await act(() => blinkTitle(null));
+    expect(document.title).toBe('(1) tolmur');
+    shown.unmount();
+    expect(document.title).toBe('tolmur');
+  });
+});

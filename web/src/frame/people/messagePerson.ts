@@ -1,0 +1,15 @@
+import type { Person } from '../../core/entities';
+import { clientStore } from '../../core/store/client-store';
+import { errorText } from '../i18n';
+import { showToast } from '../overlays';
+import { navigate } from '../router';
+
+/** Opens the direct chat with the person, or shows why it could not. */
+export async function messagePerson(person: Person): Promise<void> {
+  try {
+    const { id } = await clientStore.openDirect(person.id);
+    navigate(`/c/${id}`);
+  } catch (err) {
+    showToast(errorText(err));
+  }
+}

@@ -1,0 +1,10 @@
+export * from './types';
+export {
+  applyAccountAppearance,
+  personalPreferences,
+  saveIssuePreferences,
+  setConversationPreference,
+  updatePersonalPreferences,
+  usePersonalPreferences,
+} from './personalPreferences';
+export { ChatSettingsButton, ChatSettingsDialog } from './ChatSettingsDialog';
