@@ -25,6 +25,10 @@ async function startDouble() {
   const child = spawn(process.execPath, [join(repo, 'testing/service/src/main.js'), '--port', String(SERVICE_PORT), '--https', '--test'], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  // A run that ends early must not leave the fixed port taken for the next one.
+  const stopOnExit = () => child.kill('SIGTERM');
+  process.once('exit', stopOnExit);
+  child.once('exit', () => process.off('exit', stopOnExit));
   let out = '';
   let err = '';
   child.stdout.on('data', (d) => (out += d));

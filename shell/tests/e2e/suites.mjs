@@ -5,7 +5,6 @@ import { join } from 'node:path';
 import {
   clearNotifications, notificationBodies, openedUrls, secretLookup, sleep, waitFor, windowInfo, xprop,
 } from './desktop.mjs';
-import { bridgeSuites } from './bridge_suites.mjs';
 import { instanceSuites } from './instance_suites.mjs';
 import { launchShell } from './shell.mjs';
 
