@@ -1,18 +1,11 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { repoRoot } from './support/service';
 import { newContext, serviceUrl } from './frame-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 
 const builtPage = () => readFileSync(resolve(repoRoot, 'web/dist/index.html'), 'utf8');
 

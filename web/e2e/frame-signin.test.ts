@@ -1,19 +1,13 @@
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { es } from '../src/frame/i18n/dictionaries';
-import { launchBrowser } from './support/browser';
+import { browser, withBrowser } from './support/browser';
 import { repoRoot, startService, type RunningService } from './support/service';
 import { ANA, control, newContext, pagePath, resetService, screenTitle, serviceUrl, signInHere, todayGreeting, waitForPath } from './frame-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 async function freshPage(): Promise<Page> {

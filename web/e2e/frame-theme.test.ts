@@ -1,15 +1,9 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { newContext, serviceUrl } from './frame-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 
 /** A page whose local storage holds `stored` before anything of the client runs. */
 async function pageWith(stored: Record<string, string>, colorScheme: 'light' | 'dark' = 'light'): Promise<Page> {

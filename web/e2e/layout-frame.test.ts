@@ -1,16 +1,9 @@
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { resetService } from './frame-support';
 import { box, ids, layoutPage } from './layout-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 const CARLA = { email: 'carla@caribe.test', password: 'clave-segura-2026' };

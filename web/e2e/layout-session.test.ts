@@ -1,17 +1,11 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { startService } from './support/service';
 import { resetService, script } from './frame-support';
 import { layoutPage } from './layout-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 const banner = (page: Page) => page.locator('.main > .conn[role="status"]');

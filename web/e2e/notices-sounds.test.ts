@@ -1,17 +1,11 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { resetService, waitForPath } from './frame-support';
 import { ids } from './layout-support';
 import { noticePage, reloadReady, setHidden, soundsOf, writeAs } from './notices-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 const START = new Date('2026-09-29T15:00:00Z');

@@ -1,17 +1,10 @@
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { browser, withBrowser } from './support/browser';
 import { resetService, waitForPath } from './frame-support';
 import { ids, overrideBootstrap } from './layout-support';
 import { clickNotification, noticePage, notificationsOf, setHidden, writeAs } from './notices-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 describe('system notifications of a hidden page', () => {

@@ -1,19 +1,13 @@
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { createShellStandIn } from '../src/core/testing/shell-stand-in';
-import { launchBrowser } from './support/browser';
+import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
 import { resetService, serviceUrl } from './frame-support';
 import { layoutPage } from './layout-support';
 import { noticePage, setHidden } from './notices-support';
 
-let browser: Browser;
-beforeAll(async () => {
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-});
+withBrowser();
 beforeEach(() => resetService());
 
 const bar = (page: Page) => page.locator('.update-bar');
