@@ -38,7 +38,8 @@ describe('theme before the first paint', () => {
       await route.continue();
     });
     await page.goto(serviceUrl() + '/login', { waitUntil: 'commit' });
-    await page.waitForFunction(() => document.documentElement.dataset.theme !== undefined);
+    // Timer polling: animation frames do not run while a render-blocking sheet is held back.
+    await page.waitForFunction(() => document.documentElement.dataset.theme !== undefined, undefined, { polling: 50 });
     const early = await page.evaluate(() => ({
       theme: document.documentElement.dataset.theme,
       inline: document.documentElement.style.backgroundColor,
