@@ -4,12 +4,12 @@
 // by dist/index.html, raw and brotli-compressed (quality 11, as the shell embeds them).
 // Time to ready: from navigation start to the performance mark "tolmur:ready" in Debian's chromium,
 // signed in with a bootstrap of 2,000 conversations, with the boot cache and without it.
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
+import { startService } from './service-double.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'web/dist');
@@ -57,21 +57,6 @@ function printSizes(files) {
   console.log(`  on-demand modules found in the initial load: ${inside.length ? inside.join(', ') : 'none'}`);
 }
 
-function startService() {
-  const child = spawn(process.execPath, [join(root, 'testing/service/src/main.js'), '--port', '0', '--web', dist, '--test'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((ok, fail) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = out.match(/listening on (\S+)/);
-      if (m) ok({ url: m[1], stop: () => child.kill('SIGTERM') });
-    });
-    child.once('exit', (code) => fail(new Error(`service double exited (${code})`)));
-  });
-}
-
 /** The double's own bootstrap with 2,000 more group conversations in the user's home workspace. */
 function widen(bootstrap) {
   const ws = bootstrap.workspaces?.[0]?.id ?? null;
@@ -102,7 +87,7 @@ async function timeToReady(page) {
 }
 
 async function measureReady() {
-  const service = await startService();
+  const service = await startService(dist);
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
     headless: true,

@@ -2,10 +2,10 @@
 // navigation until the sidebar list has rendered, and the time per keystroke of the sidebar search
 // (input to the next painted frame). Figures only.
 //   cd web && npx vite build && node ../bench/layout-render.mjs
-import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startService } from './service-double.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'web/dist');
@@ -14,21 +14,6 @@ const CONVERSATIONS = 5000;
 const PEOPLE = 2000;
 const RUNS = 5;
 const QUERY = 'persona 12';
-
-function startService() {
-  const child = spawn(process.execPath, [join(root, 'testing/service/src/main.js'), '--port', '0', '--web', dist, '--test'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((ok, fail) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = out.match(/listening on (\S+)/);
-      if (m) ok({ url: m[1], stop: () => child.kill('SIGTERM') });
-    });
-    child.once('exit', (code) => fail(new Error(`service double exited (${code})`)));
-  });
-}
 
 /** The double's bootstrap with 2,000 more people, a direct chat with each, and groups up to 5,000 conversations. */
 function widen(bootstrap) {
@@ -99,7 +84,7 @@ function typeQuery(page, query) {
   }, query);
 }
 
-const service = await startService();
+const service = await startService(dist);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
   headless: true,
