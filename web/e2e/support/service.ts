@@ -18,9 +18,11 @@ export interface RunningService {
  * The double prints "listening on <url>" once it accepts connections.
  */
 export function startService(extraArgs: string[] = []): Promise<RunningService> {
+  // TOLMUR_E2E_DIST lets one run test a client built elsewhere while web/dist is being rebuilt.
+  const dist = process.env.TOLMUR_E2E_DIST ?? resolve(repoRoot, 'web/dist');
   const child = spawn(
     process.execPath,
-    [resolve(repoRoot, 'testing/service/src/main.js'), '--port', '0', '--web', resolve(repoRoot, 'web/dist'), '--test', ...extraArgs],
+    [resolve(repoRoot, 'testing/service/src/main.js'), '--port', '0', '--web', dist, '--test', ...extraArgs],
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
   return new Promise((resolvePromise, reject) => {
