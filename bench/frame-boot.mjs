@@ -5,15 +5,11 @@
 // Time to ready: from navigation start to the performance mark "tolmur:ready" in Debian's chromium,
 // signed in with a bootstrap of 2,000 conversations, with the boot cache and without it.
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { startService } from './service-double.mjs';
+import { root, signedInPage, startService } from './service-double.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'web/dist');
-const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
 const TARGET_BROTLI = 300 * 1024;
 const CONVERSATIONS = 2000;
 const RUNS = 5;
@@ -88,23 +84,8 @@ async function timeToReady(page) {
 
 async function measureReady() {
   const service = await startService(dist);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-  });
+  const { browser, page } = await signedInPage(service, widen);
   try {
-    const context = await browser.newContext({ locale: 'es-CO' });
-    await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
-    await context.route(/\/api\/v1\/bootstrap(\?|$)/, async (route) => {
-      const response = await route.fetch();
-      await route.fulfill({ response, json: widen(await response.json()) });
-    });
-    const page = await context.newPage();
-    await page.goto(service.url + '/login');
-    await page.fill('input[type="email"]', 'ana@andes.test');
-    await page.fill('input[type="password"]', 'clave-segura-2026');
-    await page.click('form button[type="submit"]');
     await timeToReady(page);
     const cached = [];
     const network = [];

@@ -2,14 +2,10 @@
 // navigation until the sidebar list has rendered, and the time per keystroke of the sidebar search
 // (input to the next painted frame). Figures only.
 //   cd web && npx vite build && node ../bench/layout-render.mjs
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { startService } from './service-double.mjs';
+import { join } from 'node:path';
+import { root, signedInPage, startService } from './service-double.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const dist = join(root, 'web/dist');
-const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
 const CONVERSATIONS = 5000;
 const PEOPLE = 2000;
 const RUNS = 5;
@@ -85,23 +81,8 @@ function typeQuery(page, query) {
 }
 
 const service = await startService(dist);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'],
-});
+const { browser, page } = await signedInPage(service, widen, { viewport: { width: 1280, height: 800 } });
 try {
-  const context = await browser.newContext({ locale: 'es-CO', viewport: { width: 1280, height: 800 } });
-  await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
-  await context.route(/\/api\/v1\/bootstrap(\?|$)/, async (route) => {
-    const response = await route.fetch();
-    await route.fulfill({ response, json: widen(await response.json()) });
-  });
-  const page = await context.newPage();
-  await page.goto(service.url + '/login');
-  await page.fill('input[type="email"]', 'ana@andes.test');
-  await page.fill('input[type="password"]', 'clave-segura-2026');
-  await page.click('form button[type="submit"]');
   await timeToList(page);
   const render = [];
   for (let i = 0; i < RUNS; i++) {

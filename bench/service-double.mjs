@@ -1,5 +1,6 @@
 // Starts the service double in test mode on a free loopback port, serving a built client.
 import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -18,4 +19,29 @@ export function startService(dist) {
     });
     child.once('exit', (code) => fail(new Error(`service double exited (${code})`)));
   });
+}
+
+/**
+ * Launches Debian's chromium and signs in as the demo user on a page whose bootstrap answers are
+ * passed through `widen`, so a benchmark can measure the client against a large account.
+ */
+export async function signedInPage(service, widen, contextOptions = {}) {
+  const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'],
+  });
+  const context = await browser.newContext({ locale: 'es-CO', ...contextOptions });
+  await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
+  await context.route(/\/api\/v1\/bootstrap(\?|$)/, async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, json: widen(await response.json()) });
+  });
+  const page = await context.newPage();
+  await page.goto(service.url + '/login');
+  await page.fill('input[type="email"]', 'ana@andes.test');
+  await page.fill('input[type="password"]', 'clave-segura-2026');
+  await page.click('form button[type="submit"]');
+  return { browser, page };
 }

@@ -1,7 +1,7 @@
 // New direct chats and the personal notes chat, created on demand and kept in the directory.
 import { randomUUID } from 'node:crypto';
 import { state } from '../state.js';
-import { findPerson } from '../directory.js';
+import { conversation, findPerson } from '../directory.js';
 import { fail } from '../http.js';
 import { requireUser } from '../sessions.js';
 import { conversationMeta } from './bootstrap.js';
@@ -9,29 +9,7 @@ import { conversationMeta } from './bootstrap.js';
 const API = '/api/v1';
 
 function directRecord(memberIds) {
-  return {
-    id: randomUUID(),
-    kind: 'direct',
-    name: null,
-    workspaceId: null,
-    parentId: null,
-    parentMessageId: null,
-    parentMessageSeq: null,
-    deriveKind: null,
-    deriveReason: null,
-    returnedAt: null,
-    memberIds,
-    adminIds: [memberIds[0]],
-    createdBy: memberIds[0],
-    historyFromSeq: 0,
-    linkPreviews: 'large',
-    linkCount: 0,
-    avatarUrl: null,
-    level: null,
-    internalOrgId: null,
-    sideIssueId: null,
-    lastEventSeq: 0,
-  };
+  return conversation(randomUUID(), 'direct', null, null, memberIds);
 }
 
 function addConversation(record) {
