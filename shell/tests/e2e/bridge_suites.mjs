@@ -83,8 +83,14 @@ async function suiteSetup(context, { signedIn = false } = {}) {
   clearSecret();
   const double = await startDouble();
   // Tests receive a copy of the suite's state; what a test changes for the next ones lives in `client`.
-  const client = { shell: await startClient(context, double) };
-  if (signedIn) await signIn(client.shell);
+  const client = {};
+  try {
+    client.shell = await startClient(context, double);
+    if (signedIn) await signIn(client.shell);
+  } catch (error) {
+    await suiteTeardown({ client, double });
+    throw error;
+  }
   return { double, client };
 }
 

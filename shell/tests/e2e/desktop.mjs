@@ -101,7 +101,7 @@ export async function startDesktop() {
 }
 
 export function cleanDesktop(dirs) {
-  rmSync(dirs.root, { recursive: true, force: true });
+  rmSync(dirs.root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 
 // --- checks from outside the program -----------------------------------------------------------

@@ -40,10 +40,15 @@ const context = { desktop, frames, binaries, assert };
 for (const suite of suites) {
   let state;
   let setupError = null;
+  const pending = suite.setup ? suite.setup(context) : Promise.resolve({});
   try {
-    state = suite.setup ? await withTimeout(suite.setup(context), 60000, `${suite.name} set-up`) : {};
+    state = await withTimeout(pending, 60000, `${suite.name} set-up`);
   } catch (error) {
     setupError = error;
+    // A set-up that overran goes on in the background; whatever it ends up starting (the double on
+    // its fixed port, a shell) must be stopped before the next suite starts its own.
+    const late = await withTimeout(pending, 60000, `${suite.name} late set-up`).catch(() => null);
+    if (late && suite.teardown) await suite.teardown({ ...context, ...late }).catch(() => undefined);
   }
   for (const test of suite.tests) {
     const started = Date.now();
@@ -68,7 +73,12 @@ for (const suite of suites) {
 
 frames.close();
 stopDesktop();
-cleanDesktop(desktop);
+try {
+  cleanDesktop(desktop);
+} catch (error) {
+  // A helper process of the web view may still be writing its caches; the results matter more.
+  console.log(`     (leaving ${desktop.root}: ${error.message})`);
+}
 
 const bySuite = new Map();
 for (const r of results) bySuite.set(r.suite, [...(bySuite.get(r.suite) ?? []), r]);
