@@ -10,6 +10,8 @@ import { BookingLazy } from '../calls/BookingLazy';
 import { GuestCallLazy } from '../calls/GuestCallLazy';
 import { FileLinkLazy } from '../files/FileLinkLazy';
 import { useLanguage } from './i18n';
+import { GridTray } from './grid/GridTray';
+import { useGridSideOpen } from './grid/hooks';
 import { AppLayout } from './layout/AppLayout';
 import { ContextMenuHost, OverlayHost, ToastHost } from './overlays';
 import { MessageBubbles, useDocumentTitle } from './notices';
@@ -117,14 +119,17 @@ export function App() {
   const status = useClientStore((s) => s.status);
   const language = useLanguage();
   const route = parseRoute(path);
+  const sideGrid = useGridSideOpen();
   useRedirects(status, route, path);
   useDocumentTitle();
+  const gridVisible = route.name === 'conversation' || route.name === 'grid' || (sideGrid && (route.name === 'whatsapp' || route.name === 'mail'));
   return (
     <>
       <Fragment key={language}>{chooseScreen(status, route)}</Fragment>
       {showsFrame(status, route) ? (
         <>
           <UpdateBar />
+          <GridTray gridVisible={gridVisible} />
           <ContextMenuHost />
           <OverlayHost />
           <ToastHost />

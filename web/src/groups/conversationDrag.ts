@@ -1,7 +1,6 @@
 import type { DragEvent } from 'react';
+import { conversationDragType } from '../frame/grid/dragData';
 import { linkOrigin } from '../frame/kit';
-
-export const conversationDragType = 'application/x-tolmur-conversation';
 
 /** A conversation row's drag: its id for the grid and the main area, its address for everything else. */
 export function setConversationDragData(event: DragEvent, id: string): void {

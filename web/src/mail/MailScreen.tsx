@@ -1,7 +1,20 @@
 import { translate } from '../frame/i18n';
+import { GridSideToggle } from '../frame/grid/GridSideToggle';
+import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 
 /** The page of shared mail. */
 export function MailScreen() {
-  return <ScreenPage title={translate('nav.mail')} />;
+  const name = translate('nav.mail');
+  return (
+    <ScreenPage
+      title={name}
+      actions={
+        <>
+          <PinToGridButton payload={{ kind: 'section', section: 'inbox' }} name={name} />
+          <GridSideToggle />
+        </>
+      }
+    />
+  );
 }

@@ -1,4 +1,6 @@
 import { translate } from '../frame/i18n';
+import { GridSideToggle } from '../frame/grid/GridSideToggle';
+import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
 import { useClientStore } from '../core/store/client-store';
 
@@ -11,7 +13,15 @@ export function WhatsAppScreen() {
     href: `/whatsapp/${c.accountId}/${encodeURIComponent(c.jid)}`,
   }));
   return (
-    <ScreenPage title={translate('nav.whatsapp')}>
+    <ScreenPage
+      title={translate('nav.whatsapp')}
+      actions={
+        <>
+          <PinToGridButton payload={{ kind: 'section', section: 'wachats' }} name="WhatsApp" />
+          <GridSideToggle />
+        </>
+      }
+    >
       <NameList items={items} empty={translate('common.none')} />
     </ScreenPage>
   );

@@ -3,7 +3,17 @@ import { restoreAllPanes, restorePane } from './collapsedPanes';
 import { activatePane } from './paneGridStore';
 
 /** The bar of tucked-away panes: one chip each, a click brings its pane back. */
-export function GridDock({ keys, name, unread }: { keys: readonly string[]; name: (key: string) => string; unread: (key: string) => number }) {
+export function GridDock({
+  keys,
+  name,
+  unread,
+  tints,
+}: {
+  keys: readonly string[];
+  name: (key: string) => string;
+  unread: (key: string) => number;
+  tints: Readonly<Record<string, string>>;
+}) {
   return (
     <div className="grid-dock" role="toolbar" aria-label={byLanguage('Paneles recogidos', 'Tucked-away panels')}>
       <span className="grid-dock-label small muted">
@@ -19,6 +29,7 @@ export function GridDock({ keys, name, unread }: { keys: readonly string[]; name
             type="button"
             className="grid-dock-chip"
             data-pane={key}
+            data-tint={tints[key]}
             title={byLanguage('Mostrar en la cuadrícula', 'Show in the grid')}
             onClick={() => {
               restorePane(key);

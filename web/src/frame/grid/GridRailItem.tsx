@@ -3,7 +3,7 @@ import { currentPathname, navigate, type Route } from '../router';
 import { useGridRevision, useOpenPanes } from './hooks';
 import { setGridReturnPath } from './paneGridStore';
 import { splitTasksPane } from './paneKeys';
-import { RailIcon } from '../layout/RailIcons';
+import { GridGlyph } from './GridGlyph';
 import { RailItem } from '../layout/AppRail';
 
 /**
@@ -24,7 +24,7 @@ export function GridRailItem({ route }: { route: Route }) {
     <RailItem
       icon={
         <span key={revision} className={revision > 0 ? 'glyph-pulse' : undefined}>
-          <RailIcon name="grid" />
+          <GridGlyph />
         </span>
       }
       label={label}

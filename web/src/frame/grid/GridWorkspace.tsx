@@ -1,11 +1,13 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
 import { ConversationScreen } from '../../conversations/ConversationScreen';
 import { useClientStore } from '../../core/store/client-store';
+import { useLanguage } from '../i18n';
 import { effectiveUnread } from '../kit';
 import { collapsePane, pruneCollapsedPanes, restorePane, useCollapsedPanes } from './collapsedPanes';
 import { GridDock } from './GridDock';
 import { GridEmpty } from './GridEmpty';
 import { GridLayoutTools } from './GridLayoutTools';
+import { GridTrackHandles } from './GridTrackHandles';
 import { planGrid, type GridPlan } from './gridPlan';
 import {
   useActivePane,
@@ -24,11 +26,19 @@ import {
   useWideScreen,
 } from './hooks';
 import { PaneHead } from './PaneControls';
+import { PaneGrips } from './PaneGrips';
+import { SectionPane } from './SectionPane';
+import { TasksPane } from './TasksPane';
 import type { PaneFrame } from './paneFrame';
 import { activatePane, closePane, focusPane, followConversation, setPaneSpan, togglePaneExpand, togglePanePin } from './paneGridStore';
 import { isChatPaneKey, parsePaneKey } from './paneKeys';
 import { paneName, paneOrderLabel, sectionTitle } from './paneNames';
+import { prunePaneTints, usePaneTints } from './paneTints';
+import { openTintMenu } from './tintMenu';
+import { GridDropOverlay, useGridDrop } from './useGridDrop';
+import { useWorkspaceGestures } from './workspaceGestures';
 import './grid.css';
+import './tints.css';
 
 interface WorkspaceProps {
   id: string | null;
@@ -98,7 +108,10 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
   const columns = useLayoutColumns();
   const split = useSplitSize();
   const collapsed = useCollapsedPanes();
+  const tints = usePaneTints();
   const splitRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLDivElement>(null);
+  const en = useLanguage() === 'en';
 
   const conversationIds = useMemo(() => (data ? new Set(data.conversations.map((c) => c.id)) : null), [data]);
   const plan = planGrid({ id, side, wide, open, conversationIds, collapsed, expanded, active, kind, order, tallList, wideList, positions, columns, split });
@@ -109,6 +122,10 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
   useEffect(() => {
     if (wide && loaded) pruneCollapsedPanes(knownKey ? knownKey.split('\n') : []);
   }, [knownKey, wide, loaded]);
+  const shownKey = plan.shown.join('\n');
+  useEffect(() => {
+    prunePaneTints(shownKey ? shownKey.split('\n') : []);
+  }, [shownKey]);
   useActiveInView(splitRef, plan, flashed);
 
   const name = (key: string) => paneName(key, data, meta);
@@ -119,9 +136,12 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
   const setSpan = (key: string, rows: 1 | 2, cols: 1 | 2) => setPaneSpan(key, rows, cols, plan.tallSet, plan.wideSet, plan.readingOrder);
   const withSize = wide && !side && plan.expanded === null;
   const many = plan.shown.length > 1;
+  const drop = useGridDrop({ plan, wide, name });
+  const gestures = withSize && many;
+  const moves = useWorkspaceGestures(rootRef, splitRef, plan, gestures, en);
 
   const frameOf = (key: string): PaneFrame => ({
-    size: withSize ? { rows: plan.tallSet.includes(key) ? 2 : 1, columns: plan.wideSet.includes(key) ? 2 : 1, set: (r, c) => setSpan(key, r, c) } : undefined,
+    size: withSize ? { rows: plan.tallSet.includes(key) ? 2 : 1, columns: plan.wideSet.includes(key) ? 2 : 1, set: (r, c) => setSpan(key, r, c), place: many ? (where) => moves.place(key, where) : undefined } : undefined,
     onCollapse: plan.tucking && many ? () => collapsePane(key) : undefined,
     visible: plan.visible.has(key),
     active: plan.active === key,
@@ -130,6 +150,7 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
     onClose: () => closePane(key, id),
     onOnly: () => togglePaneExpand(key),
     onPin: () => togglePanePin(key),
+    onTint: (element) => openTintMenu(element, key),
   });
 
   const content = (key: string, frame: PaneFrame): ReactNode => {
@@ -139,16 +160,18 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
       const alone = !many && id !== null;
       return <ConversationScreen key={alone ? search : undefined} id={key} search={own ? search : ''} pane={many || id === null ? frame : undefined} />;
     }
+    if (parsed.kind === 'tasks') return <TasksPane frame={frame} />;
+    if (parsed.kind === 'agenda' || parsed.kind === 'trazo' || parsed.kind === 'calls') return <SectionPane kind={parsed.kind} frame={frame} />;
     return <PaneHead icon="▦" title={name(key)} sub={meta[key]?.sub} frame={frame} extra={undefined} />;
   };
 
   const showTools = plan.expanded !== null || (wide && many);
-  const rootClass = ['split-root', side ? 'is-side' : '', plan.expanded !== null ? 'is-expanded' : ''].filter(Boolean).join(' ');
+  const rootClass = ['split-root', gestures ? 'has-pane-gestures' : '', side ? 'is-side' : '', plan.expanded !== null ? 'is-expanded' : '', drop.label !== null ? 'is-dropping' : ''].filter(Boolean).join(' ');
   const splitClass = ['split', `n${plan.shown.length}`, plan.custom ? 'is-custom' : '', plan.tall ? 'is-tall' : '', many ? 'is-many' : ''].filter(Boolean).join(' ');
 
   return (
-    <div className={rootClass}>
-      {plan.docked.length > 0 && plan.expanded === null ? <GridDock keys={plan.docked} name={name} unread={unread} /> : null}
+    <div ref={rootRef} className={rootClass} {...drop.handlers}>
+      {plan.docked.length > 0 && plan.expanded === null ? <GridDock keys={plan.docked} name={name} unread={unread} tints={tints} /> : null}
       {showTools ? <GridLayoutTools plan={plan} kind={kind} split={split} name={name} orderLabel={(key) => paneOrderLabel(key, data) || sectionTitle(key)} setSpan={setSpan} /> : null}
       <div className="grid-main-body">
         {plan.shown.length === 0 ? (
@@ -162,22 +185,29 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
               if (frame.active) classes.push('is-active');
               else if (unread(key) > 0) classes.push('has-unread');
               if (flashed === key) classes.push('is-flash');
+              const dropCell = drop.cell(key);
+              classes.push(...dropCell.classes);
               return (
                 <section
                   key={key}
                   className={classes.join(' ')}
                   data-pane={key}
+                  data-tint={tints[key]}
+                  data-drop-label={dropCell.dropLabel}
                   hidden={!frame.visible}
                   style={plan.cellStyles[key]}
                   onPointerDownCapture={frame.active ? undefined : () => activatePane(key)}
                 >
                   {content(key, frame)}
+                  {gestures ? <PaneGrips en={en} /> : null}
                 </section>
               );
             })}
+            {gestures ? <GridTrackHandles root={splitRef} revision={moves.revision} onCommit={moves.onCommit} en={en} /> : null}
           </div>
         )}
       </div>
+      <GridDropOverlay label={drop.label} />
     </div>
   );
 }

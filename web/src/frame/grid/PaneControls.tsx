@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { byLanguage, translate } from '../i18n';
+import { LayoutShapeMenu } from './LayoutShapeMenu';
 import type { PaneFrame } from './paneFrame';
 
 /** The controls of a pane's head, in the order every head shows them. */
@@ -9,6 +10,7 @@ export function PaneControls({ frame, extra }: { frame: PaneFrame; extra?: React
   return (
     <div className="pane-head-actions">
       {extra}
+      <LayoutShapeMenu size={frame.size} />
       {!sidebar && onTint ? (
         <button type="button" className="icon-btn" aria-label={translate('tint.title')} title={translate('tint.title')} onClick={(event) => onTint(event.currentTarget)}>
           🎨

@@ -4,6 +4,8 @@ export interface PaneFrame {
     rows: 1 | 2;
     columns: 1 | 2;
     set: (rows: 1 | 2, columns: 1 | 2) => void;
+    /** Full height at one side of the grid; present only while more than one pane is shown. */
+    place?: (where: 'left' | 'center' | 'right') => void;
   };
   onCollapse?: () => void;
   visible: boolean;

@@ -2,6 +2,7 @@
 // below, each notifying the subscribers once at its end.
 import { currentPathname, navigate } from '../router';
 import { computeCustomCells, sanitizePositions, type CellPosition } from './customCells';
+import type { GridDragKind } from './dragData';
 import { displayOrder, isChatPaneKey, maxGridPanes, splitTasksPane, tasksPaneKey, unique } from './paneKeys';
 import { readStored, stringList, writeStored } from './storage';
 
@@ -22,7 +23,7 @@ export interface GridLayout {
   columns: number[];
 }
 
-export type GridDragKind = string;
+export type { GridDragKind };
 export type OpenPaneResult = 'focused' | 'blocked' | 'opened';
 
 export interface PaneGridState {

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'rea
 import { useClientStore } from '../../core/store/client-store';
 import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
-import { conversationDragType } from '../../groups/conversationDrag';
+import { conversationDragType } from '../grid/dragData';
 import { MailListPane, WaChatsPane } from '../../mail/SidebarPanes';
 import { translate } from '../i18n';
 import { usePersonalPreferences } from '../preferences';

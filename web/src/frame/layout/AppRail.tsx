@@ -1,7 +1,9 @@
-import { useLayoutEffect, useRef, useState, type DragEvent, type MouseEvent, type ReactNode } from 'react';
+import { useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/client-store';
 import { DndBadge } from '../../conversations/dnd';
+import { setGridDragData } from '../grid/dragData';
 import { GridRailItem } from '../grid/GridRailItem';
+import type { SectionPaneKind } from '../grid/paneKeys';
 import { translate } from '../i18n';
 import { openContextMenu } from '../overlays';
 import { navigate, withBase, type Route } from '../router';
@@ -32,20 +34,10 @@ interface RailItemProps {
   tone?: Tone;
   dot?: boolean;
   at?: number;
-  drag?: string;
+  drag?: SectionPaneKind;
   onClick: (event: MouseEvent<HTMLButtonElement>) => void;
   ariaLabel?: string;
   countText?: string;
-}
-
-const sectionDragType = 'application/x-tolmur-section';
-
-function startSectionDrag(event: DragEvent, section: string, label: string): void {
-  const transfer = event.dataTransfer;
-  if (!transfer) return;
-  transfer.setData(sectionDragType, JSON.stringify({ section }));
-  transfer.setData('text/plain', label);
-  transfer.effectAllowed = 'copyMove';
 }
 
 export function RailItem({ icon, label, on = false, count = 0, tone = 'brand', dot = false, at = 0, drag, onClick, ariaLabel, countText }: RailItemProps) {
@@ -62,7 +54,7 @@ export function RailItem({ icon, label, on = false, count = 0, tone = 'brand', d
       aria-label={ariaLabel ?? (count > 0 ? `${label}, ${count}` : label)}
       title={drag ? `${label} · ${translate('grid.railDrag')}` : label}
       draggable={drag ? true : undefined}
-      onDragStart={drag ? (event) => startSectionDrag(event, drag, label) : undefined}
+      onDragStart={drag ? (event) => setGridDragData(event, 'section', { section: drag }, label) : undefined}
       onClick={onClick}
     >
       <span className="rail-glyph">

@@ -15,12 +15,19 @@ export function AppLink({ to, className, children }: { to: string; className?: s
   );
 }
 
-/** A page of the signed-in frame: a narrow column under the page's title. */
-export function ScreenPage({ title, children }: { title: string; children?: ReactNode }) {
+/** A page of the signed-in frame: a narrow column under the page's title and the head's actions. */
+export function ScreenPage({ title, actions, children }: { title: string; actions?: ReactNode; children?: ReactNode }) {
   return (
     <div className="page">
       <div className="page-narrow list">
-        <h1>{title}</h1>
+        {actions ? (
+          <div className="page-head">
+            <h1>{title}</h1>
+            <div className="page-head-actions">{actions}</div>
+          </div>
+        ) : (
+          <h1>{title}</h1>
+        )}
         {children}
       </div>
     </div>
