@@ -49,7 +49,7 @@ describe('every path of the route table reaches its screen', () => {
     ['/w/unknown', es['ws.notFound']],
     ['/participantes', es['nav.directory']],
     ['/directorio', es['nav.directory']],
-    ['/ajustes', es['settings.title']],
+    ['/ajustes', es['nav.you']],
     ['/asuntos', es['nav.issues']],
     ['/trazo', es['nav.trazo']],
     ['/agenda', es['nav.agenda']],

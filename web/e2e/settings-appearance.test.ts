@@ -2,6 +2,8 @@ import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { resetService, script, serviceUrl, signedInPage } from './frame-support';
+import { openHarness } from './support/harness';
+import { login, requestInPage } from './support/session';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -59,5 +61,26 @@ describe('appearance through the account', () => {
     expect((await saved).request().postDataJSON().appearance).toEqual({ mode: 'dark', accent: null });
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
     await page.context().close();
+  });
+});
+
+describe('chat settings through the account', () => {
+  it('two chat settings changed in quick succession are both saved', async () => {
+    const { context, page } = await openHarness(browser, serviceUrl());
+    await login(page, 'ana@andes.test');
+    // The first save is held back at the service, so the second is asked while it still runs.
+    await script({ method: 'PUT', path: PREFS, delayMs: 800 });
+    const puts: unknown[] = [];
+    page.on('request', (r) => {
+      if (r.method() === 'PUT' && r.url().endsWith(PREFS)) puts.push(r.postDataJSON());
+    });
+    await page.evaluate(() => {
+      const { setConversationPreference } = window.harness!;
+      return Promise.all([setConversationPreference('c-uno', { favorite: true }), setConversationPreference('c-dos', { archived: true })]);
+    });
+    expect(puts).toHaveLength(2);
+    const stored = await requestInPage(page, '/me/personal-preferences');
+    expect(stored).toMatchObject({ ok: true, value: { conversations: { 'c-uno': { favorite: true }, 'c-dos': { archived: true } } } });
+    await context.close();
   });
 });

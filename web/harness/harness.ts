@@ -16,12 +16,13 @@ if (params.has('shell')) {
 
 async function load() {
   // Loaded only now, so that platform detection sees the stand-in.
-  const [store, kv, apiError, platform, notices] = await Promise.all([
+  const [store, kv, apiError, platform, notices, preferences] = await Promise.all([
     import('../src/core/store/client-store'),
     import('../src/core/kv'),
     import('../src/core/api-error'),
     import('../src/core/platform'),
     import('../src/core/notices'),
+    import('../src/frame/preferences/personalPreferences'),
   ]);
   const harness = {
     clientStore: store.clientStore,
@@ -35,6 +36,8 @@ async function load() {
     isDesktop: platform.isDesktop,
     /** Where the store's notices go; a test puts its own handler in it. */
     noticeHandler: notices.noticeHandler,
+    /** The holder of the account's personal preferences, with its one save queue. */
+    setConversationPreference: preferences.setConversationPreference,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;

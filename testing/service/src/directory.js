@@ -111,7 +111,7 @@ function seed() {
     person(agentQx, 'Qx', null, orgAndes, { kind: 'agent', password: null, sleep: null }),
   ];
   const organizations = [
-    { id: orgAndes, name: 'Andes Logística', domain: 'andes.test', roles: { [ana]: 'owner', [bruno]: 'member' } },
+    { id: orgAndes, name: 'Andes Logística', domain: 'andes.test', verifiedDomain: 'andes.test', roles: { [ana]: 'owner', [bruno]: 'member' } },
     { id: orgCaribe, name: 'Caribe Textiles', domain: 'caribe.test', roles: { [carla]: 'owner', [diego]: 'member' } },
   ];
   const workspaces = [

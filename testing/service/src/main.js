@@ -34,6 +34,7 @@ import registerMailRequests from './routes/mail-requests.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
+import registerProfile from './routes/profile.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -42,7 +43,7 @@ const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
-  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion,
+  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -4,7 +4,10 @@ import type { Me, SleepHours } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/client-store';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../frame/kit';
-import { showToast } from '../frame/overlays';
+import { openOverlay, showToast, type MenuItem } from '../frame/overlays';
+import { SleepHoursDialog } from './SleepHoursDialog';
+import { deviceTimeZone, sleepSummaryText } from './sleepHours';
+import { isUntilForever, tomorrowAtEight, untilForever, untilText } from './untilTimes';
 
 function minutesOf(hhmm: string): number | null {
   const m = /^(\d{1,2}):(\d{2})$/.exec(hhmm.trim());
@@ -33,17 +36,56 @@ export function isDndActive(dndUntil: string | null | undefined, now = Date.now(
   return Boolean(dndUntil) && Date.parse(dndUntil ?? '') > now;
 }
 
-function sameDay(a: Date, b: Date): boolean {
-  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
-}
-
 /** The status line of do-not-disturb, or null when it is off. */
 export function dndStatusText(dndUntil: string | null | undefined, now = new Date()): string | null {
   if (!isDndActive(dndUntil, now.getTime())) return null;
+  if (isUntilForever(dndUntil, now.getTime())) return translate('dnd.on');
   const end = new Date(dndUntil ?? '');
-  if (end.getTime() - now.getTime() > 31_622_400_000) return translate('dnd.on');
-  const time = new Intl.DateTimeFormat(currentLocale(), sameDay(end, now) ? { hour: '2-digit', minute: '2-digit' } : { weekday: 'short', hour: '2-digit', minute: '2-digit' }).format(end);
-  return translate(sameDay(end, now) ? 'dnd.until' : 'dnd.untilDay', { time });
+  const today = end.toDateString() === now.toDateString();
+  return translate(today ? 'dnd.until' : 'dnd.untilDay', { time: untilText(dndUntil, currentLocale(), now) ?? '' });
+}
+
+/** Sets or ends do-not-disturb and says so; an account without it on the service keeps it on this device. */
+export function setDndWithToast(until: string | null): Promise<void> {
+  return clientStore.setDnd(until).then(
+    (result) => {
+      showToast(translate(result.local ? 'dnd.localOnly' : until ? 'dnd.toastOn' : 'dnd.toastOff'));
+    },
+    (err: unknown) => {
+      showToast(errorText(err));
+    },
+  );
+}
+
+/** The do-not-disturb entry of the profile menu; the settings page opens its items as a menu of their own. */
+export function dndMenuItem(dndUntil: string | null | undefined, now = new Date()): MenuItem {
+  const active = isDndActive(dndUntil, now.getTime());
+  const ahead = (ms: number) => () => void setDndWithToast(new Date(Date.now() + ms).toISOString());
+  const tomorrow = tomorrowAtEight(now);
+  const items: MenuItem[] = [
+    ...(active ? [{ label: translate('dnd.off'), icon: '🔔', onSelect: () => void setDndWithToast(null) }, { divider: true }] : []),
+    { label: translate('dnd.1h'), onSelect: ahead(3_600_000) },
+    { label: translate('dnd.8h'), onSelect: ahead(28_800_000) },
+    {
+      label: translate('dnd.tomorrow'),
+      hint: new Intl.DateTimeFormat(currentLocale(), { hour: 'numeric', minute: '2-digit' }).format(tomorrow),
+      onSelect: () => void setDndWithToast(tomorrowAtEight().toISOString()),
+    },
+    { label: translate('dnd.forever'), onSelect: () => void setDndWithToast(untilForever) },
+    { divider: true },
+    {
+      label: translate('sleep.title'),
+      icon: '🛌',
+      hint: sleepSummaryText(clientStore.getState().data?.me.sleep) ?? undefined,
+      onSelect: () => openOverlay((close) => <SleepHoursDialog onClose={close} />),
+    },
+  ];
+  return {
+    label: translate('dnd.title'),
+    icon: '🌙',
+    hint: active ? (untilText(dndUntil, currentLocale(), now) ?? translate('dnd.activeHint')) : undefined,
+    items,
+  };
 }
 
 /** Re-renders when do-not-disturb ends, and at least once a minute for the sleep window. */
@@ -91,25 +133,12 @@ export function DndStrip() {
       <button
         type="button"
         className="link-btn"
-        onClick={() =>
-          clientStore.setDnd(null).then(
-            () => showToast(translate('dnd.offToast')),
-            (err: unknown) => showToast(errorText(err)),
-          )
-        }
+        onClick={() => void setDndWithToast(null)}
       >
         {translate('dnd.off')}
       </button>
     </div>
   );
-}
-
-function deviceTimeZone(): string | null {
-  try {
-    return Intl.DateTimeFormat().resolvedOptions().timeZone || null;
-  } catch {
-    return null;
-  }
 }
 
 /** While the sleep hours follow the device, a device in another time zone moves them there. */

@@ -13,3 +13,27 @@ export function isUntilForever(time: string | null | undefined, now = Date.now()
   const at = Date.parse(time);
   return Number.isFinite(at) && at - now > FOREVER_MS;
 }
+
+/** The value that keeps a mute or do-not-disturb on until the user ends it. */
+export const untilForever = '9999-12-31T00:00:00Z';
+
+/** The next calendar day at 08:00 local time. */
+export function tomorrowAtEight(now = new Date()): Date {
+  return new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1, 8, 0, 0, 0);
+}
+
+function sameDay(a: Date, b: Date): boolean {
+  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+}
+
+/** When an until value ends, for a hint or a status line; null for "for ever" and for no value. */
+export function untilText(time: string | null | undefined, locale: string, now = new Date()): string | null {
+  if (!time || isUntilForever(time, now.getTime())) return null;
+  const end = new Date(time);
+  if (!Number.isFinite(end.getTime())) return null;
+  const options: Intl.DateTimeFormatOptions = sameDay(end, now)
+    ? { hour: 'numeric', minute: '2-digit' }
+    : { weekday: 'short', day: 'numeric', hour: 'numeric', minute: '2-digit' };
+  // No-break spaces keep "8:00 a. m." on one line inside narrow menu hints.
+  return new Intl.DateTimeFormat(locale, options).format(end).replace(/\s/g, '\u00a0');
+}

@@ -131,6 +131,9 @@ export interface Me {
   title?: string | null;
   area?: string | null;
   avatarUrl?: string | null;
+  phone?: string | null;
+  company?: string | null;
+  bio?: string | null;
   messageSound?: string;
   ringtone?: string;
   linkDigest?: boolean;
@@ -162,6 +165,10 @@ export interface Organization {
   id: string;
   name: string;
   myRole?: 'owner' | 'admin' | 'member' | 'guest' | null;
+  /** The e-mail domain the organization proved it owns; only then may it let that domain in by itself. */
+  verifiedDomain?: string | null;
+  joinPolicy?: 'auto' | 'invite';
+  reactionActions?: boolean;
   /** The organization's mark letters and its colours. */
   mark?: string | null;
   colorBg?: string | null;

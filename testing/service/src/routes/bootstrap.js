@@ -19,6 +19,9 @@ function publicPerson(p) {
     guest: p.guest,
     guestUntil: p.guestUntil,
     sleep: p.sleep,
+    avatarUrl: p.avatarUrl ?? null,
+    // The profile's optional details and the availability travel only once set.
+    ...Object.fromEntries(['phone', 'company', 'bio', 'availability'].filter((f) => p[f] != null).map((f) => [f, p[f]])),
   };
 }
 
@@ -28,7 +31,7 @@ function me(p) {
     email: p.email,
     primaryOrgId: p.orgId,
     dndUntil: p.dndUntil ?? null,
-    availability: { mode: 'available' },
+    availability: p.availability ?? { mode: 'available' },
     messageSound: 'pop',
     ringtone: 'clasico',
     aiConsent: false,
@@ -80,7 +83,10 @@ export function bootstrapFor(person) {
     people: people.map(publicPerson),
     organizations: directory.organizations
       .filter((o) => orgIds.has(o.id))
-      .map((o) => ({ id: o.id, name: o.name, myRole: o.roles[userId] ?? null })),
+      .map((o) => ({
+        id: o.id, name: o.name, myRole: o.roles[userId] ?? null,
+        verifiedDomain: o.verifiedDomain ?? null, joinPolicy: o.joinPolicy ?? 'invite', reactionActions: o.reactionActions ?? true,
+      })),
     workspaces: workspaces.map(({ roles, ...w }) => ({ ...w, myRole: roles[userId] ?? 'member' })),
     conversations: conversations.map((c) => conversationMeta(c, userId)),
     features: { ...person.features },

@@ -179,6 +179,6 @@ export default function registerFiles(app) {
         for (const entry of state.files.attachments.values()) if (entry.ownerId === p.id) bytes += entry.record.sizeBytes;
         return { userId: p.id, name: p.name, bytes };
       });
-    return { totalBytes: people.reduce((a, p) => a + p.bytes, 0), people };
+    return { totalBytes: people.reduce((a, p) => a + p.bytes, 0), people: people.length };
   });
 }

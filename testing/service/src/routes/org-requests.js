@@ -320,8 +320,11 @@ export default function registerOrgRequests(app) {
     const current = sessionIdOf(req);
     const sessions = [...state.sessions.sessions.values()]
       .filter((s) => s.userId === user.id && !s.revokedAt)
-      .map((s) => ({ id: s.id, device: s.device ?? null, createdAt: s.createdAt, current: s.id === current }));
-    return { sessions };
+      .map((s) => ({
+        id: s.id, device: s.device ?? null, createdAt: s.createdAt, current: s.id === current,
+        deviceName: s.device?.name ?? 'Navegador', platform: s.device?.platform ?? 'web', lastSeenAt: s.lastSeenAt ?? s.createdAt,
+      }));
+    return { sessions, current };
   });
   app.delete(`${API}/sessions/:id`, (req) => {
     const user = requireUser(req);

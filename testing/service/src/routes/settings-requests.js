@@ -50,24 +50,10 @@ export default function registerSettingsRequests(app) {
     user.dndUntil = until;
     return { dndUntil: until };
   });
-  app.patch(`${API}/me`, (req) => {
-    const user = requireUser(req);
-    const { linkDigest } = bodyOf(req);
-    if (typeof linkDigest !== 'boolean') throw fail(400, 'invalid_request', 'linkDigest is true or false');
-    user.linkDigest = linkDigest;
-    return { linkDigest };
-  });
   app.put(`${API}/me/sounds`, (req) => {
     const user = requireUser(req);
     Object.assign(user, bodyOf(req));
     return { ok: true };
-  });
-  app.put(`${API}/me/availability`, (req) => {
-    const user = requireUser(req);
-    const { mode, until } = bodyOf(req);
-    // A null mode clears the status.
-    user.availability = { mode: mode === null ? null : needText({ mode }, 'mode', 40), until: until ?? null };
-    return { availability: user.availability };
   });
   app.get(`${API}/me/personal-preferences`, (req) => {
     const user = requireUser(req);

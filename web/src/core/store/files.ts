@@ -42,7 +42,7 @@ export interface StorageUse {
 
 export interface OrgStorageUse {
   totalBytes: number;
-  people: unknown[];
+  people: number;
 }
 
 export function tooLargeError(name: string, size: number): ApiError {

@@ -4,16 +4,13 @@ import type { Bootstrap, Person } from '../../core/entities';
 import { useClientStore } from '../../core/store/client-store';
 import { byLanguage, currentLocale, translate } from '../i18n';
 import { OrgMark, orgById, PersonAvatar } from '../kit';
-import { contextMenuProps, type MenuItem } from '../overlays';
+import { contextMenuProps } from '../overlays';
 import { openPersonProfile } from '../person/PersonProfileCard';
+import { personMenuItems } from '../person/personMenu';
 import { navigate } from '../router';
 import { messagePerson } from './messagePerson';
 import { peopleGroups } from './directory';
 import './people.css';
-
-export function personMenuItems(person: Person, meId: string): MenuItem[] {
-  return person.id === meId ? [] : [{ label: translate('people.sendMessage'), icon: '✉', onSelect: () => void messagePerson(person) }];
-}
 
 function untilText(guestUntil: string): string {
   const date = new Date(guestUntil).toLocaleDateString(currentLocale(), { day: 'numeric', month: 'short' });
@@ -25,7 +22,7 @@ function PersonCard({ person, meId }: { person: Person; meId: string }) {
   const line = [person.title, person.area].filter(Boolean).join(' · ');
   const until = person.guest && person.guestUntil ? untilText(person.guestUntil) : null;
   return (
-    <div className="card conv-card person-card" {...contextMenuProps(() => personMenuItems(person, meId))}>
+    <div className="card conv-card person-card" {...contextMenuProps(() => personMenuItems(person))}>
       <PersonAvatar person={person} size={36} />
       <div className="person-card-text">
         <div className="person-card-name">

@@ -3,7 +3,7 @@ import type { Bootstrap } from '../../core/entities';
 import { clientStore } from '../../core/store/client-store';
 import { setLanguage } from '../i18n';
 import { isSoundOn, setSoundOn } from '../notices/soundSetting';
-import type { MenuItem } from '../overlays';
+import { closeOverlay, currentOverlay, type MenuItem } from '../overlays';
 import { setAccentColor, setThemePreference, themePreference } from '../theme';
 import { durationLabel, profileMenuItems } from './profileMenu';
 
@@ -38,10 +38,20 @@ afterEach(() => {
 describe('profile menu', () => {
   it('lists its entries in order, mail only when enabled', () => {
     expect(profileMenuItems().map((i) => i.label ?? '—')).toEqual([
-      'Disponibilidad', 'Sonido de mensajes', '—', 'Firmas', 'Archivos', 'WhatsApp', 'Idioma', 'Apariencia', 'Ajustes', '—', 'Cerrar sesión',
+      'Editar perfil', 'Cambiar foto', '—', 'No molestar', 'Disponibilidad', 'Sonido de mensajes', '—',
+      'Firmas', 'Archivos', 'WhatsApp', 'Idioma', 'Apariencia', 'Ajustes', '—', 'Cerrar sesión',
     ]);
     clientStore.set({ data: data(true) });
     expect(profileMenuItems().map((i) => i.label)).toContain('Correo');
+  });
+
+  it('opens the profile dialog from both the edit and the photo entries', () => {
+    for (const label of ['Editar perfil', 'Cambiar foto']) {
+      closeOverlay();
+      find(profileMenuItems(), label).onSelect!();
+      expect(currentOverlay()).not.toBeNull();
+    }
+    closeOverlay();
   });
 
   it.each([

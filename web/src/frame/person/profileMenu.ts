@@ -1,4 +1,5 @@
 // The menu behind the rail's avatar button, built afresh at every opening so its checks are current.
+import { dndMenuItem } from '../../conversations/dnd';
 import { clientStore } from '../../core/store/client-store';
 import { byLanguage, currentLanguage, errorText, setLanguage, storedLanguage, translate } from '../i18n';
 import { signOut } from '../layout/LogoutButton';
@@ -7,6 +8,7 @@ import { openContextMenu, showToast, type MenuItem } from '../overlays';
 import { updatePersonalPreferences } from '../preferences';
 import { accentColor, themePreference, themePreferences, type ThemePreference } from '../theme';
 import { navigate } from '../router';
+import { openProfileEditor } from './ProfileEditor';
 
 type AvailabilityMode = 'available' | 'busy' | 'focus' | 'dnd' | 'rest';
 
@@ -56,6 +58,11 @@ export function profileMenuItems(): MenuItem[] {
     ['English', 'en'],
   ];
   return [
+    { label: translate('profile.edit'), icon: '✎', onSelect: openProfileEditor },
+    // The photo is changed inside the profile dialog.
+    { label: translate('profile.changePhoto'), icon: '📷', onSelect: openProfileEditor },
+    { divider: true },
+    dndMenuItem(data?.me.dndUntil),
     {
       label: byLanguage('Disponibilidad', 'Availability'),
       icon: '◉',

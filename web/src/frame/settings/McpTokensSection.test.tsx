@@ -2,7 +2,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../../core/store/client-store';
 import { setLanguage } from '../i18n';
-import { show, type Shown } from '../testing/render';
+import { settle, show, type Shown } from '../testing/render';
 import { McpTokensSection } from './McpTokensSection';
 import { expiresAtFor, mcpAddCommandWithToken, tokenName } from './mcpTokens';
 import type { McpToken } from './mcpTokens';
@@ -43,9 +43,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => act(async () => {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-});
 const button = (text: string) => [...shown!.host.querySelectorAll('button')].find((b) => b.textContent === text);
 const createButton = () => shown!.host.querySelector<HTMLButtonElement>('button[type="submit"]')!;
 

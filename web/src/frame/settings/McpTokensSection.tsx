@@ -4,6 +4,7 @@ import { clientStore } from '../../core/store/client-store';
 import { currentLocale, errorText, translate, useLanguage } from '../i18n';
 import { copyText } from '../kit';
 import { showToast } from '../overlays';
+import { SectionTitle } from './SettingsRows';
 import {
   expiresAtFor,
   expiryChoices,
@@ -205,7 +206,7 @@ export function McpTokensSection() {
   const copied = copiedText !== null;
   return (
     <section className="mcp-section">
-      <div className="eyebrow">{translate('mcp.title')}</div>
+      <SectionTitle>{translate('mcp.title')}</SectionTitle>
       <div className="card">
         <p>{translate('mcp.lead')}</p>
         <div>

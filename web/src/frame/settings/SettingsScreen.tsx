@@ -1,32 +1,58 @@
-import { translate, useLanguage } from '../i18n';
-import { ScreenPage } from '../screens/ScreenPage';
 import { useClientStore } from '../../core/store/client-store';
+import { translate, useLanguage } from '../i18n';
+import { JoinByCodeRow, LinksAndReactions, MyCard, OrganizationRows, Shortcuts } from './AccountSections';
+import { administeredOrgs } from './administered';
 import { AppearanceSetting } from './AppearanceSetting';
 import { LanguageSetting, TextSizeSetting } from './DeviceSettings';
+import { InviteColleagueCard } from './InviteColleagueCard';
 import { McpTokensSection } from './McpTokensSection';
+import { BrowserNotificationSetting, NotificationSettings } from './NotificationSettings';
+import { MailSection, MeetingsSection, WhatsAppSection } from './ProviderSections';
 import { SessionsList } from './SessionsList';
+import { SectionTitle } from './SettingsRows';
+import { StorageUsage } from './StorageUsage';
+import './settings.css';
 
-/** The settings page. */
+/** The settings page: one column of sections, each row acting at once. */
 export function SettingsScreen() {
   useLanguage();
-  const me = useClientStore((s) => s.data?.me);
+  const data = useClientStore((s) => s.data);
+  const admin = administeredOrgs(data);
+  const primary = admin.find((o) => o.id === data?.me.primaryOrgId);
   return (
-    <ScreenPage title={translate('settings.title')}>
-      {me ? (
-        <p className="muted">
-          {me.name}
-          {me.email ? ` · ${me.email}` : ''}
-        </p>
-      ) : null}
-      <div className="eyebrow">{translate('text.title')}</div>
-      <TextSizeSetting />
-      <div className="eyebrow">{translate('settings.language')}</div>
-      <LanguageSetting />
-      <div className="eyebrow">{translate('theme.title')}</div>
-      <AppearanceSetting />
-      <McpTokensSection />
-      <div className="eyebrow">{translate('settings.devices')}</div>
-      <SessionsList />
-    </ScreenPage>
+    <div className="page settings-page">
+      <div className="page-narrow list">
+        <h1>{translate('nav.you')}</h1>
+        <Shortcuts />
+        <MyCard />
+        <JoinByCodeRow />
+        <OrganizationRows />
+        <LinksAndReactions />
+        <MailSection />
+        <WhatsAppSection />
+        <MeetingsSection />
+        <SectionTitle>{translate('notif.title')}</SectionTitle>
+        <NotificationSettings />
+        <BrowserNotificationSetting />
+        <SectionTitle>{translate('text.title')}</SectionTitle>
+        <TextSizeSetting />
+        <SectionTitle>{translate('settings.language')}</SectionTitle>
+        <LanguageSetting />
+        <SectionTitle>{translate('theme.title')}</SectionTitle>
+        <AppearanceSetting />
+        {primary ? (
+          <>
+            <SectionTitle>{translate('settings.team')}</SectionTitle>
+            <InviteColleagueCard orgId={primary.id} orgName={primary.name} />
+          </>
+        ) : null}
+        <SectionTitle>{translate('storage.title')}</SectionTitle>
+        <StorageUsage adminOrgs={admin.map((o) => ({ id: o.id, name: o.name }))} />
+        <McpTokensSection />
+        <SectionTitle>{translate('settings.devices')}</SectionTitle>
+        <SessionsList />
+        <p className="hint">{translate('settings.platforms')}</p>
+      </div>
+    </div>
   );
 }

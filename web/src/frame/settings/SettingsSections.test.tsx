@@ -2,7 +2,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../../core/store/client-store';
 import { currentLanguage, setLanguage } from '../i18n';
-import { show, type Shown } from '../testing/render';
+import { settle, show, type Shown } from '../testing/render';
 import { setTextSize, textSize } from '../theme';
 import { LanguageSetting, TextSizeSetting } from './DeviceSettings';
 import { platformName, SessionsList } from './SessionsList';
@@ -20,9 +20,6 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const settle = () => act(async () => {
-  for (let i = 0; i < 20; i += 1) await Promise.resolve();
-});
 
 describe('device settings', () => {
   it('the text slider moves over the five sizes and names the step', async () => {
@@ -57,6 +54,9 @@ describe('open sessions', () => {
   it.each([
     ['web', 'Web'],
     ['macos', 'macOS'],
+    ['windows', 'Windows'],
+    ['android', 'Android'],
+    ['ios', 'iOS'],
     ['tv', 'tv'],
   ])('names the platform %s as %s', (platform, name) => {
     expect(platformName(platform)).toBe(name);

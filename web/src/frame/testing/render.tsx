@@ -47,3 +47,9 @@ export async function show(path: string, element: ReactNode): Promise<Shown> {
     },
   };
 }
+
+/** Lets the promises a render started run out: loads answered by mocks, then their state updates. */
+export const settle = () =>
+  act(async () => {
+    for (let i = 0; i < 20; i += 1) await Promise.resolve();
+  });

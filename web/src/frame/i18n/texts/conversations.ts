@@ -48,6 +48,12 @@ export const es = {
   'sleep.summary': 'De {from} a {to}',
   'sleep.off': 'Horas de descanso apagadas',
   'sleep.explain': 'Elige tus horas de descanso: en ese rato no suenan avisos.',
+  'sleep.switch': 'Horas de descanso',
+  'sleep.from': 'Desde',
+  'sleep.to': 'Hasta',
+  'sleep.tz': 'Zona horaria: {tz}',
+  'sleep.saved': 'Descanso guardado: de {from} a {to}',
+  'sleep.savedOff': 'Horas de descanso apagadas',
 
   'rem.title': 'Recordatorios',
   'rem.empty': 'No tienes recordatorios pendientes.',
@@ -68,6 +74,7 @@ export const es = {
   'toast.markedUnread': 'Marcado como no leído',
 
   'sched.empty': 'No hay mensajes programados.',
+  'sched.save': 'Guardar',
 
   'share.header': 'Compartir en tolmur',
   'share.empty': 'No llegó nada para compartir.',
@@ -80,7 +87,8 @@ export const es = {
   'menu.markRead': 'Marcar como leído',
   'menu.markUnreadConv': 'Marcar como no leído',
   'menu.leave': 'Salir del grupo',
-  'dnd.offToast': 'No molestar desactivado',
+  'dnd.toastOff': 'No molestar desactivado',
+  'dnd.toastOn': 'No molestar activado',
 };
 
 export const en: Mirror<typeof es> = {
@@ -127,6 +135,12 @@ export const en: Mirror<typeof es> = {
   'sleep.summary': 'From {from} to {to}',
   'sleep.off': 'Rest hours are off',
   'sleep.explain': 'Pick your rest hours: no alerts sound during them.',
+  'sleep.switch': 'Rest hours',
+  'sleep.from': 'From',
+  'sleep.to': 'To',
+  'sleep.tz': 'Time zone: {tz}',
+  'sleep.saved': 'Rest hours saved: from {from} to {to}',
+  'sleep.savedOff': 'Rest hours turned off',
 
   'rem.title': 'Reminders',
   'rem.empty': 'You have no pending reminders.',
@@ -147,6 +161,7 @@ export const en: Mirror<typeof es> = {
   'toast.markedUnread': 'Marked as unread',
 
   'sched.empty': 'No scheduled messages.',
+  'sched.save': 'Save',
 
   'share.header': 'Share to tolmur',
   'share.empty': 'Nothing arrived to share.',
@@ -159,5 +174,6 @@ export const en: Mirror<typeof es> = {
   'menu.markRead': 'Mark as read',
   'menu.markUnreadConv': 'Mark as unread',
   'menu.leave': 'Leave the group',
-  'dnd.offToast': 'Do not disturb is off',
+  'dnd.toastOff': 'Do not disturb is off',
+  'dnd.toastOn': 'Do not disturb is on',
 };

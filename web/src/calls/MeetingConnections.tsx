@@ -1,0 +1,136 @@
+// The meeting-provider accounts of the settings page: connect, confirm on return from the provider's
+// consent page, and disconnect.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { clientStore } from '../core/store/client-store';
+import { errorText, translate, useLanguage } from '../frame/i18n';
+import { showToast } from '../frame/overlays';
+import { clearProviderProof, createProviderProof, takeProviderProof } from './provider-proof';
+
+export interface MeetingConnection {
+  provider: string;
+  label?: string;
+  available: boolean;
+  status: string;
+  accountEmail?: string | null;
+  unavailableReason?: string | null;
+}
+
+const icons: Record<string, string> = { google: '🟢', microsoft: '🟣', zoom: '🔵' };
+const appNames: Record<string, string> = { google: 'Meet', microsoft: 'Teams', zoom: 'Zoom' };
+
+export const meetingAppName = (provider: string) => appNames[provider] ?? provider;
+
+export function connectionStatusText(c: MeetingConnection): { text: string; bad: boolean } {
+  if (!c.available) return { text: c.unavailableReason || translate('meet.unavailable'), bad: true };
+  if (c.status === 'active') return { text: translate('meet.connectedAs', { email: c.accountEmail ?? '' }), bad: false };
+  if (c.status === 'reconnect') return { text: translate('meet.reconnectHint'), bad: true };
+  return { text: translate('meet.notConnected'), bad: false };
+}
+
+/** Sends the page to the provider's consent, with a proof that brings the trip back to this tab and user. */
+export async function startProviderConnection(provider: string): Promise<void> {
+  const identity = clientStore.getSessionIdentity();
+  const userId = clientStore.getState().data?.me.id;
+  if (!userId) return;
+  const unchanged = () => clientStore.getSessionIdentity() === identity;
+  try {
+    const challenge = await createProviderProof(sessionStorage, userId, provider, unchanged);
+    if (!unchanged()) return clearProviderProof(sessionStorage);
+    const { url } = await clientStore.connectMeetingProvider(provider, challenge, 'web');
+    if (unchanged()) location.assign(url);
+  } catch (err) {
+    if (!unchanged()) return;
+    clearProviderProof(sessionStorage);
+    showToast(errorText(err));
+  }
+}
+
+/** The return from a provider: its query is dropped from the address, then the receipt is confirmed. */
+async function finishReturn(reload: () => void): Promise<void> {
+  const query = new URLSearchParams(location.search);
+  const provider = query.get('provider');
+  if (!provider) return;
+  history.replaceState(history.state, '', location.pathname + location.hash);
+  const receipt = query.get('receipt');
+  if (!receipt) {
+    clearProviderProof(sessionStorage);
+    const error = query.get('error') ?? '';
+    showToast(error === 'cancelled' ? translate('meet.cancelledToast') : translate('meet.failedToast', { code: error }));
+    return;
+  }
+  const userId = clientStore.getState().data?.me.id;
+  if (!userId) return clearProviderProof(sessionStorage);
+  let verifier: string;
+  try {
+    verifier = takeProviderProof(sessionStorage, userId, provider);
+  } catch (err) {
+    showToast(err instanceof Error ? err.message : String(err));
+    return;
+  }
+  try {
+    const answer = await clientStore.confirmMeetingProvider(receipt, verifier);
+    showToast(translate('meet.connectedToast', { name: meetingAppName(answer.provider) }));
+    reload();
+  } catch (err) {
+    showToast(errorText(err));
+  }
+}
+
+export function MeetingConnections() {
+  useLanguage();
+  const [list, setList] = useState<MeetingConnection[] | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const returned = useRef(false);
+
+  const load = useCallback(() => {
+    clientStore.meetingConnections().then(
+      (answer) => {
+        setError(null);
+        setList(answer.connections as MeetingConnection[]);
+      },
+      (err: unknown) => setError(errorText(err)),
+    );
+  }, []);
+  useEffect(() => {
+    load();
+    if (returned.current) return;
+    returned.current = true;
+    void finishReturn(load);
+  }, [load]);
+
+  const disconnect = (provider: string) =>
+    clientStore.disconnectMeetingProvider(provider).then(load, (err: unknown) => showToast(errorText(err)));
+
+  return (
+    <div id="reuniones" className="card meeting-connections">
+      <p className="hint">{translate('meet.settingsHint')}</p>
+      {error ? <p className="error">{error}</p> : null}
+      {list === null ? (
+        <p className="muted">{translate('common.loading')}</p>
+      ) : (
+        list.map((c) => {
+          const status = connectionStatusText(c);
+          return (
+            <div key={c.provider} className="row" data-provider={c.provider}>
+              <span aria-hidden="true">{icons[c.provider] ?? '•'}</span>
+              <div className="grow">
+                <b>{c.label ?? meetingAppName(c.provider)}</b>
+                <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
+              </div>
+              {c.available && c.status !== 'active' ? (
+                <button type="button" className="btn small" onClick={() => void startProviderConnection(c.provider)}>
+                  {translate(c.status === 'reconnect' ? 'meet.reconnect' : 'meet.connect')}
+                </button>
+              ) : null}
+              {c.status !== 'none' ? (
+                <button type="button" className="btn small" onClick={() => void disconnect(c.provider)}>
+                  {translate('meet.disconnect')}
+                </button>
+              ) : null}
+            </div>
+          );
+        })
+      )}
+    </div>
+  );
+}

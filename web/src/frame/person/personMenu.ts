@@ -1,0 +1,11 @@
+// The menu of another person: start a direct chat.
+import type { Person } from '../../core/entities';
+import { clientStore } from '../../core/store/client-store';
+import { translate } from '../i18n';
+import type { MenuItem } from '../overlays';
+import { messagePerson } from '../people/messagePerson';
+
+export function personMenuItems(person: Person): MenuItem[] {
+  if (person.id === clientStore.getState().data?.me.id) return [];
+  return [{ label: translate('people.sendMessage'), icon: '✉', onSelect: () => void messagePerson(person) }];
+}

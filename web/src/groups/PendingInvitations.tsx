@@ -1,0 +1,104 @@
+// The invitations of an organization or workspace that nobody has used yet, with resend and revoke.
+import { useCallback, useEffect, useState } from 'react';
+import { clientStore } from '../core/store/client-store';
+import type { InvitationScope } from '../core/store/admin-requests';
+import { currentLocale, errorText, translate } from '../frame/i18n';
+
+interface PendingInvitation {
+  id: string;
+  email: string | null;
+  invitedByName: string | null;
+  emailStatus: string | null;
+  emailSentAt: string | null;
+  expired: boolean;
+  sendCount: number;
+  canManage: boolean;
+}
+
+function statusLine(inv: PendingInvitation): { text: string; bad: boolean } {
+  const times = inv.sendCount > 1 ? ` · ${translate('inv.times', { n: inv.sendCount })}` : '';
+  if (inv.expired) return { text: translate('inv.expired') + times, bad: true };
+  if (inv.emailStatus === 'sent' && inv.emailSentAt) {
+    const date = new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(inv.emailSentAt));
+    return { text: translate('inv.sentAt', { date }) + times, bad: false };
+  }
+  return { text: translate('inv.notSent') + times, bad: true };
+}
+
+function PendingRow({ scope, id, inv, reload }: { scope: InvitationScope; id: string; inv: PendingInvitation; reload: () => void }) {
+  const [busy, setBusy] = useState(false);
+  const [note, setNote] = useState<{ text: string; bad: boolean } | null>(null);
+  const email = inv.email ?? '';
+  const act = (work: () => Promise<{ text: string; bad: boolean } | null>) => {
+    setBusy(true);
+    setNote(null);
+    work().then(
+      (done) => {
+        setBusy(false);
+        setNote(done);
+        reload();
+      },
+      (err: unknown) => {
+        setBusy(false);
+        setNote({ text: errorText(err), bad: true });
+      },
+    );
+  };
+  const resend = () =>
+    act(async () => {
+      const answer = await clientStore.resendInvitation(scope, id, inv.id);
+      return answer.emailSent ? { text: translate('inv.resent'), bad: false } : { text: translate('dlg.emailFailed', { email }), bad: true };
+    });
+  const revoke = () => {
+    if (!window.confirm(translate('inv.revokeConfirm', { email }))) return;
+    act(async () => {
+      await clientStore.revokeInvitation(scope, id, inv.id);
+      return null;
+    });
+  };
+  const status = statusLine(inv);
+  return (
+    <li className="card pending-invitation" data-invitation={inv.id}>
+      <div>
+        {email}
+        {inv.invitedByName ? ` · ${translate('inv.by', { name: inv.invitedByName })}` : ''}
+      </div>
+      <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
+      {inv.canManage ? (
+        <div className="row">
+          <button type="button" className="btn small" disabled={busy} onClick={resend}>
+            {translate('inv.resend')}
+          </button>
+          <button type="button" className="btn small" disabled={busy} onClick={revoke}>
+            {translate('inv.revoke')}
+          </button>
+        </div>
+      ) : null}
+      {note ? <div className={note.bad ? 'small error' : 'small muted'}>{note.text}</div> : null}
+    </li>
+  );
+}
+
+export function PendingInvitations({ scope, id, reload = 0 }: { scope: InvitationScope; id: string; reload?: number }) {
+  const [list, setList] = useState<PendingInvitation[]>([]);
+  const load = useCallback(() => {
+    clientStore.listInvitations(scope, id).then(
+      (items) => setList(items as PendingInvitation[]),
+      () => setList([]),
+    );
+  }, [scope, id]);
+  useEffect(load, [load, reload]);
+  if (list.length === 0) return null;
+  return (
+    <div className="pending-invitations">
+      <div className="eyebrow">
+        {translate('inv.pending')} · {list.length}
+      </div>
+      <ul className="list">
+        {list.map((inv) => (
+          <PendingRow key={inv.id} scope={scope} id={id} inv={inv} reload={load} />
+        ))}
+      </ul>
+    </div>
+  );
+}
