@@ -1,11 +1,30 @@
 // The desktop around the shell under test: a private home, an unlocked keyring, a window manager,
 // a notification server with history, and a recording stand-in for the system browser.
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const shellPattern = '/(tolmur|tolmur-e2e-fixture|tolmur-e2e-web)( |$)';
+const shellsRunning = () => spawnSync('pgrep', ['-f', shellPattern]).status === 0;
+
+/**
+ * Waits for the shells of earlier suites to end. While one holds the single-instance channel a new
+ * start only hands its arguments over; one that is still there after the wait is ended, so that it
+ * cannot hold up every suite after it.
+ */
+export async function endEarlierShells(timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  while (shellsRunning() && Date.now() < until) await sleep(100);
+  for (const signal of ['TERM', 'KILL']) {
+    if (!shellsRunning()) return;
+    console.log(`     (ending an earlier shell with SIG${signal})`);
+    spawnSync('pkill', [`-${signal}`, '-f', shellPattern]);
+    await sleep(1000);
+  }
+}
 
 export async function waitFor(what, probe, timeoutMs = 15000, everyMs = 100) {
   const end = Date.now() + timeoutMs;

@@ -35,10 +35,6 @@ echo $status > '${statusFile}'
 exit $status
 `);
   chmodSync(wrapper, 0o755);
-  // A shell of the previous suite may still be ending on a slow machine; while it holds the
-  // single-instance channel a new start would only hand its arguments over.
-  await waitFor('earlier shells to end', () =>
-    spawnSync('pgrep', ['-f', '/(tolmur|tolmur-e2e-fixture|tolmur-e2e-web)( |$)']).status === 1, 20000);
   const shell = await launchShell(wrapper, {}, args);
   await shell.waitForPage(() => document.readyState === 'complete' && window.fixture && window.fixture.loaded);
   const pid = Number(await waitFor('the program pid', () => existsSync(pidFile) && readFileSync(pidFile, 'utf8').trim()));

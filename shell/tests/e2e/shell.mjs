@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { inflateSync } from 'node:zlib';
-import { sleep, waitFor } from './desktop.mjs';
+import { endEarlierShells, sleep, waitFor } from './desktop.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -17,6 +17,7 @@ function freePort() {
 }
 
 export async function launchShell(binary, env = {}, args = []) {
+  await endEarlierShells();
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...env },
