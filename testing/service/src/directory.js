@@ -71,6 +71,30 @@ function message(conversationId, seq, authorId, body, minutesAgo) {
   };
 }
 
+/** A call that has just begun, as the service keeps it before anyone's devices join. */
+export function call(id, conversationId, kind, startedBy, startedAt, extra = {}) {
+  return {
+    id,
+    conversationId,
+    kind,
+    startedBy,
+    startedAt,
+    endedAt: null,
+    activeUserIds: [],
+    guests: [],
+    names: {},
+    roomId: null,
+    myDevices: [],
+    transcribing: false,
+    hasTranscript: false,
+    ringingUserIds: [],
+    invited: [],
+    invitedUserIds: [],
+    devices: {},
+    ...extra,
+  };
+}
+
 export function conversation(id, kind, name, workspaceId, memberIds, extra = {}) {
   return {
     id,
@@ -170,25 +194,11 @@ function seed() {
   // Per-user conversation preferences.
   const prefs = { [ids.convOps]: { [ana]: { pinnedAt: at(10000), mutedUntil: null, sound: null } } };
   const calls = {
-    [ids.callOps]: {
-      id: ids.callOps,
-      conversationId: ids.convOps,
-      kind: 'audio',
-      startedBy: bruno,
-      startedAt: at(3),
-      endedAt: null,
+    [ids.callOps]: call(ids.callOps, ids.convOps, 'audio', bruno, at(3), {
       activeUserIds: [bruno],
-      guests: [],
       names: { [bruno]: 'Bruno Salazar' },
-      roomId: null,
-      myDevices: [],
-      transcribing: false,
-      hasTranscript: false,
-      ringingUserIds: [],
-      invited: [],
-      invitedUserIds: [],
       devices: { [bruno]: [{ deviceKey: 'brunoweb', platform: 'web', label: 'Navegador' }] },
-    },
+    }),
   };
   // Every seeded message was one `message.created` event of its conversation.
   for (const c of conversations) c.lastEventSeq = messages[c.id]?.length ?? 0;

@@ -2,7 +2,7 @@
 // as the asking person sees it.
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
-import { callAsSeenBy } from '../directory.js';
+import { call as callRecord, callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 
@@ -37,25 +37,7 @@ function addDevice(call, user, deviceKey) {
 }
 
 function newCall(conversationId, kind, user, roomId = null) {
-  const call = {
-    id: newId('call'),
-    conversationId,
-    kind,
-    startedBy: user.id,
-    startedAt: nowIso(),
-    endedAt: null,
-    activeUserIds: [],
-    guests: [],
-    names: {},
-    roomId,
-    myDevices: [],
-    transcribing: false,
-    hasTranscript: false,
-    ringingUserIds: [],
-    invited: [],
-    invitedUserIds: [],
-    devices: {},
-  };
+  const call = callRecord(newId('call'), conversationId, kind, user.id, nowIso(), { roomId });
   state.directory.calls[call.id] = call;
   return call;
 }
