@@ -6,7 +6,7 @@ import { bench, describe } from 'vitest';
 import type { Bootstrap, Conversation, Message } from '../web/src/core/entities';
 import type { ConversationEvent } from '../web/src/core/events';
 import { MemoryKvStore } from '../web/src/core/kv';
-import { ClientStore } from '../web/src/core/store/client-store';
+import { ClientStore } from '../web/src/core/store/clientStore';
 
 const CONVERSATIONS = 500;
 const MESSAGES = 100;

@@ -4,7 +4,7 @@ import { bench, describe } from 'vitest';
 import type { Bootstrap, Message } from '../web/src/core/entities';
 import { upsertBySeq } from '../web/src/core/helpers';
 import { MemoryKvStore, openKvStore } from '../web/src/core/kv';
-import { LayerStore } from '../web/src/core/testing/layer-store';
+import { LayerStore } from '../web/src/core/testing/layerStore';
 
 const at = (n: number) => new Date(Date.UTC(2026, 8, 29, 12, 0, n)).toISOString();
 

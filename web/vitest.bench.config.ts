@@ -9,7 +9,7 @@ export default defineConfig({
     root: '..',
     environment: 'node',
     // fake-indexeddb, for the IndexedDB figures.
-    setupFiles: ['web/src/test-setup.ts'],
+    setupFiles: ['web/src/testSetup.ts'],
     include: [],
     benchmark: { include: ['bench/**/*.bench.ts'] },
   },

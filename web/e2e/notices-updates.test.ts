@@ -1,6 +1,6 @@
 import type { BrowserContext, Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { createShellStandIn } from '../src/core/testing/shell-stand-in';
+import { createShellStandIn } from '../src/core/testing/shellStandIn';
 import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
 import { resetService, serviceUrl } from './frame-support';

@@ -3,7 +3,7 @@
 //   shell     put a stand-in of the desktop shell's bridge on the page first
 //   secret    the refresh token the stand-in's credential store holds
 //   failing   comma-separated shell commands that fail (with the text "stand-in failure")
-import { installShellStandIn, type ShellStandIn } from '../src/core/testing/shell-stand-in';
+import { installShellStandIn, type ShellStandIn } from '../src/core/testing/shellStandIn';
 
 const params = new URLSearchParams(location.search);
 let shell: ShellStandIn | null = null;
@@ -17,9 +17,9 @@ if (params.has('shell')) {
 async function load() {
   // Loaded only now, so that platform detection sees the stand-in.
   const [store, kv, apiError, platform, notices, preferences] = await Promise.all([
-    import('../src/core/store/client-store'),
+    import('../src/core/store/clientStore'),
     import('../src/core/kv'),
-    import('../src/core/api-error'),
+    import('../src/core/apiError'),
     import('../src/core/platform'),
     import('../src/core/notices'),
     import('../src/frame/preferences/personalPreferences'),

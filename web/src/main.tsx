@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { clientStore } from './core/store/client-store';
+import { clientStore } from './core/store/clientStore';
 import { noticeHandler } from './core/notices';
 import { isDesktop } from './core/platform';
 import { App } from './frame/App';

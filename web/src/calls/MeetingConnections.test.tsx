@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { settle, show, type Shown } from '../frame/testing/render';
 import { MeetingConnections } from './MeetingConnections';
-import { PROVIDER_PROOF_KEY } from './provider-proof';
+import { PROVIDER_PROOF_KEY } from './providerProof';
 
 vi.mock('../frame/overlays/toasts', async (original) => ({ ...(await original<object>()), showToast: vi.fn() }));
 

@@ -1,10 +1,10 @@
 // The meeting-provider accounts of the settings page: connect, confirm on return from the provider's
 // consent page, and disconnect.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { clearProviderProof, createProviderProof, takeProviderProof } from './provider-proof';
+import { clearProviderProof, createProviderProof, takeProviderProof } from './providerProof';
 
 export interface MeetingConnection {
   provider: string;

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { clientStore, useClientStore } from '../core/store/client-store';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { conversationTitle, personById } from '../frame/kit';
 import { navigate } from '../frame/router';

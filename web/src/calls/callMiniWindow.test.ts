@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installShellStandIn, type ShellStandIn } from '../core/testing/shell-stand-in';
+import { installShellStandIn, type ShellStandIn } from '../core/testing/shellStandIn';
 
 const call = { id: 'k1', conversationId: 'c1', kind: 'video' as const };
 

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { highlightPieces, readResults } from './messageSearch';
 import { MessageSearchResults } from './MessageSearchResults';

@@ -1,6 +1,6 @@
 // The ringing call shown by the incoming-call dialog: ringtone and title blink while it rings.
 import type { Call } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { currentCall } from './callEngine';
 import { blinkTitle } from '../frame/notices/title';
 import { startRingtone, stopRingtone } from '../frame/notices/audio';

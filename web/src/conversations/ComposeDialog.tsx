@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { peopleDirectory } from '../frame/kit';
 import { Modal } from '../frame/overlays';

@@ -1,5 +1,5 @@
 import { useEffect, useState, type FormEvent, type KeyboardEvent } from 'react';
-import { clientStore, useClientStore } from '../core/store/client-store';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { useWideScreen } from '../frame/grid/hooks';
 import { maxGridPanes } from '../frame/grid/paneKeys';
 import { PaneControls } from '../frame/grid/PaneControls';

@@ -1,6 +1,6 @@
 import { translate } from '../frame/i18n';
 import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** The page of the user's scheduled messages. */
 export function ScheduledScreen() {

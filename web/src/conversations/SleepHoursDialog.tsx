@@ -1,7 +1,7 @@
 // The nightly rest hours: while they run, messages and calls arrive without sounding.
 import { useState } from 'react';
 import type { SleepHours } from '../core/entities';
-import { clientStore, useClientStore } from '../core/store/client-store';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { Modal, showToast } from '../frame/overlays';
 import { deviceTimeZone, formatClock, sleepSummaryText } from './sleepHours';

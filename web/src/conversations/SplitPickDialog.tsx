@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { openPane } from '../frame/grid/paneGridStore';
 import { maxGridPanes, splitTasksPane } from '../frame/grid/paneKeys';
 import { useOpenPanes } from '../frame/grid/hooks';

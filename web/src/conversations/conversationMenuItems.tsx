@@ -1,5 +1,5 @@
 import type { Conversation } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { conversationUrl, copyText } from '../frame/kit';
 import { Modal, openOverlay, showToast, type MenuItem } from '../frame/overlays';

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { currentOverlay, showToast, type MenuItem } from '../frame/overlays';
 import { dndMenuItem, dndStatusText } from './dnd';

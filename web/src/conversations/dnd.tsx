@@ -1,7 +1,7 @@
 // Do-not-disturb as the rail, the tab bar and the sidebar show it.
 import { useEffect, useState } from 'react';
 import type { Me, SleepHours } from '../core/entities';
-import { clientStore, useClientStore } from '../core/store/client-store';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../frame/kit';
 import { openOverlay, showToast, type MenuItem } from '../frame/overlays';

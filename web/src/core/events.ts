@@ -4,7 +4,7 @@ import type {
   Availability, CalendarEvent, Call, Issue, Message, Reminder, ScheduledMessage, SharedMail, SleepHours,
   TaskInboxItem, Topic, WaChat,
 } from './entities';
-import type { WaPrivacyEvent } from './wa-scope';
+import type { WaPrivacyEvent } from './waScope';
 
 interface Numbered {
   conversationId: string;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { browserLanguageOf, detectPlatform, deviceNameFor, type PlatformEnvironment } from './platform';
-import { localRefreshTokenStore, refreshTokenStoreFor } from './refresh-token-store';
-import { createShellStandIn } from './testing/shell-stand-in';
+import { localRefreshTokenStore, refreshTokenStoreFor } from './refreshTokenStore';
+import { createShellStandIn } from './testing/shellStandIn';
 
 const WINDOWS_UA = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/605.1.15';
 const MAC_UA = 'Mozilla/5.0 (Macintosh; Intel Mac OS X 14_5) AppleWebKit/605.1.15';

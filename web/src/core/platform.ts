@@ -1,6 +1,6 @@
 // Where the page runs, found once when the core loads: the desktop shell, a mobile shell or the web.
 import type { Platform } from './entities';
-import { shellBridge } from './shell-bridge';
+import { shellBridge } from './shellBridge';
 
 /** What a mobile shell puts on the page: whether the page runs natively, and on which platform. */
 interface MobileShell {

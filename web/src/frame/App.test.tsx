@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { App } from './App';
 import { setLanguage } from './i18n';
 import { show, type Shown } from './testing/render';

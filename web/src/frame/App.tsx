@@ -1,5 +1,5 @@
 import { Fragment, useEffect, useRef, type ReactNode } from 'react';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { ConfirmSignupScreen, InviteScreen, McpAuthorizeScreen } from '../core/screens/AccountLinkScreens';
 import { AuthScreen } from '../core/screens/AuthScreen';
 import { SsoReturnScreen } from '../core/screens/SsoReturnScreen';

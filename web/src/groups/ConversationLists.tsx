@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Bootstrap } from '../core/entities';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { waChatKey } from '../frame/kit';
 import { navigate } from '../frame/router';

@@ -1,5 +1,5 @@
 import type { Bootstrap, Conversation } from '../core/entities';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { conversationMenuItems } from '../conversations/conversationMenuItems';
 import { translate } from '../frame/i18n';
 import {

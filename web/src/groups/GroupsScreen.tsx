@@ -1,7 +1,7 @@
 import { translate } from '../frame/i18n';
 import { conversationItems } from '../frame/screens/names';
 import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** The page of the user's groups. */
 export function GroupsScreen() {

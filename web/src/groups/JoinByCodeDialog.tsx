@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { clientStore } from '../core/store/client-store';
-import type { InvitationPreview } from '../core/store/admin-requests';
+import { clientStore } from '../core/store/clientStore';
+import type { InvitationPreview } from '../core/store/adminRequests';
 import { errorText, translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { navigate } from '../frame/router';

@@ -1,6 +1,6 @@
 import { translate } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** An administrator's view over one organization's conversations. */
 export function OversightScreen({ orgId }: { orgId: string }) {

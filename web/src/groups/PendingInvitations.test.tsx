@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { settle, show, type Shown } from '../frame/testing/render';
 import { PendingInvitations } from './PendingInvitations';

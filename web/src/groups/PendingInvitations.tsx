@@ -1,7 +1,7 @@
 // The invitations of an organization or workspace that nobody has used yet, with resend and revoke.
 import { useCallback, useEffect, useState } from 'react';
-import { clientStore } from '../core/store/client-store';
-import type { InvitationScope } from '../core/store/admin-requests';
+import { clientStore } from '../core/store/clientStore';
+import type { InvitationScope } from '../core/store/adminRequests';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 
 interface PendingInvitation {

@@ -1,7 +1,7 @@
 import { getQueryParam } from '../frame/router';
 import { conversationName } from '../frame/screens/names';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** A conversation shown without taking part in it; the page that opens it may name it with `n`. */
 export function ReadOnlyScreen({ id }: { id: string }) {

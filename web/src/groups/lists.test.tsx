@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap, Conversation } from '../core/entities';
-import { clientStore } from '../core/store/client-store';
+import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { currentContextMenu, closeContextMenu } from '../frame/overlays';
 import { ConversationRow } from './ConversationRow';

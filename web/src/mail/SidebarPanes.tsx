@@ -1,6 +1,6 @@
 // The WhatsApp chats and the mailbox as the layout's provider sidebars show them.
 import { useState, type ReactNode } from 'react';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { foldText, waInboxChats } from '../frame/kit';
 import type { SidebarPaneFrame } from '../frame/layout/paneFrame';

@@ -1,5 +1,5 @@
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** One WhatsApp chat of a linked account. */
 export function WaChatScreen({ accountId, jid }: { accountId: string; jid: string }) {

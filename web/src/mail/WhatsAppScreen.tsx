@@ -2,7 +2,7 @@ import { translate } from '../frame/i18n';
 import { GridSideToggle } from '../frame/grid/GridSideToggle';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** The linked WhatsApp chats. */
 export function WhatsAppScreen() {

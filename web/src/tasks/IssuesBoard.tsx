@@ -1,5 +1,5 @@
 // The task lists as a pane shows them: the open tasks the client holds, each opening on the tasks page.
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { navigate } from '../frame/router';
 import { IssueRow } from './IssueRow';

@@ -1,7 +1,7 @@
 import { translate } from '../frame/i18n';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/client-store';
+import { useClientStore } from '../core/store/clientStore';
 
 /** The tasks the client knows of. */
 export function IssuesScreen() {

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLanguage } from '../../frame/i18n';
-import { ApiError } from '../api-error';
-import { clientStore } from '../store/client-store';
+import { ApiError } from '../apiError';
+import { clientStore } from '../store/clientStore';
 import { AuthScreen } from './AuthScreen';
 import { show, type Shown } from '../../frame/testing/render';
 

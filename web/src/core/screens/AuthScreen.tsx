@@ -2,10 +2,10 @@ import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
 import { errorText, translate } from '../../frame/i18n';
 import { getQueryParam, navigate, withBase } from '../../frame/router';
 import { AppLink } from '../../frame/screens/ScreenPage';
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import { isDesktop, platform } from '../platform';
-import { shellBridge } from '../shell-bridge';
-import { clientStore } from '../store/client-store';
+import { shellBridge } from '../shellBridge';
+import { clientStore } from '../store/clientStore';
 import './auth.css';
 
 export type AuthMode = 'login' | 'signup';

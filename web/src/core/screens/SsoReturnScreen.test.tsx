@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLanguage } from '../../frame/i18n';
-import { clientStore } from '../store/client-store';
+import { clientStore } from '../store/clientStore';
 import { show, type Shown } from '../../frame/testing/render';
 import { SsoReturnScreen } from './SsoReturnScreen';
 

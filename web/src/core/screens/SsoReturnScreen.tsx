@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { errorText, translate } from '../../frame/i18n';
 import { currentPathname, getQueryParam, navigate, withBase } from '../../frame/router';
 import { isSafeNextPath } from '../../frame/nextPath';
-import { clientStore } from '../store/client-store';
+import { clientStore } from '../store/clientStore';
 import './auth.css';
 
 /** The page single sign-on returns to, with the provider's answer in its query. */

@@ -2,7 +2,7 @@
 // the grant as the service takes it, and the one-line summary of an AI's activity of the day.
 import { useEffect, useState } from 'react';
 import { translate } from '../../frame/i18n';
-import { clientStore } from '../store/client-store';
+import { clientStore } from '../store/clientStore';
 
 export const mcpScopes = [
   'chats:read', 'chats:write', 'whatsapp:read', 'whatsapp:send', 'whatsapp:draft', 'email', 'tasks:read', 'tasks:write', 'calendar', 'reading',

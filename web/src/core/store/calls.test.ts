@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Call } from '../entities';
 import { MemoryKvStore } from '../kv';
-import { ClientStore } from './client-store';
+import { ClientStore } from './clientStore';
 
 const store = () =>
   new ClientStore({ onNotice: () => {}, baseUrl: 'http://service.test', platform: 'web', deviceName: 'Browser', storage: new MemoryKvStore() });

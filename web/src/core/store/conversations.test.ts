@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ConversationEvent } from '../events';
-import { fakeService } from '../testing/fake-service';
-import { ME, bootstrap, conversation, message, signedInStore, endStores } from '../testing/store-kit';
+import { fakeService } from '../testing/fakeService';
+import { ME, bootstrap, conversation, message, signedInStore, endStores } from '../testing/storeKit';
 
 afterEach(async () => {
   await endStores();

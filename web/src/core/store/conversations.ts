@@ -3,7 +3,7 @@
 // missed, or is reloaded when the service can no longer replay them.
 import type { Message } from '../entities';
 import type { ConversationEvent } from '../events';
-import { EventApplyLayer } from './apply-events';
+import { EventApplyLayer } from './applyEvents';
 import { prefetchCandidates, runLimited, whenIdle } from './persistence';
 
 const NEWEST_PAGE = 50;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { LayerStore } from '../testing/layer-store';
+import { LayerStore } from '../testing/layerStore';
 import type { Bootstrap } from '../entities';
 
 const bootstrap = (id = 'u1'): Bootstrap => ({ me: { id, name: 'Ana' }, conversations: [], waInbox: [] });

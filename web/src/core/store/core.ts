@@ -1,10 +1,10 @@
 // The frame of the client store: options, the observable state and its change notification, and the
 // session identity. The store's groups (requests, persistence, session, socket, ...) each add their
-// members in a layer of their own over this one; client-store.ts assembles them into `ClientStore`.
+// members in a layer of their own over this one; clientStore.ts assembles them into `ClientStore`.
 import type { Platform } from '../entities';
 import type { KvStore } from '../kv';
 import type { StoreNotice } from '../notices';
-import type { RefreshTokenStore } from '../refresh-token-store';
+import type { RefreshTokenStore } from '../refreshTokenStore';
 import { emptyConversationState, initialClientState, type ClientState, type ConversationState } from './state';
 
 export interface ClientStoreOptions {

@@ -1,10 +1,10 @@
 // File transfer: every upload carries the file as the raw request body with its description in
 // headers; private media come down through `fetchBlob` with the session and WhatsApp privacy checks.
-import { ApiError, readApiError } from '../api-error';
+import { ApiError, readApiError } from '../apiError';
 import { contractVersion, largeFileThreshold, maxFileBytes } from '../contract/constants';
 import type { Attachment } from '../entities';
-import { parseWaPath } from '../wa-scope';
-import { AccountEventsLayer } from './account-events';
+import { parseWaPath } from '../waScope';
+import { AccountEventsLayer } from './accountEvents';
 
 const OCTET = 'application/octet-stream';
 const MIB = 1_048_576;

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue, ScheduledMessage, WaChat } from '../entities';
 import { MemoryKvStore } from '../kv';
-import { ClientStore } from './client-store';
+import { ClientStore } from './clientStore';
 
 function store(data: Partial<Bootstrap> | null = {}) {
   const s = new ClientStore({ onNotice: () => {}, baseUrl: 'http://service.test', platform: 'web', deviceName: 'Browser', storage: new MemoryKvStore() });

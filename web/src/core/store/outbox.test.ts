@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fakeService, type SentRequest } from '../testing/fake-service';
-import { ME, bootstrap, conversation, message, signedInStore, endStores } from '../testing/store-kit';
-import type { ClientStore } from './client-store';
+import { fakeService, type SentRequest } from '../testing/fakeService';
+import { ME, bootstrap, conversation, message, signedInStore, endStores } from '../testing/storeKit';
+import type { ClientStore } from './clientStore';
 import { joinQueues, retryDelay } from './outbox';
 import type { OutboxItem } from './state';
 

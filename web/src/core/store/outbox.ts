@@ -2,7 +2,7 @@
 // connection loses nothing) and delivered in queue order, over the socket channel when it is connected
 // and by REST otherwise. Transient failures are retried with a growing, randomised delay; permanent
 // ones wait for the user to retry or discard the item.
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import { socketEvents } from '../contract/constants';
 import type { Attachment, ForwardedSource, Mention, Message, MessageRef } from '../entities';
 import { randomId, upsertBySeq } from '../helpers';

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Conversation, Message } from '../entities';
 import { MemoryKvStore } from '../kv';
-import { LayerStore } from '../testing/layer-store';
+import { LayerStore } from '../testing/layerStore';
 import { prefetchCandidates, recentConversationIds, runLimited, whenIdle } from './persistence';
 
 const minute = (n: number) => new Date(Date.UTC(2026, 8, 29, 12, n)).toISOString();

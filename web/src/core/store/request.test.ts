@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApiError } from '../api-error';
-import { LayerStore } from '../testing/layer-store';
+import { ApiError } from '../apiError';
+import { LayerStore } from '../testing/layerStore';
 
 interface Sent {
   url: string;

@@ -1,5 +1,5 @@
 // The request layer: every REST call of the store goes through `raw`, `request` or `sharedGet`.
-import { readApiError, sessionChangedError } from '../api-error';
+import { readApiError, sessionChangedError } from '../apiError';
 import { contractVersion } from '../contract/constants';
 import { StoreCore } from './core';
 

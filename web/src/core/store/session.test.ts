@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Conversation } from '../entities';
 import { MemoryKvStore } from '../kv';
-import type { RefreshTokenStore } from '../refresh-token-store';
-import { fakeService, tokens } from '../testing/fake-service';
-import { ClientStore } from './client-store';
+import type { RefreshTokenStore } from '../refreshTokenStore';
+import { fakeService, tokens } from '../testing/fakeService';
+import { ClientStore } from './clientStore';
 
 const ANA = 'u-ana';
 

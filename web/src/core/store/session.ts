@@ -1,7 +1,7 @@
 // The session: how the page starts (from the boot cache, online or offline), the four ways to sign in,
 // sign-out, the bootstrap load that follows every sign-in, and the page's return online or to view.
 import type { Socket } from 'socket.io-client';
-import { readApiError } from '../api-error';
+import { readApiError } from '../apiError';
 import { contractVersion } from '../contract/constants';
 import type { Bootstrap, Call, Platform, Reminder, ScheduledMessage, TaskInboxItem, Issue } from '../entities';
 import { randomId } from '../helpers';

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { tokens } from '../testing/fake-service';
-import type { FakeSocket } from '../testing/fake-socket';
-import { settle, signedInStore } from '../testing/signed-in-store';
+import { tokens } from '../testing/fakeService';
+import type { FakeSocket } from '../testing/fakeSocket';
+import { settle, signedInStore } from '../testing/signedInStore';
 
 const sockets = vi.hoisted(() => [] as FakeSocket[]);
-vi.mock('socket.io-client', async () => (await import('../testing/fake-socket')).fakeSocketModule(sockets));
+vi.mock('socket.io-client', async () => (await import('../testing/fakeSocket')).fakeSocketModule(sockets));
 
 beforeEach(() => {
   sockets.length = 0;

@@ -1,7 +1,7 @@
 // The access token and its renewal. One refresh is shared by every caller of the page; the tabs and
 // windows of the origin refresh one after the other, so each reads the refresh token the previous
 // holder stored (a shell's refresh token is good for one use).
-import { WaPrivacyLayer } from './wa-privacy';
+import { WaPrivacyLayer } from './waPrivacy';
 
 /** The answer of every sign-in call and of the refresh call. */
 export interface AuthTokens {

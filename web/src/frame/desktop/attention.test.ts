@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Conversation } from '../../core/entities';
-import { conversation } from '../../core/testing/signed-in-store';
+import { conversation } from '../../core/testing/signedInStore';
 import { attentionWatcher, unreadTotal } from './attention';
 
 function setup(isMac: boolean) {

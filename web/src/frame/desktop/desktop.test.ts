@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installShellStandIn, type ShellStandIn, type ShellStandInOptions } from '../../core/testing/shell-stand-in';
+import { installShellStandIn, type ShellStandIn, type ShellStandInOptions } from '../../core/testing/shellStandIn';
 
 const flush = () => new Promise((done) => setTimeout(done, 0));
 

@@ -2,8 +2,8 @@
 // attention request or badge for new unread messages, no web-view menu outside text, and the call
 // mini window. Loaded only inside the shell; `initDesktop` runs once per page.
 import { CALL_MINI_EVENT } from '../../calls/callMiniWindow';
-import { shellBridge, type ShellBridge } from '../../core/shell-bridge';
-import { clientStore } from '../../core/store/client-store';
+import { shellBridge, type ShellBridge } from '../../core/shellBridge';
+import { clientStore } from '../../core/store/clientStore';
 import { navigate } from '../router';
 import { subscribeTheme } from '../theme';
 import { attentionWatcher } from './attention';

@@ -1,6 +1,6 @@
 // The operations of the page's own window (label "main") through the shell's bridge. Sizes and
 // positions the page sets are in logical pixels; the ones it reads come back in physical pixels.
-import type { ShellBridge } from '../../core/shell-bridge';
+import type { ShellBridge } from '../../core/shellBridge';
 
 export interface PhysicalSize {
   width: number;

@@ -1,6 +1,6 @@
 // Keeps the shell's window theme in step with the page: the preference and whether dark is shown,
 // sent only when that pair changed.
-import type { ShellBridge } from '../../core/shell-bridge';
+import type { ShellBridge } from '../../core/shellBridge';
 import { effectiveTheme, themePreference } from '../theme';
 
 export function themeReporter(bridge: ShellBridge): () => void {

@@ -1,6 +1,6 @@
 import { useEffect, useState, type DragEvent, type ReactNode } from 'react';
 import type { Conversation } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import { ConversationAvatar, conversationTitle } from '../kit';
 import { currentPathname, navigate } from '../router';

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
 import { ConversationScreen } from '../../conversations/ConversationScreen';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { useLanguage } from '../i18n';
 import { effectiveUnread } from '../kit';
 import { collapsePane, pruneCollapsedPanes, restorePane, useCollapsedPanes } from './collapsedPanes';

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApiError } from '../../core/api-error';
-import { clientStore } from '../../core/store/client-store';
+import { ApiError } from '../../core/apiError';
+import { clientStore } from '../../core/store/clientStore';
 import { errorText } from '../i18n';
 import { showToast } from '../overlays';
 import { openItemInPane, paneTargetOf, placeItemInSlot, shareIntoConversation, tasksSlot } from './gridItems';

@@ -1,5 +1,5 @@
 // What a grid drop ends in: an item opened as a pane, placed in a slot, or brought into a conversation.
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../i18n';
 import { linkOrigin } from '../kit';
 import { showToast } from '../overlays';

@@ -1,7 +1,7 @@
 // The title and icon a pane key shows wherever panes are listed by slot (the slot map, the tray).
 import type { ReactNode } from 'react';
 import { MailProviderIcon, WhatsAppIcon } from '../../mail/ProviderIcons';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import { ConversationAvatar, conversationTitle } from '../kit';
 import { usePaneMeta } from './hooks';

@@ -1,7 +1,7 @@
 // One conversation as a card of the today and inbox screens.
 import type { Bootstrap, Conversation } from '../../core/entities';
 import { conversationMenuItems } from '../../conversations/conversationMenuItems';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import {
   ConversationAvatar,

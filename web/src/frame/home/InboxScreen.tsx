@@ -1,7 +1,7 @@
 // Every conversation of the user as cards, with a filter and a title search.
 import { useState } from 'react';
 import type { Conversation } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import { conversationTitle } from '../kit';
 import { openComposeDialog } from '../quick/QuickActions';

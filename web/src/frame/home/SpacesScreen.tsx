@@ -1,5 +1,5 @@
 // The user's workspaces, grouped by the company on the other side.
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { pluralText, translate } from '../i18n';
 import { OrgMark } from '../kit';

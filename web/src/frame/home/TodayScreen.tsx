@@ -1,6 +1,6 @@
 // Today: a greeting, what waits for the user, their tasks and the latest activity.
 import { useEffect, type ReactNode } from 'react';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
 import { currentLocale, translate } from '../i18n';

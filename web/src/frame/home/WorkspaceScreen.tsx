@@ -1,7 +1,7 @@
 // One workspace: its groups, open tasks and members, with invitations for everybody but guests.
 import { useEffect } from 'react';
 import type { Bootstrap, Conversation, Person, Workspace } from '../../core/entities';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { openEventEditor } from '../../calls/meetingActions';
 import { InvitePeopleDialog, NewGroupDialog } from '../../groups/workspaceDialogs';
 import { isIssueClosed } from '../../tasks/isIssueClosed';

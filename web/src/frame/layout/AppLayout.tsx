@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../grid/dragData';

@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { DndBadge } from '../../conversations/dnd';
 import { setGridDragData } from '../grid/dragData';
 import { GridRailItem } from '../grid/GridRailItem';

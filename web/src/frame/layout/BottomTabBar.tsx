@@ -1,4 +1,4 @@
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { DndBadge } from '../../conversations/dnd';
 import { translate } from '../i18n';
 import { navigate, type Route } from '../router';

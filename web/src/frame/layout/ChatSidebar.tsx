@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import type { Bootstrap } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { MessageSearchResults } from '../../calls/MessageSearchResults';
 import { DndStrip } from '../../conversations/dnd';
 import { NotificationPrompt } from '../notices/NotificationPrompt';

@@ -1,4 +1,4 @@
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import { navigate } from '../router';
 

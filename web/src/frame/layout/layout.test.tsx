@@ -2,7 +2,7 @@ import { act, createRef } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Conversation } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { setLanguage } from '../i18n';
 import { matchesHomeFilter } from './homeFilter';
 import { signOut } from './LogoutButton';

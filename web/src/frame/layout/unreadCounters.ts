@@ -1,6 +1,6 @@
 // The WhatsApp and mail counts of the rail, polled with care for the service.
 import { useEffect, useState } from 'react';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 
 const WA_SPACING_MS = 10_000;
 const MAIL_EVERY_MS = 120_000;

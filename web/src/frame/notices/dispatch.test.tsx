@@ -64,7 +64,7 @@ let hidden = false;
 async function load() {
   vi.resetModules();
   const fake = installFakeAudio('running');
-  const { clientStore: store } = await import('../../core/store/client-store');
+  const { clientStore: store } = await import('../../core/store/clientStore');
   const { dispatchNotice } = await import('./dispatch');
   const audio = await import('./audio');
   const toasts = await import('../overlays/toasts');

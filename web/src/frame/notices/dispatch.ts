@@ -1,8 +1,8 @@
 // Turns each store notice into sounds, toasts, message bubbles and system notifications.
 import type { Bootstrap, Conversation } from '../../core/entities';
 import type { StoreNotice } from '../../core/notices';
-import { shellBridge } from '../../core/shell-bridge';
-import { clientStore } from '../../core/store/client-store';
+import { shellBridge } from '../../core/shellBridge';
+import { clientStore } from '../../core/store/clientStore';
 import { isUntilActive } from '../../conversations/untilTimes';
 import { ringIncomingCall, stopRinging } from '../../calls/ringing';
 import { isPaneVisible } from '../grid/paneGridStore';

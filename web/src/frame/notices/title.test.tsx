@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Conversation } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { show } from '../testing/render';
 import { blinkTitle, documentTitleFor, unreadConversationCount, useDocumentTitle } from './title';
 

@@ -1,7 +1,7 @@
 // The document title and application badge: the unread count, or a blinking text while a call rings.
 import { useEffect } from 'react';
 import type { Conversation } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { effectiveUnread, hasMentions } from '../kit';
 import { tinyStore, useTinyStore } from '../overlays/tinyStore';
 

@@ -1,7 +1,7 @@
 // Everybody the user can see in the network, grouped by organization, with search and a message button.
 import { useState } from 'react';
 import type { Bootstrap, Person } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { byLanguage, currentLocale, translate } from '../i18n';
 import { OrgMark, orgById, PersonAvatar } from '../kit';
 import { contextMenuProps } from '../overlays';

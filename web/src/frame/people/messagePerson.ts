@@ -1,5 +1,5 @@
 import type { Person } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { errorText } from '../i18n';
 import { showToast } from '../overlays';
 import { navigate } from '../router';

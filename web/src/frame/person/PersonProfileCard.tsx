@@ -1,5 +1,5 @@
 import type { Person } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { byLanguage } from '../i18n';
 import { orgById, PersonAvatar } from '../kit';
 import { Modal, openOverlay } from '../overlays';

@@ -1,6 +1,6 @@
 // "Tu perfil": the user's own public details and photo.
 import { useEffect, useState } from 'react';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { byLanguage, errorText, translate, useLanguage } from '../i18n';
 import { meAsPerson, orgById, PersonAvatar } from '../kit';
 import { Modal, openOverlay, showToast } from '../overlays';

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Person } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { setLanguage } from '../i18n';
 import { personMenuItems } from './personMenu';
 

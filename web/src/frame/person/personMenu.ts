@@ -1,6 +1,6 @@
 // The menu of another person: start a direct chat.
 import type { Person } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import type { MenuItem } from '../overlays';
 import { messagePerson } from '../people/messagePerson';

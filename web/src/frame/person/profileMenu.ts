@@ -1,6 +1,6 @@
 // The menu behind the rail's avatar button, built afresh at every opening so its checks are current.
 import { dndMenuItem } from '../../conversations/dnd';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { byLanguage, currentLanguage, errorText, setLanguage, storedLanguage, translate } from '../i18n';
 import { signOut } from '../layout/LogoutButton';
 import { isSoundOn, setSoundOn } from '../notices/soundSetting';

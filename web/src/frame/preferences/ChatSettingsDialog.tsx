@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import type { Conversation } from '../../core/entities';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { byLanguage, useLanguage } from '../i18n';
 import { conversationTitle, personById } from '../kit';
 import { Modal, openOverlay } from '../overlays';

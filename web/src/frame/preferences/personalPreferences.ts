@@ -1,6 +1,6 @@
 // The page's personal preferences, bound to the client store, the theme and the toasts.
 import { useEffect, useSyncExternalStore } from 'react';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText } from '../i18n';
 import { showToast } from '../overlays';
 import { setAccentColor, setThemePreference } from '../theme';

@@ -1,4 +1,4 @@
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { ComposeDialog } from '../../conversations/ComposeDialog';
 import { openEventEditor, openNewRoomDialog, startInstantRoom } from '../../calls/meetingActions';
 import { JoinByCodeDialog } from '../../groups/JoinByCodeDialog';

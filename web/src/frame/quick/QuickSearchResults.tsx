@@ -1,4 +1,4 @@
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { ConversationRow } from '../../groups/ConversationRow';
 import { translate } from '../i18n';
 import { openPersonChat } from './actions';

@@ -1,4 +1,4 @@
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { findDirectWith } from '../kit';
 import { navigate } from '../router';
 

@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Conversation, Person } from '../../core/entities';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { setLanguage } from '../i18n';
 import { closeOverlay, currentOverlay, Modal } from '../overlays';
 import { firstResultAction } from './actions';

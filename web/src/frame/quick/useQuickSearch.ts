@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { conversationFormatter, quickSearch, type QuickResults } from './search';
 
 const EMPTY: QuickResults = { people: [], groups: [], chats: [] };

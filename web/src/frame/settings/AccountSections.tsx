@@ -1,6 +1,6 @@
 // The top of the settings page: shortcuts, my card, joining by code and the switches of the
 // organizations I administer.
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { JoinByCodeDialog } from '../../groups/JoinByCodeDialog';
 import { errorText, translate } from '../i18n';
 import { meAsPerson, PersonAvatar } from '../kit';

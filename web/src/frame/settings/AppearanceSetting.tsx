@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { byLanguage, useLanguage } from '../i18n';
 import { personalPreferences, updatePersonalPreferences } from '../preferences';
 import { useAccentColor, useThemePreference, type ThemePreference } from '../theme';

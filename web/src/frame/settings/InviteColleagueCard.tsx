@@ -1,6 +1,6 @@
 // Inviting a colleague into my company by e-mail, with the link to pass on and the invitations pending.
 import { useState, type FormEvent } from 'react';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { InviteSentNote } from '../../groups/InviteSentNote';
 import { PendingInvitations } from '../../groups/PendingInvitations';
 import { currentLanguage, errorText, translate } from '../i18n';

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { initialGrant, McpPermissionsEditor, mcpPermissionsPayload, mcpScopes, summarizeMcpActivity, useWaAccounts, type McpGrant } from '../../core/screens/mcpPermissions';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../i18n';
 import { copyText } from '../kit';
 import { showToast } from '../overlays';

@@ -5,7 +5,7 @@ import { askNotificationPermission } from '../../conversations/notificationPermi
 import { SleepHoursDialog } from '../../conversations/SleepHoursDialog';
 import { sleepSummaryText } from '../../conversations/sleepHours';
 import { messageSounds, ringtones } from '../../core/contract/constants';
-import { clientStore, useClientStore } from '../../core/store/client-store';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../i18n';
 import { isSoundOn, playMessageSound, previewRingtone, setSoundOn, subscribeSoundOn } from '../notices';
 import { openContextMenu, openOverlay, showToast, type MenuItem } from '../overlays';

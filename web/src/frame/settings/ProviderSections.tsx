@@ -1,6 +1,6 @@
 // Rows of the outside services on the settings page: mail, WhatsApp and meeting accounts.
 import { MeetingConnections } from '../../calls/MeetingConnections';
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { MailProviderIcon } from '../../mail/ProviderIcons';
 import { translate } from '../i18n';
 import { navigate } from '../router';

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { currentLocale, translate, useLanguage } from '../i18n';
 
 interface SignedInSession {

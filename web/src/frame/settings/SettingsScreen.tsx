@@ -1,4 +1,4 @@
-import { useClientStore } from '../../core/store/client-store';
+import { useClientStore } from '../../core/store/clientStore';
 import { translate, useLanguage } from '../i18n';
 import { JoinByCodeRow, LinksAndReactions, MyCard, OrganizationRows, Shortcuts } from './AccountSections';
 import { administeredOrgs } from './administered';

@@ -1,6 +1,6 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import { currentLanguage, setLanguage } from '../i18n';
 import { settle, show, type Shown } from '../testing/render';
 import { setTextSize, textSize } from '../theme';

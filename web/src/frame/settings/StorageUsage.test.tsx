@@ -1,6 +1,6 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import type { StorageUse } from '../../core/store/files';
 import { setLanguage } from '../i18n';
 import { show, type Shown } from '../testing/render';

@@ -1,6 +1,6 @@
 // How much I uploaded, by kind, and the totals of the organizations I administer.
 import { useEffect, useState } from 'react';
-import { clientStore } from '../../core/store/client-store';
+import { clientStore } from '../../core/store/clientStore';
 import type { OrgStorageUse, StorageUse } from '../../core/store/files';
 import { formatBytes } from '../../files/formatBytes';
 import { currentLanguage, translate, useLanguage } from '../i18n';

@@ -1,8 +1,8 @@
 // Tells a long-lived page that a newer client exists: a reload on the web, a download in the shell.
 import { useEffect, useState } from 'react';
 import { isDesktop } from '../../core/platform';
-import { shellBridge } from '../../core/shell-bridge';
-import { clientStore } from '../../core/store/client-store';
+import { shellBridge } from '../../core/shellBridge';
+import { clientStore } from '../../core/store/clientStore';
 import { currentLocale, translate } from '../i18n';
 import { withBase } from '../router';
 import '../notices/notices.css';

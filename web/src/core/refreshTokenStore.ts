@@ -1,7 +1,7 @@
 // Where the refresh token lives: the desktop shell's credential store, local storage inside a mobile
 // shell, and nowhere on the web (the service's cookies carry the session there). Never fails.
 import type { Platform } from './entities';
-import type { ShellBridge } from './shell-bridge';
+import type { ShellBridge } from './shellBridge';
 
 export interface RefreshTokenStore {
   get(): Promise<string | null>;

@@ -2,7 +2,7 @@
 // Every answer that brings tasks goes through `putIssues`, and the open-task count of each chat a
 // change touched is recounted.
 import type { Issue } from '../entities';
-import { CallRequestsLayer } from './call-requests';
+import { CallRequestsLayer } from './callRequests';
 
 export interface IssueFields {
   title?: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { parseWaPath, waRequestScope, waScopeMatches } from './wa-scope';
+import { parseWaPath, waRequestScope, waScopeMatches } from './waScope';
 
 describe('parseWaPath', () => {
   it.each([

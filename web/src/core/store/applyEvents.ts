@@ -3,7 +3,7 @@
 import type { Conversation, LastHumanPreview, Message } from '../entities';
 import type { ConversationEvent } from '../events';
 import { cutCodeUnits, upsertBySeq } from '../helpers';
-import { PREVIEW_UNITS, ReadMarkersLayer } from './read-markers';
+import { PREVIEW_UNITS, ReadMarkersLayer } from './readMarkers';
 
 const VIEW_ONCE_PREVIEW = '\u2460';
 const WEB_ADDRESS = /\bhttps?:\/\/[^\s<>"'`]+/gi;

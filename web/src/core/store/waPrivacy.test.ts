@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, WaChat } from '../entities';
 import { MemoryKvStore } from '../kv';
-import { fakeService } from '../testing/fake-service';
-import { ClientStore } from './client-store';
+import { fakeService } from '../testing/fakeService';
+import { ClientStore } from './clientStore';
 
 const chat = (accountId: string, jid: string, fields: Partial<WaChat> = {}): WaChat => ({ accountId, jid, inboxPlace: 'dms', ...fields });
 

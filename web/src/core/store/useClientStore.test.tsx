@@ -1,9 +1,9 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it } from 'vitest';
-import { LayerStore } from '../testing/layer-store';
+import { LayerStore } from '../testing/layerStore';
 import type { ClientState } from './state';
-import { makeUseClientStore } from './use-client-store';
+import { makeUseClientStore } from './useClientStore';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -3,9 +3,9 @@
 import type { Bootstrap, Conversation } from '../entities';
 import { MemoryKvStore } from '../kv';
 import type { StoreNotice } from '../notices';
-import { ClientStore } from '../store/client-store';
-import { fakeService, tokens } from './fake-service';
-import type { FakeSocket } from './fake-socket';
+import { ClientStore } from '../store/clientStore';
+import { fakeService, tokens } from './fakeService';
+import type { FakeSocket } from './fakeSocket';
 
 export const ME = 'u-ana';
 export const DEVICE_ID = 'dev1-abc-xyz-000';

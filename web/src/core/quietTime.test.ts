@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Bootstrap, Me } from './entities';
-import { isQuietTime } from './quiet-time';
+import { isQuietTime } from './quietTime';
 
 const SLEEP = { on: true, start: '22:00', end: '07:00', tz: 'America/Bogota' };
 // Bogotá is UTC-5 all year: 23:30 there is 04:30 UTC of the next day.

@@ -2,8 +2,8 @@
 // number), through the same merges the feature operations use; some raise a notice for the frame.
 import type { Availability, Reminder } from '../entities';
 import type { AccountEvent } from '../events';
-import { isQuietTime } from '../quiet-time';
-import { ConversationEventsLayer } from './conversation-events';
+import { isQuietTime } from '../quietTime';
+import { ConversationEventsLayer } from './conversationEvents';
 
 const byRemindAt = (a: Reminder, b: Reminder) => (a.remindAt < b.remindAt ? -1 : a.remindAt > b.remindAt ? 1 : 0);
 

@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Message } from '../entities';
 import type { ConversationEvent } from '../events';
-import type { FakeSocket } from '../testing/fake-socket';
-import { bootstrap, conversation, ME, signedInStore } from '../testing/signed-in-store';
+import type { FakeSocket } from '../testing/fakeSocket';
+import { bootstrap, conversation, ME, signedInStore } from '../testing/signedInStore';
 
 const sockets = vi.hoisted(() => [] as FakeSocket[]);
-vi.mock('socket.io-client', async () => (await import('../testing/fake-socket')).fakeSocketModule(sockets));
+vi.mock('socket.io-client', async () => (await import('../testing/fakeSocket')).fakeSocketModule(sockets));
 
 const DAY = 86_400_000;
 

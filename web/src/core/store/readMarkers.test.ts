@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fakeService } from '../testing/fake-service';
-import { bootstrap, conversation, metaOf, signedInStore, endStores } from '../testing/store-kit';
+import { fakeService } from '../testing/fakeService';
+import { bootstrap, conversation, metaOf, signedInStore, endStores } from '../testing/storeKit';
 
 afterEach(async () => {
   await endStores();

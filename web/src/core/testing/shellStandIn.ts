@@ -1,7 +1,7 @@
 // A stand-in of the desktop shell's bridge object for tests and the development harness: the same
 // frozen {key, invoke, listen} shape, answers and plain-text failures as the shell's, with the
 // credential-store entry and the pending app path held in memory.
-import type { ShellBridge } from '../shell-bridge';
+import type { ShellBridge } from '../shellBridge';
 
 export interface ShellStandInOptions {
   /** The stored refresh token. */

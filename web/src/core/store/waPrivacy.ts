@@ -1,8 +1,8 @@
 // The WhatsApp privacy guard: a privacy state per linked account and counters that move with every
 // privacy change, so that a request, download or screen that began before the change can tell.
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import type { WaAccount, WaChat } from '../entities';
-import { parseWaPath, waRequestScope, waScopeMatches, type WaPrivacyEvent, type WaScope } from '../wa-scope';
+import { parseWaPath, waRequestScope, waScopeMatches, type WaPrivacyEvent, type WaScope } from '../waScope';
 import { PersistenceLayer } from './persistence';
 import type { WaRequestGuard } from './request';
 import type { WaPrivacyState } from './state';

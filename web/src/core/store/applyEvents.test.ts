@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cutCodeUnits } from '../helpers';
-import { ME, OTHER, bootstrap, conversation, message, metaOf, signedInStore, endStores } from '../testing/store-kit';
-import { countLinks } from './apply-events';
+import { ME, OTHER, bootstrap, conversation, message, metaOf, signedInStore, endStores } from '../testing/storeKit';
+import { countLinks } from './applyEvents';
 
 afterEach(endStores);
 

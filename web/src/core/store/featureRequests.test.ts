@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import type { Bootstrap, Call, Issue, Message, Reminder, SharedMail, Topic } from '../entities';
 import { MemoryKvStore } from '../kv';
-import { fakeService } from '../testing/fake-service';
-import { ClientStore } from './client-store';
+import { fakeService } from '../testing/fakeService';
+import { ClientStore } from './clientStore';
 
 const ME = 'u-ana';
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap } from '../entities';
-import { clientStore } from './client-store';
+import { clientStore } from './clientStore';
 import { initialClientState } from './state';
 
 const PROOF = 'tolmur:meeting-proof';

@@ -1,7 +1,7 @@
 // Administrative requests: invitations (with the previews that need no session), organization
 // settings, integrations, agents, signed-in sessions, outside-AI tokens, signatures and PDF signing.
-import { readApiError } from '../api-error';
-import { SettingsRequestsLayer } from './settings-requests';
+import { readApiError } from '../apiError';
+import { SettingsRequestsLayer } from './settingsRequests';
 
 export type InvitationScope = 'workspaces' | 'organizations';
 

@@ -2,13 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue, Reminder, TaskInboxItem } from '../entities';
 import type { AccountEvent } from '../events';
 import type { StoreNotice } from '../notices';
-import { tokens } from '../testing/fake-service';
-import type { FakeSocket } from '../testing/fake-socket';
-import { bootstrap, conversation, DEVICE_ID, ME, signedInStore } from '../testing/signed-in-store';
+import { tokens } from '../testing/fakeService';
+import type { FakeSocket } from '../testing/fakeSocket';
+import { bootstrap, conversation, DEVICE_ID, ME, signedInStore } from '../testing/signedInStore';
 import type { ClientState } from './state';
 
 const sockets = vi.hoisted(() => [] as FakeSocket[]);
-vi.mock('socket.io-client', async () => (await import('../testing/fake-socket')).fakeSocketModule(sockets));
+vi.mock('socket.io-client', async () => (await import('../testing/fakeSocket')).fakeSocketModule(sockets));
 
 const IN_AN_HOUR = () => new Date(Date.now() + 3_600_000).toISOString();
 const issue = (id: string, fields: Partial<Issue> = {}): Issue => ({ id, title: id, status: 'open', conversationId: 'c1', ...fields });

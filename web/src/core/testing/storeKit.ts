@@ -2,8 +2,8 @@
 import type { Bootstrap, Conversation, Message } from '../entities';
 import { MemoryKvStore } from '../kv';
 import type { StoreNotice } from '../notices';
-import { ClientStore } from '../store/client-store';
-import { tokens } from './fake-service';
+import { ClientStore } from '../store/clientStore';
+import { tokens } from './fakeService';
 
 export const ME = 'u-ana';
 export const OTHER = 'u-bruno';

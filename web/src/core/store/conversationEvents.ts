@@ -3,7 +3,7 @@
 // window only in number order, and a gap in the numbering hands the window to the catch-up.
 import type { Conversation, Message } from '../entities';
 import type { ConversationEvent, TypingEvent } from '../events';
-import { isQuietTime } from '../quiet-time';
+import { isQuietTime } from '../quietTime';
 import { SocketLayer } from './socket';
 
 const TYPING_MS = 4000;

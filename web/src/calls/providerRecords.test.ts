@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { dropOtherUserAttempts, MEETING_ATTEMPTS_KEY } from './meeting-attempts';
-import { dropOtherUserProof, PROVIDER_PROOF_KEY } from './provider-proof';
+import { dropOtherUserAttempts, MEETING_ATTEMPTS_KEY } from './meetingAttempts';
+import { dropOtherUserProof, PROVIDER_PROOF_KEY } from './providerProof';
 
 function storageWith(key: string, value: string | null) {
   const map = new Map<string, string>();

@@ -2,7 +2,7 @@
 //   StoreCore (core.ts)            state, change notification, session identity
 //   RequestLayer (request.ts)      raw, request, sharedGet
 //   PersistenceLayer (persistence.ts)  kv copy of the bootstrap and recent conversations
-//   WaPrivacyLayer (wa-privacy.ts)     WhatsApp privacy states, epochs and the request guard
+//   WaPrivacyLayer (waPrivacy.ts)     WhatsApp privacy states, epochs and the request guard
 //   TokenLayer (tokens.ts)             access token, shared refresh under the Web Lock
 //   SessionLayer (session.ts)          start, sign-in, sign-out, bootstrap, page return
 //   CallsLayer (calls.ts)              live calls by conversation
@@ -11,22 +11,22 @@
 //   TimedLayer (timed.ts)              reminders, scheduled messages and calendar events
 //   ... the conversation groups (notices, read markers, event application, windows, outbox)
 //   SocketLayer (socket.ts)            the socket channel; it sits over the conversation groups
-//   ConversationEventsLayer (conversation-events.ts)  conv.event and typing
-//   AccountEventsLayer (account-events.ts)            account.event
+//   ConversationEventsLayer (conversationEvents.ts)  conv.event and typing
+//   AccountEventsLayer (accountEvents.ts)            account.event
 //   FilesLayer (files.ts)              uploads, private media downloads, storage figures
 //   CallRequestsLayer, IssueRequestsLayer, MessageRequestsLayer, TimedRequestsLayer, MailRequestsLayer,
-//   SettingsRequestsLayer, AdminRequestsLayer (*-requests.ts)   the feature requests, over the merges above
+//   SettingsRequestsLayer, AdminRequestsLayer (*Requests.ts)   the feature requests, over the merges above
 // A further group adds its layer under SocketLayer (or over the previous top when it needs the events).
-import { dropOtherUserAttempts } from '../../calls/meeting-attempts';
-import { dropOtherUserProof } from '../../calls/provider-proof';
+import { dropOtherUserAttempts } from '../../calls/meetingAttempts';
+import { dropOtherUserProof } from '../../calls/providerProof';
 import { serviceOrigin } from '../helpers';
 import { openKvStore } from '../kv';
 import { forwardNotice } from '../notices';
 import { deviceName, platform } from '../platform';
-import { refreshTokenStoreFor } from '../refresh-token-store';
-import { shellBridge } from '../shell-bridge';
-import { AdminRequestsLayer } from './admin-requests';
-import { makeUseClientStore } from './use-client-store';
+import { refreshTokenStoreFor } from '../refreshTokenStore';
+import { shellBridge } from '../shellBridge';
+import { AdminRequestsLayer } from './adminRequests';
+import { makeUseClientStore } from './useClientStore';
 
 export class ClientStore extends AdminRequestsLayer {}
 

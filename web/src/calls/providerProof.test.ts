@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createProviderProof, PROVIDER_PROOF_KEY, takeProviderProof } from './provider-proof';
+import { createProviderProof, PROVIDER_PROOF_KEY, takeProviderProof } from './providerProof';
 
 function memoryStorage() {
   const map = new Map<string, string>();

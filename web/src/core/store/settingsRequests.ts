@@ -1,9 +1,9 @@
 // The user's own settings, a conversation's personal preferences, and the requests that create, join,
 // leave and administer conversations. Structural changes reload the bootstrap before they return.
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import type { Availability, Me, Message, SleepHours } from '../entities';
 import { dndKey } from './session';
-import { MailRequestsLayer } from './mail-requests';
+import { MailRequestsLayer } from './mailRequests';
 
 export interface ConversationPrefs {
   pinned?: boolean;

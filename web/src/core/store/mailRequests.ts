@@ -1,9 +1,9 @@
 // Requests of the mail bridge, the WhatsApp bridge and the private AI side panel. Shared mails are
 // kept in `mails` (a conversation full of mail cards asks for them in batches); the WhatsApp inbox
 // and the mail pins live in the bootstrap.
-import { ApiError } from '../api-error';
+import { ApiError } from '../apiError';
 import type { MailPin, SharedMail, WaChat } from '../entities';
-import { TimedRequestsLayer } from './timed-requests';
+import { TimedRequestsLayer } from './timedRequests';
 
 const MAIL_BATCH_MS = 16;
 const MAIL_BATCH_SIZE = 50;

@@ -1,7 +1,7 @@
 // Requests of scheduled messages, reminders and calendar events; the three lists change through the
 // merges of the timed group (`putScheduled`, `putEvents`) and the sorted reminder list below.
 import type { CalendarEvent, Mention, Reminder, ScheduledMessage } from '../entities';
-import { MessageRequestsLayer } from './message-requests';
+import { MessageRequestsLayer } from './messageRequests';
 
 export interface ScheduledBody {
   body: string;

@@ -3,7 +3,7 @@
 // Optimistic changes of reactions and topic order are undone when the service refuses them.
 import { normalizeEmoji } from '../contract/emoji';
 import type { Message, MessageRef, Mention, Reaction, Reminder, Topic } from '../entities';
-import { IssueRequestsLayer } from './issue-requests';
+import { IssueRequestsLayer } from './issueRequests';
 
 export interface ReactionAnswer {
   message: Message;
