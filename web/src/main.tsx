@@ -3,13 +3,20 @@ import { createRoot } from 'react-dom/client';
 import { clientStore } from './core/store/clientStore';
 import { noticeHandler } from './core/notices';
 import { isDesktop } from './core/platform';
-import { App } from './frame/App';
+import { App } from './app/App';
+import { providePaneIcons } from './frame/grid/paneIcons';
+import { MailProviderIcon, WhatsAppIcon } from './mail/ProviderIcons';
 import { applyTextSize, initTheme } from './frame/theme';
-import { dispatchNotice, installAudioUnlock } from './frame/notices';
+import { installAudioUnlock } from './frame/notices';
+import { dispatchNotice } from './app/notices/dispatch';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
 noticeHandler.handler = dispatchNotice;
+providePaneIcons({
+  mail: (provider, size) => <MailProviderIcon provider={provider} size={size} />,
+  whatsapp: (size) => <WhatsAppIcon size={size} />,
+});
 installAudioUnlock();
 // The page renders while the session is being established.
 void clientStore.start();

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installShellStandIn, type ShellStandIn } from '../core/testing/shellStandIn';
+import { CALL_MINI_EVENT } from '../frame/desktop/windowEvents';
 
 const call = { id: 'k1', conversationId: 'c1', kind: 'video' as const };
 
@@ -7,7 +8,7 @@ async function inShell() {
   const shell = installShellStandIn(window, { window: { x: 10, y: 20 } });
   vi.resetModules();
   const callEngine = await import('./callEngine');
-  const { watchCallMini, CALL_MINI_EVENT } = await import('./callMiniWindow');
+  const { watchCallMini } = await import('./callMiniWindow');
   return { shell, callEngine, stop: watchCallMini(), fire: () => window.dispatchEvent(new Event(CALL_MINI_EVENT)) };
 }
 
@@ -46,9 +47,13 @@ describe('the call mini window', () => {
     expect(shell.calls.filter((c) => c.cmd === 'plugin:window|set_focus')).toHaveLength(1);
   });
 
-  it('stays as it is without a live call', async () => {
+  it.each<[string, 'ended' | null]>([
+    ['without a call', null],
+    ['once the call ended', 'ended'],
+  ])('stays as it is %s', async (_name, phase) => {
     const page = await inShell();
     ({ stop, shell } = page);
+    if (phase) page.callEngine.publishCall({ call, phase });
     page.fire();
     await settle();
     expect(isMini()).toBe(false);

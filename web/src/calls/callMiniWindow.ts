@@ -1,9 +1,7 @@
 // Inside the desktop shell: when the main window was hidden to the tray during a live call, the call
 // goes on in the small always-on-top window, which gives way to the normal window once the call ends.
+import { CALL_MINI_EVENT } from '../frame/desktop/windowEvents';
 import type { LiveCall } from './callEngine';
-
-/** Fired by the desktop bridge when the main window was hidden during a live call. */
-export const CALL_MINI_EVENT = 'tolmur:call-mini';
 
 const isOver = (state: LiveCall | null) => !state || state.phase === 'ended';
 

@@ -9,8 +9,7 @@ async function page(options?: ShellStandInOptions) {
   vi.resetModules();
   const desktop = await import('./index');
   const theme = await import('../theme');
-  const callEngine = await import('../../calls/callEngine');
-  return { shell, desktop, theme, callEngine };
+  return { shell, desktop, theme };
 }
 
 const commands = (shell: ShellStandIn, name: string) => shell.calls.filter((c) => c.cmd === name);
@@ -105,22 +104,15 @@ describe('initDesktop', () => {
     expect(commands(shell, 'set_theme')).toEqual([]);
   });
 
-  it.each<[string, { phase: 'connecting' | 'live' | 'ended' } | null, number]>([
-    ['a live call', { phase: 'live' }, 1],
-    ['a call still connecting', { phase: 'connecting' }, 1],
-    ['a call that ended', { phase: 'ended' }, 0],
-    ['no call', null, 0],
-  ])('closing the window with %s fires tolmur:call-mini %i time(s)', async (_name, live, times) => {
-    const { shell, desktop, callEngine } = await page();
+  it('turns the window being hidden to the tray into one tolmur:call-mini', async () => {
+    const { shell, desktop } = await page();
     await desktop.initDesktop();
-    callEngine.publishCall(live && { call: { id: 'k1', conversationId: 'c1', kind: 'audio' }, phase: live.phase });
     const fired = vi.fn();
     window.addEventListener('tolmur:call-mini', fired);
     shell.emit('tolmur:closed', null);
-    await vi.dynamicImportSettled();
     await flush();
     window.removeEventListener('tolmur:call-mini', fired);
-    expect(fired).toHaveBeenCalledTimes(times);
+    expect(fired).toHaveBeenCalledTimes(1);
   });
 });
 

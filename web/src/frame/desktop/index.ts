@@ -1,7 +1,6 @@
 // What the page adds inside the desktop shell: app paths from deep links, the window's theme, the
 // attention request or badge for new unread messages, no web-view menu outside text, and the call
-// mini window. Loaded only inside the shell; `initDesktop` runs once per page.
-import { CALL_MINI_EVENT } from '../../calls/callMiniWindow';
+// mini window's switch. Loaded only inside the shell; `initDesktop` runs once per page.
 import { shellBridge, type ShellBridge } from '../../core/shellBridge';
 import { clientStore } from '../../core/store/clientStore';
 import { navigate } from '../router';
@@ -11,6 +10,7 @@ import { callMiniSwitch, type CallMiniSwitch } from './callMini';
 import { blockWebViewMenu } from './contextMenu';
 import { shellWindow, type ShellWindow } from './shellWindow';
 import { themeReporter } from './themeReport';
+import { CALL_MINI_EVENT } from './windowEvents';
 
 /** Opens an app path handed over by the shell; anything that is not a path of this site is ignored. */
 export function navigateFromShell(path: unknown): void {
@@ -38,13 +38,6 @@ export function setCallMini(on: boolean): Promise<void> {
   return miniSwitch.set(on);
 }
 
-/** The page's part of the window being hidden to the tray: a live call keeps a small window. */
-async function onWindowClosed(): Promise<void> {
-  const callEngine = await import('../../calls/callEngine');
-  const live = callEngine.currentCall();
-  if (live && live.phase !== 'ended') window.dispatchEvent(new Event(CALL_MINI_EVENT));
-}
-
 export async function initDesktop(): Promise<void> {
   const bridge = requireBridge();
   const win = currentWindow();
@@ -69,7 +62,8 @@ export async function initDesktop(): Promise<void> {
 
   blockWebViewMenu(document);
 
+  // The window was hidden to the tray: whoever holds a live call turns it into the call mini window.
   await bridge.listen('tolmur:closed', () => {
-    onWindowClosed().catch(() => undefined);
+    window.dispatchEvent(new Event(CALL_MINI_EVENT));
   });
 }

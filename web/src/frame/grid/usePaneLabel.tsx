@@ -1,10 +1,10 @@
 // The title and icon a pane key shows wherever panes are listed by slot (the slot map, the tray).
 import type { ReactNode } from 'react';
-import { MailProviderIcon, WhatsAppIcon } from '../../mail/ProviderIcons';
 import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../i18n';
 import { ConversationAvatar, conversationTitle } from '../kit';
 import { usePaneMeta } from './hooks';
+import { paneIcons } from './paneIcons';
 import { parsePaneKey } from './paneKeys';
 
 export interface PaneLabel {
@@ -30,13 +30,13 @@ export function usePaneLabel(key: string): PaneLabel {
       return { title: conversationTitle(data, conversation), icon: <ConversationAvatar c={conversation} size={18} /> };
     }
     case 'mail':
-      return { title: meta?.title || translate('mail.title'), icon: <MailProviderIcon provider={parsed.provider} size={18} /> };
+      return { title: meta?.title || translate('mail.title'), icon: paneIcons().mail(parsed.provider, 18) };
     case 'wa':
-      return { title: meta?.title || 'WhatsApp', icon: <WhatsAppIcon size={18} /> };
+      return { title: meta?.title || 'WhatsApp', icon: paneIcons().whatsapp(18) };
     case 'inbox':
-      return { title: translate('nav.mail'), icon: <MailProviderIcon provider="google" size={18} /> };
+      return { title: translate('nav.mail'), icon: paneIcons().mail('google', 18) };
     case 'wachats':
-      return { title: `WhatsApp · ${translate('grid.allChats')}`, icon: <WhatsAppIcon size={18} /> };
+      return { title: `WhatsApp · ${translate('grid.allChats')}`, icon: paneIcons().whatsapp(18) };
     default: {
       const label = sectionLabels[parsed.kind];
       return { title: translate(label.title), icon: label.icon };

@@ -62,7 +62,7 @@ describe('message sounds', () => {
     const seen: boolean[] = [];
     setting.subscribeSoundOn((on) => seen.push(on));
     vi.advanceTimersByTime(2000);
-    setting.setSoundOn(true);
+    audio.setSoundOn(true);
     expect(seen).toEqual([true]);
     expect(localStorage.getItem('tolmur:sound')).toBe('1');
     expect(played.slice(2).map((t) => t.frequency)).toEqual([659.3, 987.8]);

@@ -1,6 +1,6 @@
 // One Web Audio context for the page, unlocked by the first user gesture; browsers keep a context
 // made before any gesture suspended, so unforced sounds wait for that gesture.
-import { isSoundOn } from './soundSetting';
+import { isSoundOn, saveSoundOn } from './soundSetting';
 import { messageSoundTones, ringtoneTones, type Tone } from './tones';
 
 const MESSAGE_SPACING_MS = 1500;
@@ -92,6 +92,12 @@ export function playMessageSound(name: string | null | undefined, mentioned = fa
 /** The two tones of the default sound, played when sounds are switched on. */
 export function playTestTone(): void {
   if (withRunningAudio(true, (context) => playTones(context, messageSoundTones.pop!))) lastSoundAt = Date.now();
+}
+
+/** The message-sound switch as the user turns it: switching on plays the test tone. */
+export function setSoundOn(on: boolean): void {
+  saveSoundOn(on);
+  if (on) playTestTone();
 }
 
 function ringtoneOf(name: string | null | undefined): readonly Tone[] {

@@ -1,6 +1,4 @@
 // The message-sound switch, kept per device.
-import { playTestTone } from './audio';
-
 const KEY = 'tolmur:sound';
 const subscribers = new Set<(on: boolean) => void>();
 
@@ -12,14 +10,14 @@ export function isSoundOn(): boolean {
   }
 }
 
-export function setSoundOn(on: boolean): void {
+/** Stores the switch and tells the subscribers; `setSoundOn` of the audio module also plays the test tone. */
+export function saveSoundOn(on: boolean): void {
   try {
     localStorage.setItem(KEY, on ? '1' : '0');
   } catch {
     // The switch still applies to the subscribers of this page.
   }
   for (const callback of [...subscribers]) callback(on);
-  if (on) playTestTone();
 }
 
 export function subscribeSoundOn(callback: (on: boolean) => void): () => void {

@@ -1,0 +1,138 @@
+import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
+import { useClientStore } from '../../core/store/clientStore';
+import { useSleepTimezoneSync } from '../../conversations/dnd';
+import { GridSide, useGridSideShown } from '../grid/GridSide';
+import { conversationDragType } from '../../frame/grid/dragData';
+import { MailListPane, WaChatsPane } from '../../mail/SidebarPanes';
+import { translate } from '../../frame/i18n';
+import { usePersonalPreferences } from '../../frame/preferences';
+import { navigate, type Route } from '../../frame/router';
+import { AppRail } from './AppRail';
+import { BottomTabBar } from './BottomTabBar';
+import { ChatSidebar } from './ChatSidebar';
+import type { SidebarPaneFrame } from '../../frame/layout/paneFrame';
+import { ProviderSidebarResizer } from './ProviderSidebarResizer';
+import { layoutKeyHandler } from './shortcuts';
+import { isProviderTab, setSidebarTab, toggleProviderExpanded, useExpandedProvider, useSidebarTab, type ProviderTab } from './sidebarTab';
+import { useWideWindow } from './wideScreen';
+import './layout.css';
+import './shell.css';
+
+const PROVIDERS: readonly ProviderTab[] = ['whatsapp', 'mail'];
+const noop = () => undefined;
+
+function ConnectionBanner() {
+  const connection = useClientStore((s) => s.connection);
+  if (connection === 'online') return null;
+  return (
+    <div className="conn" role="status">
+      {translate(connection === 'connecting' ? 'conn.connecting' : 'conn.offline')}
+    </div>
+  );
+}
+
+function providerFrame(provider: ProviderTab, active: boolean, expanded: boolean): SidebarPaneFrame {
+  return {
+    active,
+    count: 1,
+    pinned: false,
+    presentation: 'sidebar',
+    expanded,
+    onClose: () => setSidebarTab('all'),
+    onOnly: () => toggleProviderExpanded(provider),
+    onPin: noop,
+    onTint: noop,
+  };
+}
+
+/** Provider sidebars are made the first time their tab is chosen and then stay, hidden, so they keep their state. */
+function useChosenProviders(tab: string): ProviderTab[] {
+  const [chosen, setChosen] = useState<ProviderTab[]>(() => PROVIDERS.filter((p) => p === tab));
+  useEffect(() => {
+    if (isProviderTab(tab as ProviderTab) && !chosen.includes(tab as ProviderTab)) {
+      setChosen((list) => PROVIDERS.filter((p) => list.includes(p) || p === tab));
+    }
+  }, [tab, chosen]);
+  return chosen;
+}
+
+/** The signed-in frame: rail, sidebar column, main area and, on narrow windows, the tab bar. */
+export function AppLayout({ route, children }: { route: Route; children: ReactNode }) {
+  const tab = useSidebarTab();
+  const expanded = useExpandedProvider();
+  const wide = useWideWindow();
+  const shellRef = useRef<HTMLDivElement>(null);
+  const searchRef = useRef<HTMLInputElement>(null);
+  const chosen = useChosenProviders(tab);
+  const provider = isProviderTab(tab) ? tab : null;
+  const onConversation = route.name === 'conversation';
+  const gridSide = useGridSideShown(route.name);
+  useSleepTimezoneSync();
+  // Loads the account's preferences for every signed-in page, so its appearance follows the account.
+  usePersonalPreferences();
+
+  const keyState = useRef({ onConversation, sidebarSearch: null as HTMLInputElement | null });
+  keyState.current = { onConversation, sidebarSearch: searchRef.current };
+  useEffect(() => {
+    const onKey = layoutKeyHandler(() => ({ ...keyState.current, sidebarSearch: searchRef.current }));
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  const resizable = provider !== null && expanded !== provider && wide;
+  const className = [
+    'shell',
+    onConversation && 'in-conv',
+    provider && 'has-provider',
+    resizable && 'provider-resizable',
+  ]
+    .filter(Boolean)
+    .join(' ');
+
+  const dropProps = onConversation
+    ? {}
+    : {
+        onDragOver: (event: DragEvent) => {
+          if (event.dataTransfer.types.includes(conversationDragType)) event.preventDefault();
+        },
+        onDrop: (event: DragEvent) => {
+          const id = event.dataTransfer.getData(conversationDragType);
+          if (!id) return;
+          event.preventDefault();
+          navigate(`/c/${id}`);
+        },
+      };
+
+  return (
+    <div ref={shellRef} className={className}>
+      <AppRail route={route} />
+      <div className="side">
+        <div className="chat-sidebar-host" hidden={provider !== null}>
+          <ChatSidebar route={route} searchRef={searchRef} />
+        </div>
+        {chosen.map((p) => (
+          <aside
+            key={p}
+            id={`provider-sidebar-${p}`}
+            className={`provider-sidebar${expanded === p ? ' is-expanded' : ''}`}
+            hidden={tab !== p}
+            aria-label={p === 'mail' ? translate('nav.mail') : 'WhatsApp'}
+          >
+            {p === 'whatsapp' ? (
+              <WaChatsPane frame={providerFrame(p, tab === p, expanded === p)} />
+            ) : (
+              <MailListPane frame={providerFrame(p, tab === p, expanded === p)} />
+            )}
+          </aside>
+        ))}
+        {provider && resizable ? <ProviderSidebarResizer key={provider} shellRef={shellRef} provider={provider} /> : null}
+      </div>
+      <main className={gridSide ? 'main has-grid-side' : 'main'} {...dropProps}>
+        <ConnectionBanner />
+        {children}
+        {gridSide ? <GridSide /> : null}
+      </main>
+      <BottomTabBar route={route} />
+    </div>
+  );
+}
