@@ -1,15 +1,16 @@
-import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 import { errorText, translate } from '../../frame/i18n';
 import { getQueryParam, navigate, withBase } from '../../frame/router';
 import { AppLink } from '../../frame/screens/ScreenPage';
 import { ApiError } from '../../core/apiError';
-import { isDesktop, platform } from '../../core/platform';
-import { shellBridge } from '../../core/shellBridge';
+import { platform } from '../../core/platform';
 import { clientStore } from '../../core/store/clientStore';
+import { AuthFrame, TextField } from './authKit';
+import { SignupConfirmation, type PendingConfirmation } from './SignupConfirmation';
+import { SingleSignOn } from './SingleSignOn';
 import './auth.css';
 
 export type AuthMode = 'login' | 'signup';
-type Provider = 'google' | 'microsoft';
 
 interface OrgInvitationPreview {
   orgName: string;
@@ -30,65 +31,6 @@ interface Form {
 const EMPTY_FORM: Form = { name: '', email: '', password: '', orgName: '', title: '' };
 const INVITE_NEXT = /^\/invite\/([^/?#]+)/;
 
-function GoogleLogo() {
-  return (
-    <svg width="18" height="18" viewBox="0 0 48 48" aria-hidden="true">
-      <path fill="#EA4335" d="M24 9.5c3.5 0 6.6 1.2 9.1 3.6l6.8-6.8C35.8 2.4 30.3 0 24 0 14.6 0 6.6 5.4 2.7 13.3l7.9 6.1C12.5 13.6 17.8 9.5 24 9.5z" />
-      <path fill="#4285F4" d="M46.5 24.5c0-1.6-.1-3.1-.4-4.5H24v9h12.7c-.6 3-2.3 5.5-4.8 7.2l7.7 6c4.5-4.2 6.9-10.3 6.9-17.7z" />
-      <path fill="#FBBC05" d="M10.6 28.6c-.5-1.4-.8-3-.8-4.6s.3-3.2.8-4.6l-7.9-6.1C1 16.6 0 20.2 0 24s1 7.4 2.7 10.7l7.9-6.1z" />
-      <path fill="#34A853" d="M24 48c6.5 0 11.9-2.1 15.9-5.8l-7.7-6c-2.1 1.4-4.9 2.3-8.2 2.3-6.2 0-11.5-4.1-13.4-9.9l-7.9 6.1C6.6 42.6 14.6 48 24 48z" />
-    </svg>
-  );
-}
-
-function MicrosoftLogo() {
-  return (
-    <svg width="18" height="18" viewBox="0 0 22 22" aria-hidden="true">
-      <rect width="10" height="10" fill="#F25022" />
-      <rect x="12" width="10" height="10" fill="#7FBA00" />
-      <rect y="12" width="10" height="10" fill="#00A4EF" />
-      <rect x="12" y="12" width="10" height="10" fill="#FFB900" />
-    </svg>
-  );
-}
-
-function TextField(props: {
-  label: string;
-  value: string;
-  onChange: (value: string) => void;
-  type?: string;
-  autoComplete: string;
-  required?: boolean;
-  minLength?: number;
-  placeholder?: string;
-  hint?: string;
-}) {
-  return (
-    <label className="field">
-      <span>{props.label}</span>
-      <input
-        className="input"
-        type={props.type ?? 'text'}
-        value={props.value}
-        onChange={(e) => props.onChange(e.target.value)}
-        autoComplete={props.autoComplete}
-        required={props.required}
-        minLength={props.minLength}
-        placeholder={props.placeholder}
-      />
-      {props.hint ? <small className="hint">{props.hint}</small> : null}
-    </label>
-  );
-}
-
-function AuthFrame({ children }: { children: ReactNode }) {
-  return (
-    <div className="auth">
-      <div className="auth-card">{children}</div>
-    </div>
-  );
-}
-
 /** The sign-in and sign-up page; `after` is the page to open once signed in. */
 export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | null }) {
   const orgToken = mode === 'signup' ? getQueryParam('org') : null;
@@ -97,7 +39,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
   const [preview, setPreview] = useState<OrgInvitationPreview | null>(null);
   const [error, setError] = useState('');
   const [status, setStatus] = useState('');
-  const [confirmation, setConfirmation] = useState<{ email: string; orgName?: string } | null>(null);
+  const [confirmation, setConfirmation] = useState<PendingConfirmation | null>(null);
   const [busy, setBusy] = useState(false);
   const set = (field: keyof Form) => (value: string) => setForm((f) => ({ ...f, [field]: value }));
 
@@ -167,51 +109,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
     }
   };
 
-  const singleSignOn = async (provider: Provider) => {
-    const company = form.orgName.trim();
-    if (mode === 'signup' && !joining && !company) {
-      setError(translate('auth.ssoNeedsCompany'));
-      return;
-    }
-    setBusy(true);
-    setError('');
-    try {
-      const url = await clientStore.ssoStartUrl(provider, {
-        next: after ?? undefined,
-        ...(orgToken ? { orgInviteToken: orgToken } : mode === 'signup' ? { orgName: company } : {}),
-        ...(isDesktop ? { redirectScheme: 'tolmur' } : {}),
-      });
-      if (!isDesktop) {
-        // The page leaves for the provider; the buttons stay disabled until it does.
-        location.assign(url);
-        return;
-      }
-      await shellBridge()?.invoke('plugin:opener|open_url', { url });
-      setStatus(translate('auth.ssoInBrowser'));
-      setBusy(false);
-    } catch (err) {
-      setError(errorText(err));
-      setBusy(false);
-    }
-  };
-
-  if (confirmation) {
-    return (
-      <AuthFrame>
-        <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={180} height={78} />
-        <h1 className="serif auth-title">{'📬 ' + translate('confirm.checkTitle')}</h1>
-        <p>
-          {confirmation.orgName
-            ? translate('confirm.checkJoin', { email: confirmation.email, org: confirmation.orgName })
-            : translate('confirm.checkCreate', { email: confirmation.email })}
-        </p>
-        <p className="hint">{translate('confirm.checkSpam')}</p>
-        <button type="button" className="btn" onClick={() => setConfirmation(null)}>
-          {translate('confirm.changeEmail')}
-        </button>
-      </AuthFrame>
-    );
-  }
+  if (confirmation) return <SignupConfirmation confirmation={confirmation} onChangeEmail={() => setConfirmation(null)} />;
 
   const inMobileShell = platform === 'ios' || platform === 'android';
   const nextQuery = after ? `?next=${encodeURIComponent(after)}` : '';
@@ -254,14 +152,16 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
       {inMobileShell ? null : (
         <div className="sso">
           {mode === 'signup' && !joining ? companyField(false) : null}
-          <button type="button" className="btn sso-btn" disabled={busy} onClick={() => void singleSignOn('google')}>
-            <GoogleLogo />
-            {translate('auth.withGoogle')}
-          </button>
-          <button type="button" className="btn sso-btn" disabled={busy} onClick={() => void singleSignOn('microsoft')}>
-            <MicrosoftLogo />
-            {translate('auth.withMicrosoft')}
-          </button>
+          <SingleSignOn
+            mode={mode}
+            orgToken={orgToken}
+            company={form.orgName}
+            after={after}
+            busy={busy}
+            onBusy={setBusy}
+            onError={setError}
+            onStatus={setStatus}
+          />
           <div className="sso-or">{translate('auth.orEmail')}</div>
         </div>
       )}
