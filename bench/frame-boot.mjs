@@ -1,16 +1,18 @@
-// The built client's initial load and its time to ready. Prints figures; never passes or fails.
-//   cd web && npm run build && node ../bench/frame-boot.mjs
+// The built client's initial load, its route chunks and its time to ready. Prints figures; never passes or fails.
+//   cd web && npm run build && node ../bench/frame-boot.mjs [dist ...]
+// Each dist named (web/dist when none) is measured in turn, so two builds compare in one run.
 // Initial load: the entry script, its module preloads, the style sheets and the pre-paint script named
 // by dist/index.html, raw and brotli-compressed (quality 11, as the shell embeds them).
+// Route chunks: each screen loaded on demand, with the chunks it pulls in beyond the initial load.
 // Time to ready: from navigation start to the performance mark "tolmur:ready" in Debian's chromium,
 // signed in with a bootstrap of 2,000 conversations, with the boot cache and without it.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { basename, join, resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { root, signedInPage, startService } from './service-double.mjs';
 
-const dist = join(root, 'web/dist');
-const TARGET_BROTLI = 300 * 1024;
+const TARGET_BROTLI = 150 * 1024;
+const TARGET_LATER = 250 * 1024;
 const CONVERSATIONS = 2000;
 const RUNS = 5;
 const HEAVY = {
@@ -23,7 +25,9 @@ const HEAVY = {
 
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
-function initialFiles() {
+const brotliSize = (body) => brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+
+function initialFiles(dist) {
   const html = readFileSync(join(dist, 'index.html'), 'utf8');
   const refs = [
     ...html.matchAll(/<script[^>]*\bsrc="(\/[^"]+)"/g),
@@ -31,7 +35,7 @@ function initialFiles() {
   ].map((m) => m[1]);
   return [...new Set(refs)].map((path) => {
     const body = readFileSync(join(dist, path));
-    const brotli = brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    const brotli = brotliSize(body);
     return { path, kind: path.endsWith('.css') ? 'css' : 'js', raw: body.length, brotli, text: body.toString('utf8') };
   });
 }
@@ -46,11 +50,40 @@ function printSizes(files) {
     console.log(`  ${kind.toUpperCase().padEnd(40)} ${kb(raw).padStart(10)} raw ${kb(br).padStart(10)} brotli`);
   }
   const total = files.reduce((s, f) => s + f.brotli, 0);
-  console.log(`  JS + CSS brotli: ${kb(total)} (target at most ${kb(TARGET_BROTLI)}: ${total <= TARGET_BROTLI ? 'within' : 'OVER'})`);
+  console.log(`  JS + CSS brotli: ${kb(total)} (target at most ${kb(TARGET_BROTLI)} now: ${total <= TARGET_BROTLI ? 'within' : 'OVER'}; ${kb(TARGET_LATER)} as subsystems land: ${total <= TARGET_LATER ? 'within' : 'OVER'})`);
   const inside = Object.entries(HEAVY)
     .filter(([, marker]) => files.some((f) => marker.test(f.text)))
     .map(([name]) => name);
   console.log(`  on-demand modules found in the initial load: ${inside.length ? inside.join(', ') : 'none'}`);
+}
+
+/** The static imports of a built chunk, as asset paths. */
+function chunkImports(dist, path) {
+  const text = readFileSync(join(dist, path), 'utf8');
+  return [...text.matchAll(/(?:from|import)\s*"\.\/([^"]+\.js)"/g)].map((m) => `/assets/${m[1]}`);
+}
+
+/** Every screen chunk loaded on demand, with the size it adds to what the initial load holds. */
+function printRouteChunks(dist, initial) {
+  const have = new Set(initial.map((f) => f.path));
+  const screens = readdirSync(join(dist, 'assets')).filter((name) => /(Screen|Page|Pages|Screens)-[\w-]+\.js$/.test(name));
+  const rows = screens.map((name) => {
+    const seen = new Set();
+    const queue = [`/assets/${name}`];
+    while (queue.length) {
+      const path = queue.pop();
+      if (seen.has(path) || have.has(path)) continue;
+      seen.add(path);
+      queue.push(...chunkImports(dist, path));
+    }
+    const own = brotliSize(readFileSync(join(dist, 'assets', name)));
+    const added = [...seen].reduce((sum, path) => sum + brotliSize(readFileSync(join(dist, path))), 0);
+    return { name: name.replace(/-[\w-]+\.js$/, ''), own, added };
+  });
+  console.log('Route chunks (brotli; "with its chunks" adds what it loads beyond the initial load)');
+  for (const row of rows.sort((a, b) => b.added - a.added)) {
+    console.log(`  ${row.name.padEnd(40)} ${kb(row.own).padStart(10)} own ${kb(row.added).padStart(10)} with its chunks`);
+  }
 }
 
 /** The double's own bootstrap with 2,000 more group conversations in the user's home workspace. */
@@ -82,7 +115,7 @@ async function timeToReady(page) {
   return page.evaluate(() => performance.getEntriesByName('tolmur:ready')[0].startTime);
 }
 
-async function measureReady() {
+async function measureReady(dist) {
   const service = await startService(dist);
   const { browser, page } = await signedInPage(service, widen);
   try {
@@ -109,5 +142,12 @@ async function measureReady() {
   }
 }
 
-printSizes(initialFiles());
-await measureReady();
+const dists = process.argv.slice(2).map((d) => resolve(d));
+for (const dist of dists.length ? dists : [join(root, 'web/dist')]) {
+  if (!existsSync(join(dist, 'index.html'))) throw new Error(`no built client in ${dist}`);
+  console.log(`== ${dists.length > 1 ? dist : basename(dist)}`);
+  const initial = initialFiles(dist);
+  printSizes(initial);
+  printRouteChunks(dist, initial);
+  await measureReady(dist);
+}

@@ -14,7 +14,7 @@ export default defineConfig(({ mode }) => ({
   build: {
     outDir: mode === 'harness' ? '../dist-harness' : mode === 'development' ? 'dist-dev' : 'dist',
     emptyOutDir: true,
-    sourcemap: false,
+    sourcemap: process.env.TOLMUR_SOURCEMAP === "1",
     target: 'es2022',
     rollupOptions: {
       output: {

@@ -1,6 +1,6 @@
 // Token refresh and sign-out in Chromium against the double: one refresh shared by concurrent
 // requests, tabs of a shell refreshing one after the other, a 401 and its retry, and sign-out.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { describe, expect, inject, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';

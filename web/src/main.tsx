@@ -9,6 +9,7 @@ import { MailProviderIcon, WhatsAppIcon } from './mail/ProviderIcons';
 import { applyTextSize, initTheme } from './frame/theme';
 import { installAudioUnlock } from './frame/notices';
 import { dispatchNotice } from './app/notices/dispatch';
+import { installProviderRecordPruning } from './calls/providerRecordPruning';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
@@ -18,6 +19,7 @@ providePaneIcons({
   whatsapp: (size) => <WhatsAppIcon size={size} />,
 });
 installAudioUnlock();
+installProviderRecordPruning(clientStore);
 // The page renders while the session is being established.
 void clientStore.start();
 applyTextSize();

@@ -1,6 +1,5 @@
-import { Fragment, useEffect, useRef, type ReactNode } from 'react';
+import { Fragment, Suspense, useEffect, useRef, type ReactNode } from 'react';
 import { useClientStore } from '../core/store/clientStore';
-import { ConfirmSignupScreen, InviteScreen, McpAuthorizeScreen } from './auth/AccountLinkScreens';
 import { AuthScreen } from './auth/AuthScreen';
 import { SsoReturnScreen } from './auth/SsoReturnScreen';
 import { markOnce } from '../conversations/markOnce';
@@ -18,6 +17,7 @@ import { MessageBubbles, useDocumentTitle } from '../frame/notices';
 import { UpdateBar } from '../frame/updates/UpdateBar';
 import { RouteScreen } from './RouteScreen';
 import { safeNextPath } from './nextPath';
+import { lazyScreen, ScreenLoading } from '../frame/screens/lazyScreen';
 import { getQueryParam, navigate, parseRoute, usePathname, withBase, type Route, type RouteName } from '../frame/router';
 
 /** The routes an anonymous user may open. */
@@ -36,6 +36,13 @@ export const publicRoutes: ReadonlySet<RouteName> = new Set<RouteName>([
 ]);
 
 type Status = 'loading' | 'anonymous' | 'ready';
+
+// Pages reached only from a mailed or shared link load when one is opened.
+const ConfirmSignupScreen = lazyScreen(() => import('./auth/AccountLinkScreens'), 'ConfirmSignupScreen');
+const InviteScreen = lazyScreen(() => import('./auth/AccountLinkScreens'), 'InviteScreen');
+const McpAuthorizeScreen = lazyScreen(() => import('./auth/AccountLinkScreens'), 'McpAuthorizeScreen');
+
+const onDemand = (screen: ReactNode) => <Suspense fallback={<ScreenLoading />}>{screen}</Suspense>;
 
 function loginPathFor(route: Route, path: string): string {
   if (path === '/') return '/login';
@@ -94,13 +101,13 @@ function chooseScreen(status: Status, route: Route): ReactNode {
   }
   if (status === 'loading') return <StartScreen />;
   if (route.name === 'sso') return <SsoReturnScreen />;
-  if (route.name === 'confirmSignup') return <ConfirmSignupScreen token={route.token ?? ''} />;
-  if (route.name === 'invite') return <InviteScreen token={route.token ?? ''} />;
+  if (route.name === 'confirmSignup') return onDemand(<ConfirmSignupScreen token={route.token ?? ''} />);
+  if (route.name === 'invite') return onDemand(<InviteScreen token={route.token ?? ''} />);
   if (status === 'anonymous') {
     return <AuthScreen mode={route.name === 'signup' ? 'signup' : 'login'} after={safeNextPath()} />;
   }
   if (route.name === 'login' || route.name === 'signup') return null;
-  if (route.name === 'mcpAuthorize') return <McpAuthorizeScreen />;
+  if (route.name === 'mcpAuthorize') return onDemand(<McpAuthorizeScreen />);
   return (
     <AppLayout route={route}>
       <RouteScreen route={route} />

@@ -1,37 +1,45 @@
-import type { ReactNode } from 'react';
-import { AgentsScreen } from '../assistant/AgentsScreen';
-import { AgendaScreen } from '../calls/AgendaScreen';
-import { CallsScreen } from '../calls/CallsScreen';
-import { AlertsScreen } from '../conversations/AlertsScreen';
-import { CommunityScreen } from '../conversations/CommunityScreen';
-import { OrganizeScreen } from '../conversations/OrganizeScreen';
-import { SavedLinksScreen } from '../conversations/SavedLinksScreen';
-import { ScheduledScreen } from '../conversations/ScheduledScreen';
-import { ShareScreen } from '../conversations/ShareScreen';
-import { FilesScreen } from '../files/FilesScreen';
-import { NotesScreen } from '../files/NotesScreen';
+import { Suspense, type ReactNode } from 'react';
 import { SignedScreenLazy } from '../files/SignedScreenLazy';
-import { DirectsScreen } from '../groups/DirectsScreen';
-import { GroupsScreen } from '../groups/GroupsScreen';
-import { OversightScreen } from '../groups/OversightScreen';
-import { ReadOnlyScreen } from '../groups/ReadOnlyScreen';
-import { TraceScreen } from '../groups/TraceScreen';
-import { MailScreen } from '../mail/MailScreen';
-import { WaChatScreen } from '../mail/WaChatScreen';
-import { WhatsAppScreen } from '../mail/WhatsAppScreen';
-import { IssuesScreen } from '../tasks/IssuesScreen';
-import { ConversationPage } from './grid/ConversationPage';
-import { GridScreen } from './grid/GridScreen';
-import { InboxScreen } from './home/InboxScreen';
-import { SpacesScreen } from './home/SpacesScreen';
-import { TodayScreen } from './home/TodayScreen';
-import { WorkspaceScreen } from './home/WorkspaceScreen';
-import { PeopleScreen } from './people/PeopleScreen';
 import type { Route } from '../frame/router';
-import { SettingsScreen } from './settings/SettingsScreen';
+import { lazyScreen, ScreenLoading } from '../frame/screens/lazyScreen';
 
-/** The screen of a signed-in route; screens given an id are built anew for each id. */
+// Each route's screens come in a chunk of their own, so the first load holds boot, sign-in and the layout.
+const AgentsScreen = lazyScreen(() => import('../assistant/AgentsScreen'), 'AgentsScreen');
+const AgendaScreen = lazyScreen(() => import('../calls/AgendaScreen'), 'AgendaScreen');
+const CallsScreen = lazyScreen(() => import('../calls/CallsScreen'), 'CallsScreen');
+const AlertsScreen = lazyScreen(() => import('../conversations/AlertsScreen'), 'AlertsScreen');
+const CommunityScreen = lazyScreen(() => import('../conversations/CommunityScreen'), 'CommunityScreen');
+const OrganizeScreen = lazyScreen(() => import('../conversations/OrganizeScreen'), 'OrganizeScreen');
+const SavedLinksScreen = lazyScreen(() => import('../conversations/SavedLinksScreen'), 'SavedLinksScreen');
+const ScheduledScreen = lazyScreen(() => import('../conversations/ScheduledScreen'), 'ScheduledScreen');
+const ShareScreen = lazyScreen(() => import('../conversations/ShareScreen'), 'ShareScreen');
+const FilesScreen = lazyScreen(() => import('../files/FilesScreen'), 'FilesScreen');
+const NotesScreen = lazyScreen(() => import('../files/NotesScreen'), 'NotesScreen');
+const DirectsScreen = lazyScreen(() => import('../groups/DirectsScreen'), 'DirectsScreen');
+const GroupsScreen = lazyScreen(() => import('../groups/GroupsScreen'), 'GroupsScreen');
+const OversightScreen = lazyScreen(() => import('../groups/OversightScreen'), 'OversightScreen');
+const ReadOnlyScreen = lazyScreen(() => import('../groups/ReadOnlyScreen'), 'ReadOnlyScreen');
+const TraceScreen = lazyScreen(() => import('../groups/TraceScreen'), 'TraceScreen');
+const MailScreen = lazyScreen(() => import('../mail/MailScreen'), 'MailScreen');
+const WaChatScreen = lazyScreen(() => import('../mail/WaChatScreen'), 'WaChatScreen');
+const WhatsAppScreen = lazyScreen(() => import('../mail/WhatsAppScreen'), 'WhatsAppScreen');
+const IssuesScreen = lazyScreen(() => import('../tasks/IssuesScreen'), 'IssuesScreen');
+const ConversationPage = lazyScreen(() => import('./grid/ConversationPage'), 'ConversationPage');
+const GridScreen = lazyScreen(() => import('./grid/GridScreen'), 'GridScreen');
+const InboxScreen = lazyScreen(() => import('./home/InboxScreen'), 'InboxScreen');
+const SpacesScreen = lazyScreen(() => import('./home/SpacesScreen'), 'SpacesScreen');
+const TodayScreen = lazyScreen(() => import('./home/TodayScreen'), 'TodayScreen');
+const WorkspaceScreen = lazyScreen(() => import('./home/WorkspaceScreen'), 'WorkspaceScreen');
+const PeopleScreen = lazyScreen(() => import('./people/PeopleScreen'), 'PeopleScreen');
+const SettingsScreen = lazyScreen(() => import('./settings/SettingsScreen'), 'SettingsScreen');
+
+/** The screen of a signed-in route, shown once its chunk is loaded. */
 export function RouteScreen({ route }: { route: Route }): ReactNode {
+  return <Suspense fallback={<ScreenLoading />}>{screenOf(route)}</Suspense>;
+}
+
+/** Screens given an id are built anew for each id. */
+function screenOf(route: Route): ReactNode {
   const id = route.id ?? '';
   switch (route.name) {
     case 'inbox':

@@ -73,8 +73,9 @@ describe('dndMenuItem', () => {
     expect(setDnd.mock.calls[0][0]).toBeNull();
   });
 
-  it('"Todas las noches" opens the sleep-hours dialog', () => {
+  it('"Todas las noches" opens the sleep-hours dialog', async () => {
     pick(dndMenuItem(null, NOW), 'Todas las noches').onSelect!();
+    await vi.dynamicImportSettled();
     expect(currentOverlay()).not.toBeNull();
   });
 });

@@ -4,8 +4,7 @@ import type { Me, SleepHours } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../frame/kit';
-import { openOverlay, showToast, type MenuItem } from '../frame/overlays';
-import { SleepHoursDialog } from './SleepHoursDialog';
+import { openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
 import { deviceTimeZone, sleepSummaryText } from './sleepHours';
 import { isUntilForever, tomorrowAtEight, untilForever, untilText } from './untilTimes';
 
@@ -77,7 +76,7 @@ export function dndMenuItem(dndUntil: string | null | undefined, now = new Date(
       label: translate('sleep.title'),
       icon: '🛌',
       hint: sleepSummaryText(clientStore.getState().data?.me.sleep) ?? undefined,
-      onSelect: () => openOverlay((close) => <SleepHoursDialog onClose={close} />),
+      onSelect: () => void openOverlayFrom(() => import('./SleepHoursDialog'), (dialogs, close) => <dialogs.SleepHoursDialog onClose={close} />),
     },
   ];
   return {

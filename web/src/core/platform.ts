@@ -79,3 +79,12 @@ export const platform: Platform = detectPlatform(environment);
 export const isDesktop: boolean = platform === 'windows' || platform === 'macos';
 export const browserLanguage: 'es' | 'en' = browserLanguageOf(pageLanguages());
 export const deviceName: string = deviceNameFor(platform, browserLanguage, environment.userAgent);
+
+/** The page's Web Storage, or nothing where the browser denies it (private modes, sandboxed frames). */
+export function pageStorage(name: 'localStorage' | 'sessionStorage'): Storage | undefined {
+  try {
+    return globalThis[name];
+  } catch {
+    return undefined;
+  }
+}

@@ -1,18 +1,12 @@
 import { lazy, Suspense } from 'react';
-import { translate } from '../frame/i18n';
+import { ScreenLoading } from '../frame/screens/lazyScreen';
 
 const SignedScreen = lazy(() => import('./signed/SignedScreen'));
 
 /** The signed-documents screen, loaded when first opened. */
 export function SignedScreenLazy() {
   return (
-    <Suspense
-      fallback={
-        <div className="page">
-          <p className="hint">{translate('common.loading')}</p>
-        </div>
-      }
-    >
+    <Suspense fallback={<ScreenLoading />}>
       <SignedScreen />
     </Suspense>
   );

@@ -6,13 +6,6 @@ import { clientStore } from '../../core/store/clientStore';
 import { AuthScreen } from './AuthScreen';
 import { show, type Shown } from '../../frame/testing/render';
 
-type Previews = {
-  previewOrgInvitation?: (token: string) => Promise<unknown>;
-  previewInvitation?: (token: string) => Promise<unknown>;
-};
-// Own properties set here shadow the store's members; deleting them brings the members back.
-const store = clientStore as unknown as Previews;
-
 let screen: Shown;
 const $ = <T extends HTMLElement = HTMLElement>(selector: string) => screen.$<T>(selector);
 const type = (selector: string, value: string) => screen.type(selector, value);

@@ -1,7 +1,11 @@
+import { Suspense } from 'react';
 import { translate } from '../../frame/i18n';
 import type { RouteName } from '../../frame/router';
-import { GridWorkspace } from './GridWorkspace';
 import { useGridSideOpen, useWideScreen } from '../../frame/grid/hooks';
+import { lazyScreen } from '../../frame/screens/lazyScreen';
+
+// The workspace and its gestures load with the first grid shown, beside a page or as one.
+const GridWorkspace = lazyScreen(() => import('./GridWorkspace'), 'GridWorkspace');
 
 /** Whether the grid shows beside the page: its toggle is on, the window wide, and the page mail or WhatsApp. */
 export function useGridSideShown(route: RouteName): boolean {
@@ -13,7 +17,9 @@ export function useGridSideShown(route: RouteName): boolean {
 export function GridSide() {
   return (
     <aside className="grid-side" aria-label={translate('nav.grid')}>
-      <GridWorkspace id={null} side />
+      <Suspense fallback={null}>
+        <GridWorkspace id={null} side />
+      </Suspense>
     </aside>
   );
 }

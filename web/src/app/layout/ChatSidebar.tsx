@@ -1,7 +1,6 @@
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { Suspense, useEffect, useRef, useState, type RefObject } from 'react';
 import type { Bootstrap } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { MessageSearchResults } from '../../calls/MessageSearchResults';
 import { DndStrip } from '../../conversations/dnd';
 import { NotificationPrompt } from '../../frame/notices/NotificationPrompt';
 import { ConversationList, DirectsList, InboxList, MentionsInbox } from '../../groups/ConversationLists';
@@ -13,6 +12,7 @@ import { QuickSearchResults } from '../quick/QuickSearchResults';
 import { quickSearchKeys, quickSearchShortcut } from '../../frame/quick/platform';
 import type { QuickSection } from '../../frame/quick/search';
 import { type Route } from '../../frame/router';
+import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { matchesHomeFilter, readHomeFilter, storeHomeFilter, type HomeFilter } from '../../frame/layout/homeFilter';
 import { mentionTotal } from './railCounts';
 import { useSidebarTab } from './sidebarTab';
@@ -74,13 +74,18 @@ function activeItem(route: Route): string | null {
   return null;
 }
 
+// The message search runs once something is typed, so its results load then.
+const MessageSearchResults = lazyScreen(() => import('../../calls/MessageSearchResults'), 'MessageSearchResults');
+
 function ResultsWithMessages({ query }: { query: string }) {
   const results = useQuickSearch(query);
   const hasQuick = results.people.length + results.groups.length + results.chats.length > 0;
   return (
     <>
       <QuickSearchResults query={query} order={SIDEBAR_ORDER} withMessages />
-      <MessageSearchResults query={query} hasQuick={hasQuick} />
+      <Suspense fallback={null}>
+        <MessageSearchResults query={query} hasQuick={hasQuick} />
+      </Suspense>
     </>
   );
 }

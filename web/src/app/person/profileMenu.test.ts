@@ -46,10 +46,11 @@ describe('profile menu', () => {
     expect(profileMenuItems().map((i) => i.label)).toContain('Correo');
   });
 
-  it('opens the profile dialog from both the edit and the photo entries', () => {
+  it('opens the profile dialog from both the edit and the photo entries', async () => {
     for (const label of ['Editar perfil', 'Cambiar foto']) {
       closeOverlay();
       find(profileMenuItems(), label).onSelect!();
+      await vi.dynamicImportSettled();
       expect(currentOverlay()).not.toBeNull();
     }
     closeOverlay();

@@ -9,7 +9,7 @@ import { openContextMenu, showToast, type MenuItem } from '../../frame/overlays'
 import { updatePersonalPreferences } from '../../frame/preferences';
 import { accentColor, themePreference, themePreferences, type ThemePreference } from '../../frame/theme';
 import { navigate } from '../../frame/router';
-import { openProfileEditor } from '../../frame/person/ProfileEditor';
+import { openProfileEditor } from '../../frame/person/openProfileEditor';
 
 type AvailabilityMode = 'available' | 'busy' | 'focus' | 'dnd' | 'rest';
 

@@ -1,20 +1,19 @@
 import { clientStore } from '../../core/store/clientStore';
-import { ComposeDialog } from '../../conversations/ComposeDialog';
 import { openEventEditor, openNewRoomDialog, startInstantRoom } from '../../calls/meetingActions';
-import { JoinByCodeDialog } from '../../groups/JoinByCodeDialog';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
-import { PickMailDialog } from '../../mail/PickMailDialog';
-import { NewIssueDialog } from '../../tasks/NewIssueDialog';
 import { translate } from '../../frame/i18n';
 import { postableConversations } from '../../frame/kit';
-import { isDialogShown, openContextMenu, openOverlay, type MenuItem } from '../../frame/overlays';
+import { isDialogShown, openContextMenu, openOverlayFrom, type MenuItem } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { quickSearchKeys, quickSearchShortcut } from '../../frame/quick/platform';
 import './quick.css';
 
 /** The new-chat dialog, as the overlay. */
 export function openComposeDialog(): void {
-  openOverlay((close) => <ComposeDialog onClose={close} />);
+  void openOverlayFrom(
+    () => import('../../conversations/ComposeDialog'),
+    (dialogs, close) => <dialogs.ComposeDialog onClose={close} />,
+  );
 }
 
 /** Ctrl+K or Cmd+K (no Shift, no Alt) opens the new-chat dialog unless a dialog is shown. */
@@ -44,7 +43,11 @@ export function quickCreateItems(): MenuItem[] {
       label: translate('issue.newTitle'),
       icon: '◆',
       disabled: !postable,
-      onSelect: () => openOverlay((close) => <NewIssueDialog onClose={close} onCreated={openIssueTarget} />),
+      onSelect: () =>
+        void openOverlayFrom(
+          () => import('../../tasks/NewIssueDialog'),
+          (dialogs, close) => <dialogs.NewIssueDialog onClose={close} onCreated={openIssueTarget} />,
+        ),
     },
   ];
   if (calls) {
@@ -55,11 +58,11 @@ export function quickCreateItems(): MenuItem[] {
   }
   items.push({ label: translate(calls ? 'quick.schedule' : 'cal.newTitle'), icon: '📅', onSelect: () => openEventEditor() });
   if (mail) {
-    items.push({ label: translate('mail.bringOne'), icon: '✉', onSelect: () => openOverlay((close) => <PickMailDialog onClose={close} />) });
+    items.push({ label: translate('mail.bringOne'), icon: '✉', onSelect: () => void openOverlayFrom(() => import('../../mail/PickMailDialog'), (dialogs, close) => <dialogs.PickMailDialog onClose={close} />) });
   }
   items.push(
     { divider: true },
-    { label: translate('join.title'), icon: '⌗', onSelect: () => openOverlay((close) => <JoinByCodeDialog onClose={close} />) },
+    { label: translate('join.title'), icon: '⌗', onSelect: () => void openOverlayFrom(() => import('../../groups/JoinByCodeDialog'), (dialogs, close) => <dialogs.JoinByCodeDialog onClose={close} />) },
   );
   return items;
 }

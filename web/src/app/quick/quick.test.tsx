@@ -158,6 +158,7 @@ describe('shortcuts and the search field', () => {
     const first = key({ key: 'K', ctrlKey: true });
     onComposeShortcut(first);
     expect(first.defaultPrevented).toBe(true);
+    await vi.dynamicImportSettled();
     const shown = currentOverlay();
     expect(shown).not.toBeNull();
     await act(async () => root.render(<Modal title="x" onClose={() => {}} />));

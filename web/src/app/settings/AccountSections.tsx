@@ -6,7 +6,7 @@ import { errorText, translate } from '../../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../../frame/kit';
 import { LogoutButton } from '../layout/LogoutButton';
 import { openOverlay, showToast } from '../../frame/overlays';
-import { openProfileEditor } from '../../frame/person/ProfileEditor';
+import { openProfileEditor } from '../../frame/person/openProfileEditor';
 import { navigate } from '../../frame/router';
 import { administeredOrgs } from './administered';
 import { SectionTitle, SettingsRow, SwitchRow } from './SettingsRows';

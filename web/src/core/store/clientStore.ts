@@ -17,50 +17,16 @@
 //   CallRequestsLayer, IssueRequestsLayer, MessageRequestsLayer, TimedRequestsLayer, MailRequestsLayer,
 //   SettingsRequestsLayer, AdminRequestsLayer (*Requests.ts)   the feature requests, over the merges above
 // A further group adds its layer under SocketLayer (or over the previous top when it needs the events).
-import { dropOtherUserAttempts } from '../../calls/meetingAttempts';
-import { dropOtherUserProof } from '../../calls/providerProof';
 import { serviceOrigin } from '../helpers';
 import { openKvStore } from '../kv';
 import { forwardNotice } from '../notices';
-import { deviceName, platform } from '../platform';
+import { deviceName, pageStorage, platform } from '../platform';
 import { refreshTokenStoreFor } from '../refreshTokenStore';
 import { shellBridge } from '../shellBridge';
 import { AdminRequestsLayer } from './adminRequests';
 import { makeUseClientStore } from './useClientStore';
 
 export class ClientStore extends AdminRequestsLayer {}
-
-function pageStorage(name: 'localStorage' | 'sessionStorage'): Storage | undefined {
-  try {
-    return globalThis[name];
-  } catch {
-    return undefined;
-  }
-}
-
-/**
- * Provider proofs and pending meeting attempts of another user (or of anybody, once signed out) must
- * not outlive a change of user on this browser.
- */
-function pruneProviderRecords(store: ClientStore): () => void {
-  return () => {
-    const { status, data } = store.getState();
-    const userId = status === 'anonymous' ? null : data?.me.id;
-    if (userId === undefined) return;
-    try {
-      const session = pageStorage('sessionStorage');
-      if (session) dropOtherUserProof(session, userId);
-    } catch {
-      // Storage denied: nothing to clean.
-    }
-    try {
-      const local = pageStorage('localStorage');
-      if (local) dropOtherUserAttempts(local, userId);
-    } catch {
-      // Storage denied: nothing to clean.
-    }
-  };
-}
 
 export const clientStore = new ClientStore({
   onNotice: forwardNotice,
@@ -70,6 +36,5 @@ export const clientStore = new ClientStore({
   storage: openKvStore(),
   secrets: refreshTokenStoreFor(platform, shellBridge(), pageStorage('localStorage')),
 });
-clientStore.subscribe(pruneProviderRecords(clientStore));
 
 export const useClientStore = makeUseClientStore(clientStore);

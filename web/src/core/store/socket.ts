@@ -1,7 +1,7 @@
 // The real-time channel: one socket.io connection per signed-in session, authenticated with the access
 // token at every connection attempt, carrying the service's events in and typing and messages out.
 // The library's own reconnection carries it across network gaps; `ready` brings the store up to date.
-import { io, type Socket } from 'socket.io-client';
+import type { Socket } from 'socket.io-client';
 import { socketEvents } from '../contract/constants';
 import type { AccountEvent, ConversationEvent, TypingEvent } from '../events';
 import { OutboxLayer } from './outbox';
@@ -10,6 +10,24 @@ const SOCKET_PATH = '/api/socket.io';
 const TOKEN_MARGIN_MS = 30_000;
 const RECONNECT_BASE_MS = 500;
 const RECONNECT_MAX_MS = 8000;
+
+type SocketLibrary = typeof import('socket.io-client');
+
+// The channel library is needed only once signed in, so it stays out of the first page load.
+let library: SocketLibrary | null = null;
+let loading: Promise<SocketLibrary> | null = null;
+
+/** Loads the channel library once; the first connection waits for it. */
+export function loadSocketLibrary(): Promise<SocketLibrary> {
+  loading ??= import('socket.io-client').then(
+    (module) => (library = module),
+    (err: unknown) => {
+      loading = null;
+      throw err;
+    },
+  );
+  return loading;
+}
 
 export abstract class SocketLayer extends OutboxLayer {
   /** Refusals as "unauthorized" since the channel was last ready; spaces out reconnections that keep failing. */
@@ -22,8 +40,21 @@ export abstract class SocketLayer extends OutboxLayer {
   /** Opens the channel when none exists. */
   protected override connect(): void {
     if (this.socket) return;
+    if (!library) {
+      const generation = this.sessionGeneration;
+      this.set({ connection: 'connecting' });
+      loadSocketLibrary().then(
+        () => {
+          if (generation === this.sessionGeneration) this.connect();
+        },
+        () => {
+          if (generation === this.sessionGeneration) this.set({ connection: 'offline' });
+        },
+      );
+      return;
+    }
     this.refusedInARow = 0;
-    const socket: Socket = io(this.opts.baseUrl || globalThis.location?.origin, {
+    const socket: Socket = library.io(this.opts.baseUrl || globalThis.location?.origin, {
       path: SOCKET_PATH,
       transports: ['websocket', 'polling'],
       auth: (handOver) => {

@@ -4,6 +4,7 @@ import type { Bootstrap, Conversation } from '../entities';
 import { MemoryKvStore } from '../kv';
 import type { StoreNotice } from '../notices';
 import { ClientStore } from '../store/clientStore';
+import { loadSocketLibrary } from '../store/socket';
 import { fakeService, tokens } from './fakeService';
 import type { FakeSocket } from './fakeSocket';
 
@@ -42,6 +43,8 @@ export async function signedInStore(
   sockets: FakeSocket[],
   options: { boot?: Bootstrap; routes?: Parameters<typeof fakeService>[0] } = {},
 ) {
+  // Loaded ahead, so the channel opens within the sign-in as it does once the page has it.
+  await loadSocketLibrary();
   const notices: StoreNotice[] = [];
   const storage = new MemoryKvStore();
   await storage.set('device:id', DEVICE_ID);

@@ -186,6 +186,6 @@ export function ProfileEditor({ onClose }: { onClose: () => void }) {
   );
 }
 
-export function openProfileEditor(): void {
+export function showProfileEditor(): void {
   openOverlay((close) => <ProfileEditor onClose={close} />);
 }

@@ -1,7 +1,8 @@
-import { beforeEach, describe, expect, it } from 'vitest';
-import type { Bootstrap } from '../entities';
-import { clientStore } from './clientStore';
-import { initialClientState } from './state';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Bootstrap } from '../core/entities';
+import { clientStore } from '../core/store/clientStore';
+import { initialClientState } from '../core/store/state';
+import { installProviderRecordPruning } from './providerRecordPruning';
 
 const PROOF = 'tolmur:meeting-proof';
 const ATTEMPTS = 'tolmur:meeting-attempts';
@@ -12,7 +13,12 @@ function leaveRecordsOf(userId: string) {
   localStorage.setItem(ATTEMPTS, JSON.stringify({ userId, attempts: {} }));
 }
 
-describe('the single store instance', () => {
+describe('provider record pruning on the store', () => {
+  let uninstall: () => void;
+  beforeAll(() => {
+    uninstall = installProviderRecordPruning(clientStore);
+  });
+  afterAll(() => uninstall());
   beforeEach(() => {
     clientStore.set(initialClientState());
     sessionStorage.clear();
@@ -40,5 +46,13 @@ describe('the single store instance', () => {
     clientStore.set({ status: 'anonymous' });
     expect(sessionStorage.getItem(PROOF)).toBeNull();
     expect(localStorage.getItem(ATTEMPTS)).toBeNull();
+  });
+
+  it('leaves the records alone once uninstalled', () => {
+    uninstall();
+    leaveRecordsOf('u2');
+    clientStore.set({ status: 'anonymous' });
+    expect(sessionStorage.getItem(PROOF)).not.toBeNull();
+    uninstall = installProviderRecordPruning(clientStore);
   });
 });
