@@ -53,4 +53,25 @@ describe('the built page', () => {
     expect(font).toMatch(/^Manrope, system-ui/);
     await context.close();
   });
+
+  it('names the colour emoji faces in every type stack, Noto last, before the generic family', async () => {
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    await page.goto(serviceUrl() + '/login');
+    await page.waitForSelector('form button[type="submit"]');
+    const stacks = await page.evaluate(() =>
+      ['--sans', '--serif', '--mono'].map((token) => {
+        const probe = document.createElement('span');
+        probe.style.fontFamily = `var(${token})`;
+        document.body.append(probe);
+        const family = getComputedStyle(probe).fontFamily;
+        probe.remove();
+        return family;
+      }),
+    );
+    for (const stack of stacks) {
+      expect(stack).toMatch(/"Apple Color Emoji", "Segoe UI Emoji", "Segoe UI Symbol", "Noto Color Emoji", (sans-serif|serif|monospace)$/);
+    }
+    await context.close();
+  });
 });
