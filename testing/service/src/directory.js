@@ -1,6 +1,10 @@
 // Who and what the double knows: organizations, people (with their passwords), workspaces and
 // conversations, with fixed ids so tests can name them. Rebuilt from scratch at every reset.
 import { defineSlice, state } from './state.js';
+import { call, conversation, message as messageAt, person, seedClock } from './records.js';
+import { addDemo } from './demo.js';
+
+export { call, conversation };
 
 export const ids = {
   orgAndes: '0a000000-0000-4000-8000-000000000001',
@@ -21,109 +25,13 @@ export const ids = {
   callOps: '0e000000-0000-4000-8000-000000000001',
 };
 
-/** The password of every seeded person; long enough for the sign-up rule of 10 characters. */
-export const FIXTURE_PASSWORD = 'clave-segura-2026';
-
 /** An organization invitation that sign-up accepts as `orgInviteToken`. */
 export const ORG_INVITE_TOKEN = 'org-invite-andes-0001';
 
-const SLEEP = { on: false, start: '22:00', end: '07:00', tz: 'America/Bogota', tzAuto: true };
-
-function person(id, name, email, orgId, extra = {}) {
-  return {
-    id,
-    name,
-    email,
-    kind: 'human',
-    orgId,
-    title: null,
-    area: null,
-    guest: false,
-    guestUntil: null,
-    sleep: SLEEP,
-    password: FIXTURE_PASSWORD,
-    features: { calls: true, mail: true },
-    ...extra,
-  };
-}
-
-function at(minutesAgo) {
-  return new Date(Date.UTC(2026, 8, 29, 15, 0, 0) - minutesAgo * 60_000).toISOString();
-}
-
-function message(conversationId, seq, authorId, body, minutesAgo) {
-  return {
-    id: `${conversationId.slice(0, 24)}${String(seq).padStart(12, '0')}`,
-    conversationId,
-    seq,
-    kind: 'text',
-    authorId,
-    body,
-    createdAt: at(minutesAgo),
-    editedAt: null,
-    deletedAt: null,
-    replyTo: null,
-    attachments: [],
-    mentions: [],
-    refs: [],
-    reactions: [],
-    topicId: null,
-  };
-}
-
-/** A call that has just begun, as the service keeps it before anyone's devices join. */
-export function call(id, conversationId, kind, startedBy, startedAt, extra = {}) {
-  return {
-    id,
-    conversationId,
-    kind,
-    startedBy,
-    startedAt,
-    endedAt: null,
-    activeUserIds: [],
-    guests: [],
-    names: {},
-    roomId: null,
-    myDevices: [],
-    transcribing: false,
-    hasTranscript: false,
-    ringingUserIds: [],
-    invited: [],
-    invitedUserIds: [],
-    devices: {},
-    ...extra,
-  };
-}
-
-export function conversation(id, kind, name, workspaceId, memberIds, extra = {}) {
-  return {
-    id,
-    kind,
-    name,
-    workspaceId,
-    parentId: null,
-    parentMessageId: null,
-    parentMessageSeq: null,
-    deriveKind: null,
-    deriveReason: null,
-    returnedAt: null,
-    memberIds,
-    adminIds: [memberIds[0]],
-    createdBy: memberIds[0],
-    historyFromSeq: 0,
-    linkPreviews: 'large',
-    linkCount: 0,
-    avatarUrl: null,
-    level: null,
-    internalOrgId: null,
-    sideIssueId: null,
-    lastEventSeq: 0,
-    ...extra,
-  };
-}
-
-function seed() {
+function seed({ demo }) {
   const { ana, bruno, carla, diego, agentQx, orgAndes, orgCaribe } = ids;
+  const at = seedClock(demo);
+  const message = (...fields) => messageAt(at, ...fields);
   const people = [
     person(ana, 'Ana Restrepo', 'ana@andes.test', orgAndes, { title: 'Jefa de operaciones', area: 'Operaciones' }),
     person(bruno, 'Bruno Salazar', 'bruno@andes.test', orgAndes, { title: 'Coordinador de flota' }),
@@ -200,9 +108,11 @@ function seed() {
       devices: { [bruno]: [{ deviceKey: 'brunoweb', platform: 'web', label: 'Navegador' }] },
     }),
   };
+  const directory = { people, organizations, workspaces, conversations, messages, reads, prefs, calls };
+  if (demo) addDemo(directory, at);
   // Every seeded message was one `message.created` event of its conversation.
-  for (const c of conversations) c.lastEventSeq = messages[c.id]?.length ?? 0;
-  return { people, organizations, workspaces, conversations, messages, reads, prefs, calls };
+  for (const c of directory.conversations) c.lastEventSeq = directory.messages[c.id]?.length ?? 0;
+  return directory;
 }
 
 defineSlice('directory', seed);

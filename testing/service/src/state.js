@@ -12,8 +12,10 @@ export function defineSlice(name, init) {
   state[name] = init({ demo: seedDemo });
 }
 
+/** Chooses the fixtures of this run; the slices, defined as their modules loaded, are seeded again. */
 export function configureState({ demo }) {
   seedDemo = Boolean(demo);
+  resetState();
 }
 
 export function resetState() {

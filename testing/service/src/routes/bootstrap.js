@@ -4,6 +4,7 @@ import { callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { waInboxFor } from './whatsapp.js';
 import { applyBootstrapOverrides } from './bootstrap-overrides.js';
+import { unreadMentions } from './reads.js';
 
 const API = '/api/v1';
 const PREVIEW_LENGTH = 140;
@@ -59,7 +60,7 @@ export function conversationMeta(conv, userId) {
     lastReadSeq: read.seq,
     readRevision: read.revision,
     unread: Math.max(0, lastMessageSeq - Math.max(read.seq, conv.historyFromSeq)),
-    unreadMentions: 0,
+    unreadMentions: unreadMentions(conv.id, userId, Math.max(read.seq, conv.historyFromSeq)),
     mutedUntil: prefs.mutedUntil ?? null,
     sound: prefs.sound ?? null,
     pinnedAt: prefs.pinnedAt ?? null,

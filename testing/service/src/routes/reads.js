@@ -20,7 +20,7 @@ function markerOf(conversationId, userId) {
 }
 
 /** Unread messages after the marker that mention the person or everyone. */
-function unreadMentions(conversationId, userId, marker) {
+export function unreadMentions(conversationId, userId, marker) {
   return messagesOf(conversationId).filter(
     (m) => m.seq > marker && m.authorId !== userId && (m.mentions ?? []).some((x) => x.userId === userId || x.userId === 'all'),
   ).length;

@@ -3,6 +3,7 @@
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { ids } from '../directory.js';
+import { seedClock } from '../records.js';
 import { requireUser } from '../sessions.js';
 
 const API = '/api/v1';
@@ -17,10 +18,6 @@ export const waIds = {
 };
 
 const CATEGORIES = ['trabajo', 'clientes', 'familia', 'amigos', 'comunidad', 'otros'];
-
-function at(minutesAgo) {
-  return new Date(Date.UTC(2026, 8, 29, 15, 0, 0) - minutesAgo * 60_000).toISOString();
-}
 
 function account(id, ownerId, label, kind, phone) {
   return {
@@ -41,7 +38,7 @@ function account(id, ownerId, label, kind, phone) {
   };
 }
 
-function chat(accountId, jid, name, category, extra = {}) {
+function chat(at, accountId, jid, name, category, extra = {}) {
   return {
     accountId,
     jid,
@@ -66,34 +63,35 @@ function chat(accountId, jid, name, category, extra = {}) {
   };
 }
 
-function waMessage(jid, n, fromMe, author, body, minutesAgo) {
+function waMessage(at, jid, n, fromMe, author, body, minutesAgo) {
   return { id: `${jid.split('@')[0]}-${n}`, fromMe, author, body, sentAt: at(minutesAgo), media: null };
 }
 
-function seed() {
+function seed({ demo }) {
+  const at = seedClock(demo);
   const { anaPersonal, anaBusiness, chatBruno, chatFamilia, chatCliente, chatProveedor } = waIds;
   const accounts = [
     account(anaPersonal, ids.ana, 'Ana personal', 'personal', '573009998877'),
     account(anaBusiness, ids.ana, 'Andes ventas', 'business', '573016665544'),
   ];
   const chats = [
-    chat(anaPersonal, chatBruno, 'Bruno Salazar', 'trabajo', {
+    chat(at, anaPersonal, chatBruno, 'Bruno Salazar', 'trabajo', {
       inboxPlace: 'dms', unread: 2, lastPreview: '¿Ya salió el camión?', lastMessageAt: at(12),
     }),
-    chat(anaPersonal, chatFamilia, 'Familia Restrepo', 'familia', { lastPreview: 'Foto del almuerzo' }),
-    chat(anaBusiness, chatCliente, 'Textiles del Norte', 'clientes', {
+    chat(at, anaPersonal, chatFamilia, 'Familia Restrepo', 'familia', { lastPreview: 'Foto del almuerzo' }),
+    chat(at, anaBusiness, chatCliente, 'Textiles del Norte', 'clientes', {
       inboxPlace: 'groups', unread: 1, lastPreview: 'Necesitamos cotización', lastMessageAt: at(45),
     }),
-    chat(anaBusiness, chatProveedor, 'Empaques SAS', 'otros', { lastPreview: 'Factura enviada' }),
+    chat(at, anaBusiness, chatProveedor, 'Empaques SAS', 'otros', { lastPreview: 'Factura enviada' }),
   ];
   const messages = {
     [chatBruno]: [
-      waMessage(chatBruno, 1, false, 'Bruno Salazar', 'Hola Ana', 20),
-      waMessage(chatBruno, 2, false, 'Bruno Salazar', '¿Ya salió el camión?', 12),
+      waMessage(at, chatBruno, 1, false, 'Bruno Salazar', 'Hola Ana', 20),
+      waMessage(at, chatBruno, 2, false, 'Bruno Salazar', '¿Ya salió el camión?', 12),
     ],
-    [chatFamilia]: [waMessage(chatFamilia, 1, false, 'Mamá', 'Foto del almuerzo', 120)],
-    [chatCliente]: [waMessage(chatCliente, 1, false, 'Textiles del Norte', 'Necesitamos cotización', 45)],
-    [chatProveedor]: [waMessage(chatProveedor, 1, true, 'Ana Restrepo', 'Factura enviada', 300)],
+    [chatFamilia]: [waMessage(at, chatFamilia, 1, false, 'Mamá', 'Foto del almuerzo', 120)],
+    [chatCliente]: [waMessage(at, chatCliente, 1, false, 'Textiles del Norte', 'Necesitamos cotización', 45)],
+    [chatProveedor]: [waMessage(at, chatProveedor, 1, true, 'Ana Restrepo', 'Factura enviada', 300)],
   };
   return { accounts, chats, messages };
 }
