@@ -121,6 +121,16 @@ export function findPerson(id) {
   return state.directory.people.find((p) => p.id === id) ?? null;
 }
 
+/** Everyone who shares a workspace or a conversation with the person, the person included. */
+export function contactsOf(userId) {
+  const { workspaces, conversations } = state.directory;
+  const ids = new Set([userId]);
+  for (const group of [...workspaces, ...conversations]) {
+    if (group.memberIds.includes(userId)) group.memberIds.forEach((id) => ids.add(id));
+  }
+  return ids;
+}
+
 export function findPersonByEmail(email) {
   const wanted = String(email ?? '').trim().toLowerCase();
   return state.directory.people.find((p) => p.email && p.email === wanted) ?? null;

@@ -1,6 +1,6 @@
 // GET /bootstrap: everything the signed-in person sees at once, built from the directory.
 import { state } from '../state.js';
-import { callAsSeenBy } from '../directory.js';
+import { callAsSeenBy, contactsOf } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { waInboxFor } from './whatsapp.js';
 import { applyBootstrapOverrides } from './bootstrap-overrides.js';
@@ -73,9 +73,7 @@ export function bootstrapFor(person) {
   const userId = person.id;
   const workspaces = directory.workspaces.filter((w) => w.memberIds.includes(userId));
   const conversations = directory.conversations.filter((c) => c.memberIds.includes(userId));
-  const visibleIds = new Set([userId]);
-  for (const w of workspaces) w.memberIds.forEach((id) => visibleIds.add(id));
-  for (const c of conversations) c.memberIds.forEach((id) => visibleIds.add(id));
+  const visibleIds = contactsOf(userId);
   const people = directory.people.filter((p) => visibleIds.has(p.id));
   const orgIds = new Set(people.map((p) => p.orgId));
   const activeCall = Object.values(directory.calls).find((c) => !c.endedAt && c.activeUserIds.includes(userId));

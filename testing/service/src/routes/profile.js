@@ -5,6 +5,8 @@ import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { randomUUID } from 'node:crypto';
 import { bodyOf } from './feature-kit.js';
+import { contactsOf } from '../directory.js';
+import { publishAccountEvent } from '../socket.js';
 
 const API = '/api/v1';
 // An avatar goes as one raw body, so the ceiling of a plain (not large-file) upload holds.
@@ -60,7 +62,12 @@ export default function registerProfile(app) {
   app.patch(`${API}/me`, (req) => {
     const user = requireUser(req);
     const changes = profileChanges(bodyOf(req));
+    const renamed = changes.name !== undefined && changes.name !== user.name;
     Object.assign(user, changes);
+    // A new name changes what everyone who sees the person is shown; their bootstraps bring it.
+    if (renamed) {
+      for (const id of contactsOf(user.id)) if (id !== user.id) publishAccountEvent(id, { type: 'scope.changed' });
+    }
     return changes;
   });
   app.put(`${API}/me/availability`, (req) => {

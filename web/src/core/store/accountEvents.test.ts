@@ -255,6 +255,23 @@ describe('account events', () => {
     expect(service.to('GET', '/bootstrap')).toHaveLength(2);
   });
 
+  it("scope.changed from the channel brings a person's new name to the people and keeps the chats they share", async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const direct = conversation('c1', { kind: 'direct', memberIds: [ME, 'u-bruno'], unread: 2, lastReadSeq: 8 });
+    let bruno = 'Bruno';
+    const { store, socket } = await signedInStore(sockets, {
+      routes: { 'GET /bootstrap': () => ({ body: bootstrap({ people: [{ id: 'u-bruno', name: bruno }], conversations: [direct] }) }) },
+    });
+    bruno = 'Bruno Díaz';
+    socket().serverEmit('account.event', { type: 'scope.changed' });
+    await vi.advanceTimersByTimeAsync(249);
+    expect(store.getState().data?.people?.map((p) => p.name)).toEqual(['Bruno']);
+    await vi.advanceTimersByTimeAsync(1);
+    const data = store.getState().data!;
+    expect(data.people?.map((p) => [p.id, p.name])).toEqual([['u-bruno', 'Bruno Díaz']]);
+    expect(data.conversations.map((c) => [c.id, c.memberIds, c.unread])).toEqual([['c1', [ME, 'u-bruno'], 2]]);
+  });
+
   it('scope.changed reloads the bootstrap and the open tasks, and reminders.changed the reminders', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const { store, service } = await signedInStore(sockets, {
