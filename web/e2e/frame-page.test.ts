@@ -54,23 +54,39 @@ describe('the built page', () => {
     await context.close();
   });
 
-  it('names the colour emoji faces in every type stack, Noto last, before the generic family', async () => {
+  it('draws emoji icons from a colour face while spaces and digits keep the text faces', async () => {
     const context = await newContext(browser);
     const page = await context.newPage();
     await page.goto(serviceUrl() + '/login');
     await page.waitForSelector('form button[type="submit"]');
-    const stacks = await page.evaluate(() =>
-      ['--sans', '--serif', '--mono'].map((token) => {
+    const stacks = await page.evaluate(() => {
+      const measure = (family: string, text: string) => {
         const probe = document.createElement('span');
-        probe.style.fontFamily = `var(${token})`;
+        probe.style.cssText = `font-family: ${family}; font-size: 40px; white-space: pre; position: absolute`;
+        probe.textContent = text;
         document.body.append(probe);
-        const family = getComputedStyle(probe).fontFamily;
+        const result = { width: probe.getBoundingClientRect().width, family: getComputedStyle(probe).fontFamily };
         probe.remove();
-        return family;
-      }),
-    );
-    for (const stack of stacks) {
-      expect(stack).toMatch(/"Apple Color Emoji", "Segoe UI Emoji", "Segoe UI Symbol", "Noto Color Emoji", (sans-serif|serif|monospace)$/);
+        return result;
+      };
+      return ([['--sans', 'sans-serif'], ['--serif', 'serif'], ['--mono', 'monospace']] as const).map(([token, generic]) => {
+        const stack = `var(${token})`;
+        const family = measure(stack, '').family;
+        const textFaces = family.slice(0, family.indexOf(', "Apple Color Emoji"'));
+        return {
+          family,
+          generic,
+          spaced: measure(stack, ' 0 1 ').width,
+          textSpaced: measure(textFaces, ' 0 1 ').width,
+          bell: measure(stack, '\u{1F514}').width,
+          missing: measure(stack, '\u{10FFFD}').width,
+        };
+      });
+    });
+    for (const s of stacks) {
+      expect(s.family).toMatch(new RegExp(`, ${s.generic}, "Apple Color Emoji", "Segoe UI Emoji", "Segoe UI Symbol", "Noto Color Emoji"$`));
+      expect(s.spaced).toBe(s.textSpaced);
+      expect(s.bell).not.toBe(s.missing);
     }
     await context.close();
   });
