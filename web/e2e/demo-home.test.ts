@@ -22,4 +22,14 @@ describe('the demo', () => {
     expect(await page.locator('.today-summary').textContent()).toMatch(/^\d+ mensajes nuevos en \d+ conversaciones/);
     await page.context().close();
   });
+
+  it("opening a chat leaves the list's row titles as they were", async () => {
+    const page = await layoutPage(browser, { base: demo.url });
+    const titleSizes = () => page.locator('.side-conv .conv-title').evaluateAll((els) => els.map((el) => getComputedStyle(el).fontSize));
+    const before = await titleSizes();
+    await page.locator('.side-conv:not(.is-wa)').nth(2).click();
+    await page.locator('.conv-head .conv-title').waitFor();
+    expect(await titleSizes()).toEqual(before);
+    await page.context().close();
+  });
 });
