@@ -1,5 +1,5 @@
 // The live call of each conversation, kept consistent whatever order answers and events arrive in.
-import type { Call } from '../entities';
+import type { Bootstrap, Call } from '../entities';
 import { SessionLayer } from './session';
 
 const ACTIVE_CALLS_TTL_MS = 3000;
@@ -8,6 +8,18 @@ export abstract class CallsLayer extends SessionLayer {
   /** This device's short name in calls: the loaded device id reduced to safe characters, at most 8; empty before it is loaded. */
   get deviceKey(): string {
     return this.deviceId.replace(/[^A-Za-z0-9_-]/g, '').slice(0, 8);
+  }
+
+  /** The bootstrap names the user's own live call. */
+  override async loadBootstrap(): Promise<Bootstrap> {
+    const data = await super.loadBootstrap();
+    if (data.myActiveCall) this.putCall(data.myActiveCall);
+    return data;
+  }
+
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    if (this.state.data?.features?.calls) this.whenIdleInSession(generation, () => this.loadActiveCalls());
   }
 
   /** Merges one call into `calls`: an older call's end never clears a newer live one. */

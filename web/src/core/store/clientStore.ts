@@ -9,14 +9,18 @@
 //   IssuesLayer (issues.ts)            tasks and the task inbox
 //   TopicsLayer, MailLayer, MeLayer (topics.ts, mail.ts, me.ts)  merges of topics, mails, WhatsApp inbox, me
 //   TimedLayer (timed.ts)              reminders, scheduled messages and calendar events
-//   ... the conversation groups (notices, read markers, event application, windows, outbox)
+//   ... the conversation groups (notices, read markers, event application, windows)
 //   SocketLayer (socket.ts)            the socket channel; it sits over the conversation groups
+//   OutboxLayer (outbox.ts)            queued messages, delivered over the channel or by REST
 //   ConversationEventsLayer (conversationEvents.ts)  conv.event and typing
 //   AccountEventsLayer (accountEvents.ts)            account.event
 //   FilesLayer (files.ts)              uploads, private media downloads, storage figures
 //   CallRequestsLayer, IssueRequestsLayer, MessageRequestsLayer, TimedRequestsLayer, MailRequestsLayer,
 //   SettingsRequestsLayer, AdminRequestsLayer (*Requests.ts)   the feature requests, over the merges above
 // A further group adds its layer under SocketLayer (or over the previous top when it needs the events).
+// The session's lifecycle runs through every layer (StoreCore's resetOnSignOut, readyState, afterSignIn,
+// keptThroughSignOut): a layer overrides the steps it has a part in and calls its parent, so the session
+// names only its own fields and a new layer joins sign-in and sign-out without an edit elsewhere.
 import { serviceOrigin } from '../helpers';
 import { openKvStore } from '../kv';
 import { forwardNotice } from '../notices';

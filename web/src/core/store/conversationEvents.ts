@@ -4,13 +4,13 @@
 import type { Conversation, Message } from '../entities';
 import type { ConversationEvent, TypingEvent } from '../events';
 import { isQuietTime } from '../quietTime';
-import { SocketLayer } from './socket';
+import { OutboxLayer } from './outbox';
 
 const TYPING_MS = 4000;
 /** A mute further ahead than this counts as a mute for ever: it silences mentions too. */
 const MUTE_HORIZON_MS = 31_622_400_000;
 
-export abstract class ConversationEventsLayer extends SocketLayer {
+export abstract class ConversationEventsLayer extends OutboxLayer {
   override onConversationEvent(event: ConversationEvent): void {
     const meta = this.state.data?.conversations.find((c) => c.id === event.conversationId);
     if (!meta) {

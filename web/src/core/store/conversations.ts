@@ -189,8 +189,13 @@ export abstract class ConversationsLayer extends EventApplyLayer {
     }
   }
 
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    void this.prefetch().catch(() => {});
+  }
+
   /** After sign-in, when the page is idle: opens up to 8 unread or pinned conversations, two at a time. */
-  override prefetch(): Promise<void> {
+  prefetch(): Promise<void> {
     const generation = this.sessionGeneration;
     return new Promise<void>((resolve) => whenIdle(() => resolve())).then(() => {
       const data = this.state.data;

@@ -48,11 +48,7 @@ export abstract class StoreCore {
 
   setConv(conversationId: string, patch: Partial<ConversationState>): void {
     const previous = this.state.conversations[conversationId] ?? emptyConversationState();
-    const next = { ...previous, ...patch };
-    this.set({ conversations: { ...this.state.conversations, [conversationId]: next } });
-    if (next.loaded && ('messages' in patch || 'lastEventSeq' in patch)) {
-      this.markConversationDirty(conversationId);
-    }
+    this.set({ conversations: { ...this.state.conversations, [conversationId]: { ...previous, ...patch } } });
   }
 
   /** The session generation and the signed-in user's id: "3:u1", or "3:" while nobody is signed in. */
@@ -60,6 +56,25 @@ export abstract class StoreCore {
     return `${this.sessionGeneration}:${this.state.data?.me.id ?? ''}`;
   }
 
-  /** The conversation's messages changed: it is written at the next persist. */
-  protected abstract markConversationDirty(conversationId: string): void;
+  // The session's lifecycle runs through every layer: each one overrides the steps it has a part in,
+  // calls its parent first, and touches only its own fields, so a new layer needs no edit elsewhere.
+
+  /** Sign-out: the layer ends its timers, channels and bookkeeping of the session. */
+  protected resetOnSignOut(): void {}
+
+  /**
+   * Sign-in, before the store turns "ready": the layer reads what it keeps of the user on this device
+   * and returns its part of the first ready state.
+   */
+  protected async readyState(_userId: string): Promise<Partial<ClientState>> {
+    return {};
+  }
+
+  /** Sign-in, once the store is "ready": the layer starts its own work of the session of that generation. */
+  protected afterSignIn(_generation: number): void {}
+
+  /** The layer's kv keys of the user that a sign-out the user did not ask for leaves in place. */
+  protected keptThroughSignOut(_userId: string): string[] {
+    return [];
+  }
 }

@@ -12,8 +12,24 @@ export interface IssueFilter {
 const CLOSED = new Set<Issue['status']>(['done', 'cancelled']);
 
 export abstract class IssuesLayer extends CallsLayer {
+  /** Tasks hidden from the user by an event, with the revision at which each was hidden. */
+  protected issueHiddenRevision = 0;
+  protected issueHiddenAt = new Map<string, number>();
+
   /** Merges fields into a conversation's meta (read markers group). */
   abstract patchConversationMeta(conversationId: string, fields: Partial<Conversation>): void;
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    this.issueHiddenAt = new Map();
+    this.issueHiddenRevision = 0;
+  }
+
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    this.whenIdleInSession(generation, () => this.loadIssues({ open: true }));
+    this.whenIdleInSession(generation, () => this.loadTaskInbox());
+  }
 
   /** Merges tasks into `issues`; a personal task of somebody else is never kept. */
   putIssues(issues: readonly Issue[]): void {

@@ -1,7 +1,7 @@
 // Requests of the mail bridge, the WhatsApp bridge and the private AI side panel. Shared mails are
 // kept in `mails` (a conversation full of mail cards asks for them in batches); the WhatsApp inbox
 // and the mail pins live in the bootstrap.
-import { ApiError } from '../apiError';
+import { ApiError, sessionChangedError } from '../apiError';
 import type { MailPin, SharedMail, WaChat } from '../entities';
 import { TimedRequestsLayer } from './timedRequests';
 
@@ -69,6 +69,15 @@ export abstract class MailRequestsLayer extends TimedRequestsLayer {
   /** Callers waiting for shared mails, by mail id, in the order the ids were first asked. */
   private mailWanted = new Map<string, Waiter[]>();
   private mailTimer: ReturnType<typeof setTimeout> | null = null;
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    if (this.mailTimer) clearTimeout(this.mailTimer);
+    this.mailTimer = null;
+    const waiting = [...this.mailWanted.values()].flat();
+    this.mailWanted = new Map();
+    for (const waiter of waiting) waiter.reject(sessionChangedError());
+  }
 
   private putMails(mails: readonly SharedMail[] | undefined): SharedMail[] {
     return (mails ?? []).map((mail) => this.putMail(mail));

@@ -6,9 +6,10 @@ import { ApiError } from '../apiError';
 import { socketEvents } from '../contract/constants';
 import type { Attachment, ForwardedSource, Mention, Message, MessageRef } from '../entities';
 import { randomId, upsertBySeq } from '../helpers';
-import { ConversationsLayer } from './conversations';
-import { outboxKey } from './session';
-import type { OutboxItem } from './state';
+import { SocketLayer } from './socket';
+import type { ClientState, OutboxItem } from './state';
+
+export const outboxKey = (userId: string) => `u:${userId}:outbox`;
 
 const ACK_TIMEOUT_MS = 8000;
 const TYPING_INTERVAL_MS = 1500;
@@ -73,7 +74,9 @@ export function joinQueues(stored: unknown, held: readonly OutboxItem[]): Outbox
   return [...joined, ...held.filter((i) => !storedIds.has(i.clientMessageId))];
 }
 
-export abstract class OutboxLayer extends ConversationsLayer {
+export abstract class OutboxLayer extends SocketLayer {
+  /** The pending delivery pass. */
+  private flushTimer: ReturnType<typeof setTimeout> | null = null;
   /** A delivery pass is running. */
   protected flushing = false;
   /** A pass was asked for while one ran: another follows it. */
@@ -169,14 +172,33 @@ export abstract class OutboxLayer extends ConversationsLayer {
     await kv.set(outboxKey(userId), this.state.pending);
   }
 
-  protected override joinStoredOutbox(stored: unknown): OutboxItem[] {
+  /** The queue of the earlier page (or session) joined with what this page queued meanwhile. */
+  protected override async readyState(userId: string): Promise<Partial<ClientState>> {
+    const earlier = await super.readyState(userId);
     const identity = this.getSessionIdentity();
-    if (this.outboxJoinedFor === identity) return this.state.pending;
+    const stored = await this.opts.storage.get<unknown>(outboxKey(userId));
+    if (this.getSessionIdentity() !== identity || this.outboxJoinedFor === identity) return { ...earlier, pending: this.state.pending };
     this.outboxJoinedFor = identity;
     const joined = joinQueues(stored, this.state.pending);
     const storedCount = Array.isArray(stored) ? stored.length : 0;
-    if (joined.length !== storedCount) this.storeQueue();
-    return joined;
+    if (joined.length !== storedCount) queueMicrotask(() => this.storeQueue());
+    return { ...earlier, pending: joined };
+  }
+
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    this.scheduleFlush(0);
+  }
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    if (this.flushTimer) clearTimeout(this.flushTimer);
+    this.flushTimer = null;
+  }
+
+  /** A session the service ended leaves the queue for the same user's next sign-in. */
+  protected override keptThroughSignOut(userId: string): string[] {
+    return [...super.keptThroughSignOut(userId), outboxKey(userId)];
   }
 
   /** Changes an item in the state only. */

@@ -103,9 +103,20 @@ export abstract class PersistenceLayer extends RequestLayer {
   /** Loaded conversations whose messages changed since they were last written, in the order marked. */
   protected dirtyConvs = new Set<string>();
 
-  protected override markConversationDirty(conversationId: string): void {
+  /** A loaded conversation whose messages changed is written at the next persist. */
+  override setConv(conversationId: string, patch: Partial<ConversationState>): void {
+    super.setConv(conversationId, patch);
+    if (!this.state.conversations[conversationId]?.loaded || !('messages' in patch || 'lastEventSeq' in patch)) return;
     this.dirtyConvs.add(conversationId);
     this.schedulePersist();
+  }
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    if (this.persistTimer) clearTimeout(this.persistTimer);
+    this.persistTimer = null;
+    this.bootDirty = false;
+    this.dirtyConvs = new Set();
   }
 
   /** One write 5 s after the first change; later changes join it. */

@@ -16,6 +16,15 @@ interface ReadAnswer {
 }
 
 export abstract class ReadMarkersLayer extends NoticesLayer {
+  /** Pending read-marker posts, per conversation. */
+  private readTimers = new Map<string, ReturnType<typeof setTimeout>>();
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    for (const timer of this.readTimers.values()) clearTimeout(timer);
+    this.readTimers = new Map();
+  }
+
   protected meta(conversationId: string): Conversation | undefined {
     return this.state.data?.conversations.find((c) => c.id === conversationId);
   }

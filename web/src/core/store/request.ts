@@ -33,6 +33,11 @@ interface SharedGet {
   promise: Promise<unknown>;
 }
 
+export interface SignOutOptions {
+  /** The user asked for it; otherwise the service ended the session, and the unsent messages stay for the next sign-in. */
+  asked?: boolean;
+}
+
 const REFRESH_MARGIN_MS = 30_000;
 
 export abstract class RequestLayer extends StoreCore {
@@ -46,11 +51,18 @@ export abstract class RequestLayer extends StoreCore {
   /** Renews the access token; true when one is usable afterwards. One attempt is shared by all callers. */
   abstract refresh(): Promise<boolean>;
   /** Local sign-out: the state goes back to anonymous and the user's local data is removed. */
-  abstract handleSignedOut(): Promise<void>;
+  abstract handleSignedOut(options?: SignOutOptions): Promise<void>;
   /** The privacy guard of a request that names WhatsApp chats or accounts, else null. */
   protected abstract waRequestGuard(path: string, json: unknown): WaRequestGuard | null;
   /** Lets an answer confirm which WhatsApp chats are visible; returns the answer, possibly filtered. */
   abstract acceptWaResponse(path: string, answer: unknown): unknown;
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    this.accessToken = null;
+    this.accessExp = 0;
+    this.sharedGets.clear();
+  }
 
   url(path: string): string {
     return `${this.opts.baseUrl}/api/v1${path}`;

@@ -176,7 +176,7 @@ describe('sign-out', () => {
     await store.login('ana@x.test', 'pw');
     for (const key of [`u:${ANA}:outbox`, `u:${ANA}:cache:v1:boot`, `u:${ANA}x:outbox`, 'sso:verifier']) await storage.set(key, 1);
     await storage.set('cache:lastUser', lastUser);
-    await store.handleSignedOut();
+    await store.handleSignedOut({ asked: true });
     expect(await storage.get(`u:${ANA}:outbox`)).toBeUndefined();
     expect(await storage.get(`u:${ANA}:cache:v1:boot`)).toBeUndefined();
     expect(await storage.get(`u:${ANA}x:outbox`)).toBe(1);

@@ -1,14 +1,14 @@
 // The session: how the page starts (from the boot cache, online or offline), the four ways to sign in,
 // sign-out, the bootstrap load that follows every sign-in, and the page's return online or to view.
-import type { Socket } from 'socket.io-client';
 import { readApiError } from '../apiError';
 import { contractVersion } from '../contract/constants';
-import type { Bootstrap, Call, Platform, Reminder, ScheduledMessage, TaskInboxItem, Issue } from '../entities';
+import type { Bootstrap, Platform } from '../entities';
 import { randomId } from '../helpers';
 import { challengeFor, makeVerifier } from '../pkce';
 import { mergeSameUserReads } from '../unread';
 import { LAST_USER_KEY, userPrefix, whenIdle } from './persistence';
-import { initialClientState, type OutboxItem } from './state';
+import type { SignOutOptions } from './request';
+import { initialClientState } from './state';
 import { TokenLayer, type AuthTokens } from './tokens';
 
 /** Sent with every sign-in call. */
@@ -48,7 +48,6 @@ export type SsoProvider = 'google' | 'microsoft';
 
 export const DEVICE_ID_KEY = 'device:id';
 export const SSO_VERIFIER_KEY = 'sso:verifier';
-export const outboxKey = (userId: string) => `u:${userId}:outbox`;
 export const dndKey = (userId: string) => `u:${userId}:dnd`;
 
 const BOOTSTRAP_COALESCE_MS = 250;
@@ -67,34 +66,29 @@ export abstract class SessionLayer extends TokenLayer {
   private deviceLoad: Promise<string> | null = null;
   protected bootstrapTimer: ReturnType<typeof setTimeout> | null = null;
   protected lastBootstrapAt = 0;
-  /** The socket channel, made once per signed-in session. */
-  protected socket: Socket | null = null;
-  /** The pending outbox pass. */
-  protected flushTimer: ReturnType<typeof setTimeout> | null = null;
-  /** Pending read-marker posts, per conversation. */
-  protected readTimers = new Map<string, ReturnType<typeof setTimeout>>();
-  protected issueHiddenRevision = 0;
-  protected issueHiddenAt = new Map<string, number>();
   /** Message numbers seen beyond the read marker, per "<userId>:<conversationId>". */
   protected seenAheadByConv = new Map<string, Set<number>>();
   protected hiddenAt = 0;
   private pageListening = false;
 
-  // What the calls, tasks and timed-lists groups give the session.
-  abstract putCall(call: Call): void;
-  abstract loadActiveCalls(): Promise<unknown>;
-  abstract loadIssues(filter: { open?: boolean }): Promise<Issue[]>;
-  abstract loadTaskInbox(): Promise<TaskInboxItem[]>;
-  abstract loadReminders(): Promise<Reminder[]>;
-  abstract loadScheduled(): Promise<ScheduledMessage[]>;
-
-  // The socket channel, the outbox and the background prefetch join the session through these.
-  protected connect?(): void;
+  // The outbox and the conversation windows join the page's return through these.
   protected scheduleFlush?(delayMs: number): void;
-  protected prefetch?(): Promise<void>;
   protected catchUp?(conversationId: string): Promise<void>;
-  /** The outbox of the earlier page joined with what this page queued meanwhile. */
-  protected abstract joinStoredOutbox(stored: unknown): OutboxItem[];
+
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    if (this.bootstrapTimer) clearTimeout(this.bootstrapTimer);
+    this.bootstrapTimer = null;
+    this.needsLogin = false;
+    this.lastBootstrapAt = 0;
+  }
+
+  /** Starts the work when the page is next idle, still in the same session; its failure is ignored. */
+  protected whenIdleInSession(generation: number, work: () => Promise<unknown>): void {
+    whenIdle(() => {
+      if (generation === this.sessionGeneration) void work().catch(() => {});
+    });
+  }
 
   /** Begins the session at page start; never rejects, and never leaves the page loading. */
   async start(): Promise<void> {
@@ -287,65 +281,30 @@ export abstract class SessionLayer extends TokenLayer {
     const generation = this.sessionGeneration;
     const data = await this.loadBootstrap();
     this.assertSession(generation);
-    const stored = await this.opts.storage.get<unknown>(outboxKey(data.me.id));
+    const kept = await this.readyState(data.me.id);
     this.assertSession(generation);
-    this.set({ status: 'ready', pending: this.joinStoredOutbox(stored) });
+    this.set({ ...kept, status: 'ready' });
     this.needsLogin = false;
     await this.device();
     this.assertSession(generation);
-    this.connect?.();
-    this.scheduleFlush?.(0);
-    whenIdle(() => {
-      if (generation !== this.sessionGeneration) return;
-      const ignore = (work: Promise<unknown>) => void work.catch(() => {});
-      ignore(this.loadReminders());
-      ignore(this.loadScheduled());
-      ignore(this.loadIssues({ open: true }));
-      ignore(this.loadTaskInbox());
-      if (this.state.data?.features?.calls) ignore(this.loadActiveCalls());
-    });
-    void this.prefetch?.().catch(() => {});
+    this.afterSignIn(generation);
   }
 
   /** Signs out on the service and locally; the local sign-out does not wait for the service. */
   async logout(): Promise<void> {
     const call = this.raw('/auth/logout', { method: 'POST', json: {} }).catch(() => undefined);
-    await this.handleSignedOut();
+    await this.handleSignedOut({ asked: true });
     await call;
   }
 
-  /** Local sign-out: everything of the session ends, and the user's data leaves this device. */
-  async handleSignedOut(): Promise<void> {
+  /**
+   * Local sign-out: everything of the session ends, and the user's data leaves this device, except
+   * what the layers keep for the next sign-in when the user did not ask to leave.
+   */
+  async handleSignedOut({ asked = false }: SignOutOptions = {}): Promise<void> {
     const userId = this.state.data?.me.id;
     this.sessionGeneration += 1;
-    this.refreshing = null;
-    this.issueHiddenAt = new Map();
-    this.issueHiddenRevision = 0;
-    this.waPrivacyEpoch = 0;
-    this.waResetEpoch = new Map();
-    this.waJidEpoch = new Map();
-
-    const socket = this.socket;
-    this.socket = null;
-    if (socket) {
-      socket.removeAllListeners();
-      socket.disconnect();
-    }
-    this.accessToken = null;
-    this.accessExp = 0;
-
-    for (const timer of [this.bootstrapTimer, this.flushTimer, this.persistTimer, ...this.readTimers.values()]) {
-      if (timer) clearTimeout(timer);
-    }
-    this.bootstrapTimer = null;
-    this.flushTimer = null;
-    this.persistTimer = null;
-    this.readTimers = new Map();
-    this.bootDirty = false;
-    this.dirtyConvs = new Set();
-    this.sharedGets.clear();
-    this.needsLogin = false;
-    this.lastBootstrapAt = 0;
+    this.resetOnSignOut();
 
     // A whole new record: no WhatsApp privacy, no local do-not-disturb mark.
     this.state = { ...initialClientState(), status: 'anonymous' };
@@ -355,7 +314,10 @@ export abstract class SessionLayer extends TokenLayer {
     if (!userId) return;
     const kv = this.opts.storage;
     try {
+      const keys = asked ? [] : this.keptThroughSignOut(userId);
+      const kept = await Promise.all(keys.map(async (key) => [key, await kv.get<unknown>(key)] as const));
       await kv.clearPrefix(userPrefix(userId));
+      for (const [key, value] of kept) if (value !== undefined) await kv.set(key, value);
       if ((await kv.get<unknown>(LAST_USER_KEY)) === userId) await kv.del(LAST_USER_KEY);
     } catch {
       // The sign-out itself is complete; a store that cannot be written holds nothing new.
@@ -406,7 +368,6 @@ export abstract class SessionLayer extends TokenLayer {
 
     const data: Bootstrap = { ...answer, me, conversations, waInbox };
     this.set({ data, dndLocalOnly });
-    if (answer.myActiveCall) this.putCall(answer.myActiveCall);
     this.bootDirty = true;
     this.schedulePersist();
 

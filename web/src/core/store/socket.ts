@@ -1,10 +1,11 @@
 // The real-time channel: one socket.io connection per signed-in session, authenticated with the access
-// token at every connection attempt, carrying the service's events in and typing and messages out.
+// token at every connection attempt, carrying the service's events in and typing and messages out
+// (the outbox, over this layer, sends through it).
 // The library's own reconnection carries it across network gaps; `ready` brings the store up to date.
 import type { Socket } from 'socket.io-client';
 import { socketEvents } from '../contract/constants';
 import type { AccountEvent, ConversationEvent, TypingEvent } from '../events';
-import { OutboxLayer } from './outbox';
+import { ConversationsLayer } from './conversations';
 
 const SOCKET_PATH = '/api/socket.io';
 const TOKEN_MARGIN_MS = 30_000;
@@ -29,7 +30,9 @@ export function loadSocketLibrary(): Promise<SocketLibrary> {
   return loading;
 }
 
-export abstract class SocketLayer extends OutboxLayer {
+export abstract class SocketLayer extends ConversationsLayer {
+  /** The channel, made once per signed-in session. */
+  protected socket: Socket | null = null;
   /** Refusals as "unauthorized" since the channel was last ready; spaces out reconnections that keep failing. */
   private refusedInARow = 0;
 
@@ -37,8 +40,22 @@ export abstract class SocketLayer extends OutboxLayer {
   abstract onAccountEvent(event: AccountEvent): void;
   abstract onTyping(event: TypingEvent): void;
 
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    const socket = this.socket;
+    this.socket = null;
+    if (!socket) return;
+    socket.removeAllListeners();
+    socket.disconnect();
+  }
+
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    this.connect();
+  }
+
   /** Opens the channel when none exists. */
-  protected override connect(): void {
+  protected connect(): void {
     if (this.socket) return;
     if (!library) {
       const generation = this.sessionGeneration;

@@ -9,6 +9,12 @@ const HELD_SCHEDULED = new Set<ScheduledMessage['status']>(['pending', 'sending'
 const bySendAt = (a: ScheduledMessage, b: ScheduledMessage) => (a.sendAt < b.sendAt ? -1 : a.sendAt > b.sendAt ? 1 : 0);
 
 export abstract class TimedLayer extends MeLayer {
+  protected override afterSignIn(generation: number): void {
+    super.afterSignIn(generation);
+    this.whenIdleInSession(generation, () => this.loadReminders());
+    this.whenIdleInSession(generation, () => this.loadScheduled());
+  }
+
   async loadReminders(): Promise<Reminder[]> {
     const answer = await this.request<{ reminders: Reminder[] }>('/reminders');
     this.set({ reminders: answer.reminders });

@@ -24,6 +24,11 @@ export abstract class TokenLayer extends WaPrivacyLayer {
   /** The last refresh failed because the service could not be reached. */
   protected refreshNetworkError = false;
 
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    this.refreshing = null;
+  }
+
   async applyAuth(tokens: AuthTokens): Promise<void> {
     this.accessToken = tokens.accessToken;
     const exp = Date.parse(tokens.accessExpiresAt);

@@ -32,6 +32,13 @@ export abstract class WaPrivacyLayer extends PersistenceLayer {
   protected waJidEpoch = new Map<string, number>();
   protected waPrivacyListeners = new Set<(event: WaPrivacyEvent) => void>();
 
+  protected override resetOnSignOut(): void {
+    super.resetOnSignOut();
+    this.waPrivacyEpoch = 0;
+    this.waResetEpoch = new Map();
+    this.waJidEpoch = new Map();
+  }
+
   private privacyOf(accountId: string): WaPrivacyState | undefined {
     return this.state.waPrivacy?.[accountId];
   }
