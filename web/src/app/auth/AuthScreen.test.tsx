@@ -107,4 +107,19 @@ describe('AuthScreen', () => {
     screen = await show('/signup?org=tok&next=%2Fagenda', <AuthScreen mode="signup" after="/agenda" />);
     expect($('.auth-switch a')!.getAttribute('href')).toBe('/login?next=%2Fagenda');
   });
+
+  it.each([
+    ['es', 'Tus mensajes sin enviar se enviarán al volver a entrar.'],
+    ['en', 'Your unsent messages will be sent when you sign in again.'],
+  ] as const)('after a sign-out the service caused, says in %s that the unsent messages wait, and shows why the start ended', async (language, note) => {
+    setLanguage(language);
+    clientStore.set({ status: 'anonymous', unsentKept: true, startError: new Error('The database connection is closing.') });
+    try {
+      screen = await show('/login', <AuthScreen mode="login" after={null} />);
+      expect($('.auth-unsent')!.textContent).toBe(note);
+      expect($('[role="alert"]')!.textContent).toBe('The database connection is closing.');
+    } finally {
+      clientStore.set({ unsentKept: undefined, startError: undefined });
+    }
+  });
 });

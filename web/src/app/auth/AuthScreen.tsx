@@ -4,7 +4,7 @@ import { getQueryParam, navigate, withBase } from '../../frame/router';
 import { AppLink } from '../../frame/screens/ScreenPage';
 import { ApiError } from '../../core/apiError';
 import { platform } from '../../core/platform';
-import { clientStore } from '../../core/store/clientStore';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { AuthFrame, TextField } from './authKit';
 import { SignupConfirmation, type PendingConfirmation } from './SignupConfirmation';
 import { SingleSignOn } from './SingleSignOn';
@@ -41,6 +41,10 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
   const [status, setStatus] = useState('');
   const [confirmation, setConfirmation] = useState<PendingConfirmation | null>(null);
   const [busy, setBusy] = useState(false);
+  // What ended the last session, until the user acts on this page.
+  const startError = useClientStore((s) => s.startError);
+  const unsentKept = useClientStore((s) => s.unsentKept);
+  const shownError = error || (startError && !busy ? errorText(startError) : '');
   const set = (field: keyof Form) => (value: string) => setForm((f) => ({ ...f, [field]: value }));
 
   useEffect(() => {
@@ -191,15 +195,16 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
           minLength={mode === 'signup' ? 10 : 1}
           hint={mode === 'signup' ? translate('auth.passwordHint') : undefined}
         />
-        {error ? (
+        {shownError ? (
           <p className="error" role="alert">
-            {error}
+            {shownError}
           </p>
         ) : status ? (
           <p className="hint" role="status">
             {status}
           </p>
         ) : null}
+        {unsentKept ? <p className="hint auth-unsent">{translate('auth.unsentKept')}</p> : null}
         <button type="submit" className="btn primary" disabled={busy || (joining && preview?.valid === false)}>
           {submitLabel}
         </button>

@@ -208,6 +208,20 @@ describe('personal settings', () => {
     expect(await storage.get(`u:${ME}:dnd`)).toBeUndefined();
   });
 
+  it('setDnd failing after the session changed leaves the next user\'s record and device value alone', async () => {
+    const { store, storage } = readyStore(boot({ me: { id: ME, name: 'Ana', dndUntil: '2026-09-29T20:00:00.000Z' } }));
+    let answer!: () => void;
+    fakeService({ 'PUT /me/dnd': () => new Promise((done) => (answer = () => done(failWith(404, 'not_found')()))) });
+    const setting = store.setDnd('2026-09-30T08:00:00.000Z');
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    await store.handleSignedOut({ asked: true });
+    store.set({ status: 'ready', data: boot({ me: { id: 'u-bruno', name: 'Bruno', dndUntil: null } }) });
+    answer();
+    await expect(setting).rejects.toMatchObject({ code: 'session_changed' });
+    expect(store.getState().data!.me).toMatchObject({ id: 'u-bruno', dndUntil: null });
+    expect(await storage.get('u:u-bruno:dnd')).toBeUndefined();
+  });
+
   it('setConversationPrefs with only a sound leaves the pin and mute alone and sends the object as given', async () => {
     const { store } = readyStore(boot({ conversations: [{ id: 'c1', kind: 'group', pinnedAt: 'P', mutedUntil: 'M' }] }));
     const service = fakeService({ 'PUT /conversations/c1/prefs': failWith(500) });
@@ -248,6 +262,29 @@ describe('personal settings', () => {
   });
 });
 
+describe('scheduled messages', () => {
+  it('loadScheduled keeps only the entries still to be sent, by sendAt', async () => {
+    const { store } = readyStore();
+    const entry = (id: string, sendAt: string, status: string) => ({ id, conversationId: 'c1', body: id, sendAt, status });
+    fakeService({
+      'GET /scheduled': () => ({
+        body: {
+          scheduled: [
+            entry('late', '2026-10-03T00:00:00Z', 'pending'),
+            entry('sent', '2026-10-01T00:00:00Z', 'sent'),
+            entry('first', '2026-10-01T00:00:00Z', 'failed'),
+            entry('gone', '2026-10-02T00:00:00Z', 'cancelled'),
+            entry('middle', '2026-10-02T00:00:00Z', 'sending'),
+          ],
+        },
+      }),
+    });
+    const kept = await store.loadScheduled();
+    expect(kept.map((s) => s.id)).toEqual(['first', 'middle', 'late']);
+    expect(store.getState().scheduled).toEqual(kept);
+  });
+});
+
 describe('shared mails', () => {
   const mail = (id: string, fields: Partial<SharedMail> = {}): SharedMail => ({ id, provider: 'google', conversationId: 'c1', ...fields });
 
@@ -273,6 +310,18 @@ describe('shared mails', () => {
     fakeService({ 'GET /mail/shared': failWith(500, 'internal') });
     const outcomes = await Promise.allSettled([store.loadSharedMail('a'), store.loadSharedMail('b')]);
     expect(outcomes.map((o) => o.status)).toEqual(['rejected', 'rejected']);
+  });
+
+  it('a batch still waiting at sign-out is never asked, and its callers fail as "session_changed"', async () => {
+    vi.useFakeTimers();
+    const { store } = readyStore();
+    const service = fakeService({ 'GET /mail/shared': () => ({ body: { emails: [mail('a')] } }) });
+    const asked = store.loadSharedMail('a');
+    const outcome = asked.catch((e: unknown) => e);
+    await store.handleSignedOut({ asked: true });
+    await vi.advanceTimersByTimeAsync(100);
+    expect(service.sent.filter((r) => r.path.startsWith('/mail/shared'))).toEqual([]);
+    expect(await outcome).toMatchObject({ code: 'session_changed' });
   });
 
   it('a comment answer keeps the held scheduled reply', async () => {

@@ -45,6 +45,8 @@ export abstract class RequestLayer extends StoreCore {
   protected accessToken: string | null = null;
   /** When the access token expires, ms since the epoch. */
   protected accessExp = 0;
+  /** The refresh in flight, shared by all callers. */
+  protected refreshing: Promise<boolean> | null = null;
   /** Shared GET results by path with query. */
   protected sharedGets = new Map<string, SharedGet>();
 
@@ -61,6 +63,7 @@ export abstract class RequestLayer extends StoreCore {
     super.resetOnSignOut();
     this.accessToken = null;
     this.accessExp = 0;
+    this.refreshing = null;
     this.sharedGets.clear();
   }
 
@@ -102,7 +105,9 @@ export abstract class RequestLayer extends StoreCore {
     };
     guard?.check();
 
-    if (this.accessToken && Date.now() > this.accessExp - REFRESH_MARGIN_MS) {
+    // Without a token, a refresh in flight (the page's start) brings one: going out before it would
+    // only earn a 401.
+    if (this.accessToken ? Date.now() > this.accessExp - REFRESH_MARGIN_MS : this.refreshing !== null) {
       await this.refresh();
       check();
     }

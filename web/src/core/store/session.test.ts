@@ -75,6 +75,23 @@ describe('refresh', () => {
     expect(current()).toBe('rt-2');
   });
 
+  it('holds a request made without a token until the refresh in flight settles, and sends it with the new token', async () => {
+    const { store } = makeStore();
+    let release!: () => void;
+    const service = fakeService({
+      'POST /auth/refresh': () => new Promise((done) => (release = () => done({ body: tokens('tok-2') }))),
+      'GET /things': () => ({ body: {} }),
+    });
+    void store.refresh();
+    const answer = store.request('/things');
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'));
+    await new Promise((done) => setTimeout(done, 10));
+    expect(service.to('GET', '/things')).toEqual([]);
+    release();
+    await answer;
+    expect(service.to('GET', '/things').map((r) => r.headers.authorization)).toEqual(['Bearer tok-2']);
+  });
+
   it('drops the access token when the service refuses', async () => {
     const { store } = makeStore();
     await store.applyAuth(tokens('old'));
@@ -186,6 +203,68 @@ describe('sign-out', () => {
     expect(log.at(-1)).toBeNull();
     expect(store.getState()).toMatchObject({ status: 'anonymous', data: null, connection: 'offline' });
     expect('waPrivacy' in store.getState()).toBe(false);
+  });
+});
+
+describe('sign-out the user did not ask for', () => {
+  const queued = { clientMessageId: 'q1', conversationId: 'c1', body: 'uno', replyTo: null, forwarded: null, createdAt: '', attempts: 0, status: 'pending', nextAttemptAt: 0 };
+  const refused = { status: 401, body: { error: { code: 'unauthorized', message: 'Sesión no válida' } } };
+  type Setup = { store: ClientStore; storage: MemoryKvStore };
+
+  async function signedInWithQueue({ store, storage }: Setup) {
+    fakeService({ ...signedIn(), 'POST /auth/refresh': () => refused, 'POST /auth/logout': () => ({ status: 204 }), 'GET /things': () => refused });
+    await storage.set(`u:${ANA}:outbox`, [queued]);
+    await store.login('ana@x.test', 'pw');
+    await storage.set(`u:${ANA}:cache:v1:boot`, 1);
+  }
+
+  async function cachedStartWithQueue({ storage }: Setup) {
+    fakeService({ 'POST /auth/refresh': () => refused });
+    await storage.set('cache:lastUser', ANA);
+    await storage.set(`u:${ANA}:cache:v1:boot`, { v: 1, userId: ANA, savedAt: '', data: bootstrap() });
+    await storage.set(`u:${ANA}:outbox`, [queued]);
+  }
+
+  it.each([
+    ['the user signs out', signedInWithQueue, (s: Setup) => s.store.logout(), false],
+    ['a 401 the refresh cannot mend', signedInWithQueue, (s: Setup) => s.store.request('/things').catch(() => {}), true],
+    ['the refresh is refused at a start on cached data', cachedStartWithQueue, (s: Setup) => s.store.start(), true],
+  ])('%s: the stored outbox stays only when not asked for, and the sign-in screen is told', async (_label, setup, act, kept) => {
+    const made = makeStore();
+    await setup(made);
+    await act(made);
+    const { store, storage } = made;
+    expect(store.getState().status).toBe('anonymous');
+    expect(await storage.get(`u:${ANA}:cache:v1:boot`)).toBeUndefined();
+    expect(await storage.get(`u:${ANA}:outbox`)).toEqual(kept ? [queued] : undefined);
+    expect(store.getState().unsentKept).toBe(kept ? true : undefined);
+  });
+
+  it('joins the kept outbox at the same user\'s next sign-in and delivers it once', async () => {
+    const made = makeStore();
+    await signedInWithQueue(made);
+    const { store, storage } = made;
+    await store.request('/things').catch(() => {});
+    const stored = { id: 'm1', conversationId: 'c1', seq: 11, authorId: ANA, body: 'uno', clientMessageId: 'q1', createdAt: '' };
+    const service = fakeService({ ...signedIn(), 'POST /conversations/c1/messages': () => ({ body: { message: stored } }) });
+    await store.login('ana@x.test', 'pw');
+    expect(store.getState().pending.map((i) => i.clientMessageId)).toEqual(['q1']);
+    expect(store.getState().unsentKept).toBeFalsy();
+    await vi.waitFor(() => expect(store.getState().pending).toEqual([]));
+    expect(service.to('POST', '/conversations/c1/messages').map((r) => (r.body as { clientMessageId: string }).clientMessageId)).toEqual(['q1']);
+    await vi.waitFor(async () => expect(await storage.get(`u:${ANA}:outbox`)).toEqual([]));
+  });
+});
+
+describe('start', () => {
+  it('ends signed out with the failure shown when, without a cache, the stored outbox cannot be read', async () => {
+    const { store, storage } = makeStore();
+    const failure = new Error('The database connection is closing.');
+    const get = storage.get.bind(storage);
+    vi.spyOn(storage, 'get').mockImplementation((key: string) => (key.endsWith(':outbox') ? Promise.reject(failure) : get(key)));
+    fakeService({ 'POST /auth/refresh': () => ({ body: tokens('tok-1') }), 'GET /bootstrap': () => ({ body: bootstrap() }) });
+    await store.start();
+    expect(store.getState()).toMatchObject({ status: 'anonymous', data: null, startError: failure });
   });
 });
 

@@ -113,12 +113,17 @@ export abstract class SessionLayer extends TokenLayer {
     if (refreshed) {
       try {
         await this.afterLogin();
-      } catch {
+      } catch (error) {
         if (generation !== this.sessionGeneration) return;
-        // Data on screen stays and the session is tried again when the page comes back online or
-        // into view; without any, the sign-in page is the usable page.
-        if (this.state.data) this.needsLogin = true;
-        else this.set({ status: 'anonymous' });
+        // Cached data on screen stays and the session is tried again when the page comes back online
+        // or into view. Without it, the bootstrap may already be in while the store is still loading:
+        // the half-made session ends, and the sign-in page says why.
+        if (cache) {
+          this.needsLogin = true;
+        } else {
+          await this.handleSignedOut();
+          if (this.state.status === 'anonymous') this.set({ startError: error });
+        }
       }
     } else if (cache && this.refreshNetworkError) {
       this.needsLogin = true;
@@ -283,7 +288,7 @@ export abstract class SessionLayer extends TokenLayer {
     this.assertSession(generation);
     const kept = await this.readyState(data.me.id);
     this.assertSession(generation);
-    this.set({ ...kept, status: 'ready' });
+    this.set({ ...kept, status: 'ready', unsentKept: undefined, startError: undefined });
     this.needsLogin = false;
     await this.device();
     this.assertSession(generation);
@@ -304,6 +309,7 @@ export abstract class SessionLayer extends TokenLayer {
   async handleSignedOut({ asked = false }: SignOutOptions = {}): Promise<void> {
     const userId = this.state.data?.me.id;
     this.sessionGeneration += 1;
+    const generation = this.sessionGeneration;
     this.resetOnSignOut();
 
     // A whole new record: no WhatsApp privacy, no local do-not-disturb mark.
@@ -319,6 +325,8 @@ export abstract class SessionLayer extends TokenLayer {
       await kv.clearPrefix(userPrefix(userId));
       for (const [key, value] of kept) if (value !== undefined) await kv.set(key, value);
       if ((await kv.get<unknown>(LAST_USER_KEY)) === userId) await kv.del(LAST_USER_KEY);
+      const unsent = kept.some(([, value]) => Array.isArray(value) && value.length > 0);
+      if (unsent && generation === this.sessionGeneration) this.set({ unsentKept: true });
     } catch {
       // The sign-out itself is complete; a store that cannot be written holds nothing new.
     }

@@ -26,6 +26,8 @@ export abstract class SettingsRequestsLayer extends MailRequestsLayer {
   /** Quiet time follows the new value at once; an account without do-not-disturb keeps it on this device. */
   async setDnd(until: string | null): Promise<DndResult> {
     const previous = this.state.data?.me.dndUntil ?? null;
+    const identity = this.getSessionIdentity();
+    const userId = this.state.data?.me.id;
     this.patchMe({ dndUntil: until });
     try {
       const answer = await this.ask<{ dndUntil: string | null }>('PUT', '/me/dnd', { until });
@@ -33,7 +35,8 @@ export abstract class SettingsRequestsLayer extends MailRequestsLayer {
       this.set({ dndLocalOnly: false });
       return { dndUntil: answer.dndUntil, local: false };
     } catch (error) {
-      const userId = this.state.data?.me.id;
+      // Another session's record is not this call's to write or to put back.
+      if (this.getSessionIdentity() !== identity) throw error;
       if (error instanceof ApiError && error.status === 404 && userId) {
         await this.opts.storage.set(dndKey(userId), until);
         this.set({ dndLocalOnly: true });

@@ -77,6 +77,10 @@ export interface ClientState {
   waPrivacy?: Record<string, WaPrivacyState>;
   /** Do-not-disturb is kept only on this device. */
   dndLocalOnly?: boolean;
+  /** Signed out without asking: the user's unsent messages stay on this device for their next sign-in. */
+  unsentKept?: boolean;
+  /** Signed out because the start could not establish the session: the failure, for the sign-in screen. */
+  startError?: unknown;
 }
 
 export function initialClientState(): ClientState {

@@ -25,8 +25,9 @@ export abstract class TimedLayer extends MeLayer {
   async loadScheduled(): Promise<ScheduledMessage[]> {
     try {
       const answer = await this.request<{ scheduled: ScheduledMessage[] }>('/scheduled');
-      this.set({ scheduled: answer.scheduled });
-      return answer.scheduled;
+      const scheduled = answer.scheduled.filter((s) => HELD_SCHEDULED.has(s.status)).sort(bySendAt);
+      this.set({ scheduled });
+      return scheduled;
     } catch {
       return this.state.scheduled;
     }

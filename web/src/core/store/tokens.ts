@@ -19,15 +19,8 @@ function isAuthTokens(value: unknown): value is AuthTokens {
 }
 
 export abstract class TokenLayer extends WaPrivacyLayer {
-  /** The refresh in flight, shared by all callers. */
-  protected refreshing: Promise<boolean> | null = null;
   /** The last refresh failed because the service could not be reached. */
   protected refreshNetworkError = false;
-
-  protected override resetOnSignOut(): void {
-    super.resetOnSignOut();
-    this.refreshing = null;
-  }
 
   async applyAuth(tokens: AuthTokens): Promise<void> {
     this.accessToken = tokens.accessToken;

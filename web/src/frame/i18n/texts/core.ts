@@ -26,6 +26,7 @@ export const es = {
   'auth.joiningBy': '{name} te invitó a su empresa.',
   'auth.inviteInvalid': 'La invitación a la empresa ya no es válida.',
   'auth.joiningGroups': 'Entras también a {groups}.',
+  'auth.unsentKept': 'Tus mensajes sin enviar se enviarán al volver a entrar.',
 
   'brand.tagline': 'Una sola red entre las empresas con las que trabajas. Cada persona ve su propio alcance.',
 
@@ -78,6 +79,7 @@ export const en: Mirror<typeof es> = {
   'auth.joiningBy': '{name} invited you to their company.',
   'auth.inviteInvalid': 'This company invitation is no longer valid.',
   'auth.joiningGroups': 'You also join {groups}.',
+  'auth.unsentKept': 'Your unsent messages will be sent when you sign in again.',
 
   'brand.tagline': 'One network across the companies you work with. Everyone sees their own scope.',
 
