@@ -124,7 +124,12 @@ async function handleApi(req, res, url) {
     failure = err;
   }
   const isTestControl = url.pathname.startsWith('/__test/');
-  if (options.test && !isTestControl) logRequest({ method: req.method, url: pathAndQuery, headers: req.headers, body });
+  if (options.test && !isTestControl) {
+    const entry = logRequest({ method: req.method, url: pathAndQuery, headers: req.headers, body });
+    res.once('finish', () => {
+      entry.status = res.statusCode;
+    });
+  }
   if (failure) return sendReply(res, errorReply(failure.status ?? 400, failure.code ?? 'bad_request', failure.message));
 
   const script = isTestControl ? null : takeScript(req.method, pathAndQuery, url.pathname);

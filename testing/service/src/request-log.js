@@ -3,10 +3,13 @@
 const entries = [];
 let nextId = 1;
 
+/** Logs one request; its `status` is added once the answer has gone out. */
 export function logRequest({ method, url, headers, body }) {
   let loggedBody = body;
   if (Buffer.isBuffer(body)) loggedBody = { bytes: body.length };
-  entries.push({ id: nextId++, at: Date.now(), method, url, headers: { ...headers }, body: loggedBody });
+  const entry = { id: nextId++, at: Date.now(), method, url, headers: { ...headers }, body: loggedBody };
+  entries.push(entry);
+  return entry;
 }
 
 /** Entries whose url starts with the given prefix (all when none). */

@@ -7,6 +7,8 @@ export interface LoggedRequest {
   url: string;
   headers: Record<string, string>;
   body: unknown;
+  /** The answer's status, once it has gone out. */
+  status?: number;
 }
 
 export interface Script {
