@@ -73,8 +73,12 @@ export abstract class StoreCore {
   /** Sign-in, once the store is "ready": the layer starts its own work of the session of that generation. */
   protected afterSignIn(_generation: number): void {}
 
-  /** The layer's kv keys of the user that a sign-out the user did not ask for leaves in place. */
-  protected keptThroughSignOut(_userId: string): string[] {
+  /**
+   * A sign-out the user did not ask for: the layer's unsent work of the user, as the kv entries to
+   * write back once the user's keys are removed, for the same user's next sign-in. Called while the
+   * signed-out session's state is still in place.
+   */
+  protected async keptThroughSignOut(_userId: string): Promise<[key: string, value: unknown][]> {
     return [];
   }
 }

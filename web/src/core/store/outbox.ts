@@ -196,9 +196,17 @@ export abstract class OutboxLayer extends SocketLayer {
     this.flushTimer = null;
   }
 
-  /** A session the service ended leaves the queue for the same user's next sign-in. */
-  protected override keptThroughSignOut(userId: string): string[] {
-    return [...super.keptThroughSignOut(userId), outboxKey(userId)];
+  /**
+   * A session the service ended leaves the queue, when it still holds items, for the same user's next
+   * sign-in: the stored queue joined with this page's, which is newer (an offline start has not read
+   * the stored one yet).
+   */
+  protected override async keptThroughSignOut(userId: string): Promise<[key: string, value: unknown][]> {
+    const held = this.state.pending;
+    const earlier = await super.keptThroughSignOut(userId);
+    const stored = await this.opts.storage.get<unknown>(outboxKey(userId)).catch(() => undefined);
+    const queue = joinQueues(stored, held);
+    return queue.length > 0 ? [...earlier, [outboxKey(userId), queue]] : earlier;
   }
 
   /** Changes an item in the state only. */

@@ -211,9 +211,9 @@ describe('sign-out the user did not ask for', () => {
   const refused = { status: 401, body: { error: { code: 'unauthorized', message: 'Sesión no válida' } } };
   type Setup = { store: ClientStore; storage: MemoryKvStore };
 
-  async function signedInWithQueue({ store, storage }: Setup) {
+  async function signedInWithQueue({ store, storage }: Setup, queue: unknown[] = [queued]) {
     fakeService({ ...signedIn(), 'POST /auth/refresh': () => refused, 'POST /auth/logout': () => ({ status: 204 }), 'GET /things': () => refused });
-    await storage.set(`u:${ANA}:outbox`, [queued]);
+    await storage.set(`u:${ANA}:outbox`, queue);
     await store.login('ana@x.test', 'pw');
     await storage.set(`u:${ANA}:cache:v1:boot`, 1);
   }
@@ -238,6 +238,15 @@ describe('sign-out the user did not ask for', () => {
     expect(await storage.get(`u:${ANA}:cache:v1:boot`)).toBeUndefined();
     expect(await storage.get(`u:${ANA}:outbox`)).toEqual(kept ? [queued] : undefined);
     expect(store.getState().unsentKept).toBe(kept ? true : undefined);
+  });
+
+  it('keeps no empty outbox and says nothing when no message waits', async () => {
+    const made = makeStore();
+    await signedInWithQueue(made, []);
+    const { store, storage } = made;
+    await store.request('/things').catch(() => {});
+    expect(await storage.get(`u:${ANA}:outbox`)).toBeUndefined();
+    expect(store.getState().unsentKept).toBeUndefined();
   });
 
   it('joins the kept outbox at the same user\'s next sign-in and delivers it once', async () => {

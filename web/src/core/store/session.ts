@@ -310,6 +310,7 @@ export abstract class SessionLayer extends TokenLayer {
     const userId = this.state.data?.me.id;
     this.sessionGeneration += 1;
     const generation = this.sessionGeneration;
+    const keeping = asked || !userId ? Promise.resolve([]) : this.keptThroughSignOut(userId).catch(() => []);
     this.resetOnSignOut();
 
     // A whole new record: no WhatsApp privacy, no local do-not-disturb mark.
@@ -320,13 +321,11 @@ export abstract class SessionLayer extends TokenLayer {
     if (!userId) return;
     const kv = this.opts.storage;
     try {
-      const keys = asked ? [] : this.keptThroughSignOut(userId);
-      const kept = await Promise.all(keys.map(async (key) => [key, await kv.get<unknown>(key)] as const));
+      const kept = await keeping;
       await kv.clearPrefix(userPrefix(userId));
-      for (const [key, value] of kept) if (value !== undefined) await kv.set(key, value);
+      for (const [key, value] of kept) await kv.set(key, value);
       if ((await kv.get<unknown>(LAST_USER_KEY)) === userId) await kv.del(LAST_USER_KEY);
-      const unsent = kept.some(([, value]) => Array.isArray(value) && value.length > 0);
-      if (unsent && generation === this.sessionGeneration) this.set({ unsentKept: true });
+      if (kept.length > 0 && generation === this.sessionGeneration) this.set({ unsentKept: true });
     } catch {
       // The sign-out itself is complete; a store that cannot be written holds nothing new.
     }
