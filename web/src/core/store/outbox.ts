@@ -181,7 +181,7 @@ export abstract class OutboxLayer extends SocketLayer {
     this.outboxJoinedFor = identity;
     const joined = joinQueues(stored, this.state.pending);
     const storedCount = Array.isArray(stored) ? stored.length : 0;
-    if (joined.length !== storedCount) queueMicrotask(() => this.storeQueue());
+    if (joined.length !== storedCount) void this.opts.storage.set(outboxKey(userId), joined).catch(() => {});
     return { ...earlier, pending: joined };
   }
 
