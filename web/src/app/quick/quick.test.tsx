@@ -5,6 +5,7 @@ import type { Bootstrap, Conversation, Person } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
 import { setLanguage } from '../../frame/i18n';
 import { closeOverlay, currentOverlay, Modal } from '../../frame/overlays';
+import { paneGridState } from '../../frame/grid/paneGridStore';
 import { firstResultAction } from '../../frame/quick/actions';
 import { onComposeShortcut, quickCreateItems } from './QuickActions';
 import { openDirectWith } from '../../frame/quick/openDirect';
@@ -83,6 +84,17 @@ describe('quick search', () => {
     expect(onlyPeople.people).toHaveLength(1);
     expect(firstResultAction(search(fixture(), 'zzz'), ['chats', 'groups', 'people'])).toBeNull();
     expect(go).toHaveBeenCalled();
+  });
+});
+
+describe('opening a chat from the search', () => {
+  it.each([
+    ['Enter on a chat', () => firstResultAction(search(fixture(), 'bruno'), ['chats', 'groups', 'people'])?.(), 'dm-bruno'],
+    ['a person with a chat', () => openDirectWith('bea'), 'dm-bea'],
+  ])('%s flashes its pane', async (_, open, id) => {
+    await open();
+    expect(location.pathname).toBe(`/c/${id}`);
+    expect(paneGridState().flashed).toBe(id);
   });
 });
 

@@ -1,7 +1,6 @@
 import { errorText } from '../i18n';
 import { showToast } from '../overlays';
-import { navigate } from '../router';
-import { openDirectWith } from './openDirect';
+import { goToConversation, openDirectWith } from './openDirect';
 import { firstResult, type QuickResults, type QuickSection } from './search';
 
 /** Opens a person's chat from a result; a failure becomes a toast. */
@@ -14,5 +13,5 @@ export function firstResultAction(results: QuickResults, order: readonly QuickSe
   const first = firstResult(results, order);
   if (!first) return null;
   if (first.kind === 'person') return () => openPersonChat(first.person.id);
-  return () => navigate(`/c/${first.conversation.id}`);
+  return () => goToConversation(first.conversation.id);
 }

@@ -1,10 +1,12 @@
 import { clientStore } from '../../core/store/clientStore';
+import { focusPane } from '../grid/paneGridStore';
 import { findDirectWith } from '../kit';
 import { navigate } from '../router';
 
-/** Opens a conversation's page; the grid then flashes its pane and focuses its composer. */
+/** Opens a conversation's page and flashes its pane, with the cursor in its composer. */
 export function goToConversation(id: string): void {
   navigate(`/c/${id}`);
+  focusPane(id);
 }
 
 /** Opens the direct chat with a person (my notes for my own id), creating it when there is none. */
