@@ -11,9 +11,14 @@ interface ModalProps {
 export function Modal({ title, onClose, children }: ModalProps) {
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
+  const panelRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
+    // Escape belongs to the innermost dialog, the last in the page: a dialog opened inside another
+    // (the photo cropper inside the profile) decides alone whether it may close now.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') closeRef.current();
+      if (event.key !== 'Escape') return;
+      const dialogs = document.querySelectorAll('.modal');
+      if (dialogs[dialogs.length - 1] === panelRef.current) closeRef.current();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
@@ -26,7 +31,7 @@ export function Modal({ title, onClose, children }: ModalProps) {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div className="modal" role="dialog" aria-modal="true" aria-label={title}>
+      <div ref={panelRef} className="modal" role="dialog" aria-modal="true" aria-label={title}>
         <div className="row">
           <h3 className="grow">{title}</h3>
           <button type="button" className="icon-btn" aria-label={translate('common.close')} onClick={onClose}>

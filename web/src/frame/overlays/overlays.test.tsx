@@ -109,6 +109,22 @@ describe('overlays', () => {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
     expect(onClose).toHaveBeenCalledTimes(3);
   });
+
+  it('gives Escape to the innermost dialog only, which may refuse it while busy', async () => {
+    const outer = vi.fn();
+    const inner = vi.fn();
+    const nested = (busy: boolean) => (
+      <Modal title="Perfil" onClose={outer}>
+        <Modal title="Recorte" onClose={() => (busy ? undefined : inner())} />
+      </Modal>
+    );
+    await act(async () => openOverlay(() => nested(true)));
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    expect([outer.mock.calls.length, inner.mock.calls.length]).toEqual([0, 0]);
+    await act(async () => openOverlay(() => nested(false)));
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    expect([outer.mock.calls.length, inner.mock.calls.length]).toEqual([0, 1]);
+  });
 });
 
 describe('context menus', () => {

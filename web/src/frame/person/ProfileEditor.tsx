@@ -83,11 +83,10 @@ export function ProfileEditor({ onClose }: { onClose: () => void }) {
     }
   };
 
-  // The cropper sits inside this dialog: a close asked while it is open closes the cropper first,
-  // and nothing closes while the photo is being uploaded.
+  // Nothing closes while a photo is being uploaded or removed; while the cropper is open, Escape
+  // is the cropper's and the rest of this dialog lies under the cropper's backdrop.
   const requestClose = () => {
     if (busy === 'photo') return;
-    if (pending) return setPending(null);
     onClose();
   };
 
