@@ -80,6 +80,12 @@ describe('keys that code builds at run time', () => {
     expect(values.map((value) => prefix + value).filter((key) => !(key in es))).toEqual([]);
   });
 
+  it('hold the texts of push notifications, which no screen here shows, in both languages', () => {
+    const push = (dictionary: Readonly<Record<string, string>>) => Object.keys(dictionary).filter((key) => key.startsWith('push.'));
+    expect(push(es)).toHaveLength(21);
+    expect(push(en).sort()).toEqual(push(es).sort());
+  });
+
   it('cover exactly the listed error codes and system kinds', () => {
     expect(Object.keys(es).filter((key) => key.startsWith('err.')).length).toBe(errorCodes.length);
     expect(Object.keys(es).filter((key) => key.startsWith('sys.')).length).toBe(systemKinds.length);

@@ -10,6 +10,7 @@ import * as groups from './texts/groups';
 import * as home from './texts/home';
 import * as mail from './texts/mail';
 import * as navigation from './texts/navigation';
+import * as push from './texts/push';
 import * as settings from './texts/settings';
 import * as system from './texts/system';
 import * as tasks from './texts/tasks';
@@ -34,6 +35,7 @@ export const textModules: Readonly<Record<string, TextModule>> = {
   grid,
   home,
   settings,
+  push,
   conversations,
   groups,
   files,
