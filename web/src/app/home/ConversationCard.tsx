@@ -1,6 +1,8 @@
 // One conversation as a card of the today and inbox screens.
 import type { Bootstrap, Conversation } from '../../core/entities';
 import { conversationMenuItems } from '../../conversations/conversationMenuItems';
+import { MemberStack } from '../../conversations/MemberStack';
+import { muteStatusText } from '../../conversations/muteStatus';
 import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../../frame/i18n';
 import {
@@ -28,6 +30,7 @@ function CardAvatar({ data, c }: { data: Bootstrap; c: Conversation }) {
   if (c.kind === 'direct') return <PersonAvatar person={personById(data, directPeerId(data, c))} size={38} />;
   if (c.avatarUrl) return <ConversationAvatar c={c} size={38} />;
   if (isSideChat(c)) return <SideChatIcon size={38} />;
+  if (c.kind === 'multi') return <MemberStack c={c} size={30} />;
   return <OrgMark org={workspaceCounterpartOrg(data, c.workspaceId)} size={38} />;
 }
 
@@ -42,7 +45,7 @@ export function ConversationBadges({ c }: { c: Conversation }) {
   return (
     <>
       {muted ? (
-        <span className="mute-ico" title={translate('side.muted')}>
+        <span className="mute-ico" title={muteStatusText(c) ?? translate('side.muted')}>
           🔕
         </span>
       ) : null}

@@ -34,11 +34,9 @@ function PersonCard({ person, meId }: { person: Person; meId: string }) {
       <button type="button" className="btn small" onClick={() => openPersonProfile(person)}>
         {byLanguage('Perfil', 'Profile')}
       </button>
-      {isMe ? null : (
-        <button type="button" className="btn small" onClick={() => void messagePerson(person)}>
-          {'✉ ' + translate('people.sendMessage')}
-        </button>
-      )}
+      <button type="button" className="btn small" onClick={() => void messagePerson(person)}>
+        {'✉ ' + translate('people.sendMessage')}
+      </button>
     </div>
   );
 }
