@@ -7,6 +7,7 @@ import type { PaneFrame } from '../frame/grid/paneFrame';
 import { errorText, translate } from '../frame/i18n';
 import { conversationTitle, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
+import { navigate } from '../frame/router';
 import { openSplitPicker } from './SplitPickDialog';
 import './conversation.css';
 
@@ -47,6 +48,15 @@ export function ConversationScreen({ id, pane }: { id: string; search: string; p
     <div className="conv">
       <div className="conv-main">
         <header className="conv-head">
+          <button
+            type="button"
+            className="icon-btn conv-back only-mobile"
+            aria-label={translate('common.back')}
+            title={translate('common.back')}
+            onClick={() => navigate(conversation?.kind === 'direct' || conversation?.kind === 'multi' ? '/dms' : '/grupos')}
+          >
+            ‹
+          </button>
           <h1 className="conv-title ellipsis">{title}</h1>
           {wide && (!pane || pane.count < maxGridPanes) ? (
             <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openSplitPicker(id)}>

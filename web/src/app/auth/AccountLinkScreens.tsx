@@ -14,7 +14,7 @@ function Card({ logo, maxWidth, children }: { logo: [number, number]; maxWidth?:
   return (
     <div className="auth">
       <div className="auth-card" style={maxWidth ? { maxWidth } : undefined}>
-        <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={logo[0]} height={logo[1]} style={{ width: logo[0], height: logo[1] }} />
+        <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={logo[0]} height={logo[1]} />
         {children}
       </div>
     </div>
@@ -236,15 +236,17 @@ export function McpAuthorizeScreen() {
       setBusy(false);
     }
   };
-  const base = { clientId: authRequest.clientId, redirectUri: authRequest.redirectUri, ...(authRequest.state !== null ? { state: authRequest.state } : {}) };
+  const base = { clientId: authRequest.clientId, redirectUri: authRequest.redirectUri };
   const allow = () =>
     finish('/mcp-oauth/approve', {
       ...base,
+      ...(authRequest.state !== null ? { state: authRequest.state } : {}),
       codeChallenge: authRequest.codeChallenge,
       codeChallengeMethod: authRequest.codeChallengeMethod,
       ...mcpPermissionsPayload(grant, accounts ?? []),
     });
-  const deny = () => finish('/mcp-oauth/deny', base);
+  // The refusal always names the request's state, null when it came without one.
+  const deny = () => finish('/mcp-oauth/deny', { ...base, state: authRequest.state });
 
   return (
     <Card logo={[110, 48]} maxWidth={440}>

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
 import { DndBadge } from '../../conversations/dnd';
 import { GridRailItem } from './GridRailItem';
@@ -15,8 +15,9 @@ import {
   isChatConversation,
   isGroupConversation,
   mentionTotal,
-  overflowFit,
+  railLayout,
   railOverflowItems,
+  type RailLayout,
   unreadTotal,
 } from './railCounts';
 import { setSidebarTab, useSidebarTab, type SidebarTab } from './sidebarTab';
@@ -28,23 +29,29 @@ function chooseTab(tab: SidebarTab): void {
   if (tab === 'all') navigate('/');
 }
 
-/** Measures how many overflow items fit, again whenever the rail changes size or a flag changes. */
-function useOverflowFit(mail: boolean, calls: boolean) {
+/** Below this item height the labels give way to the glyphs alone (their text stays in the titles). */
+const LABELLED_ITEM = 44;
+
+/** Lays the rail out again whenever it changes size or a flag adds or removes a fixed item. */
+function useRailLayout(mail: boolean, calls: boolean) {
   const railRef = useRef<HTMLElement>(null);
-  const [fit, setFit] = useState(3);
+  const [layout, setLayout] = useState<RailLayout>({ item: 56, fit: 3 });
   useLayoutEffect(() => {
     const rail = railRef.current;
     if (!rail) return;
     const measure = () => {
-      const first = rail.querySelector<HTMLElement>('.rail-items .rail-item');
-      setFit(overflowFit(rail.clientHeight, first ? first.getBoundingClientRect().height : null, mail, calls));
+      const items = rail.querySelector<HTMLElement>('.rail-items');
+      const more = rail.querySelector<HTMLElement>(':scope > .rail-item');
+      const chrome = rail.clientHeight - (items?.offsetHeight ?? 0) - (more?.offsetHeight ?? 0);
+      const next = railLayout(rail.clientHeight, chrome, 8 + (mail ? 1 : 0) + (calls ? 1 : 0));
+      setLayout((held) => (held.item === next.item && held.fit === next.fit ? held : next));
     };
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(rail);
     return () => observer.disconnect();
   }, [mail, calls]);
-  return { railRef, fit };
+  return { railRef, layout };
 }
 
 export function AppRail({ route }: { route: Route }) {
@@ -58,12 +65,12 @@ export function AppRail({ route }: { route: Route }) {
   const callsOn = Boolean(data?.features?.calls);
   const waUnread = useWhatsAppUnread();
   const mailUnread = useMailUnread(mailOn);
-  const { railRef, fit } = useOverflowFit(mailOn, callsOn);
+  const { railRef, layout } = useRailLayout(mailOn, callsOn);
   const conversations = data?.conversations ?? [];
   const missed = data?.missedCalls ?? 0;
 
-  const shown = railOverflowItems.slice(0, fit);
-  const rest = railOverflowItems.slice(fit);
+  const shown = railOverflowItems.slice(0, layout.fit);
+  const rest = railOverflowItems.slice(layout.fit);
   const moreOn = rest.some((item) => item.name === route.name);
 
   const openMore = (element: HTMLElement) => {
@@ -81,7 +88,12 @@ export function AppRail({ route }: { route: Route }) {
   };
 
   return (
-    <nav ref={railRef} className="rail" aria-label={translate('nav.mainNav')}>
+    <nav
+      ref={railRef}
+      className={layout.item < LABELLED_ITEM ? 'rail is-tight' : 'rail'}
+      style={{ '--rail-item': `${layout.item}px` } as CSSProperties}
+      aria-label={translate('nav.mainNav')}
+    >
       <button type="button" className="rail-logo" aria-label="tolmur" title="tolmur" onClick={() => chooseTab('all')}>
         <img src={withBase('/icon.svg')} alt="" width={34} height={34} draggable={false} />
       </button>

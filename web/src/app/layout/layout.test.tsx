@@ -14,7 +14,7 @@ import {
   storeProviderWidth,
 } from './providerWidth';
 import { ProviderSidebarResizer } from './ProviderSidebarResizer';
-import { isGroupConversation, overflowFit, unmutedUnreadTotal, unreadTotal } from './railCounts';
+import { isGroupConversation, railLayout, unmutedUnreadTotal, unreadTotal } from './railCounts';
 import { currentSidebarTab, readStoredTab, setSidebarTab } from './sidebarTab';
 import { useWhatsAppUnread } from './unreadCounters';
 
@@ -177,13 +177,19 @@ describe('rail counts', () => {
     expect(unmutedUnreadTotal(list, (x) => Boolean(x.workspaceId))).toBe(9);
   });
 
+  // A rail of 900 px with the ten fixed items: logo, profile button and padding take 106 px, the
+  // fixed items with the separator 589, More 56, so two overflow items of 58 fit and a third is cut.
   it.each([
-    [800, 56, true, true, 3],
-    [1000, 56, true, true, 4],
-    [1000, 56, false, true, 5],
-    [2000, null, false, false, 10],
-  ])('fits overflow items in a %i px rail (item %s, mail %s, calls %s): %i', (height, item, mail, calls, k) => {
-    expect(overflowFit(height, item, mail, calls)).toBe(k);
+    [900, 10, { item: 56, fit: 2 }],
+    [1000, 10, { item: 56, fit: 4 }],
+    [1000, 9, { item: 56, fit: 5 }],
+    [1275, 10, { item: 56, fit: 10 }],
+    [1274, 10, { item: 56, fit: 9 }],
+    [720, 10, { item: 53, fit: 0 }],
+    [600, 10, { item: 42, fit: 0 }],
+    [300, 10, { item: 36, fit: 0 }],
+  ])('lays out a %i px rail with %i fixed items as %j', (height, fixed, layout) => {
+    expect(railLayout(height, 106, fixed)).toEqual(layout);
   });
 
   it.each([

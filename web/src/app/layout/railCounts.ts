@@ -74,9 +74,33 @@ export const railOverflowItems: readonly OverflowItem[] = [
   { name: 'signed', label: 'nav.signed', icon: '✍️', path: '/firmas' },
 ];
 
-/** How many overflow items the rail shows directly, from its measured height. */
-export function overflowFit(railHeight: number, itemHeight: number | null, mail: boolean, calls: boolean): number {
-  const fixed = 8 + (mail ? 1 : 0) + (calls ? 1 : 0);
-  const fit = Math.floor((railHeight - 132) / ((itemHeight ?? 58) + 2)) - fixed;
-  return Math.max(3, Math.min(10, fit));
+/** Heights in the rail's own pixels (rail.css): an item, the gap between items, the separator with its extra gap. */
+const RAIL_ITEM = 56;
+const RAIL_ITEM_MIN = 36;
+const RAIL_GAP = 2;
+const RAIL_SEPARATOR = 11;
+
+export interface RailLayout {
+  /** The height of every item, More included: below the full height when the fixed items would not fit. */
+  item: number;
+  /** How many overflow items show directly; the rest are listed under More. */
+  fit: number;
+}
+
+/**
+ * How the rail fills its measured height without cutting an item: the overflow items that fit whole
+ * below the fixed ones show directly and the rest go under More; when not even the fixed items and
+ * More fit at full height, the items shrink until they do. `chrome` is the height of the logo, the
+ * profile button and the rail's padding.
+ */
+export function railLayout(railHeight: number, chrome: number, fixedCount: number): RailLayout {
+  const need = (item: number, shown: number, more: boolean) =>
+    chrome + (fixedCount + shown) * item + (fixedCount + shown - 1) * RAIL_GAP + RAIL_SEPARATOR + (more ? item : 0);
+  const room = railHeight - chrome - RAIL_SEPARATOR - (fixedCount - 1) * RAIL_GAP;
+  const item = need(RAIL_ITEM, 0, true) <= railHeight ? RAIL_ITEM : Math.max(RAIL_ITEM_MIN, Math.floor(room / (fixedCount + 1)));
+  const all = railOverflowItems.length;
+  if (need(item, all, false) <= railHeight) return { item, fit: all };
+  let fit = 0;
+  while (fit + 1 < all && need(item, fit + 1, true) <= railHeight) fit += 1;
+  return { item, fit };
 }

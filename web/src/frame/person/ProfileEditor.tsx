@@ -7,7 +7,7 @@ import { Modal, openOverlay, showToast } from '../overlays';
 import { navigate } from '../router';
 import { PhotoEditor } from './PhotoEditor';
 import { pickImageFile } from './pickImageFile';
-import { canSaveProfile, profileBody, profileMaxLengths, profileValuesOf, type ProfileField, type ProfileValues } from './profileForm';
+import { canSaveProfile, nameTooShort, profileBody, profileMaxLengths, profileValuesOf, type ProfileField, type ProfileValues } from './profileForm';
 import './person.css';
 
 type Busy = 'photo' | 'save' | null;
@@ -144,6 +144,11 @@ export function ProfileEditor({ onClose }: { onClose: () => void }) {
         </div>
       </div>
       {field('name', translate('auth.name'), { autoFocus: true })}
+      {nameTooShort(values) ? (
+        <p className="hint profile-name-short" role="status">
+          {translate('profile.nameShort')}
+        </p>
+      ) : null}
       {field('title', translate('profile.jobTitle'), { placeholder: translate('profile.jobTitlePh') })}
       {field('area', translate('profile.area'), { placeholder: translate('profile.areaPh') })}
       {field('phone', byLanguage('Teléfono', 'Phone'), { type: 'tel' })}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Me } from '../../core/entities';
-import { canSaveProfile, profileBody, profileValuesOf, type ProfileValues } from './profileForm';
+import { canSaveProfile, nameTooShort, profileBody, profileValuesOf, type ProfileValues } from './profileForm';
 
 const me: Me = { id: 'me', name: 'Ana Pérez', title: 'Gerente', area: null, phone: '+57 300', company: undefined, bio: null };
 const opened = profileValuesOf(me);
@@ -24,6 +24,15 @@ describe('profile form', () => {
     ['a change while an action runs', with_({ area: 'Operaciones' }), true, false],
   ])('%s', (_name, values, busy, enabled) => {
     expect(canSaveProfile(values, me, busy)).toBe(enabled);
+  });
+
+  it.each([
+    ['', true],
+    [' A ', true],
+    ['Al', false],
+    ['  Al  ', false],
+  ])('calls the name %j too short: %s', (name, short) => {
+    expect(nameTooShort(with_({ name }))).toBe(short);
   });
 
   it('sends the name trimmed and every other field trimmed, empty as null', () => {

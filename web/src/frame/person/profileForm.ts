@@ -41,6 +41,11 @@ export function profileChanged(values: ProfileValues, me: Me): boolean {
   return profileFields.some((field) => field !== 'name' && body[field] !== (me[field] ?? null));
 }
 
+/** Whether the name is too short to save, which the dialog says under the field. */
+export function nameTooShort(values: ProfileValues): boolean {
+  return values.name.trim().length < MIN_NAME_LENGTH;
+}
+
 export function canSaveProfile(values: ProfileValues, me: Me, busy: boolean): boolean {
-  return !busy && values.name.trim().length >= MIN_NAME_LENGTH && profileChanged(values, me);
+  return !busy && !nameTooShort(values) && profileChanged(values, me);
 }

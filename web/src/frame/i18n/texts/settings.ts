@@ -34,6 +34,7 @@ export const es = {
   'profile.save': 'Guardar',
   'profile.saved': 'Perfil actualizado',
   'profile.signed': 'Documentos que firmé',
+  'profile.nameShort': 'Tu nombre necesita al menos 2 caracteres.',
 
   'photo.cropTitle': 'Ajusta tu foto',
   'photo.cropGroupTitle': 'Ajusta la foto del grupo',
@@ -190,6 +191,7 @@ export const en: Mirror<typeof es> = {
   'profile.save': 'Save',
   'profile.saved': 'Profile updated',
   'profile.signed': 'Documents I signed',
+  'profile.nameShort': 'Your name needs at least 2 characters.',
 
   'photo.cropTitle': 'Adjust your photo',
   'photo.cropGroupTitle': 'Adjust the group photo',
