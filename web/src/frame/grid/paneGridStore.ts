@@ -478,13 +478,15 @@ export function focusPane(key: string, focusComposer = true): void {
   }, flashMs);
   notify();
   if (!focusComposer) return;
-  requestAnimationFrame(() =>
-    requestAnimationFrame(() => {
-      const cell = document.querySelector(`[data-pane="${CSS.escape(key)}"]`);
-      const area = (cell ?? document).querySelector<HTMLTextAreaElement>('.composer textarea');
-      area?.focus({ preventScroll: true });
-    }),
-  );
+  // A page opened just now may still be loading its screen: look again each frame while the pane flashes.
+  const until = performance.now() + flashMs;
+  const focusComposerOf = () => {
+    const cell = document.querySelector(`[data-pane="${CSS.escape(key)}"]`);
+    const area = (cell ?? document).querySelector<HTMLTextAreaElement>('.composer textarea');
+    if (area) area.focus({ preventScroll: true });
+    else if (performance.now() < until) requestAnimationFrame(focusComposerOf);
+  };
+  requestAnimationFrame(() => requestAnimationFrame(focusComposerOf));
 }
 
 export function setLayoutKind(kind: LayoutKind): void {
