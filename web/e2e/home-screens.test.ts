@@ -130,7 +130,9 @@ describe('people', () => {
     ]);
     const mine = page.locator('.person-card', { hasText: 'Carla Mejía (tú)' });
     await mine.waitFor();
-    expect(await mine.getByRole('button', { name: /Enviar mensaje/ }).count()).toBe(0);
+    expect(await mine.getByRole('button', { name: '✉ Enviar mensaje' }).count()).toBe(1);
+    await mine.click({ button: 'right' });
+    expect(await page.locator('.ctx-item', { hasText: 'Enviar mensaje' }).count()).toBe(0);
     const bruno = page.locator('.person-card', { hasText: 'Bruno Salazar' });
     expect(await bruno.getByRole('button', { name: '✉ Enviar mensaje' }).count()).toBe(1);
     await page.context().close();

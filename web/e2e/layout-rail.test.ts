@@ -56,7 +56,8 @@ describe('the rail', () => {
     const menu = page.locator('.ctx-menu');
     await menu.waitFor();
     const entries = await menu.locator('.ctx-item .grow').allTextContents();
-    expect(entries).toEqual(['Agentes', 'Alertas', 'Comunidad', 'Organizar', 'Ver después', 'Programados', 'Firmas']);
+    // 600 px hold the fixed items and More only, drawn smaller: every overflow item is listed.
+    expect(entries).toEqual(['Notas', 'Archivos', 'Directorio', 'Agentes', 'Alertas', 'Comunidad', 'Organizar', 'Ver después', 'Programados', 'Firmas']);
     const rect = await menu.evaluate((el) => el.getBoundingClientRect().toJSON() as DOMRect);
     expect(rect.top).toBeGreaterThanOrEqual(6);
     expect(rect.left).toBeGreaterThanOrEqual(6);
@@ -66,7 +67,7 @@ describe('the rail', () => {
     await page.keyboard.press('ArrowUp');
     expect(await active()).toBe('Firmas');
     await page.keyboard.press('ArrowDown');
-    expect(await active()).toBe('Agentes');
+    expect(await active()).toBe('Notas');
     await page.keyboard.press('Escape');
     await menu.waitFor({ state: 'detached' });
     await page.context().close();
