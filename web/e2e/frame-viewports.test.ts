@@ -2,13 +2,20 @@
 // the rail is cut, no control lies outside the window, dialogs keep their actions in view, and a
 // narrow conversation has a way back. Also the screens' small promises found on the way.
 import type { Page } from 'playwright-core';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { en, es } from '../src/frame/i18n/dictionaries';
 import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
+import { startService, type RunningService } from './support/service';
 import { pagePath, resetService, serviceUrl, waitForPath } from './frame-support';
 import { ids, layoutPage } from './layout-support';
 
+// Besides the test fixture, a double of its own seeded with the lived-in demo, as `./dev run` shows it.
+let demo: RunningService;
+beforeAll(async () => {
+  demo = await startService(['--demo']);
+});
+afterAll(() => demo?.stop());
 withBrowser();
 beforeEach(() => resetService());
 
@@ -107,14 +114,19 @@ async function openProfile(page: Page, width: number) {
 
 describe('the frame at common window sizes', () => {
   it.each([
-    [1440, 900],
-    [1280, 720],
-    [390, 844],
-  ])('at %i × %i cuts no rail item and shows every control inside the window, at home and in a conversation', async (width, height) => {
-    const page = await layoutPage(browser, { width, height });
+    ['the fixture', 1440, 900],
+    ['the fixture', 1280, 720],
+    ['the fixture', 390, 844],
+    ['the demo', 1440, 900],
+    ['the demo', 1280, 720],
+    ['the demo', 390, 844],
+  ])('with %s at %i × %i cuts no rail item and shows every control inside the window, at home and in a conversation', async (seed, width, height) => {
+    const page = await layoutPage(browser, { width, height, base: seed === 'the demo' ? demo.url : undefined });
     await page.locator('.main h1').first().waitFor();
     await expectNothingCut(page, width, height);
-    await openConversation(page, ids.convOps);
+    // The first conversation waiting on the today screen.
+    await page.locator('.main .conv-card').first().click();
+    await page.locator('.conv .composer textarea').first().waitFor();
     const boxes = await expectNothingCut(page, width, height);
     const back = boxes.controls.filter((box) => box.what.includes('conv-back'));
     expect(back).toHaveLength(width > 860 ? 0 : 1);
@@ -245,7 +257,9 @@ describe('the outside-AI consent screen', () => {
       width: 1280,
       height: 800,
       // The outside AI's own page, where a cancel sends the browser.
-      prepare: (context) => context.route(`${OUTSIDE_AI}/**`, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>back at the AI</p>' })),
+      prepare: async (context) => {
+        await context.route(`${OUTSIDE_AI}/**`, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>back at the AI</p>' }));
+      },
     });
     await page.goto(serviceUrl() + consentPath(null));
     const deny = page.getByRole('button', { name: es['mcpAuth.deny'] });
