@@ -1,7 +1,7 @@
 // The outbox in Chromium against the double, by REST: retries after transient failures, a reload in
 // the middle, permanent refusals, messages queued before sign-in completes, and a run under faults.
 import { beforeEach, describe, expect, inject, it } from 'vitest';
-import type { Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { convs, messageControls, openWithoutSocket, outboxOf, send, signedInReady, storedOutbox, type SendFault } from './support/conversations';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
@@ -15,6 +15,7 @@ const conv = convs.puerto;
 const postPath = `/api/v1/conversations/${conv}/messages`;
 const ANA = people.ana.id;
 let page: Page;
+let context: BrowserContext;
 
 const bodiesAt = async (conversationId: string) =>
   (await messages.stored(conversationId)).filter((m) => m.authorId === ANA && m.clientMessageId).map((m) => m.body);
@@ -62,6 +63,47 @@ describe('transient failures', () => {
     expect(await outboxOf(page)).toEqual([]);
     expect(await bodiesAt(conv)).toEqual(['uno', 'dos', 'tres']);
   });
+});
+
+describe('order after a network loss', () => {
+  beforeEach(async () => {
+    ({ page, context } = await openWithoutSocket(suite.open, serviceUrl, { clock: true }));
+    await login(page, people.ana.email);
+  });
+
+  it('delivers each conversation in the order written, 20 runs out of 20, and a 503 in one holds back no other', async () => {
+    const other = convs.direct;
+    for (let run = 0; run < 20; run++) {
+      const mine = (k: number) => `r${run}-puerto-${k}`;
+      const theirs = (k: number) => `r${run}-directo-${k}`;
+      const written = [
+        [conv, mine(1)], [conv, mine(2)], [other, theirs(1)], [conv, mine(3)],
+        [conv, mine(4)], [other, theirs(2)], [conv, mine(5)], [conv, mine(6)],
+      ];
+      await context.setOffline(true);
+      for (const [id, text] of written) await send(page, id, text);
+      // Only the first item of each conversation was tried; the others wait behind it.
+      await waitInPage(page, () => {
+        const pending = window.clientStore!.getState().pending;
+        return pending.filter((i) => i.attempts > 0).length === 2 && !pending.some((i) => i.status === 'sending');
+      });
+      expect((await outboxOf(page)).filter((i) => i.attempts > 0).map((i) => i.body)).toEqual([mine(1), theirs(1)]);
+
+      await refuseSends(503, 1);
+      await context.setOffline(false);
+      const ofRun = async (id: string) => (await bodiesAt(id)).filter((body) => body.startsWith(`r${run}-`));
+      await expect.poll(() => ofRun(other), { timeout: 5000, interval: 50 }).toEqual([theirs(1), theirs(2)]);
+      expect(await ofRun(conv)).toEqual([]);
+
+      // The refused item's retry time comes: the six follow in their order.
+      const [refused] = await outboxOf(page);
+      expect(refused.body).toBe(mine(1));
+      await page.clock.fastForward(Math.max(1, refused.nextAttemptAt - (await pageNow()) + 10));
+      await outboxEmpty();
+      expect(await ofRun(conv)).toEqual([1, 2, 3, 4, 5, 6].map(mine));
+      expect(await ofRun(other)).toEqual([theirs(1), theirs(2)]);
+    }
+  }, 180_000);
 });
 
 describe('permanent failures', () => {

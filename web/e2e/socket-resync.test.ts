@@ -72,6 +72,23 @@ describe('a channel cut while the other person writes', () => {
   });
 });
 
+describe('a channel the service closes', () => {
+  it('connects again with a fresh token, and live events reach the page again without a reload', async () => {
+    const before = await bearerOf(bruno);
+    await service.clearRequests();
+    await socket.close(people.bruno.id);
+    await bruno.waitForFunction(
+      (old) => window.clientStore!.getState().connection === 'online' && `Bearer ${(window.clientStore as unknown as { accessToken: string }).accessToken}` !== old,
+      before,
+      { timeout: 5000, polling: 50 },
+    );
+    expect((await service.requests('/api/v1/auth/refresh')).length).toBeGreaterThanOrEqual(1);
+    const count = (await windowBodies(bruno, conv)).length;
+    await messages.write(conv, people.ana.id, 1);
+    await expect.poll(async () => (await windowBodies(bruno, conv)).length, { timeout: 5000 }).toBe(count + 1);
+  });
+});
+
 describe('live events', () => {
   it('that skip a number start the same catch-up', async () => {
     const from = await windowSeq(bruno);

@@ -152,6 +152,14 @@ function registerSocketControls(app) {
     for (const socket of sockets) server.sockets.sockets.get(socket.id)?.conn.close();
     return { dropped: sockets.length };
   });
+  // Closes the user's sockets from the service's side, as when it ends a session's channel: the
+  // library does not reconnect by itself after this.
+  app.post('/__test/socket/close', async (req) => {
+    const userId = requirePerson(req.body?.userId);
+    const sockets = await server.in(userRoom(userId)).fetchSockets();
+    for (const socket of sockets) socket.disconnect(true);
+    return { closed: sockets.length };
+  });
   // Refuses the user's next handshakes as "unauthorized", as for a token the service no longer accepts: {userId, times = 1}.
   app.post('/__test/socket/refuse', (req) => {
     const userId = requirePerson(req.body?.userId);

@@ -17,6 +17,8 @@ export function socketControls(base: string) {
     /** Cuts the user's sockets; with `hold` their reconnections wait until `release`. */
     drop: (userId: string, hold = false) => post(base, '/__test/socket/drop', { userId, hold }),
     release: (userId: string) => post(base, '/__test/socket/release', { userId }),
+    /** The service closes the user's sockets itself. */
+    close: (userId: string) => post(base, '/__test/socket/close', { userId }),
     refuse: (userId: string, times = 1) => post(base, '/__test/socket/refuse', { userId, times }),
   };
 }

@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { cutCodeUnits } from '../helpers';
 import { ME, OTHER, bootstrap, conversation, message, metaOf, signedInStore, endStores } from '../testing/storeKit';
-import { countLinks } from './applyEvents';
+import type { Conversation } from '../entities';
+import { countLinks, moveIntoPlace } from './applyEvents';
 
 afterEach(endStores);
 
@@ -90,5 +91,36 @@ describe('applyEvent', () => {
     store.applyEvent({ type: 'members.changed', conversationId: 'c1', eventSeq: 11, memberIds: [ME, OTHER, 'u-new'], adminIds: [ME] });
     expect(metaOf(store, 'c1')).toMatchObject({ memberIds: [ME, OTHER, 'u-new'], adminIds: [ME] });
     expect((store as unknown as { bootstrapTimer: unknown }).bootstrapTimer).not.toBeNull();
+  });
+});
+
+describe('moveIntoPlace', () => {
+  const newestFirst = (a: Conversation, b: Conversation) => {
+    const at = a.lastMessageAt ?? '';
+    const bt = b.lastMessageAt ?? '';
+    return at < bt ? 1 : at > bt ? -1 : 0;
+  };
+
+  it('puts a changed entry where a stable sort of the whole list does, ties and missing times included', () => {
+    // Few distinct times, so that most moves meet ties; a fixed sequence, so a failure repeats.
+    let seed = 7;
+    const draw = (n: number) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % n;
+    };
+    const time = () => {
+      const t = draw(6);
+      return t === 0 ? undefined : `2026-09-29T12:00:0${t}.000Z`;
+    };
+    for (let trial = 0; trial < 300; trial++) {
+      const list = Array.from({ length: 1 + draw(12) }, (_, i) => conversation(`c${i}`, { lastMessageAt: time() })).sort(newestFirst);
+      const index = draw(list.length);
+      const changed = { ...list[index], lastMessageAt: time() };
+      const expected = list.map((c, i) => (i === index ? changed : c)).sort(newestFirst);
+      const moved = list.slice();
+      moved[index] = changed;
+      moveIntoPlace(moved, index);
+      expect(moved.map((c) => c.id)).toEqual(expected.map((c) => c.id));
+    }
   });
 });

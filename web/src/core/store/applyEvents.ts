@@ -33,9 +33,69 @@ function byLastMessage(a: Conversation, b: Conversation): number {
   return at < bt ? 1 : at > bt ? -1 : 0;
 }
 
+/** Whether the list is newest first, leaving out the entry at `skip`. */
+function sortedExcept(list: readonly Conversation[], skip: number): boolean {
+  let previous: Conversation | undefined;
+  for (let i = 0; i < list.length; i++) {
+    if (i === skip) continue;
+    if (previous && byLastMessage(previous, list[i]) > 0) return false;
+    previous = list[i];
+  }
+  return true;
+}
+
+/**
+ * Moves the entry at `index` of a list whose other entries are newest first to where a stable sort
+ * puts it: past those strictly newer or older, never past an equal time, so ties keep their order.
+ */
+export function moveIntoPlace(list: Conversation[], index: number): void {
+  const entry = list[index];
+  let at = index;
+  while (at > 0 && byLastMessage(list[at - 1], entry) > 0) {
+    list[at] = list[at - 1];
+    at -= 1;
+  }
+  while (at < list.length - 1 && byLastMessage(entry, list[at + 1]) > 0) {
+    list[at] = list[at + 1];
+    at += 1;
+  }
+  list[at] = entry;
+}
+
 export abstract class EventApplyLayer extends ReadMarkersLayer {
+  /** The conversation list as last ordered here: newest first, so a change moves one entry only. */
+  private orderedList: Conversation[] | null = null;
+  /** The list this batch copied; nobody outside has seen it, so it changes in place. */
+  private batchList: Conversation[] | null = null;
+
   /** Removes the outbox item that a stored message confirms. */
   abstract dropPending(message: Message): void;
+
+  protected override endBatch(): void {
+    super.endBatch();
+    this.batchList = null;
+  }
+
+  /**
+   * The list with the entry at `index` replaced and the list newest first again. An entry's move
+   * gives what a stable sort of the whole list gives when the others are in order; a list that came
+   * in another order is sorted whole.
+   */
+  private reordered(list: Conversation[], index: number, entry: Conversation): Conversation[] {
+    const ordered = list === this.orderedList || sortedExcept(list, index);
+    let next: Conversation[];
+    if (this.inBatch) {
+      next = this.batchList === list ? list : list.slice();
+      this.batchList = next;
+    } else {
+      next = list.slice();
+    }
+    next[index] = entry;
+    if (ordered) moveIntoPlace(next, index);
+    else next.sort(byLastMessage);
+    this.orderedList = next;
+    return next;
+  }
 
   /** Folds a new message into its conversation's list entry; older or repeated messages change nothing. */
   bumpMeta(message: Message): void {
@@ -60,7 +120,8 @@ export abstract class EventApplyLayer extends ReadMarkersLayer {
       next.lastHumanPreview = lastHumanPreviewOf(message);
       if (typeof meta.linkCount === 'number') next.linkCount = meta.linkCount + countLinks(message.body);
     }
-    const conversations = data.conversations.map((c) => (c.id === meta.id ? next : c)).sort(byLastMessage);
+    const conversations = this.reordered(data.conversations, data.conversations.indexOf(meta), next);
+    this.entryReplaced(data.conversations, conversations, next);
     this.set({ data: { ...data, conversations } });
     this.bootDirty = true;
     this.schedulePersist();

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Message } from '../entities';
 import type { ConversationEvent } from '../events';
 import type { FakeSocket } from '../testing/fakeSocket';
-import { bootstrap, conversation, ME, signedInStore } from '../testing/signedInStore';
+import { bootstrap, conversation, ME, settle, signedInStore } from '../testing/signedInStore';
 
 const sockets = vi.hoisted(() => [] as FakeSocket[]);
 vi.mock('socket.io-client', async () => (await import('../testing/fakeSocket')).fakeSocketModule(sockets));
@@ -150,5 +150,82 @@ describe('typing', () => {
       { userId: 'u-carla', until: now + 3000 },
       { userId: 'u-bruno', until: now + 4000 },
     ]);
+  });
+});
+
+describe('events that arrive in one task', () => {
+  const T = '2026-09-29T12:00:00.000Z';
+  const boot = () =>
+    bootstrap({
+      conversations: [
+        conversation('c1', { lastMessageAt: '2026-09-29T10:00:00.000Z' }),
+        conversation('c2', { lastMessageAt: '2026-09-29T10:00:00.000Z' }),
+        conversation('c3', { lastMessageAt: T }),
+        conversation('c4', { lastMessageAt: '2026-09-29T08:00:00.000Z' }),
+      ],
+    });
+  // Ties in time, an edit, a repeat, a gap, a window not loaded, a conversation not known, the
+  // user's own confirmation, and account and typing events between them.
+  const arriving: [string, unknown][] = [
+    ['conv.event', created(11, 11, { createdAt: T }, 'c2')],
+    ['typing', { conversationId: 'c1', userId: 'u-bruno' }],
+    ['conv.event', created(11, 11, { createdAt: T, authorId: ME, clientMessageId: 'cm-1' }, 'c1')],
+    ['conv.event', { type: 'message.updated', conversationId: 'c1', eventSeq: 12, message: message(11, { createdAt: T, body: 'editado' }) }],
+    ['conv.event', created(11, 11, {}, 'c2')],
+    ['account.event', { type: 'drive.updated' }],
+    ['conv.event', { type: 'pins.changed', conversationId: 'c2', eventSeq: 12, messageIds: ['m11'] }],
+    ['conv.event', created(11, 11, { createdAt: '2026-09-29T12:00:01.000Z' }, 'c4')],
+    ['conv.event', created(15, 15, { createdAt: '2026-09-29T12:00:02.000Z' }, 'c2')],
+    ['conv.event', created(1, 1, {}, 'c-unknown')],
+    ['conv.event', created(12, 13, { createdAt: T }, 'c1')],
+  ];
+
+  async function prepared() {
+    const signedIn = await signedInStore(sockets, {
+      boot: boot(),
+      routes: { 'GET /conversations/c2/events': () => ({ body: { events: [] } }) },
+    });
+    const { store } = signedIn;
+    store.setConv('c1', { loaded: true, lastEventSeq: 10, messages: [message(10)] });
+    store.setConv('c2', { loaded: true, lastEventSeq: 10, messages: [message(10, { conversationId: 'c2' })] });
+    store.set({ pending: [{ clientMessageId: 'cm-1', conversationId: 'c1', body: 'mío', replyTo: null, forwarded: null, createdAt: T, attempts: 0, status: 'sending', nextAttemptAt: 0 }] });
+    let notified = 0;
+    store.subscribe(() => (notified += 1));
+    return { ...signedIn, notified: () => notified };
+  }
+
+  const observed = ({ store, notices }: Awaited<ReturnType<typeof prepared>>) => {
+    const { data, conversations, pending, pins, typing, driveRevision } = store.getState();
+    return { data, conversations, pending, pins, typing, driveRevision, notices };
+  };
+
+  it('are applied as one change with one notification, with the results of applying them one by one', async () => {
+    vi.useFakeTimers({ toFake: ['Date'], now: new Date('2026-09-29T12:30:00.000Z') });
+    const oneByOne = await prepared();
+    for (const [name, payload] of arriving) {
+      if (name === 'conv.event') oneByOne.store.onConversationEvent(payload as ConversationEvent);
+      else if (name === 'typing') oneByOne.store.onTyping(payload as { conversationId: string; userId: string });
+      else oneByOne.store.onAccountEvent(payload as never);
+    }
+    await settle();
+
+    const folded = await prepared();
+    for (const [name, payload] of arriving) folded.socket().serverEmit(name, payload);
+    expect(folded.notified()).toBe(0);
+    await Promise.resolve();
+    expect(folded.notified()).toBe(1);
+    await settle();
+
+    expect(observed(folded)).toEqual(observed(oneByOne));
+    expect(oneByOne.notified()).toBeGreaterThan(10);
+    expect(folded.store.getState().data!.conversations.map((c) => c.id)).toEqual(['c2', 'c4', 'c3', 'c1']);
+  });
+
+  it('that come before the channel drops are applied before it is offline', async () => {
+    const { store, socket } = await prepared();
+    socket().serverEmit('ready');
+    socket().serverEmit('conv.event', created(11, 11, {}, 'c1'));
+    socket().serverEmit('disconnect', 'transport close');
+    expect(store.getState()).toMatchObject({ connection: 'offline', conversations: { c1: { lastEventSeq: 11 } } });
   });
 });

@@ -12,7 +12,7 @@ const MUTE_HORIZON_MS = 31_622_400_000;
 
 export abstract class ConversationEventsLayer extends OutboxLayer {
   override onConversationEvent(event: ConversationEvent): void {
-    const meta = this.state.data?.conversations.find((c) => c.id === event.conversationId);
+    const meta = this.meta(event.conversationId);
     if (!meta) {
       // A conversation this client does not know yet: the bootstrap brings it.
       this.scheduleBootstrap();
@@ -26,7 +26,7 @@ export abstract class ConversationEventsLayer extends OutboxLayer {
 
     const window = this.state.conversations[event.conversationId];
     if (!window?.loaded) {
-      const held = this.state.data?.conversations.find((c) => c.id === event.conversationId);
+      const held = this.meta(event.conversationId);
       if (held && event.eventSeq > (held.lastEventSeq ?? 0)) {
         this.patchConversationMeta(event.conversationId, { lastEventSeq: event.eventSeq });
       }

@@ -107,6 +107,35 @@ describe('catchUp', () => {
     expect(service.to('GET', '/conversations/c1/messages?limit=50')).toHaveLength(1);
   });
 
+  it('passes over the events that live events applied while its page was on its way', async () => {
+    const { store } = await signedInStore(bootstrap([conversation('c1')]));
+    store.setConv('c1', { loaded: true, lastEventSeq: 10, messages: [message('c1', 10)] });
+    const created: ConversationEvent = { type: 'message.created', conversationId: 'c1', eventSeq: 11, message: message('c1', 11, { body: 'hola' }) };
+    const edited: ConversationEvent = { type: 'message.updated', conversationId: 'c1', eventSeq: 12, message: message('c1', 11, { body: 'hola, editado' }) };
+    let answer!: () => void;
+    fakeService({
+      'GET /conversations/c1/events': () => new Promise((done) => (answer = () => done({ body: { events: [created] } }))),
+    });
+    const caughtUp = store.catchUp('c1');
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    store.onConversationEvent(created);
+    store.onConversationEvent(edited);
+    answer();
+    await caughtUp;
+    const window = store.getState().conversations.c1;
+    expect([window.lastEventSeq, window.messages.map((m) => m.body)]).toEqual([12, ['m10', 'hola, editado']]);
+  });
+
+  it('applies a page as one change: one notification for its 150 events', async () => {
+    const { store } = await signedInStore(bootstrap([conversation('c1')]));
+    store.setConv('c1', { loaded: true, lastEventSeq: 10 });
+    fakeService({ 'GET /conversations/c1/events': eventLog(10, 150) });
+    let notified = 0;
+    store.subscribe(() => (notified += 1));
+    await store.catchUp('c1');
+    expect([store.getState().conversations.c1.lastEventSeq, notified]).toEqual([160, 1]);
+  });
+
   it('runs one loop per conversation at a time', async () => {
     const { store } = await signedInStore(bootstrap([conversation('c1')]));
     store.setConv('c1', { loaded: true, lastEventSeq: 10 });

@@ -130,7 +130,7 @@ export abstract class ConversationsLayer extends EventApplyLayer {
           { signal },
         );
         if (generation !== this.sessionGeneration || answer.resetRequired) return false;
-        for (const event of answer.events) this.applyEvent(event);
+        this.applyPage(conversationId, answer.events);
         if (answer.events.length < EVENTS_PAGE) return true;
       }
       return false;
@@ -156,7 +156,7 @@ export abstract class ConversationsLayer extends EventApplyLayer {
           reset = true;
           return;
         }
-        for (const event of answer.events) this.applyEvent(event);
+        this.applyPage(conversationId, answer.events);
         if (answer.events.length < EVENTS_PAGE) return;
       }
     } catch {
@@ -165,6 +165,18 @@ export abstract class ConversationsLayer extends EventApplyLayer {
       this.catchingUp.delete(conversationId);
       if (reset) this.openConversation(conversationId, true).catch(() => {});
     }
+  }
+
+  /**
+   * Applies a page of events in order, as one change of the state. Live events may have moved the window past the page while it
+   * was on its way: what the window already applied is passed over, so nothing rolls back.
+   */
+  private applyPage(conversationId: string, events: readonly ConversationEvent[]): void {
+    this.batch(() => {
+      for (const event of events) {
+        if (event.eventSeq > (this.state.conversations[conversationId]?.lastEventSeq ?? 0)) this.applyEvent(event);
+      }
+    });
   }
 
   /** Pages older messages in; true when some were added or none are left. */

@@ -35,20 +35,78 @@ export abstract class StoreCore {
     // unsubscribe removes only its own registration.
     const entry = () => listener();
     this.listeners.add(entry);
+    this.listenerList = null;
     return () => {
       this.listeners.delete(entry);
+      this.listenerList = null;
     };
   }
 
-  /** Lays the patch over the state and notifies every listener, in registration order, even for an empty patch. */
+  /** Depth of the running `batch` calls. */
+  private batching = 0;
+  /** The state changed during the batch: the listeners hear of it when it ends. */
+  private changedInBatch = false;
+  /** The conversations record this batch made; nobody outside has seen it, so it changes in place. */
+  private batchConversations: Record<string, ConversationState> | null = null;
+
+  /**
+   * Lays the patch over the state and notifies every listener, in registration order, even for an
+   * empty patch; during a batch the listeners hear once, when it ends.
+   */
   set(patch: Partial<ClientState>): void {
     this.state = { ...this.state, ...patch };
-    for (const listener of [...this.listeners]) if (this.listeners.has(listener)) listener();
+    if (this.batching > 0) this.changedInBatch = true;
+    else this.notify();
   }
+
+  /** The listeners in registration order, taken again only after a subscription changed. */
+  private listenerList: (() => void)[] | null = null;
+
+  private notify(): void {
+    const listeners = (this.listenerList ??= [...this.listeners]);
+    for (const listener of listeners) if (this.listeners.has(listener)) listener();
+  }
+
+  /**
+   * Runs a run of changes as one: the state moves at every step, as it would one change at a time,
+   * and the listeners are notified once at the end. Records copied for the first change of the run
+   * are changed in place by the next ones, so a burst of events costs one copy, not one per event.
+   */
+  batch<T>(run: () => T): T {
+    this.batching += 1;
+    try {
+      return run();
+    } finally {
+      this.batching -= 1;
+      if (this.batching === 0) {
+        this.batchConversations = null;
+        this.endBatch();
+        if (this.changedInBatch) {
+          this.changedInBatch = false;
+          this.notify();
+        }
+      }
+    }
+  }
+
+  protected get inBatch(): boolean {
+    return this.batching > 0;
+  }
+
+  /** A batch ended: what a layer kept for changing in place must be copied again by the next one. */
+  protected endBatch(): void {}
 
   setConv(conversationId: string, patch: Partial<ConversationState>): void {
     const previous = this.state.conversations[conversationId] ?? emptyConversationState();
-    this.set({ conversations: { ...this.state.conversations, [conversationId]: { ...previous, ...patch } } });
+    const next = { ...previous, ...patch };
+    if (this.batching > 0 && this.batchConversations === this.state.conversations) {
+      this.batchConversations[conversationId] = next;
+      this.set({ conversations: this.batchConversations });
+    } else {
+      const conversations = { ...this.state.conversations, [conversationId]: next };
+      if (this.batching > 0) this.batchConversations = conversations;
+      this.set({ conversations });
+    }
   }
 
   /** The session generation and the signed-in user's id: "3:u1", or "3:" while nobody is signed in. */

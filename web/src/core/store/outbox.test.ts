@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeService, type SentRequest } from '../testing/fakeService';
 import { ME, bootstrap, conversation, message, signedInStore, endStores } from '../testing/storeKit';
 import type { ClientStore } from './clientStore';
-import { joinQueues, retryDelay } from './outbox';
+import { dueAtOnce, joinQueues, nextDue, retryDelay } from './outbox';
 import type { OutboxItem } from './state';
 
 afterEach(async () => {
@@ -112,23 +112,47 @@ describe('delivery passes', () => {
     expect(await storage.get(OUTBOX)).toEqual([]);
   });
 
-  it('passes over an item waiting for its retry time, and still tries it at that time', async () => {
-    const { store } = await readyStore();
+  it('holds the later items of a conversation behind one waiting for its retry time, not those of another', async () => {
+    const { store } = await signedInStore(bootstrap([conversation('c1'), conversation('c2')]));
     let down = true;
     let seq = 10;
-    const service = fakeService({ 'POST /conversations/c1/messages': (r) => (down ? unavailable() : stored(r, ++seq)) });
+    const service = fakeService({
+      'POST /conversations/c1/messages': (r) => (down ? unavailable() : stored(r, ++seq)),
+      'POST /conversations/c2/messages': (r) => stored(r, ++seq),
+    });
     vi.useFakeTimers();
     vi.spyOn(Math, 'random').mockReturnValue(0.5);
     await store.send('c1', 'primero');
-    await vi.advanceTimersByTimeAsync(0);
-    expect(store.getState().pending[0].attempts).toBe(1);
-    down = false;
     await store.send('c1', 'segundo');
+    await store.send('c2', 'otro');
     await vi.advanceTimersByTimeAsync(0);
-    expect(store.getState().pending.map((i) => i.body)).toEqual(['primero']);
+    expect(store.getState().pending.map((i) => [i.body, i.attempts])).toEqual([['primero', 1], ['segundo', 0]]);
+    down = false;
+    await store.send('c1', 'tercero');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState().pending.map((i) => i.body)).toEqual(['primero', 'segundo', 'tercero']);
     await vi.advanceTimersByTimeAsync(1000);
     expect(store.getState().pending).toEqual([]);
-    expect(service.sent.map((r) => (r.body as { body: string }).body)).toEqual(['primero', 'segundo', 'primero']);
+    const posted = service.sent.filter((r) => r.method === 'POST').map((r) => `${r.path.split('/')[2]} ${(r.body as { body: string }).body}`);
+    expect(posted).toEqual(['c1 primero', 'c2 otro', 'c1 primero', 'c1 segundo', 'c1 tercero']);
+  });
+
+  it('makes waiting items due at once when the connection is back, and the resync delivers them in order', async () => {
+    const { store } = await readyStore();
+    let down = true;
+    let seq = 10;
+    const service = fakeService({ 'POST /conversations/c1/messages': (r) => (down ? 'network' : stored(r, ++seq)) });
+    vi.useFakeTimers();
+    for (const text of ['uno', 'dos', 'tres']) await store.send('c1', text);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState().pending[0].nextAttemptAt).toBeGreaterThan(Date.now());
+    down = false;
+    (store as unknown as { waitingOutboxDue(): void }).waitingOutboxDue();
+    expect(store.getState().pending.map((i) => i.nextAttemptAt)).toEqual([0, 0, 0]);
+    await store.resync();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState().pending).toEqual([]);
+    expect(service.sent.filter((r) => r.method === 'POST').map((r) => (r.body as { body: string }).body)).toEqual(['uno', 'uno', 'dos', 'tres']);
   });
 
   it('is dropped by the event that brings its client message id, before any answer', async () => {
@@ -139,6 +163,33 @@ describe('delivery passes', () => {
     const { clientMessageId } = store.getState().pending[0];
     store.applyEvent({ type: 'message.created', conversationId: 'c1', eventSeq: 11, message: message('c1', 11, { authorId: ME, clientMessageId }) });
     expect(store.getState().pending).toEqual([]);
+  });
+});
+
+describe('the order of a delivery pass', () => {
+  const NOW = 1_000;
+  const item = (id: string, conversationId: string, fields: Partial<OutboxItem> = {}) =>
+    ({ clientMessageId: id, conversationId, body: id, replyTo: null, forwarded: null, createdAt: '', attempts: 0, status: 'pending', nextAttemptAt: 0, ...fields }) as OutboxItem;
+  const waiting = { attempts: 1, nextAttemptAt: NOW + 1 };
+  const all = () => true;
+
+  it.each([
+    ['the first due item', [item('a1', 'a'), item('a2', 'a')], all, 'a1'],
+    ['past one waiting for its retry time, the next conversation', [item('a1', 'a', waiting), item('a2', 'a'), item('b1', 'b')], all, 'b1'],
+    ['past one under way, the next conversation', [item('a1', 'a', { status: 'sending' }), item('a2', 'a'), item('b1', 'b')], all, 'b1'],
+    ['past a failed one, the next of its conversation', [item('a1', 'a', { status: 'failed' }), item('a2', 'a')], all, 'a2'],
+    ['an item whose retry time has come', [item('a1', 'a', { attempts: 1, nextAttemptAt: NOW }), item('a2', 'a')], all, 'a1'],
+    ['past one left for a later pass, the next conversation', [item('a1', 'a'), item('a2', 'a'), item('b1', 'b')], (i: OutboxItem) => i.clientMessageId !== 'a1', 'b1'],
+    ['nothing when every conversation is held', [item('a1', 'a', waiting), item('a2', 'a'), item('b1', 'b', { status: 'sending' })], all, undefined],
+  ])('takes %s', (_, queue, inThisPass, expected) => {
+    expect(nextDue(queue, NOW, inThisPass)?.clientMessageId).toBe(expected);
+  });
+
+  it('makes only the waiting items due at once, and keeps the queue when none waits', () => {
+    const queue = [item('a1', 'a', waiting), item('a2', 'a', { status: 'failed', attempts: 1 }), item('b1', 'b')];
+    expect(dueAtOnce(queue, NOW).map((i) => [i.clientMessageId, i.nextAttemptAt, i.attempts])).toEqual([['a1', 0, 1], ['a2', 0, 1], ['b1', 0, 0]]);
+    const none = [item('b1', 'b')];
+    expect(dueAtOnce(none, NOW)).toBe(none);
   });
 });
 

@@ -74,6 +74,28 @@ export function joinQueues(stored: unknown, held: readonly OutboxItem[]): Outbox
   return [...joined, ...held.filter((i) => !storedIds.has(i.clientMessageId))];
 }
 
+/**
+ * The next item a delivery pass sends: the first, in queue order, that is due and taken by this pass.
+ * Messages of one conversation arrive in the order they were written, so an item that waits for its
+ * retry time, is under way or is left for a later pass holds back the later items of its
+ * conversation; other conversations go on, and a failed item holds nothing back.
+ */
+export function nextDue(queue: readonly OutboxItem[], now: number, inThisPass: (item: OutboxItem) => boolean): OutboxItem | undefined {
+  const held = new Set<string>();
+  for (const item of queue) {
+    if (item.status === 'failed' || held.has(item.conversationId)) continue;
+    if (item.status === 'pending' && item.nextAttemptAt <= now && inThisPass(item)) return item;
+    held.add(item.conversationId);
+  }
+  return undefined;
+}
+
+/** The queue with every item that waits for its retry time due at once. */
+export function dueAtOnce(queue: OutboxItem[], now: number): OutboxItem[] {
+  if (!queue.some((item) => item.status === 'pending' && item.nextAttemptAt > now)) return queue;
+  return queue.map((item) => (item.status === 'pending' && item.nextAttemptAt > now ? { ...item, nextAttemptAt: 0 } : item));
+}
+
 export abstract class OutboxLayer extends SocketLayer {
   /** The pending delivery pass. */
   private flushTimer: ReturnType<typeof setTimeout> | null = null;
@@ -238,7 +260,16 @@ export abstract class OutboxLayer extends SocketLayer {
     this.scheduleFlush(Math.max(0, at - Date.now()));
   }
 
-  /** One delivery pass over the queue, in order; an item waiting for its retry time is passed over. */
+  /**
+   * The connection is back: what waited for its retry time is due now, so that the pass the resync
+   * asks for takes the items in their order rather than each at its own random time.
+   */
+  protected override waitingOutboxDue(): void {
+    const queue = dueAtOnce(this.state.pending, Date.now());
+    if (queue !== this.state.pending) this.set({ pending: queue });
+  }
+
+  /** One delivery pass over the items queued when it starts, in queue order per conversation. */
   async flush(): Promise<void> {
     if (this.flushing) {
       this.flushRequested = true;
@@ -247,11 +278,15 @@ export abstract class OutboxLayer extends SocketLayer {
     if (this.state.status !== 'ready') return;
     this.flushing = true;
     const generation = this.sessionGeneration;
+    // Items queued during the pass are left for the next one; each item is tried once per pass.
+    const untried = new Set(this.state.pending.map((i) => i.clientMessageId));
     try {
-      for (const { clientMessageId } of this.state.pending.slice()) {
+      for (;;) {
         if (generation !== this.sessionGeneration) return;
-        const item = this.state.pending.find((i) => i.clientMessageId === clientMessageId);
-        if (!item || item.status === 'failed' || item.nextAttemptAt > Date.now()) continue;
+        const item = nextDue(this.state.pending, Date.now(), (i) => untried.has(i.clientMessageId));
+        if (!item) return;
+        const { clientMessageId } = item;
+        untried.delete(clientMessageId);
         this.updatePending(clientMessageId, { status: 'sending' });
         let message: Message;
         try {
@@ -261,10 +296,10 @@ export abstract class OutboxLayer extends SocketLayer {
           const attempts = item.attempts + 1;
           if (error instanceof ApiError && error.permanent) {
             this.updatePending(clientMessageId, { status: 'failed', attempts, error: error.message });
-            continue;
+          } else {
+            this.updatePending(clientMessageId, { status: 'pending', attempts, nextAttemptAt: Date.now() + retryDelay(attempts) });
           }
-          this.updatePending(clientMessageId, { status: 'pending', attempts, nextAttemptAt: Date.now() + retryDelay(attempts) });
-          return;
+          continue;
         }
         if (generation !== this.sessionGeneration) return;
         this.landMessage(message);

@@ -25,8 +25,27 @@ export abstract class ReadMarkersLayer extends NoticesLayer {
     this.readTimers = new Map();
   }
 
+  /** The conversation list that `entryById` indexes. */
+  private indexedList: readonly Conversation[] | null = null;
+  private entryById = new Map<string, Conversation>();
+
+  /** A conversation's list entry; the list is indexed by id once, not searched at every event. */
   protected meta(conversationId: string): Conversation | undefined {
-    return this.state.data?.conversations.find((c) => c.id === conversationId);
+    const list = this.state.data?.conversations;
+    if (!list) return undefined;
+    if (list !== this.indexedList) {
+      this.entryById = new Map();
+      for (const c of list) if (!this.entryById.has(c.id)) this.entryById.set(c.id, c);
+      this.indexedList = list;
+    }
+    return this.entryById.get(conversationId);
+  }
+
+  /** `next` is `previous` with `entry` in place of the entry of its id: the index follows it. */
+  protected entryReplaced(previous: readonly Conversation[], next: readonly Conversation[], entry: Conversation): void {
+    if (this.indexedList !== previous) return;
+    this.entryById.set(entry.id, entry);
+    this.indexedList = next;
   }
 
   /** The unread count of a conversation from its numbers and the messages the user saw ahead. */
@@ -138,11 +157,12 @@ export abstract class ReadMarkersLayer extends NoticesLayer {
   /** Merges fields into a conversation's list entry, keeping the list's order. */
   patchConversationMeta(conversationId: string, fields: Partial<Conversation>): void {
     const data = this.state.data;
-    if (!data) return;
-    const index = data.conversations.findIndex((c) => c.id === conversationId);
-    if (index < 0) return;
+    const entry = this.meta(conversationId);
+    if (!data || !entry) return;
     const conversations = data.conversations.slice();
-    conversations[index] = { ...conversations[index], ...fields };
+    const next = { ...entry, ...fields };
+    conversations[conversations.indexOf(entry)] = next;
+    this.entryReplaced(data.conversations, conversations, next);
     this.set({ data: { ...data, conversations } });
     this.bootDirty = true;
     this.schedulePersist();

@@ -73,6 +73,8 @@ export abstract class SessionLayer extends TokenLayer {
 
   // The outbox and the conversation windows join the page's return through these.
   protected scheduleFlush?(delayMs: number): void;
+  /** The page or the channel is online again: waiting outbox items are due at once. */
+  protected waitingOutboxDue?(): void;
   protected catchUp?(conversationId: string): Promise<void>;
 
   protected override resetOnSignOut(): void {
@@ -138,6 +140,7 @@ export abstract class SessionLayer extends TokenLayer {
     if (this.pageListening || typeof window === 'undefined') return;
     this.pageListening = true;
     window.addEventListener('online', () => {
+      if (this.state.status === 'ready') this.waitingOutboxDue?.();
       this.resync().catch(() => {});
     });
     document.addEventListener('visibilitychange', () => this.onVisibilityChange());

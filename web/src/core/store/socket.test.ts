@@ -70,6 +70,7 @@ describe('connect', () => {
     socket().serverEmit('typing', { conversationId: 'c1', userId: 'u-bruno' });
     socket().serverEmit('account.event', { type: 'drive.updated' });
     socket().serverEmit('conv.event', { type: 'pins.changed', conversationId: 'c1', eventSeq: 3, messageIds: ['m1'] });
+    await settle();
     const state = store.getState();
     expect(state.typing.c1?.map((e) => e.userId)).toEqual(['u-bruno']);
     expect(state.driveRevision).toBe(1);
@@ -84,6 +85,40 @@ describe('connect', () => {
     expect(first.listenerCount('ready')).toBe(0);
     await store.login('ana@andes.test', 'clave');
     expect(sockets).toHaveLength(2);
+  });
+});
+
+describe('a channel the service closes', () => {
+  it('connects again with a fresh token, and leaves a lost connection to the library', async () => {
+    const { store, service, socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ body: tokens('tok-2') }) },
+    });
+    socket().serverEmit('ready');
+    socket().serverEmit('disconnect', 'transport close');
+    await settle();
+    expect([socket().connectCalls, service.to('POST', '/auth/refresh').length]).toEqual([0, 0]);
+
+    socket().serverEmit('ready');
+    socket().serverEmit('disconnect', 'io server disconnect');
+    expect(store.getState().connection).toBe('offline');
+    await vi.waitFor(() => expect(socket().connectCalls).toBe(1));
+    expect(service.to('POST', '/auth/refresh')).toHaveLength(1);
+    expect(await socket().authToken()).toEqual({ token: 'tok-2' });
+    socket().serverEmit('ready');
+    socket().serverEmit('conv.event', { type: 'pins.changed', conversationId: 'c1', eventSeq: 3, messageIds: ['m1'] });
+    await settle();
+    expect(store.getState()).toMatchObject({ connection: 'online', pins: { c1: ['m1'] } });
+    expect(sockets).toHaveLength(1);
+  });
+
+  it('signs out locally when the service refuses the renewal', async () => {
+    const { store, socket } = await signedInStore(sockets, {
+      routes: { 'POST /auth/refresh': () => ({ status: 401, body: { error: { code: 'unauthorized' } } }) },
+    });
+    socket().serverEmit('ready');
+    socket().serverEmit('disconnect', 'io server disconnect');
+    await vi.waitFor(() => expect(store.getState().status).toBe('anonymous'));
+    expect(socket().connectCalls).toBe(0);
   });
 });
 

@@ -11,6 +11,8 @@ const SOCKET_PATH = '/api/socket.io';
 const TOKEN_MARGIN_MS = 30_000;
 const RECONNECT_BASE_MS = 500;
 const RECONNECT_MAX_MS = 8000;
+/** The reason socket.io gives when the service itself closed the channel. */
+const SERVICE_CLOSED = 'io server disconnect';
 
 type SocketLibrary = typeof import('socket.io-client');
 
@@ -33,8 +35,10 @@ export function loadSocketLibrary(): Promise<SocketLibrary> {
 export abstract class SocketLayer extends ConversationsLayer {
   /** The channel, made once per signed-in session. */
   protected socket: Socket | null = null;
-  /** Refusals as "unauthorized" since the channel was last ready; spaces out reconnections that keep failing. */
+  /** Refusals and closings by the service since the channel was last ready; spaces out reconnections that keep failing. */
   private refusedInARow = 0;
+  /** The service's events received in the current task, still to be applied. */
+  private arrived: (() => void)[] = [];
 
   abstract onConversationEvent(event: ConversationEvent): void;
   abstract onAccountEvent(event: AccountEvent): void;
@@ -88,18 +92,55 @@ export abstract class SocketLayer extends ConversationsLayer {
     this.set({ connection: 'connecting' });
 
     socket.on('ready', () => {
+      this.applyArrived();
       this.refusedInARow = 0;
       this.set({ connection: 'online' });
+      if (this.state.status === 'ready') this.waitingOutboxDue?.();
       this.resync().catch(() => {});
     });
-    socket.on('disconnect', () => this.set({ connection: 'offline' }));
+    socket.on('disconnect', (reason: string) => {
+      this.applyArrived();
+      this.set({ connection: 'offline' });
+      // The library reconnects by itself after a lost connection, never after the service closed it.
+      if (reason === SERVICE_CLOSED) void this.connectAgain(socket, false);
+    });
     socket.on('connect_error', (error: Error) => {
       this.set({ connection: 'offline' });
-      if (error.message === 'unauthorized') void this.afterRefusal(socket);
+      if (error.message === 'unauthorized') void this.connectAgain(socket, true);
     });
-    socket.on(socketEvents.conversationEvent, (event: ConversationEvent) => this.onConversationEvent(event));
-    socket.on(socketEvents.accountEvent, (event: AccountEvent) => this.onAccountEvent(event));
-    socket.on(socketEvents.typing, (event: TypingEvent) => this.onTyping(event));
+    socket.on(socketEvents.conversationEvent, (event: ConversationEvent) => this.inTurn(socket, () => this.onConversationEvent(event)));
+    socket.on(socketEvents.accountEvent, (event: AccountEvent) => this.inTurn(socket, () => this.onAccountEvent(event)));
+    socket.on(socketEvents.typing, (event: TypingEvent) => this.inTurn(socket, () => this.onTyping(event)));
+  }
+
+  /**
+   * The service's events of one task are applied together when the task ends, in the order they
+   * came: one change of the state and one notification for a burst instead of one per event. Events
+   * of a channel that was closed meanwhile (a sign-out) are dropped.
+   */
+  private inTurn(socket: Socket, apply: () => void): void {
+    this.arrived.push(() => {
+      if (this.socket === socket) apply();
+    });
+    if (this.arrived.length === 1) queueMicrotask(() => this.applyArrived());
+  }
+
+  private applyArrived(): void {
+    if (this.arrived.length === 0) return;
+    const arrived = this.arrived;
+    this.arrived = [];
+    this.batch(() => {
+      for (const apply of arrived) {
+        try {
+          apply();
+        } catch (error) {
+          // One faulty event must not keep the others of its task from the store.
+          queueMicrotask(() => {
+            throw error;
+          });
+        }
+      }
+    });
   }
 
   /** The token for a connection attempt, renewed first when it is missing or about to expire. */
@@ -109,15 +150,16 @@ export abstract class SocketLayer extends ConversationsLayer {
   }
 
   /**
-   * The service refused the token. The library does not retry such a refusal by itself: with a renewed
-   * token the same channel connects again (at once the first time, then with growing pauses);
-   * without one the session is over.
+   * The service refused the token or closed the channel, and the library does not come back from
+   * either by itself: with a renewed token the same channel connects again (at once the first time,
+   * then with growing pauses). Without one the session is over, except that a closed channel whose
+   * renewal could not reach the service still connects again (the library then keeps trying).
    */
-  private async afterRefusal(socket: Socket): Promise<void> {
+  private async connectAgain(socket: Socket, refused: boolean): Promise<void> {
     const generation = this.sessionGeneration;
     const renewed = await this.refresh();
     if (generation !== this.sessionGeneration || this.socket !== socket) return;
-    if (!renewed) {
+    if (!renewed && (refused || !this.refreshNetworkError)) {
       await this.handleSignedOut();
       return;
     }
