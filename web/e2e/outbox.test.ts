@@ -160,8 +160,8 @@ describe('before sign-in completes', () => {
 
     await signedInReady(page);
     await outboxEmpty();
-    // The stored item may still wait for its retry time, and the new one may pass it.
-    expect((await bodiesAt(conv)).sort()).toEqual(['guardado', 'nuevo']);
+    // The new item waits behind the stored one of its conversation, even while that one waits for its retry time.
+    expect(await bodiesAt(conv)).toEqual(['guardado', 'nuevo']);
   });
 });
 
