@@ -137,6 +137,29 @@ describe('delivery passes', () => {
     expect(posted).toEqual(['c1 primero', 'c2 otro', 'c1 primero', 'c1 segundo', 'c1 tercero']);
   });
 
+  it('tries again at once an item whose retry time came while the pass went on with other conversations', async () => {
+    const { store } = await signedInStore(bootstrap([conversation('c1'), conversation('c2')]));
+    let down = true;
+    let seq = 10;
+    const service = fakeService({
+      'POST /conversations/c1/messages': (r) => (down ? unavailable() : stored(r, ++seq)),
+      'POST /conversations/c2/messages': (r) => new Promise((done) => setTimeout(() => done(stored(r, ++seq)), 2000)),
+    });
+    vi.useFakeTimers();
+    vi.spyOn(Math, 'random').mockReturnValue(0);
+    await store.send('c1', 'uno');
+    await store.send('c2', 'lento');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState().pending.map((i) => [i.body, i.status])).toEqual([['uno', 'pending'], ['lento', 'sending']]);
+    down = false;
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(store.getState().pending.map((i) => i.body)).toEqual(['uno']);
+    // Well before any retry delay (500 ms at the least), and with nothing else asking for a pass.
+    await vi.advanceTimersByTimeAsync(10);
+    expect(store.getState().pending).toEqual([]);
+    expect(service.sent.filter((r) => r.method === 'POST')).toHaveLength(3);
+  });
+
   it('makes waiting items due at once when the connection is back, and the resync delivers them in order', async () => {
     const { store } = await readyStore();
     let down = true;

@@ -325,7 +325,13 @@ export abstract class OutboxLayer extends SocketLayer {
   /** The queue is stored as it stands, and an item waiting for its retry time is never left without a pass. */
   private afterPass(): void {
     this.storeQueue();
-    const waiting = this.state.pending.filter((i) => i.status === 'pending' && i.nextAttemptAt > Date.now());
+    const now = Date.now();
+    // A long pass can outlast the retry time of an item it tried early on: that item goes at once.
+    if (nextDue(this.state.pending, now, () => true)) {
+      this.flushBy(now);
+      return;
+    }
+    const waiting = this.state.pending.filter((i) => i.status === 'pending' && i.nextAttemptAt > now);
     if (waiting.length) this.flushBy(Math.min(...waiting.map((i) => i.nextAttemptAt)));
   }
 
