@@ -61,5 +61,19 @@ TEST(ParseEnvelope, RefusesWhatIsNotJson) {
   }
 }
 
+TEST(ParseEnvelope, RefusesATextLongerThanTheLargestCallUnread) {
+  // Padded with white space, so only the length tells them apart.
+  const std::string call = R"({"cmd":"secret_get","args":{}})";
+  std::string longest = call + std::string(kMaxEnvelopeBytes - call.size(), ' ');
+  EXPECT_TRUE(parse_envelope(longest));
+  longest.push_back(' ');
+  EXPECT_FALSE(parse_envelope(longest));
+}
+
+TEST(ParseEnvelope, TheLimitHoldsTheLargestImageCopy) {
+  EXPECT_GE(kMaxEnvelopeBytes, std::string(R"({"key":"","cmd":"copy_image","args":{"png":[]}})").size() + 64 +
+                                   4 * kMaxPngBytes);
+}
+
 }  // namespace
 }  // namespace tolmur

@@ -9,7 +9,6 @@
 
 #include "main/envelope_parser.h"
 #include "main/web_view_policy.h"
-#include "url/url.h"
 
 namespace tolmur {
 namespace {
@@ -29,13 +28,6 @@ bool same_key(std::string_view a, std::string_view b) {
   unsigned char difference = 0;
   for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
   return difference == 0;
-}
-
-// One of the shell's own pages: its page scheme and host, nothing else in the origin.
-bool is_embedded_page(std::string_view uri) {
-  std::optional<Url> url = parse_url(uri);
-  return url && url->scheme == kPageScheme && url->host == kPageHost && !url->port && url->username.empty() &&
-         url->password.empty();
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ class EnvelopeBuilder : public json::json_sax_t {
 }  // namespace
 
 std::optional<nlohmann::json> parse_envelope(std::string_view text) {
+  if (text.size() > kMaxEnvelopeBytes) return std::nullopt;
   EnvelopeBuilder builder;
   if (!json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
   return std::move(builder.root);

@@ -93,6 +93,7 @@ platform::Status GtkApp::build_main_window(MainWindowSettings settings,
                                            std::function<std::string(std::string_view, std::string_view)> on_message,
                                            std::function<void(platform::CloseRequest&)> on_close_requested) {
   if (main_window_) return platform::Status::failure("the main window exists already");
+  settings.page_script = page_script();
   settings.bridge_script = bridge_script(bridge_key_);
   auto close = [this, on_close_requested = std::move(on_close_requested)]() {
     MainCloseRequest request(*main_window_);
@@ -101,7 +102,7 @@ platform::Status GtkApp::build_main_window(MainWindowSettings settings,
   };
   main_window_ = std::make_unique<MainWindow>(context_, automation_, settings, std::move(on_message), std::move(close));
   attach_view_handlers(main_window_->web_view(),
-                       WebViewHandlers{[this] { return main_window_->webview_url(); }, settings.title});
+                       WebViewHandlers{[this] { return main_window_->webview_url(); }, settings.title, settings.page_url});
   return platform::Status::success();
 }
 
@@ -117,7 +118,10 @@ platform::Status GtkApp::emit(std::string_view event, const nlohmann::json& payl
   std::vector<std::function<void(std::string_view)>> matching;
   for (auto it = first; it != last; ++it) matching.push_back(it->second);
   for (auto& listener : matching) listener(text);
-  if (main_window_) main_window_->run_script(emit_script(bridge_key_, event, text));
+  // Only the shell's own pages hear the shell.
+  if (main_window_ && is_embedded_page(main_window_->webview_url().value_or(""))) {
+    main_window_->run_bridge_script(emit_script(event, text));
+  }
   return platform::Status::success();
 }
 

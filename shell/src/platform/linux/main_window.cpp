@@ -99,13 +99,19 @@ MainWindow::MainWindow(WebKitWebContext* context, bool controlled_by_automation,
   }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string world(kBridgeWorldName);
   const gchar* own_pages[] = {"tolmur-app://localhost/*", nullptr};
-  WebKitUserScript* script = webkit_user_script_new(settings.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, own_pages, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  WebKitUserScript* page = webkit_user_script_new(settings.page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, own_pages, nullptr);
+  webkit_user_content_manager_add_script(content, page);
+  webkit_user_script_unref(page);
+  WebKitUserScript* bridge =
+      webkit_user_script_new_for_world(settings.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), own_pages, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, std::string(kBridgeHandlerName).c_str(),
-                                                                         nullptr);
+                                                                         world.c_str());
   g_signal_connect(content, ("script-message-with-reply-received::" + std::string(kBridgeHandlerName)).c_str(),
                    G_CALLBACK(on_script_message), this);
 
@@ -151,8 +157,9 @@ std::optional<std::string> MainWindow::webview_url() const {
   return std::string(uri);
 }
 
-void MainWindow::run_script(const std::string& script) {
-  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+void MainWindow::run_bridge_script(const std::string& script) {
+  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, std::string(kBridgeWorldName).c_str(), nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 platform::Status MainWindow::unminimize() {

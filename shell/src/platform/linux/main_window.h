@@ -23,7 +23,8 @@ struct MainWindowSettings {
   std::optional<platform::WindowTheme> theme;  // nothing: follow the system
   platform::Rgba background;
   const RgbaImage* icon = nullptr;
-  std::string bridge_script;  // put into the page's top frame at document start
+  std::string page_script;    // put into the page's own world of its top frame at document start
+  std::string bridge_script;  // put into the bridge's world of the page's top frame at document start
 };
 
 class MainWindow : public platform::WindowOperations, public platform::ThemedWindow {
@@ -42,7 +43,8 @@ class MainWindow : public platform::WindowOperations, public platform::ThemedWin
 
   // The address the web view shows, nothing before the first load.
   std::optional<std::string> webview_url() const;
-  void run_script(const std::string& script);
+  // Runs in the bridge's script world, where the page's scripts cannot reach.
+  void run_bridge_script(const std::string& script);
   void load_page();
   // Hands one bridge message to the shell; answers the bridge's JSON reply text.
   std::string on_message_for_bridge(std::string_view message, std::string_view page_uri);

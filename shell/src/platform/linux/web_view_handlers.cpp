@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <libsoup/soup.h>
+
 #include "main/downloads.h"
 #include "main/web_view_policy.h"
 #include "platform/linux/system_handlers.h"
@@ -22,40 +24,79 @@ std::optional<std::string> scheme_of(const char* uri) {
   return url->scheme;
 }
 
-// WebKitGTK asks here about the loads of frames too, without saying which frame navigates. A frame's
-// own loading of its page is neither a click nor a user's action; what the user does is judged as
-// the page's navigation, so a link clicked anywhere leaves for the system browser. The bridge
-// script stops the page's own scripted navigations away from the app before they get here.
-bool judged_as_main_frame(WebKitNavigationAction* action) {
-  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
-  return type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
-         type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED || webkit_navigation_action_is_user_gesture(action);
+bool is_download(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
+  SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
+  char* disposition = nullptr;
+  const bool attachment = headers && soup_message_headers_get_content_disposition(headers, &disposition, nullptr) &&
+                          g_ascii_strcasecmp(disposition, "attachment") == 0;
+  g_free(disposition);
+  return attachment;
+}
+
+gboolean on_decide_response(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
+  const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decision));
+  switch (decide_main_frame_response(uri ? uri : "", is_download(decision))) {
+    case ResponseDecision::Use:
+      return FALSE;
+    case ResponseDecision::Download:
+      webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+      return TRUE;
+    case ResponseDecision::Ignore:
+      webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+      return TRUE;
+  }
+  return FALSE;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return on_decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool gesture = webkit_navigation_action_is_user_gesture(action);
+  auto scheme = scheme_of(uri);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    open_external_url(uri);
+    if (scheme && new_window_opens_externally(*scheme, gesture)) open_external_url(uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  auto scheme = scheme_of(uri);
-  if (scheme && decide_navigation(*scheme, judged_as_main_frame(action)) == NavigationDecision::Allow) {
-    webkit_policy_decision_use(decision);
-    return TRUE;
+  switch (scheme ? decide_navigation(*scheme, gesture) : NavigationDecision::Refuse) {
+    case NavigationDecision::Allow:
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case NavigationDecision::OpenExternally:
+      open_external_url(uri);
+      break;
+    case NavigationDecision::Refuse:
+      break;
   }
-  open_external_url(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
 // window.open and friends: never a second web view.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-  open_external_url(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  auto scheme = scheme_of(uri);
+  if (scheme && new_window_opens_externally(*scheme, webkit_navigation_action_is_user_gesture(action))) {
+    open_external_url(uri);
+  }
   return nullptr;
+}
+
+// A refused or failed outside load leaves the page as it was, rather than an error page in its place.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*, gpointer) {
+  return failing_uri && !is_embedded_page(failing_uri);
+}
+
+// The last line of defence: whatever brought the main frame elsewhere, it goes back to the app.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri && is_embedded_page(uri)) return;
+  webkit_web_view_load_uri(view, static_cast<WebViewHandlers*>(data)->index_url.c_str());
 }
 
 std::optional<PermissionKind> user_media_kind(WebKitUserMediaPermissionRequest* request) {
@@ -82,8 +123,7 @@ PermissionKind permission_kind(WebKitPermissionRequest* request) {
 gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
   auto& handlers = *static_cast<WebViewHandlers*>(data);
   std::optional<std::string> page = handlers.webview_url ? handlers.webview_url() : std::nullopt;
-  std::optional<std::string> scheme = page ? scheme_of(page->c_str()) : std::nullopt;
-  switch (decide_permission(permission_kind(request), scheme)) {
+  switch (decide_permission(permission_kind(request), page)) {
     case PermissionDecision::Allow:
       webkit_permission_request_allow(request);
       return TRUE;
@@ -140,6 +180,8 @@ void attach_view_handlers(WebKitWebView* view, WebViewHandlers handlers) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), owned);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), owned);
 }
 
 void attach_download_handlers(WebKitWebContext* context, std::string notification_title) {

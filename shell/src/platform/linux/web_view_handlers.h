@@ -12,6 +12,7 @@ struct WebViewHandlers {
   // The address the main web view shows, read when a permission request arrives.
   std::function<std::optional<std::string>()> webview_url;
   std::string notification_title;
+  std::string index_url;  // where the main frame goes back to when it was brought elsewhere
 };
 
 void attach_view_handlers(WebKitWebView* view, WebViewHandlers handlers);
