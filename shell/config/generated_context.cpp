@@ -25,6 +25,8 @@ std::string build_security_policy() {
       {"media-src", {"'self'", "data:", "blob:", "https:"}},
       {"worker-src", {"'self'", "blob:"}},
       {"frame-src", {"https:"}},
+      {"object-src", {"'none'"}},
+      {"base-uri", {"'none'"}},
   };
   std::string policy;
   for (const auto& [name, sources] : directives) {

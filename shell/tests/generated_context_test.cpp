@@ -16,7 +16,8 @@ constexpr std::string_view kPolicy =
     "connect-src 'self' ipc: http://bridge.localhost https: wss:; "
     "style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "
     "font-src 'self' data: https://fonts.gstatic.com; img-src 'self' data: blob: https:; "
-    "media-src 'self' data: blob: https:; worker-src 'self' blob:; frame-src https:";
+    "media-src 'self' data: blob: https:; worker-src 'self' blob:; frame-src https:; "
+    "object-src 'none'; base-uri 'none'";
 
 const GeneratedContext& context() {
   static const GeneratedContext built = generated_context(EmbeddedFileTable{});
@@ -35,7 +36,7 @@ TEST(GeneratedContext, PolicyIsTheOneLiteralText) {
   EXPECT_EQ(context().configuration.security_policy, kPolicy);
   EXPECT_EQ(content_security_policy(), kPolicy);
   EXPECT_TRUE(kPolicy.starts_with("default-src 'self'"));
-  EXPECT_TRUE(kPolicy.ends_with("frame-src https:"));
+  EXPECT_TRUE(kPolicy.ends_with("frame-src https:; object-src 'none'; base-uri 'none'"));
 }
 
 // The page's web-font links must be what the policy admits: the style sheet from style-src's host,

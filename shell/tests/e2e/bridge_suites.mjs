@@ -275,7 +275,10 @@ const deepLinks = {
       name: 'a payload beginning with "//" is ignored',
       async run({ client: { shell }, binaries, assert }) {
         assert.equal(secondStart(binaries, 'tolmur:///evil.test/x').status, 0);
-        await shell.value(() => window.__TOLMUR_SHELL_EMIT__(window.__TOLMUR_SHELL__.key, 'tolmur:navigate', '//evil.test/x'));
+        // The event as the shell's bridge world hands it to the page.
+        await shell.value(() => window.dispatchEvent(new CustomEvent('tolmur-shell-event', {
+          detail: JSON.stringify({ event: 'tolmur:navigate', payload: '//evil.test/x' }),
+        })));
         await sleep(800);
         assert.equal(await pagePath(shell), `/c/${OPS}`);
       },
@@ -498,4 +501,40 @@ const singleSignOn = {
   ],
 };
 
-export const bridgeSuites = [refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn];
+const outsideFrame = {
+  name: 'a frame of another origin (real client)',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'finds no message handler, gets no secret with or without a key and cannot touch the page',
+      async run({ client: { shell }, double, assert }) {
+        const token = await waitFor('the stored token', () => secretLookup());
+        const seen = await shell.value((src) => new Promise((resolveReport, reject) => {
+          const frame = document.createElement('iframe');
+          window.addEventListener('message', (event) => {
+            if (event.source !== frame.contentWindow || !event.data) return;
+            // Whatever key the page holds, the frame may try it.
+            if (event.data.tolmurFrameReady) frame.contentWindow.postMessage({ tolmurKey: window.__TOLMUR_SHELL__.key ?? 'f'.repeat(64) }, '*');
+            if (event.data.tolmurFrame) resolveReport({ report: event.data.tolmurFrame, pageKey: 'key' in window.__TOLMUR_SHELL__ });
+          });
+          frame.onerror = () => reject('the frame failed to load');
+          frame.src = src;
+          document.body.append(frame);
+        }), `${double.origin}/__test/frame`);
+        const { report } = seen;
+        assert.equal(seen.pageKey, false, 'the page object holds a key');
+        assert.equal(report.handler, 'undefined');
+        assert.equal(report.withKey.ok, false, JSON.stringify(report.withKey));
+        assert.equal(report.withoutKey.ok, false, JSON.stringify(report.withoutKey));
+        assert.equal(report.parentBridge.ok, false, JSON.stringify(report.parentBridge));
+        assert.deepEqual(report.parentDocument, { ok: false, error: 'SecurityError' });
+        assert.ok(!JSON.stringify(report).includes(token), 'the frame got the refresh token');
+        assert.match(await pagePath(shell), /^\//);
+        assert.equal((await shell.invoke('secret_get')).value, token);
+      },
+    },
+  ],
+};
+
+export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn];

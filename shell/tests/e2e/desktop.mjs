@@ -149,7 +149,15 @@ export function secretLookup() {
 function notificationHistory() {
   execFileSync('dunstctl', ['close-all'], { stdio: 'ignore' });
   const out = JSON.parse(execFileSync('dunstctl', ['history'], { encoding: 'utf8' }));
-  return out.data.flat().map((n) => ({ id: n.id?.data, summary: n.summary?.data, body: n.body?.data }));
+  return out.data.flat().map((n) => ({
+    id: n.id?.data, summary: n.summary?.data, body: n.body?.data, shown: shownText(n.message?.data ?? ''),
+  }));
+}
+
+// What the server shows of a notification: its formatted message is markup, drawn as plain text.
+function shownText(markup) {
+  const entities = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" };
+  return markup.replace(/<[^>]*>/g, '').replace(/&(lt|gt|amp|quot|apos);/g, (_, name) => entities[name]);
 }
 
 let seenUpTo = 0;

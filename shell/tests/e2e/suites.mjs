@@ -80,15 +80,17 @@ const bridge = {
   teardown: closeShell,
   tests: [
     {
-      name: 'the bridge object is frozen and holds a per-run key',
+      name: 'the bridge object is frozen and holds no key',
       async run({ shell, assert }) {
         const seen = await shell.value(() => ({
           frozen: Object.isFrozen(window.__TOLMUR_SHELL__),
-          key: window.__TOLMUR_SHELL__.key,
+          members: Object.keys(window.__TOLMUR_SHELL__).sort(),
+          key: 'key' in window.__TOLMUR_SHELL__,
           replaced: (() => { try { window.__TOLMUR_SHELL__ = null; } catch (_) {} return typeof window.__TOLMUR_SHELL__; })(),
         }));
         assert.equal(seen.frozen, true);
-        assert.match(seen.key, /^[0-9a-f]{64}$/);
+        assert.deepEqual(seen.members, ['invoke', 'listen']);
+        assert.equal(seen.key, false);
         assert.equal(seen.replaced, 'object');
       },
     },
@@ -142,13 +144,10 @@ const bridge = {
       },
     },
     {
-      name: 'a call without the right key is refused',
+      name: "the page's own scripts see no message handler to post to",
       async run({ shell, assert }) {
-        const answer = await shell.value(() =>
-          window.webkit.messageHandlers.tolmur
-            .postMessage(JSON.stringify({ key: '0'.repeat(64), cmd: 'secret_get', args: {} }))
-            .then((text) => JSON.parse(text)));
-        assert.equal(answer.ok, false);
+        const seen = await shell.value(() => typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tolmur));
+        assert.equal(seen, 'undefined');
       },
     },
     {
@@ -162,6 +161,16 @@ const bridge = {
         assert.equal(permission, 'granted');
         await waitFor('the notification', () =>
           notificationBodies().some((n) => n.summary === 'Mensaje nuevo' && n.body === 'Hola desde la página'));
+      },
+    },
+    {
+      name: 'a notification body with markup is shown as the text it is',
+      async run({ shell, assert }) {
+        clearNotifications();
+        const body = '<b>x</b> & <a href="y">z</a>';
+        await shell.value((b) => { new Notification('Marcas', { body: b }); }, body);
+        const shown = await waitFor('the notification', () => notificationBodies().find((n) => n.summary === 'Marcas'));
+        assert.equal(shown.shown, `Marcas\n${body}`);
       },
     },
     {
@@ -236,6 +245,67 @@ const page = {
         assert.equal(report.bridge, 'undefined');
         assert.notEqual(report.microphone, 'granted');
         assert.ok(!openedUrls(desktop).some((u) => u.startsWith(frames.origin)), 'the frame went to the browser');
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+      },
+    },
+  ],
+};
+
+// Ways a page could take the main window to an outside address without the user.
+const leaveWithoutUser = {
+  'location.href': (to) => { location.href = to; },
+  'location.assign': (to) => { location.assign(to); },
+  'a meta refresh': (to) => {
+    const meta = document.createElement('meta');
+    meta.httpEquiv = 'refresh';
+    meta.content = `0;url=${to}`;
+    document.head.append(meta);
+  },
+  'a form posted to https': (to) => {
+    const form = document.createElement('form');
+    form.method = 'post';
+    form.action = to;
+    document.body.append(form);
+    form.submit();
+  },
+  'window.open': (to) => { window.open(to); },
+  'a top-level data: document asking for the microphone': () => {
+    location.href = 'data:text/html,<script>navigator.mediaDevices.getUserMedia({audio:true}).then(() => document.title = "granted")</script>';
+  },
+};
+
+const navigation = {
+  name: 'navigation',
+  async setup(context) {
+    writeThemeFile(context.desktop, null);
+    writeFileSync(context.desktop.urlRecord, '');
+    return fixtureShell(context);
+  },
+  teardown: closeShell,
+  tests: [
+    ...Object.entries(leaveWithoutUser).map(([way, leave]) => ({
+      name: `${way} leaves the app on its page and opens nothing`,
+      async run({ shell, frames, desktop, assert }) {
+        const before = openedUrls(desktop).length;
+        const to = `${frames.origin}/frame.html?${encodeURIComponent(way)}`;
+        // A mark the same document keeps: a reload of the page would lose it.
+        await shell.value(() => { window.stayedMark = true; });
+        await shell.value(leave, to);
+        await sleep(1500);
+        const seen = await shell.value(() => ({ href: location.href, mark: window.stayedMark === true, title: document.title }));
+        assert.deepEqual(seen, { href: 'tolmur-app://localhost/index.html', mark: true, title: 'tolmur fixture' });
+        assert.deepEqual(openedUrls(desktop).slice(before), []);
+      },
+    })),
+    {
+      name: 'a click on an https link and on a mailto link reach the system opener once each',
+      async run({ shell, desktop, assert }) {
+        const before = openedUrls(desktop).length;
+        await shell.click('#same-window');
+        await shell.click('#mail');
+        await waitFor('both addresses', () => openedUrls(desktop).length - before >= 2);
+        await sleep(500);
+        assert.deepEqual(openedUrls(desktop).slice(before), ['https://example.test/same-window', 'mailto:ana@andes.test?subject=hola']);
         assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
       },
     },
@@ -322,4 +392,4 @@ const webClient = {
   ],
 };
 
-export const suites = [startup, mainWindow, lightStart, bridge, page, downloads, webClient, ...instanceSuites];
+export const suites = [startup, mainWindow, lightStart, bridge, page, navigation, downloads, webClient, ...instanceSuites];

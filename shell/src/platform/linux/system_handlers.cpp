@@ -20,10 +20,13 @@ void open_with_default_handler(std::string_view url) {
   g_app_info_launch_default_for_uri(text.c_str(), nullptr, nullptr);
 }
 
+// Notification servers read the body as markup, while what the page sends is other people's plain
+// text: it is escaped. The summary is plain text by the protocol, and servers escape it themselves.
 void show_notification(std::string_view title, std::string_view body) {
   if (!notify_is_initted() && !notify_init(std::string(title).c_str())) return;
-  NotifyNotification* notice =
-      notify_notification_new(std::string(title).c_str(), std::string(body).c_str(), nullptr);
+  gchar* escaped_body = g_markup_escape_text(body.data(), static_cast<gssize>(body.size()));
+  NotifyNotification* notice = notify_notification_new(std::string(title).c_str(), escaped_body, nullptr);
+  g_free(escaped_body);
   notify_notification_show(notice, nullptr);
   g_object_unref(notice);
 }

@@ -2,7 +2,7 @@
 import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts } from '../scripts.js';
 import { resetState } from '../state.js';
-import { empty, fail, json } from '../http.js';
+import { empty, fail, json, text } from '../http.js';
 
 export default function registerTestControls(app) {
   // The request log; ?path=/api/v1/x keeps the entries whose url starts with it.
@@ -33,4 +33,33 @@ export default function registerTestControls(app) {
     for (const onReset of app.resetHooks) onReset();
     return empty();
   });
+
+  // A page of another origin than the app's, for the desktop shell's frame tests: framed by the app,
+  // it tries every road to the shell it could find and reports to its parent what it got.
+  app.get('/__test/frame', () => text(FRAME_PAGE, 200, 'text/html; charset=utf-8'));
+  app.get('/__test/frame.js', () => text(FRAME_SCRIPT, 200, 'text/javascript; charset=utf-8'));
 }
+
+const FRAME_PAGE = '<!doctype html><html><head><meta charset="utf-8"><script src="/__test/frame.js"></script></head><body>frame</body></html>';
+
+// The parent may pass a key to try; the frame tries its own message handler with and without it,
+// the parent's bridge object and the parent's document.
+const FRAME_SCRIPT = `
+const attempt = async (fn) => {
+  try { return { ok: true, value: await fn() }; } catch (error) { return { ok: false, error: String(error && error.name || error) }; }
+};
+window.addEventListener('message', async (event) => {
+  if (!event.data || !('tolmurKey' in event.data)) return;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tolmur;
+  const post = (envelope) => handler.postMessage(JSON.stringify(envelope));
+  const report = {
+    handler: typeof handler,
+    withKey: await attempt(() => post({ key: event.data.tolmurKey, cmd: 'secret_get', args: {} })),
+    withoutKey: await attempt(() => post({ cmd: 'secret_get', args: {} })),
+    parentBridge: await attempt(() => parent.__TOLMUR_SHELL__.invoke('secret_get')),
+    parentDocument: await attempt(() => parent.document.title),
+  };
+  parent.postMessage({ tolmurFrame: report }, '*');
+});
+parent.postMessage({ tolmurFrameReady: true }, '*');
+`;
