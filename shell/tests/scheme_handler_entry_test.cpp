@@ -61,5 +61,19 @@ TEST(MimeappsList, ReplacesOrAddsOnlyOurLine) {
   EXPECT_EQ(mimeapps_with_default(once, "x-scheme-handler/tolmur", "t.desktop"), once);
 }
 
+TEST(SchemeHandlerEntry, ReadsTheDefaultOfOneType) {
+  const std::string mimeapps =
+      "[Added Associations]\nx-scheme-handler/tolmur=added.desktop\n"
+      "[Default Applications]\n# x-scheme-handler/tolmur=commented.desktop\ntext/html=firefox.desktop\n"
+      " x-scheme-handler/tolmur = first.desktop;second.desktop;\n";
+  EXPECT_EQ(mimeapps_default(mimeapps, "x-scheme-handler/tolmur"), "first.desktop");
+  EXPECT_EQ(mimeapps_default(mimeapps, "text/html"), "firefox.desktop");
+  EXPECT_EQ(mimeapps_default(mimeapps, "x-scheme-handler/mailto"), std::nullopt);
+  EXPECT_EQ(mimeapps_default("[Added Associations]\nx-scheme-handler/tolmur=added.desktop\n", "x-scheme-handler/tolmur"),
+            std::nullopt);
+  EXPECT_EQ(mimeapps_default("[Default Applications]\nx-scheme-handler/tolmur=\n", "x-scheme-handler/tolmur"),
+            std::nullopt);
+}
+
 }  // namespace
 }  // namespace tolmur

@@ -69,6 +69,31 @@ TEST_F(SchemeRegistration, KeepsTheUsersOtherChoices) {
   EXPECT_EQ(fs::last_write_time(files_.mimeapps), written);
 }
 
+TEST_F(SchemeRegistration, ADevelopmentBuildNeverReplacesTheUsersOwnHandler) {
+  const std::string installed = "[Default Applications]\nx-scheme-handler/tolmur=tolmur-handler.desktop\n";
+  const std::string installed_entry = "[Desktop Entry]\nExec=/usr/bin/tolmur %u\n";
+  ASSERT_TRUE(write_text_file_atomically(files_.mimeapps, installed));
+  fs::create_directories(files_.applications);
+  ASSERT_TRUE(write_text_file_atomically(files_.applications / "tolmur-handler.desktop", installed_entry));
+  ASSERT_TRUE(gtk::register_scheme_handler("/src/build/tolmur", schemes_, files_, gtk::kDevelopmentHandler).ok());
+  EXPECT_EQ(read_text_file(files_.mimeapps), installed);
+  EXPECT_EQ(read_text_file(files_.applications / "tolmur-handler.desktop"), installed_entry);
+  const auto own = read_text_file(files_.applications / "tolmur-development-handler.desktop");
+  ASSERT_TRUE(own.has_value());
+  EXPECT_NE(own->find("\nExec=\"/src/build/tolmur\" %u\n"), std::string::npos);
+}
+
+TEST_F(SchemeRegistration, ADevelopmentBuildTakesASchemeNothingHandles) {
+  const std::string before = "[Default Applications]\ntext/html=firefox.desktop\n";
+  ASSERT_TRUE(write_text_file_atomically(files_.mimeapps, before));
+  ASSERT_TRUE(gtk::register_scheme_handler("/src/build/tolmur", schemes_, files_, gtk::kDevelopmentHandler).ok());
+  const std::string taken = before + "x-scheme-handler/tolmur=tolmur-development-handler.desktop\n";
+  EXPECT_EQ(read_text_file(files_.mimeapps), taken);
+  // Its own earlier choice it keeps.
+  ASSERT_TRUE(gtk::register_scheme_handler("/src/build/tolmur", schemes_, files_, gtk::kDevelopmentHandler).ok());
+  EXPECT_EQ(read_text_file(files_.mimeapps), taken);
+}
+
 TEST_F(SchemeRegistration, AFolderThatCannotBeWrittenIsReported) {
   fs::create_directories(root_);
   std::ofstream(root_ / "data") << "a file where the folder should be";

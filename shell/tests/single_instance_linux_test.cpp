@@ -34,11 +34,15 @@ class SingleInstanceLinux : public testing::Test {
     ::chmod(dir_.c_str(), 0700);
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     saved_runtime_ = old ? std::optional<std::string>(old) : std::nullopt;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    saved_cache_ = cache ? std::optional<std::string>(cache) : std::nullopt;
     ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   }
   void TearDown() override {
     if (saved_runtime_) ::setenv("XDG_RUNTIME_DIR", saved_runtime_->c_str(), 1);
     else ::unsetenv("XDG_RUNTIME_DIR");
+    if (saved_cache_) ::setenv("XDG_CACHE_HOME", saved_cache_->c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
     fs::remove_all(dir_);
   }
 
@@ -54,6 +58,7 @@ class SingleInstanceLinux : public testing::Test {
 
   fs::path dir_;
   std::optional<std::string> saved_runtime_;
+  std::optional<std::string> saved_cache_;
 };
 
 TEST_F(SingleInstanceLinux, OnlyAFolderOfOursClosedToOthersIsPrivate) {
@@ -72,12 +77,18 @@ TEST_F(SingleInstanceLinux, OnlyAFolderOfOursClosedToOthersIsPrivate) {
 TEST_F(SingleInstanceLinux, TheChannelLivesInThePrivateRuntimeFolder) {
   const uid_t uid = ::getuid();
   EXPECT_EQ(gtk::private_runtime_dir(uid), dir_);
-  // A runtime folder open to others is not used; our own folder under /tmp, made private, is.
+  // A runtime folder open to others is not used, nor is a missing one; our own folder in the user's cache
+  // folder, made private, is.
+  const auto cache = dir_ / "home-cache";
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
   ::chmod(dir_.c_str(), 0755);
-  const auto fallback = gtk::private_runtime_dir(uid);
-  ASSERT_TRUE(fallback.has_value());
-  EXPECT_NE(*fallback, dir_);
-  EXPECT_TRUE(gtk::is_private_dir(*fallback, uid));
+  EXPECT_EQ(gtk::private_runtime_dir(uid), cache / "tolmur-runtime");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(gtk::private_runtime_dir(uid), cache / "tolmur-runtime");
+  EXPECT_TRUE(gtk::is_private_dir(cache / "tolmur-runtime", uid));
+  // One someone else could enter is never taken.
+  ::chmod((cache / "tolmur-runtime").c_str(), 0777);
+  EXPECT_EQ(gtk::private_runtime_dir(uid), std::nullopt);
   ::chmod(dir_.c_str(), 0700);
   const auto paths = gtk::channel_paths(dir_, "com.tolmur.desktop");
   EXPECT_EQ(paths.socket, dir_ / "com.tolmur.desktop-si.sock");

@@ -105,4 +105,23 @@ std::string mimeapps_with_default(std::string_view mimeapps, std::string_view mi
   return text;
 }
 
+std::optional<std::string> mimeapps_default(std::string_view mimeapps, std::string_view mime) {
+  bool in_group = false;
+  for (const auto raw : split_lines(mimeapps)) {
+    const auto text = trim(raw);
+    if (text.starts_with('[')) {
+      in_group = text == "[Default Applications]";
+      continue;
+    }
+    if (!in_group || text.starts_with('#')) continue;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos || trim(text.substr(0, equals)) != mime) continue;
+    const auto ids = trim(text.substr(equals + 1));
+    const auto first = trim(ids.substr(0, ids.find(';')));
+    if (first.empty()) return std::nullopt;
+    return std::string(first);
+  }
+  return std::nullopt;
+}
+
 }  // namespace tolmur

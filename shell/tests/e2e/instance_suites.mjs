@@ -132,7 +132,8 @@ const deepLinks = {
       name: 'after the first start xdg-mime names our entry, whose Exec quotes the program and ends with %u',
       async run({ desktop, binaries, assert }) {
         const entry = execFileSync('xdg-mime', ['query', 'default', 'x-scheme-handler/tolmur'], { encoding: 'utf8' }).trim();
-        assert.equal(entry, 'tolmur-handler.desktop');
+        // A test build has an entry of its own, beside the installed program's.
+        assert.equal(entry, 'tolmur-development-handler.desktop');
         const text = readFileSync(join(desktop.data, 'applications', entry), 'utf8');
         const exec = text.split('\n').filter((line) => line.startsWith('Exec='));
         assert.deepEqual(exec, [`Exec="${realpathSync(binaries.fixture)}" %u`]);

@@ -53,13 +53,19 @@ std::optional<std::filesystem::path> current_executable() {
 }
 
 platform::Status register_scheme_handler(const std::filesystem::path& executable,
-                                         std::span<const std::string> schemes, const XdgUserFiles& files) {
-  const auto entry = files.applications / kSchemeHandlerDesktopId;
+                                         std::span<const std::string> schemes, const XdgUserFiles& files,
+                                         SchemeHandlerRole role) {
+  const auto entry = files.applications / role.desktop_id;
   const auto entry_written = write_if_changed(entry, scheme_handler_desktop_entry(executable.string(), schemes));
   if (entry_written == Written::Failed) return platform::Status::failure("cannot write " + entry.string());
   std::string mimeapps = read_text_file(files.mimeapps).value_or("");
   for (const auto& scheme : schemes) {
-    mimeapps = mimeapps_with_default(mimeapps, "x-scheme-handler/" + scheme, kSchemeHandlerDesktopId);
+    const std::string mime = "x-scheme-handler/" + scheme;
+    if (!role.replaces_other_handlers) {
+      const auto current = mimeapps_default(mimeapps, mime);
+      if (current && *current != role.desktop_id) continue;
+    }
+    mimeapps = mimeapps_with_default(mimeapps, mime, role.desktop_id);
   }
   if (write_if_changed(files.mimeapps, mimeapps) == Written::Failed)
     return platform::Status::failure("cannot write " + files.mimeapps.string());
@@ -76,7 +82,11 @@ platform::Status LinuxDeepLinks::register_schemes() {
   if (!executable) return platform::Status::failure("cannot find the program's own file");
   const auto files = xdg_user_files();
   if (!files) return platform::Status::failure("no home folder to register the link schemes in");
-  return register_scheme_handler(*executable, *schemes_, *files);
+#ifdef TOLMUR_DEVELOPMENT_BUILD
+  return register_scheme_handler(*executable, *schemes_, *files, kDevelopmentHandler);
+#else
+  return register_scheme_handler(*executable, *schemes_, *files, kInstalledHandler);
+#endif
 }
 
 std::optional<std::vector<Url>> LinuxDeepLinks::start_links() {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "main/scheme_handler_entry.h"
 #include "platform/deep_links.h"
 
 namespace tolmur::gtk {
@@ -18,10 +20,21 @@ struct XdgUserFiles {
 };
 std::optional<XdgUserFiles> xdg_user_files();
 
+// Which entry a build writes, and whether it takes a scheme another program handles: the installed program
+// becomes the handler; a development or test build writes an entry of its own and takes only schemes nothing
+// else handles, so it never replaces the user's own handler.
+struct SchemeHandlerRole {
+  std::string_view desktop_id;
+  bool replaces_other_handlers;
+};
+inline constexpr SchemeHandlerRole kInstalledHandler{kSchemeHandlerDesktopId, true};
+inline constexpr SchemeHandlerRole kDevelopmentHandler{kDevelopmentSchemeHandlerDesktopId, false};
+
 // Writes the handler's desktop entry and points each scheme at it; files already right are left alone. A new or
 // changed entry also has update-desktop-database refresh the folder's cache, unwaited and unchecked.
 platform::Status register_scheme_handler(const std::filesystem::path& executable,
-                                         std::span<const std::string> schemes, const XdgUserFiles& files);
+                                         std::span<const std::string> schemes, const XdgUserFiles& files,
+                                         SchemeHandlerRole role = kInstalledHandler);
 
 // The running program's own file.
 std::optional<std::filesystem::path> current_executable();

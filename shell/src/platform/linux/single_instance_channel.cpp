@@ -26,6 +26,15 @@ std::optional<sockaddr_un> socket_address(const std::filesystem::path& path) {
   return address;
 }
 
+// $XDG_CACHE_HOME when it is an absolute path, else ~/.cache; nothing without an absolute home.
+std::optional<std::filesystem::path> user_cache_dir() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache != nullptr && cache[0] == '/') return std::filesystem::path(cache);
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return std::nullopt;
+  return std::filesystem::path(home) / ".cache";
+}
+
 }  // namespace
 
 Fd& Fd::operator=(Fd&& other) noexcept {
@@ -55,7 +64,12 @@ bool is_private_dir(const std::filesystem::path& dir, uid_t uid) {
 std::optional<std::filesystem::path> private_runtime_dir(uid_t uid) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/' && is_private_dir(runtime, uid)) return std::filesystem::path(runtime);
-  const std::filesystem::path own = "/tmp/tolmur-runtime-" + std::to_string(uid);
+  const auto cache = user_cache_dir();
+  if (!cache) return std::nullopt;
+  // Only the user can make folders in their own cache folder: no one else can have made this one first.
+  std::error_code ignored;
+  std::filesystem::create_directories(*cache, ignored);
+  const std::filesystem::path own = *cache / "tolmur-runtime";
   if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
   if (!is_private_dir(own, uid)) return std::nullopt;
   return own;

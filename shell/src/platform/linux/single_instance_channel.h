@@ -12,8 +12,9 @@
 namespace tolmur::gtk {
 
 // The user's private runtime folder: $XDG_RUNTIME_DIR when it is a folder of this user that no one else may
-// enter, else a folder of our own under /tmp made with mode 0700. Nothing when neither is private (someone else
-// owns it, or it is open to others): the channel is never put where another user could reach it.
+// enter, else a folder of our own in the user's cache folder made with mode 0700 (never in a shared folder such
+// as /tmp, where another user could make it first). Nothing when neither is private (someone else owns it, or it
+// is open to others): the channel is never put where another user could reach it.
 std::optional<std::filesystem::path> private_runtime_dir(uid_t uid);
 
 // A folder that exists, is not a symbolic link, belongs to `uid` and grants nothing to group or others.
