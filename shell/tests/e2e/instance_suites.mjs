@@ -1,6 +1,7 @@
 // Suites of the program's place on the desktop: one instance, deep links, the tray and the remembered window.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { chmodSync, existsSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createConnection } from 'node:net';
 import { join } from 'node:path';
 import { sleep, waitFor, windowInfo, xprop } from './desktop.mjs';
 import { launchShell } from './shell.mjs';
@@ -175,6 +176,31 @@ const deepLinks = {
         await sleep(1000);
         assert.deepEqual((await seen(shell)).navigate, before.navigate);
         assert.deepEqual(await shell.invoke('take_pending_path'), { ok: true, value: null });
+      },
+    },
+    {
+      name: 'a single-instance message of 1 MiB is taken; one of 1 MiB + 1 byte is dropped',
+      timeoutMs: 45000,
+      async run({ shell, desktop, assert }) {
+        // A second start's message: working folder, program, link, NUL; `total` bytes in all.
+        const deliver = (total) => new Promise((resolveSent, reject) => {
+          const head = '/tmp|/usr/bin/tolmur|tolmur://c/';
+          const message = head + 'a'.repeat(total - head.length - 1) + '\0';
+          const socket = createConnection(join(desktop.runtime, 'com.tolmur.desktop-si.sock'));
+          socket.on('error', reject);
+          socket.on('close', resolveSent);
+          socket.end(message);
+        });
+        const before = (await seen(shell)).navigate.length;
+        await deliver(1 << 20);
+        const taken = await waitFor('the navigation', async () => {
+          const now = await seen(shell);
+          return now.navigate.length === before + 1 && now;
+        });
+        assert.equal(taken.navigate.at(-1).length, '/c/'.length + (1 << 20) - '/tmp|/usr/bin/tolmur|tolmur://c/'.length - 1);
+        await deliver((1 << 20) + 1);
+        await sleep(1000);
+        assert.equal((await seen(shell)).navigate.length, before + 1);
       },
     },
     {
