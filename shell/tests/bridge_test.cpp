@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/native_commands.h"
+#include "bridge_answer.h"
 #include "native_fakes.h"
 
 namespace tolmur {
@@ -28,7 +29,7 @@ class BridgeTest : public ::testing::Test {
   nlohmann::json call(std::string_view cmd, const nlohmann::json& args = nlohmann::json::object(),
                       std::string_view page = kPage, std::string_view window = "main") {
     nlohmann::json envelope = {{"key", kKey}, {"cmd", cmd}, {"args", args}};
-    return nlohmann::json::parse(bridge_.dispatch(envelope.dump(), page, window));
+    return nlohmann::json::parse(testing::answer_now(bridge_, envelope.dump(), page, window));
   }
   static nlohmann::json ok(const nlohmann::json& value) { return {{"ok", true}, {"value", value}}; }
   static nlohmann::json fail(const std::string& text) { return {{"ok", false}, {"error", text}}; }
@@ -46,7 +47,7 @@ class BridgeTest : public ::testing::Test {
 
 TEST_F(BridgeTest, AnswersInTheWireForm) {
   nlohmann::json envelope = {{"key", kKey}, {"cmd", "plugin:app|version"}};
-  EXPECT_EQ(bridge_.dispatch(envelope.dump(), kPage, "main"), R"({"ok":true,"value":"0.3.20"})");
+  EXPECT_EQ(testing::answer_now(bridge_, envelope.dump(), kPage, "main"), R"({"ok":true,"value":"0.3.20"})");
   EXPECT_EQ(call("plugin:app|name"), ok("tolmur"));
   EXPECT_EQ(call("plugin:window|set_title", {{"value", "x"}}),
             fail("plugin:window|set_title is not allowed"));
@@ -67,10 +68,10 @@ TEST_F(BridgeTest, RefusesEnvelopesThatDoNotParseOrLackTheKey) {
       {R"({"key":"k3y","cmd":"secret_get","args":[1]})", "invalid arguments of command `secret_get`: expected an object"},
   };
   for (const auto& [message, text] : cases) {
-    EXPECT_EQ(nlohmann::json::parse(bridge_.dispatch(message, kPage, "main")), fail(text)) << message;
+    EXPECT_EQ(nlohmann::json::parse(testing::answer_now(bridge_, message, kPage, "main")), fail(text)) << message;
   }
   // The key is checked before the page, so a foreign page learns nothing more without it.
-  EXPECT_EQ(nlohmann::json::parse(bridge_.dispatch(R"({"key":"x","cmd":"secret_get"})", "https://evil.example/", "main")),
+  EXPECT_EQ(nlohmann::json::parse(testing::answer_now(bridge_, R"({"key":"x","cmd":"secret_get"})", "https://evil.example/", "main")),
             fail("call without the shell's key"));
 }
 
@@ -167,7 +168,7 @@ TEST_F(BridgeTest, AnImageOverTheLimitIsRefusedThroughTheWholeRoad) {
   message.reserve(2 * kMaxPngBytes + 100);
   for (std::size_t i = 8; i < kMaxPngBytes + 1; ++i) message += ",0";
   message += "]}}";
-  EXPECT_EQ(nlohmann::json::parse(bridge_.dispatch(message, kPage, "main")), fail("Image too large"));
+  EXPECT_EQ(nlohmann::json::parse(testing::answer_now(bridge_, message, kPage, "main")), fail("Image too large"));
   EXPECT_TRUE(clipboard_.copied.empty());
 }
 
@@ -186,6 +187,20 @@ TEST(InvokeKey, IsFreshAndLong) {
   EXPECT_EQ(a.size(), 64u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(a, b);
+}
+
+TEST_F(BridgeTest, ACredentialStoreThatWaitsHoldsUpNoOtherCall) {
+  store_.holding = true;
+  std::vector<std::string> answers;
+  const auto record = [&answers](std::string text) { answers.push_back(std::move(text)); };
+  bridge_.dispatch(R"({"key":"k3y","cmd":"secret_set","args":{"value":"t1"}})", kPage, "main", record);
+  bridge_.dispatch(R"({"key":"k3y","cmd":"secret_get"})", kPage, "main", record);
+  bridge_.dispatch(R"({"key":"k3y","cmd":"plugin:app|version"})", kPage, "main", record);
+  EXPECT_EQ(answers, std::vector<std::string>{R"({"ok":true,"value":"0.3.20"})"});
+  EXPECT_EQ(store_.held(), 2u);
+  store_.answer_held();
+  EXPECT_EQ(answers, (std::vector<std::string>{R"({"ok":true,"value":"0.3.20"})", R"({"ok":true,"value":null})",
+                                               R"({"ok":true,"value":"t1"})"}));
 }
 
 }  // namespace

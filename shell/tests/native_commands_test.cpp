@@ -260,36 +260,54 @@ INSTANTIATE_TEST_SUITE_P(FakeStore, SecretCommandsContract,
                            return std::unique_ptr<platform::CredentialStore>(std::make_unique<FakeCredentialStore>());
                          }}));
 
+CommandResult get(FakeCredentialStore& store) {
+  return testing::answer_of([&](Answer answer) { secret_get(store, std::move(answer)); }, nullptr);
+}
+CommandResult set(FakeCredentialStore& store, std::optional<std::string> value) {
+  return testing::answer_of([&](Answer answer) { secret_set(store, value, std::move(answer)); }, nullptr);
+}
+
 TEST(Secrets, UseTheRefreshTokenEntry) {
   FakeCredentialStore store;
-  ASSERT_EQ(secret_set(store, "t1"), CommandResult::ok());
+  ASSERT_EQ(set(store, "t1"), CommandResult::ok());
   EXPECT_EQ(store.items, (std::map<std::pair<std::string, std::string>, std::string>{
                              {{"com.tolmur.desktop", "refresh-token"}, "t1"}}));
 }
 
 TEST(Secrets, StoreFailuresOnSetAnswerTheirText) {
   FakeCredentialStore store;
-  store.open_failure = "no store";
-  EXPECT_EQ(secret_set(store, "t1"), CommandResult::fail("no store"));
-  store.open_failure.reset();
+  store.unreachable = "no store";
+  EXPECT_EQ(set(store, "t1"), CommandResult::fail("no store"));
+  store.unreachable.reset();
   store.write_failure = "locked";
-  EXPECT_EQ(secret_set(store, "t1"), CommandResult::fail("locked"));
+  EXPECT_EQ(set(store, "t1"), CommandResult::fail("locked"));
   store.remove_failure = "cannot delete";
-  EXPECT_EQ(secret_set(store, std::nullopt), CommandResult::fail("cannot delete"));
-  EXPECT_EQ(secret_set(store, ""), CommandResult::fail("cannot delete"));
+  EXPECT_EQ(set(store, std::nullopt), CommandResult::fail("cannot delete"));
+  EXPECT_EQ(set(store, ""), CommandResult::fail("cannot delete"));
 }
 
 TEST(Secrets, EveryFailureOfGetIsNull) {
   FakeCredentialStore store;
   store.items[{"com.tolmur.desktop", "refresh-token"}] = "t1";
-  store.open_failure = "no store";
-  EXPECT_EQ(secret_get(store), CommandResult::ok());
-  store.open_failure.reset();
+  store.unreachable = "no store";
+  EXPECT_EQ(get(store), CommandResult::ok());
+  store.unreachable.reset();
   store.read_failure = "locked";
-  EXPECT_EQ(secret_get(store), CommandResult::ok());
+  EXPECT_EQ(get(store), CommandResult::ok());
   store.read_failure.reset();
   store.items[{"com.tolmur.desktop", "refresh-token"}] = "t\xFF" "1";  // not text
-  EXPECT_EQ(secret_get(store), CommandResult::ok());
+  EXPECT_EQ(get(store), CommandResult::ok());
+}
+
+TEST(Secrets, AnswerWhenTheStoreDoes) {
+  FakeCredentialStore store;
+  store.holding = true;
+  std::vector<CommandResult> answers;
+  secret_set(store, "t1", [&](CommandResult r) { answers.push_back(std::move(r)); });
+  secret_get(store, [&](CommandResult r) { answers.push_back(std::move(r)); });
+  EXPECT_TRUE(answers.empty());
+  store.answer_held();
+  EXPECT_EQ(answers, (std::vector<CommandResult>{CommandResult::ok(), CommandResult::ok("t1")}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // Recording stand-ins for the platform ports the native commands use.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,45 +67,54 @@ class FakeWindow : public platform::ThemedWindow {
   }
 };
 
-// A credential store in memory, keyed by (service, user), with switchable failures.
+// A credential store in memory, keyed by (service, user), with switchable failures. It answers at
+// once, or, while `holding`, only when `answer_held` is called, as a store that asks the user first.
 class FakeCredentialStore : public platform::CredentialStore {
  public:
   std::map<std::pair<std::string, std::string>, std::string> items;
-  std::optional<std::string> open_failure, read_failure, write_failure, remove_failure;
+  std::optional<std::string> unreachable, read_failure, write_failure, remove_failure;
+  bool holding = false;
 
-  std::variant<std::unique_ptr<platform::CredentialEntry>, platform::Status> credential_store_entry(
-      std::string_view service, std::string_view user) override {
-    if (open_failure) return platform::Status::failure(*open_failure);
-    return std::unique_ptr<platform::CredentialEntry>(
-        std::make_unique<Entry>(*this, std::make_pair(std::string(service), std::string(user))));
+  void read(std::string_view service, std::string_view user, std::function<void(ReadResult)> done) override {
+    answer([this, key = key_of(service, user), done = std::move(done)] {
+      if (auto failure = unreachable ? unreachable : read_failure) return done(platform::Status::failure(*failure));
+      auto it = items.find(key);
+      done(it == items.end() ? std::optional<std::string>{} : std::optional<std::string>(it->second));
+    });
+  }
+  void write(std::string_view service, std::string_view user, std::string_view secret,
+             std::function<void(platform::Status)> done) override {
+    answer([this, key = key_of(service, user), text = std::string(secret), done = std::move(done)] {
+      if (auto failure = unreachable ? unreachable : write_failure) return done(platform::Status::failure(*failure));
+      items[key] = text;
+      done(platform::Status::success());
+    });
+  }
+  void remove(std::string_view service, std::string_view user, std::function<void(platform::Status)> done) override {
+    answer([this, key = key_of(service, user), done = std::move(done)] {
+      if (auto failure = unreachable ? unreachable : remove_failure) return done(platform::Status::failure(*failure));
+      items.erase(key);
+      done(platform::Status::success());
+    });
   }
 
+  // Gives the held calls their answers, in the order they came.
+  void answer_held() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& finish : held) finish();
+  }
+  std::size_t held() const { return held_.size(); }
+
  private:
-  class Entry : public platform::CredentialEntry {
-   public:
-    Entry(FakeCredentialStore& store, std::pair<std::string, std::string> key) : store_(store), key_(std::move(key)) {}
-
-    std::variant<std::optional<std::string>, platform::Status> read() override {
-      if (store_.read_failure) return platform::Status::failure(*store_.read_failure);
-      auto it = store_.items.find(key_);
-      if (it == store_.items.end()) return std::optional<std::string>{};
-      return std::optional<std::string>(it->second);
-    }
-    platform::Status write(std::string_view secret) override {
-      if (store_.write_failure) return platform::Status::failure(*store_.write_failure);
-      store_.items[key_] = std::string(secret);
-      return platform::Status::success();
-    }
-    platform::Status remove() override {
-      if (store_.remove_failure) return platform::Status::failure(*store_.remove_failure);
-      store_.items.erase(key_);
-      return platform::Status::success();
-    }
-
-   private:
-    FakeCredentialStore& store_;
-    std::pair<std::string, std::string> key_;
-  };
+  static std::pair<std::string, std::string> key_of(std::string_view service, std::string_view user) {
+    return {std::string(service), std::string(user)};
+  }
+  void answer(std::function<void()> finish) {
+    if (holding) held_.push_back(std::move(finish));
+    else finish();
+  }
+  std::vector<std::function<void()>> held_;
 };
 
 }  // namespace tolmur::testing

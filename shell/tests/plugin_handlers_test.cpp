@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge_answer.h"
 #include "config/generated_context.h"
 
 namespace tolmur {
@@ -23,7 +24,7 @@ class PluginHandlersTest : public ::testing::Test {
 
   nlohmann::json call(std::string_view cmd, const nlohmann::json& args) {
     nlohmann::json envelope = {{"key", "key"}, {"cmd", cmd}, {"args", args}};
-    return nlohmann::json::parse(bridge_.dispatch(envelope.dump(), kPage, "main"));
+    return nlohmann::json::parse(testing::answer_now(bridge_, envelope.dump(), kPage, "main"));
   }
 
   config::CommandAuthority authority_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge_answer.h"
 #include "config/command_authority.h"
 #include "config/permission_manifests.h"
 
@@ -60,7 +61,7 @@ class WindowHandlersTest : public ::testing::Test {
   nlohmann::json call(std::string_view command, nlohmann::json args = nlohmann::json::object()) {
     args["label"] = label_;
     nlohmann::json envelope = {{"key", kKey}, {"cmd", "plugin:window|" + std::string(command)}, {"args", args}};
-    return nlohmann::json::parse(bridge_.dispatch(envelope.dump(), kPage, "main"));
+    return nlohmann::json::parse(testing::answer_now(bridge_, envelope.dump(), kPage, "main"));
   }
   static nlohmann::json ok(const nlohmann::json& value = nullptr) { return {{"ok", true}, {"value", value}}; }
   static nlohmann::json fail(const std::string& text) { return {{"ok", false}, {"error", text}}; }

@@ -39,43 +39,48 @@ void Bridge::set_plugin_handler(std::string command_key, PluginHandler handler) 
   plugins_.insert_or_assign(std::move(command_key), std::move(handler));
 }
 
-std::string Bridge::dispatch(std::string_view message, std::string_view page_uri,
-                             std::string_view window_label) const {
+void Bridge::dispatch(std::string_view message, std::string_view page_uri, std::string_view window_label,
+                      BridgeReply reply) const {
   std::optional<nlohmann::json> parsed = parse_envelope(message);
-  if (!parsed || !parsed->is_object()) return answer(CommandResult::fail("unreadable call"));
+  if (!parsed || !parsed->is_object()) return reply(answer(CommandResult::fail("unreadable call")));
   const nlohmann::json& envelope = *parsed;
 
   auto key = envelope.find("key");
   if (key == envelope.end() || !key->is_string() || !same_key(key->get_ref<const std::string&>(), key_)) {
-    return answer(CommandResult::fail("call without the shell's key"));
+    return reply(answer(CommandResult::fail("call without the shell's key")));
   }
-  if (!is_embedded_page(page_uri)) return answer(CommandResult::fail("calls are accepted only from the shell's own pages"));
+  if (!is_embedded_page(page_uri)) {
+    return reply(answer(CommandResult::fail("calls are accepted only from the shell's own pages")));
+  }
 
   auto cmd = envelope.find("cmd");
-  if (cmd == envelope.end() || !cmd->is_string()) return answer(CommandResult::fail("unreadable call"));
+  if (cmd == envelope.end() || !cmd->is_string()) return reply(answer(CommandResult::fail("unreadable call")));
   const std::string& command = cmd->get_ref<const std::string&>();
 
   static const nlohmann::json no_args = nlohmann::json::object();
   auto args = envelope.find("args");
   const nlohmann::json& arguments = (args == envelope.end() || args->is_null()) ? no_args : *args;
   if (!arguments.is_object()) {
-    return answer(CommandResult::fail("invalid arguments of command `" + command + "`: expected an object"));
+    return reply(answer(CommandResult::fail("invalid arguments of command `" + command + "`: expected an object")));
   }
 
   CommandCall call{command, arguments};
+  CommandOutcome outcome = CommandResult::ok();
   try {
-    return answer(route(call, Caller{page_uri, window_label}));
+    outcome = route(call, Caller{page_uri, window_label});
   } catch (const InvalidArgument& invalid) {
-    return answer(CommandResult::fail(invalid.what()));
+    return reply(answer(CommandResult::fail(invalid.what())));
   } catch (const std::exception& error) {
     // A handler's own fault still answers the page: the call returns into the web view's C code,
     // which no exception may cross.
-    return answer(CommandResult::fail(std::string(call.command) + " failed: " + error.what()));
+    return reply(answer(CommandResult::fail(std::string(call.command) + " failed: " + error.what())));
   }
+  if (auto* now = std::get_if<CommandResult>(&outcome)) return reply(answer(*now));
+  std::get<AnswerLater>(outcome)([reply = std::move(reply)](CommandResult result) { reply(answer(result)); });
 }
 
-CommandResult Bridge::route(const CommandCall& call, const Caller& caller) const {
-  if (std::optional<CommandResult> native = native_(call)) return std::move(*native);
+CommandOutcome Bridge::route(const CommandCall& call, const Caller& caller) const {
+  if (std::optional<CommandOutcome> native = native_(call)) return std::move(*native);
 
   // Only embedded pages get this far, so every call here is from a local page.
   if (!authority_.allows(call.command, caller.window_label, true)) {

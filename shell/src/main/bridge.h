@@ -24,9 +24,12 @@ struct Caller {
 // Runs one allowed plugin command ("plugin:<name>|<command>"). It may throw InvalidArgument.
 using PluginHandler = std::function<CommandResult(const CommandCall& call, const Caller& caller)>;
 
-// The shell's own commands: answers the call, or nothing when `call.command` is not one of them.
-// It may throw InvalidArgument.
-using NativeHandler = std::function<std::optional<CommandResult>(const CommandCall& call)>;
+// The shell's own commands: answers the call (now or later), or nothing when `call.command` is not
+// one of them. It may throw InvalidArgument.
+using NativeHandler = std::function<std::optional<CommandOutcome>(const CommandCall& call)>;
+
+// Takes the JSON text that answers one message.
+using BridgeReply = std::function<void(std::string answer)>;
 
 // The one road from the page to the shell. The page posts {"key", "cmd", "args"} as JSON text; the
 // answer is {"ok":true,"value":V} or {"ok":false,"error":"text"}. Checks, in order: the envelope
@@ -43,12 +46,14 @@ class Bridge {
   // Gives a plugin command key its handler; a later call for the same key replaces it.
   void set_plugin_handler(std::string command_key, PluginHandler handler);
 
-  // Answers one message from the page (the raw JSON text) as JSON text. A handler that throws is
-  // answered with its failure; nothing escapes to the caller.
-  std::string dispatch(std::string_view message, std::string_view page_uri, std::string_view window_label) const;
+  // Answers one message from the page (the raw JSON text) as JSON text through `reply`, once: at
+  // once, or when a command that waits on the system is done. A handler that throws is answered with
+  // its failure; nothing escapes to the caller.
+  void dispatch(std::string_view message, std::string_view page_uri, std::string_view window_label,
+                BridgeReply reply) const;
 
  private:
-  CommandResult route(const CommandCall& call, const Caller& caller) const;
+  CommandOutcome route(const CommandCall& call, const Caller& caller) const;
 
   std::string key_;
   const config::CommandAuthority& authority_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -28,5 +30,15 @@ class CommandResult {
   std::string error_;
   bool ok_;
 };
+
+// Takes a command's answer once it is there.
+using Answer = std::function<void(CommandResult)>;
+
+// A command that waits on the system (the credential store) answers later: it is started with the
+// function that takes its answer, and meanwhile the main loop runs on.
+using AnswerLater = std::function<void(Answer answer)>;
+
+// What running a command gives: its answer now, or how to get it later.
+using CommandOutcome = std::variant<CommandResult, AnswerLater>;
 
 }  // namespace tolmur

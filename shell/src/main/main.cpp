@@ -80,8 +80,8 @@ platform::Status app_setup(gtk::GtkApp& app, platform::AppPaths& paths, PendingP
   settings.icon = context.default_window_icon ? &*context.default_window_icon : nullptr;
   platform::Status built = app.build_main_window(
       settings,
-      [&bridge](std::string_view message, std::string_view page_uri) {
-        return bridge.dispatch(message, page_uri, kMainWindowLabel);
+      [&bridge](std::string_view message, std::string_view page_uri, BridgeReply reply) {
+        bridge.dispatch(message, page_uri, kMainWindowLabel, std::move(reply));
       },
       [&app](platform::CloseRequest& request) { on_main_close_requested(app, request); });
   if (!built.ok()) return built;

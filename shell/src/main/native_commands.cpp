@@ -3,7 +3,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <system_error>
 #include <variant>
 
@@ -32,12 +31,6 @@ void write_theme_file(platform::AppPaths& paths, const std::string& pref) {
   file << pref;
 }
 
-using OpenedEntry = std::variant<std::unique_ptr<platform::CredentialEntry>, platform::Status>;
-
-OpenedEntry refresh_token_entry(platform::CredentialStore& store) {
-  return store.credential_store_entry(kCredentialService, kCredentialUser);
-}
-
 }  // namespace
 
 CommandResult set_theme(const NativeCommandPorts& ports, const std::string& pref, bool dark) {
@@ -61,23 +54,24 @@ CommandResult take_pending_path(PendingPath& pending_path) {
   return path ? CommandResult::ok(std::move(*path)) : CommandResult::ok();
 }
 
-CommandResult secret_get(platform::CredentialStore& store) {
-  OpenedEntry opened = refresh_token_entry(store);
-  auto* entry = std::get_if<std::unique_ptr<platform::CredentialEntry>>(&opened);
-  if (entry == nullptr) return CommandResult::ok();
-  auto read = (*entry)->read();
-  auto* secret = std::get_if<std::optional<std::string>>(&read);
-  // A secret that is not text is no token the page could use.
-  if (secret == nullptr || !*secret || !is_valid_utf8(**secret)) return CommandResult::ok();
-  return CommandResult::ok(std::move(**secret));
+void secret_get(platform::CredentialStore& store, Answer answer) {
+  store.read(kCredentialService, kCredentialUser, [answer = std::move(answer)](platform::CredentialStore::ReadResult read) {
+    auto* secret = std::get_if<std::optional<std::string>>(&read);
+    // A secret that is not text is no token the page could use.
+    if (secret == nullptr || !*secret || !is_valid_utf8(**secret)) return answer(CommandResult::ok());
+    answer(CommandResult::ok(std::move(**secret)));
+  });
 }
 
-CommandResult secret_set(platform::CredentialStore& store, const std::optional<std::string>& value) {
-  OpenedEntry opened = refresh_token_entry(store);
-  if (auto* failure = std::get_if<platform::Status>(&opened)) return CommandResult::fail(failure->message());
-  auto& entry = std::get<std::unique_ptr<platform::CredentialEntry>>(opened);
-  platform::Status done = value && !value->empty() ? entry->write(*value) : entry->remove();
-  return done.ok() ? CommandResult::ok() : CommandResult::fail(done.message());
+void secret_set(platform::CredentialStore& store, const std::optional<std::string>& value, Answer answer) {
+  auto done = [answer = std::move(answer)](const platform::Status& status) {
+    answer(status.ok() ? CommandResult::ok() : CommandResult::fail(status.message()));
+  };
+  if (value && !value->empty()) {
+    store.write(kCredentialService, kCredentialUser, *value, std::move(done));
+  } else {
+    store.remove(kCredentialService, kCredentialUser, std::move(done));
+  }
 }
 
 CommandResult copy_image(platform::Clipboard& clipboard, std::span<const std::uint8_t> png, const PngDecoder& decode) {
@@ -97,15 +91,21 @@ CommandResult copy_image(platform::Clipboard& clipboard, std::span<const std::ui
   return copied.ok() ? CommandResult::ok() : CommandResult::fail(copied.message());
 }
 
-std::optional<CommandResult> app_invoke_handler(const NativeCommandPorts& ports, const CommandCall& call) {
+std::optional<CommandOutcome> app_invoke_handler(const NativeCommandPorts& ports, const CommandCall& call) {
   if (call.command == "set_theme") {
     std::string pref = required_string(call, "pref");
     bool dark = required_bool(call, "dark");
     return set_theme(ports, pref, dark);
   }
   if (call.command == "take_pending_path") return take_pending_path(ports.pending_path);
-  if (call.command == "secret_get") return secret_get(ports.credentials);
-  if (call.command == "secret_set") return secret_set(ports.credentials, nullable_string(call, "value"));
+  if (call.command == "secret_get") {
+    return AnswerLater([&store = ports.credentials](Answer answer) { secret_get(store, std::move(answer)); });
+  }
+  if (call.command == "secret_set") {
+    return AnswerLater([&store = ports.credentials, value = nullable_string(call, "value")](Answer answer) {
+      secret_set(store, value, std::move(answer));
+    });
+  }
   if (call.command == "copy_image") return copy_image(ports.clipboard, required_bytes(call, "png"), ports.decode);
   return std::nullopt;
 }

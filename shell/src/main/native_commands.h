@@ -43,15 +43,15 @@ struct NativeCommandPorts {
 CommandResult set_theme(const NativeCommandPorts& ports, const std::string& pref, bool dark);
 // The path the last deep link left, emptied in the same step.
 CommandResult take_pending_path(PendingPath& pending_path);
-// The stored refresh token, or null on any failure.
-CommandResult secret_get(platform::CredentialStore& store);
-// Stores a non-empty token; deletes it for null or "".
-CommandResult secret_set(platform::CredentialStore& store, const std::optional<std::string>& value);
+// Answers the stored refresh token, or null on any failure.
+void secret_get(platform::CredentialStore& store, Answer answer);
+// Stores a non-empty token; deletes it for null or "". Answers null, or the store's failure text.
+void secret_set(platform::CredentialStore& store, const std::optional<std::string>& value, Answer answer);
 // Checks the PNG's size and header before decoding it, then puts its pixels on the clipboard.
 CommandResult copy_image(platform::Clipboard& clipboard, std::span<const std::uint8_t> png, const PngDecoder& decode);
 
-// Answers the five native commands; nothing for any other name. Throws InvalidArgument for a
-// missing or mistyped argument before the command runs.
-std::optional<CommandResult> app_invoke_handler(const NativeCommandPorts& ports, const CommandCall& call);
+// Answers the five native commands (the credential store's two later); nothing for any other name.
+// Throws InvalidArgument for a missing or mistyped argument before the command runs.
+std::optional<CommandOutcome> app_invoke_handler(const NativeCommandPorts& ports, const CommandCall& call);
 
 }  // namespace tolmur

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../bridge_answer.h"
 #include "../native_fakes.h"
 #include "main/bridge.h"
 #include "main/envelope_parser.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (envelope.has_value() == reference.is_discarded()) std::abort();
   if (envelope && as_plain(*envelope) != reference) std::abort();
 
-  std::string answer = bridge.dispatch(message, "tolmur-app://localhost/index.html", "main");
+  std::string answer = testing::answer_now(bridge, message, "tolmur-app://localhost/index.html", "main");
   nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("ok")) std::abort();
   return 0;

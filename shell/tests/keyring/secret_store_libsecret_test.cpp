@@ -6,6 +6,9 @@
 
 #include <libsecret/secret.h>
 
+#include <functional>
+#include <optional>
+
 #include "main/native_commands.h"
 #include "secret_commands_contract.h"
 
@@ -15,10 +18,26 @@ namespace {
 using testing::SecretCommandsContract;
 using testing::StoreFactory;
 
-INSTANTIATE_TEST_SUITE_P(Keyring, SecretCommandsContract, ::testing::Values(StoreFactory{"LibsecretCredentialStore", [] {
-                           return std::unique_ptr<platform::CredentialStore>(
-                               std::make_unique<platform::LibsecretCredentialStore>());
-                         }}));
+// The store answers from the default main context, as it does in the program's event loop.
+void run_main_loop_until(const std::function<bool()>& answered) {
+  const gint64 deadline = g_get_monotonic_time() + 20 * G_TIME_SPAN_SECOND;
+  while (!answered() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyring, SecretCommandsContract,
+                         ::testing::Values(StoreFactory{"LibsecretCredentialStore",
+                                                        [] {
+                                                          return std::unique_ptr<platform::CredentialStore>(
+                                                              std::make_unique<platform::LibsecretCredentialStore>());
+                                                        },
+                                                        run_main_loop_until}));
+
+CommandResult get(platform::CredentialStore& store) {
+  return testing::answer_of([&](Answer answer) { secret_get(store, std::move(answer)); }, run_main_loop_until);
+}
+CommandResult set(platform::CredentialStore& store, std::optional<std::string> value) {
+  return testing::answer_of([&](Answer answer) { secret_set(store, value, std::move(answer)); }, run_main_loop_until);
+}
 
 // What `secret-tool lookup service com.tolmur.desktop user refresh-token` finds: any item with these
 // attributes, whatever schema stored it.
@@ -38,19 +57,29 @@ std::optional<std::string> lookup_from_outside() {
 
 TEST(Keyring, TheTokenIsStoredUnderTheServiceAndUser) {
   platform::LibsecretCredentialStore store;
-  ASSERT_EQ(secret_set(store, "t1"), CommandResult::ok());
+  ASSERT_EQ(set(store, "t1"), CommandResult::ok());
   EXPECT_EQ(lookup_from_outside(), "t1");
-  ASSERT_EQ(secret_set(store, std::nullopt), CommandResult::ok());
+  ASSERT_EQ(set(store, std::nullopt), CommandResult::ok());
   EXPECT_EQ(lookup_from_outside(), std::nullopt);
+}
+
+// The call returns before the store has answered; the answer comes from the main loop.
+TEST(Keyring, CallsReturnBeforeTheStoreAnswers) {
+  platform::LibsecretCredentialStore store;
+  std::optional<CommandResult> answer;
+  secret_get(store, [&answer](CommandResult r) { answer = std::move(r); });
+  EXPECT_FALSE(answer.has_value());
+  run_main_loop_until([&answer] { return answer.has_value(); });
+  EXPECT_EQ(answer, CommandResult::ok());
 }
 
 // Run with a session bus address that leads nowhere.
 TEST(WithoutAService, GetIsNullAndSetAnswersTheStoresText) {
   platform::LibsecretCredentialStore store;
-  EXPECT_EQ(secret_get(store), CommandResult::ok());
-  CommandResult set = secret_set(store, "t1");
-  EXPECT_FALSE(set.is_ok());
-  EXPECT_FALSE(set.error().empty());
+  EXPECT_EQ(get(store), CommandResult::ok());
+  CommandResult stored = set(store, "t1");
+  EXPECT_FALSE(stored.is_ok());
+  EXPECT_FALSE(stored.error().empty());
 }
 
 }  // namespace

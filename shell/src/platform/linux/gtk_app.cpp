@@ -89,8 +89,7 @@ GtkApp::~GtkApp() {
   if (context_) g_object_unref(context_);
 }
 
-platform::Status GtkApp::build_main_window(MainWindowSettings settings,
-                                           std::function<std::string(std::string_view, std::string_view)> on_message,
+platform::Status GtkApp::build_main_window(MainWindowSettings settings, BridgeMessageHandler on_message,
                                            std::function<void(platform::CloseRequest&)> on_close_requested) {
   if (main_window_) return platform::Status::failure("the main window exists already");
   settings.page_script = page_script();

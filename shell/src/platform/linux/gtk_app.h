@@ -39,8 +39,7 @@ class GtkApp : public platform::App, public platform::EventLoop {
   ~GtkApp() override;
 
   // Builds the main window from `settings`; the page loads when `load_main_page` is called.
-  platform::Status build_main_window(MainWindowSettings settings,
-                                     std::function<std::string(std::string_view, std::string_view)> on_message,
+  platform::Status build_main_window(MainWindowSettings settings, BridgeMessageHandler on_message,
                                      std::function<void(platform::CloseRequest&)> on_close_requested);
   MainWindow* gtk_main_window() { return main_window_.get(); }
   void load_main_page();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <tuple>
 
 #include "main/bridge_script.h"
@@ -50,29 +51,52 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+// The page's call waits for this answer, which may come after the handler returned; a call the shell
+// dropped unanswered is still answered.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    if (reply_) send(R"({"ok":false,"error":"the shell gave no answer"})");
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const std::string& answer) {
+    if (!reply_) return;
+    JSCValue* result = jsc_value_new_string(context_, answer.c_str());
+    webkit_script_message_reply_return_value(reply_, result);
+    g_object_unref(result);
+    webkit_script_message_reply_unref(reply_);
+    reply_ = nullptr;
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                            gpointer data) {
   auto* self = static_cast<MainWindow*>(data);
-  std::string answer;
-  if (jsc_value_is_string(value)) {
-    gchar* text = jsc_value_to_string(value);
-    std::string page = self->webview_url().value_or("");
-    answer = self->web_view() ? self->on_message_for_bridge(text, page) : std::string();
-    g_free(text);
-  } else {
-    answer = R"({"ok":false,"error":"invalid message"})";
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  if (!jsc_value_is_string(value)) {
+    pending->send(R"({"ok":false,"error":"invalid message"})");
+    return TRUE;
   }
-  JSCValue* result = jsc_value_new_string(jsc_value_get_context(value), answer.c_str());
-  webkit_script_message_reply_return_value(reply, result);
-  g_object_unref(result);
+  gchar* text = jsc_value_to_string(value);
+  std::string page = self->webview_url().value_or("");
+  self->on_message_for_bridge(text, page, [pending](std::string answer) { pending->send(answer); });
+  g_free(text);
   return TRUE;
 }
 
 }  // namespace
 
 MainWindow::MainWindow(WebKitWebContext* context, bool controlled_by_automation, const MainWindowSettings& settings,
-                       std::function<std::string(std::string_view, std::string_view)> on_message,
-                       std::function<void()> on_close_requested)
+                       BridgeMessageHandler on_message, std::function<void()> on_close_requested)
     : page_url_(settings.page_url), on_message_(std::move(on_message)), on_close_requested_(std::move(on_close_requested)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   g_object_ref_sink(window_);
@@ -145,8 +169,10 @@ MainWindow::~MainWindow() {
   }
 }
 
-std::string MainWindow::on_message_for_bridge(std::string_view message, std::string_view page_uri) {
-  return on_message_ ? on_message_(message, page_uri) : std::string(R"({"ok":false,"error":"not ready"})");
+void MainWindow::on_message_for_bridge(std::string_view message, std::string_view page_uri,
+                                      std::function<void(std::string)> reply) {
+  if (!on_message_) return reply(R"({"ok":false,"error":"not ready"})");
+  on_message_(message, page_uri, std::move(reply));
 }
 
 void MainWindow::load_page() { webkit_web_view_load_uri(web_view_, page_url_.c_str()); }

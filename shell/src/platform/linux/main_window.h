@@ -27,13 +27,16 @@ struct MainWindowSettings {
   std::string bridge_script;  // put into the bridge's world of the page's top frame at document start
 };
 
+using BridgeMessageHandler =
+    std::function<void(std::string_view message, std::string_view page_uri, std::function<void(std::string)> reply)>;
+
 class MainWindow : public platform::WindowOperations, public platform::ThemedWindow {
  public:
   // `on_message` answers one message the page posts to the bridge (the raw JSON text and the
-  // address the web view shows); `on_close_requested` runs when the user closes the window.
+  // address the web view shows) through its reply, at once or later; `on_close_requested` runs when
+  // the user closes the window.
   MainWindow(WebKitWebContext* context, bool controlled_by_automation, const MainWindowSettings& settings,
-             std::function<std::string(std::string_view message, std::string_view page_uri)> on_message,
-             std::function<void()> on_close_requested);
+             BridgeMessageHandler on_message, std::function<void()> on_close_requested);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -46,8 +49,9 @@ class MainWindow : public platform::WindowOperations, public platform::ThemedWin
   // Runs in the bridge's script world, where the page's scripts cannot reach.
   void run_bridge_script(const std::string& script);
   void load_page();
-  // Hands one bridge message to the shell; answers the bridge's JSON reply text.
-  std::string on_message_for_bridge(std::string_view message, std::string_view page_uri);
+  // Hands one bridge message to the shell, which answers the bridge's JSON reply text through `reply`.
+  void on_message_for_bridge(std::string_view message, std::string_view page_uri,
+                             std::function<void(std::string)> reply);
 
   platform::Status unminimize() override;
   platform::Status show() override;
@@ -73,7 +77,7 @@ class MainWindow : public platform::WindowOperations, public platform::ThemedWin
   WebKitWebView* web_view_ = nullptr;
   GtkCssProvider* background_css_ = nullptr;
   std::string page_url_;
-  std::function<std::string(std::string_view, std::string_view)> on_message_;
+  BridgeMessageHandler on_message_;
   std::function<void()> on_close_requested_;
   std::optional<platform::WindowTheme> forced_theme_;
   std::optional<std::pair<int, int>> position_while_hidden_;  // asked for while hidden

@@ -2,6 +2,7 @@
 
 #include <libsecret/secret.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -29,65 +30,69 @@ Status failure_of(GError* error, const char* fallback) {
   return Status::failure(std::move(message));
 }
 
-class LibsecretEntry : public CredentialEntry {
- public:
-  LibsecretEntry(SecretService* service, std::string service_name, std::string user)
-      : service_(service), service_name_(std::move(service_name)), user_(std::move(user)) {}
-  ~LibsecretEntry() override { g_object_unref(service_); }
-  LibsecretEntry(const LibsecretEntry&) = delete;
-  LibsecretEntry& operator=(const LibsecretEntry&) = delete;
+// What a pending call hands its completion; libsecret copies the attributes when the call starts.
+template <class Result>
+using Done = std::function<void(Result)>;
 
-  std::variant<std::optional<std::string>, Status> read() override {
-    GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(credential_schema(), nullptr, &error, "service",
-                                                service_name_.c_str(), "user", user_.c_str(), nullptr);
-    if (error != nullptr) return failure_of(error, "the credential cannot be read");
-    if (secret == nullptr) return std::optional<std::string>{};
-    std::string text(secret);
-    secret_password_free(secret);
-    return std::optional<std::string>(std::move(text));
-  }
+template <class Result>
+gpointer hold(Done<Result> done) {
+  return new Done<Result>(std::move(done));
+}
 
-  Status write(std::string_view secret) override {
-    GError* error = nullptr;
-    std::string label = service_name_ + " " + user_;
-    std::string text(secret);
-    gboolean stored = secret_password_store_sync(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                 text.c_str(), nullptr, &error, "service", service_name_.c_str(),
-                                                 "user", user_.c_str(), nullptr);
-    if (!stored || error != nullptr) return failure_of(error, "the credential cannot be stored");
-    return Status::success();
-  }
+template <class Result>
+std::unique_ptr<Done<Result>> take(gpointer data) {
+  return std::unique_ptr<Done<Result>>(static_cast<Done<Result>*>(data));
+}
 
-  Status remove() override {
-    GError* error = nullptr;
-    // Answers false without an error when nothing was stored, which is no failure here.
-    secret_password_clear_sync(credential_schema(), nullptr, &error, "service", service_name_.c_str(), "user",
-                               user_.c_str(), nullptr);
-    if (error != nullptr) return failure_of(error, "the credential cannot be deleted");
-    return Status::success();
-  }
+void on_lookup(GObject*, GAsyncResult* result, gpointer data) {
+  auto done = take<CredentialStore::ReadResult>(data);
+  GError* error = nullptr;
+  gchar* secret = secret_password_lookup_finish(result, &error);
+  if (error != nullptr) return (*done)(failure_of(error, "the credential cannot be read"));
+  if (secret == nullptr) return (*done)(std::optional<std::string>{});
+  std::string text(secret);
+  secret_password_free(secret);
+  (*done)(std::optional<std::string>(std::move(text)));
+}
 
- private:
-  SecretService* service_;
-  std::string service_name_;
-  std::string user_;
-};
+void on_store(GObject*, GAsyncResult* result, gpointer data) {
+  auto done = take<Status>(data);
+  GError* error = nullptr;
+  const gboolean stored = secret_password_store_finish(result, &error);
+  if (!stored || error != nullptr) return (*done)(failure_of(error, "the credential cannot be stored"));
+  (*done)(Status::success());
+}
+
+void on_clear(GObject*, GAsyncResult* result, gpointer data) {
+  auto done = take<Status>(data);
+  GError* error = nullptr;
+  // Answers false without an error when nothing was stored, which is no failure here.
+  secret_password_clear_finish(result, &error);
+  if (error != nullptr) return (*done)(failure_of(error, "the credential cannot be deleted"));
+  (*done)(Status::success());
+}
 
 }  // namespace
 
-std::variant<std::unique_ptr<CredentialEntry>, Status> LibsecretCredentialStore::credential_store_entry(
-    std::string_view service, std::string_view user) {
-  // Reaching the Secret Service is what opening the entry means here: without a session bus or a
-  // running store every later step would fail the same way.
-  GError* error = nullptr;
-  SecretService* secret_service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-  if (secret_service == nullptr || error != nullptr) {
-    if (secret_service != nullptr) g_object_unref(secret_service);
-    return failure_of(error, "the credential store cannot be reached");
-  }
-  return std::unique_ptr<CredentialEntry>(
-      std::make_unique<LibsecretEntry>(secret_service, std::string(service), std::string(user)));
+void LibsecretCredentialStore::read(std::string_view service, std::string_view user,
+                                    std::function<void(ReadResult)> done) {
+  secret_password_lookup(credential_schema(), nullptr, on_lookup, hold<ReadResult>(std::move(done)), "service",
+                         std::string(service).c_str(), "user", std::string(user).c_str(), nullptr);
+}
+
+void LibsecretCredentialStore::write(std::string_view service, std::string_view user, std::string_view secret,
+                                     std::function<void(Status)> done) {
+  const std::string service_name(service), user_name(user);
+  const std::string label = service_name + " " + user_name;
+  secret_password_store(credential_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), std::string(secret).c_str(),
+                        nullptr, on_store, hold<Status>(std::move(done)), "service", service_name.c_str(), "user",
+                        user_name.c_str(), nullptr);
+}
+
+void LibsecretCredentialStore::remove(std::string_view service, std::string_view user,
+                                      std::function<void(Status)> done) {
+  secret_password_clear(credential_schema(), nullptr, on_clear, hold<Status>(std::move(done)), "service",
+                        std::string(service).c_str(), "user", std::string(user).c_str(), nullptr);
 }
 
 }  // namespace tolmur::platform

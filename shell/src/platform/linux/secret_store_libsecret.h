@@ -5,12 +5,15 @@
 namespace tolmur::platform {
 
 // The credential store of the desktop session (the Secret Service over D-Bus, e.g. gnome-keyring),
-// through libsecret. Items carry the attributes "service" and "user", so they can be found from
-// outside too: secret-tool lookup service <service> user <user>.
+// through libsecret's asynchronous calls, answered on the thread's default main context. Items carry
+// the attributes "service" and "user", so they can be found from outside too:
+// secret-tool lookup service <service> user <user>.
 class LibsecretCredentialStore : public CredentialStore {
  public:
-  std::variant<std::unique_ptr<CredentialEntry>, Status> credential_store_entry(std::string_view service,
-                                                                                std::string_view user) override;
+  void read(std::string_view service, std::string_view user, std::function<void(ReadResult)> done) override;
+  void write(std::string_view service, std::string_view user, std::string_view secret,
+             std::function<void(Status)> done) override;
+  void remove(std::string_view service, std::string_view user, std::function<void(Status)> done) override;
 };
 
 }  // namespace tolmur::platform
