@@ -24,6 +24,7 @@ std::optional<std::string> scheme_of(const char* uri) {
   return url->scheme;
 }
 
+// A file rather than a page: one the web view cannot show, or one its server sends as an attachment.
 bool is_download(WebKitResponsePolicyDecision* decision) {
   if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
   SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
@@ -34,6 +35,8 @@ bool is_download(WebKitResponsePolicyDecision* decision) {
   return attachment;
 }
 
+// Only the answer tells the main frame's loads from a frame's: the main frame's own document must be
+// one of the shell's pages.
 gboolean on_decide_response(WebKitResponsePolicyDecision* decision) {
   if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
   const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decision));
