@@ -88,7 +88,7 @@ async function desktopPage(): Promise<Page> {
           await invoke('plugin:event|listen', { event, target: { kind: 'Any' }, handler: 1 });
           return () => undefined;
         };
-        Object.defineProperty(window, '__TOLMUR_SHELL__', { value: Object.freeze({ key: 'stand-in-key', invoke, listen }) });
+        Object.defineProperty(window, '__TOLMUR_SHELL__', { value: Object.freeze({ invoke, listen }) });
       });
     },
   });

@@ -2,8 +2,6 @@
 // top-level pages; a failing command rejects with a plain text, never an Error.
 
 export interface ShellBridge {
-  /** The shell's random per-run key. */
-  readonly key: string;
   invoke<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T>;
   /** Registers a handler for a shell event (called with its payload); resolves to the function that removes it. */
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;

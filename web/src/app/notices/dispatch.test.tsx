@@ -215,7 +215,7 @@ describe('inside the desktop shell', () => {
     [80_000, '/c/c-ops?m=4'],
     [100_000, '/'],
   ])('a focus %i ms after the notification opens %s, and a second focus nothing', async (after, path) => {
-    Object.assign(window, { __TOLMUR_SHELL__: { key: 'k', invoke: () => Promise.resolve(null), listen: () => Promise.resolve(() => {}) } });
+    Object.assign(window, { __TOLMUR_SHELL__: { invoke: () => Promise.resolve(null), listen: () => Promise.resolve(() => {}) } });
     const { store, dispatchNotice } = await load();
     store.set({ data: boot() });
     hidden = true;

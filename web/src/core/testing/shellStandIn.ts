@@ -1,5 +1,5 @@
 // A stand-in of the desktop shell's bridge object for tests and the development harness: the same
-// frozen {key, invoke, listen} shape, answers and plain-text failures as the shell's, with the
+// frozen {invoke, listen} shape, answers and plain-text failures as the shell's, with the
 // credential-store entry and the pending app path held in memory.
 import type { ShellBridge } from '../shellBridge';
 
@@ -132,7 +132,7 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
   };
 
   const standIn: ShellStandIn = {
-    bridge: Object.freeze({ key: 'stand-in-key', invoke, listen }),
+    bridge: Object.freeze({ invoke, listen }),
     calls: [],
     secret: options.secret ?? null,
     pendingPath: options.pendingPath ?? null,
