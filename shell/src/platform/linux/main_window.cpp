@@ -87,6 +87,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     return TRUE;
   }
   gchar* text = jsc_value_to_string(value);
+  // Only the bridge's world of the top frame can post here, so the web view's own address is the
+  // sender's.
   std::string page = self->webview_url().value_or("");
   self->on_message_for_bridge(text, page, [pending](std::string answer) { pending->send(answer); });
   g_free(text);
