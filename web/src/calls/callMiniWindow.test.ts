@@ -1,15 +1,20 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installShellStandIn, type ShellStandIn } from '../core/testing/shellStandIn';
 import { CALL_MINI_EVENT } from '../frame/desktop/windowEvents';
+import type { CallPhase, LiveCall } from './liveCallState';
 
 const call = { id: 'k1', conversationId: 'c1', kind: 'video' as const };
+const liveCall = (phase: CallPhase): LiveCall => ({
+  call, phase, muted: false, camera: true, tiles: [], screens: [], sharing: false, captions: [], speaking: [],
+  mutedUsers: [], audioInput: '', audioOutput: '', error: null, guest: false,
+});
 
 async function inShell() {
   const shell = installShellStandIn(window, { window: { x: 10, y: 20 } });
   vi.resetModules();
-  const callEngine = await import('./callEngine');
+  const liveState = await import('./liveCallState');
   const { watchCallMini } = await import('./callMiniWindow');
-  return { shell, callEngine, stop: watchCallMini(), fire: () => window.dispatchEvent(new Event(CALL_MINI_EVENT)) };
+  return { shell, liveState, stop: watchCallMini(), fire: () => window.dispatchEvent(new Event(CALL_MINI_EVENT)) };
 }
 
 const isMini = () => document.documentElement.classList.contains('call-mini');
@@ -33,14 +38,14 @@ describe('the call mini window', () => {
   it('opens for a live call and gives way to the normal window when the call ends', async () => {
     const page = await inShell();
     ({ stop, shell } = page);
-    page.callEngine.publishCall({ call, phase: 'live' });
+    page.liveState.publishCall(liveCall('live'));
     page.fire();
     await settle();
     expect(isMini()).toBe(true);
     expect(shell.window).toMatchObject({ width: 400, height: 340, alwaysOnTop: true });
 
-    page.callEngine.publishCall({ call, phase: 'ended' });
-    page.callEngine.publishCall(null);
+    page.liveState.publishCall(liveCall('ended'));
+    page.liveState.publishCall(null);
     await settle();
     expect(isMini()).toBe(false);
     expect(shell.window).toMatchObject({ width: 1280, height: 820, x: 10, y: 20, alwaysOnTop: false });
@@ -53,7 +58,7 @@ describe('the call mini window', () => {
   ])('stays as it is %s', async (_name, phase) => {
     const page = await inShell();
     ({ stop, shell } = page);
-    if (phase) page.callEngine.publishCall({ call, phase });
+    if (phase) page.liveState.publishCall(liveCall(phase));
     page.fire();
     await settle();
     expect(isMini()).toBe(false);
@@ -63,7 +68,7 @@ describe('the call mini window', () => {
   it('opens once however often the event comes', async () => {
     const page = await inShell();
     ({ stop, shell } = page);
-    page.callEngine.publishCall({ call, phase: 'connecting' });
+    page.liveState.publishCall(liveCall('connecting'));
     page.fire();
     await settle();
     page.fire();

@@ -1,7 +1,7 @@
 // Inside the desktop shell: when the main window was hidden to the tray during a live call, the call
 // goes on in the small always-on-top window, which gives way to the normal window once the call ends.
 import { CALL_MINI_EVENT } from '../frame/desktop/windowEvents';
-import type { LiveCall } from './callEngine';
+import type { LiveCall } from './liveCallState';
 
 const isOver = (state: LiveCall | null) => !state || state.phase === 'ended';
 

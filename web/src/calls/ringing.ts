@@ -1,7 +1,7 @@
 // The ringing call shown by the incoming-call dialog: ringtone and title blink while it rings.
 import type { Call } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
-import { currentCall } from './callEngine';
+import { currentCall } from './liveCallState';
 import { blinkTitle } from '../frame/notices/title';
 import { startRingtone, stopRingtone } from '../frame/notices/audio';
 import { translate } from '../frame/i18n';

@@ -219,10 +219,22 @@ export interface Call {
   id: string;
   conversationId: string;
   kind: 'audio' | 'video';
+  startedBy?: string;
+  startedAt?: string;
   endedAt?: string | null;
   activeUserIds?: string[];
+  /** Display names of the participants, by participant id. */
+  names?: Record<string, string>;
+  guests?: CallGuest[];
+  transcribing?: boolean;
+  hasTranscript?: boolean;
   /** This user's devices in the call. */
   myDevices?: CallDevice[];
+}
+
+export interface CallGuest {
+  id: string;
+  name: string;
 }
 
 export interface Bootstrap {

@@ -101,9 +101,13 @@ export abstract class CallRequestsLayer extends FilesLayer {
     return this.ask('POST', `/calls/${callId}/heartbeat`, { deviceKey: await this.callDeviceKey() });
   }
 
-  async leaveCall(callId: string, end = false, deviceKey?: string): Promise<Call> {
+  /** With `keepalive` the leave still reaches the service when the page goes away meanwhile. */
+  async leaveCall(callId: string, end = false, deviceKey?: string, keepalive = false): Promise<Call> {
     if (end) return this.callOf(`/calls/${callId}/end`, EMPTY);
-    return this.callOf(`/calls/${callId}/leave`, { deviceKey: deviceKey ?? (await this.callDeviceKey()) });
+    const json = { deviceKey: deviceKey ?? (await this.callDeviceKey()) };
+    const answer = await this.request<{ call: Call }>(`/calls/${callId}/leave`, { method: 'POST', json, keepalive });
+    this.putCall(answer.call);
+    return answer.call;
   }
 
   setCallTranscription(callId: string, on: boolean, aiSummary = false): Promise<Call> {

@@ -54,6 +54,17 @@ describe('calls', () => {
     expect(service.sent.map((r) => r.path)).toEqual(['/calls/seen']);
   });
 
+  it('a leave sent as the page goes away is a keepalive request that still stores the answer', async () => {
+    const { store, storage } = readyStore();
+    await storage.set('device:id', 'dev-1');
+    store.putCall({ id: 'k1', conversationId: 'c1', kind: 'audio', endedAt: null });
+    const service = fakeService({ 'POST /calls/k1/leave': () => ({ body: { call: { id: 'k1', conversationId: 'c1', kind: 'audio', endedAt: '2026-09-29T10:00:00Z' } } }) });
+    await store.leaveCall('k1', false, undefined, true);
+    expect(vi.mocked(fetch).mock.calls[0][1]).toMatchObject({ keepalive: true });
+    expect(service.sent[0].body).toEqual({ deviceKey: 'dev-1' });
+    expect(store.getState().calls.c1).toBeNull();
+  });
+
   it('the device key falls back to "web" when the device id has no usable character', async () => {
     const { store, storage } = readyStore();
     await storage.set('device:id', '***');

@@ -14,6 +14,8 @@ export interface RequestOptions {
   body?: BodyInit | null;
   headers?: HeadersInit;
   signal?: AbortSignal;
+  /** The request outlives the page, as a leave sent while the page goes away must. */
+  keepalive?: boolean;
 }
 
 /**
@@ -117,6 +119,7 @@ export abstract class RequestLayer extends StoreCore {
       body: options.body,
       headers: options.headers,
       signal: options.signal,
+      keepalive: options.keepalive,
     };
     let response = await this.raw(path, init);
     check();

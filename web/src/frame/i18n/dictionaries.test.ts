@@ -41,7 +41,7 @@ describe('the two dictionaries', () => {
 
 const errorCodes = [
   'confirm_used', 'confirm_expired', 'screen_share_failed', 'link_revoked', 'call_not_live', 'call_full',
-  'calls_disabled', 'mic_denied', 'mic_blocked_os', 'mic_busy', 'mic_missing', 'call_connect_failed', 'call_busy',
+  'calls_disabled', 'mic_denied', 'mic_blocked_os', 'mic_busy', 'mic_missing', 'call_connect_failed', 'calls_unsupported', 'call_busy',
   'updating', 'unauthorized', 'conflict', 'forbidden', 'not_found', 'rate_limited', 'bad_request', 'internal',
   'storage_unavailable', 'network', 'domain_claimed', 'sso_expired', 'sso_state', 'sso_cancelled', 'sso_failed',
   'sso_unavailable', 'sso_personal_account', 'sso_email_unverified', 'account_disabled', 'side_outsider',
