@@ -16,12 +16,5 @@ export default defineConfig(({ mode }) => ({
     emptyOutDir: true,
     sourcemap: process.env.TOLMUR_SOURCEMAP === "1",
     target: 'es2022',
-    rollupOptions: {
-      output: {
-        // The live-call state stays a module of its own, one instance shared by the call screens and
-        // the desktop bridge, and reachable by name for the shell's end-to-end tests.
-        manualChunks: (id: string) => (id.includes('/src/calls/callEngine') ? 'callEngine' : undefined),
-      },
-    },
   },
 }));
