@@ -1,14 +1,19 @@
 // Calls, rooms, booking pages and meeting providers, in memory. A call's answer is always the call
 // as the asking person sees it.
+import { randomBytes } from 'node:crypto';
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { call as callRecord, callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+import { appendEvent } from './messages.js';
 
 const API = '/api/v1';
+const MAX_GUESTS = 10;
+// The media service is not reachable here: every address of a meeting points at a closed loopback port.
+const DEAD_MEDIA = 'https://127.0.0.1:9';
 
-defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), meetings: new Map() }));
+defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), meetings: new Map(), guests: new Map() }));
 
 function callFor(user, id) {
   const call = state.directory.calls[id];
@@ -21,12 +26,81 @@ function deviceKeyOf(req) {
   return needText(bodyOf(req), 'deviceKey', 64);
 }
 
-function joinAnswer(call, user) {
+/** The meeting and attendee descriptions in the media SDK's own shape. */
+function mediaOf(call, participantId) {
+  const meetingId = `meeting-${call.id}`;
+  const wss = DEAD_MEDIA.replace('https', 'wss');
   return {
-    call: callAsSeenBy(call, user.id),
-    meeting: { meetingId: `meeting-${call.id}` },
-    attendee: { attendeeId: `att-${user.id}`, externalUserId: user.id },
+    meeting: {
+      Meeting: {
+        MeetingId: meetingId,
+        MediaRegion: 'us-east-1',
+        MediaPlacement: {
+          AudioHostUrl: '127.0.0.1:9',
+          AudioFallbackUrl: `${wss}/audio/${meetingId}`,
+          SignalingUrl: `${wss}/control/${meetingId}`,
+          TurnControlUrl: `${DEAD_MEDIA}/turn/${meetingId}`,
+          ScreenDataUrl: `${wss}/screen/${meetingId}`,
+          ScreenViewingUrl: `${wss}/viewing/${meetingId}`,
+          ScreenSharingUrl: `${wss}/sharing/${meetingId}`,
+          EventIngestionUrl: `${DEAD_MEDIA}/events/${meetingId}`,
+        },
+      },
+    },
+    attendee: {
+      Attendee: { AttendeeId: newId('att'), ExternalUserId: `${participantId}#${randomBytes(4).toString('hex')}`, JoinToken: randomBytes(24).toString('base64url') },
+    },
   };
+}
+
+function joinAnswer(call, user) {
+  return { call: callAsSeenBy(call, user.id), ...mediaOf(call, user.id) };
+}
+
+/** Tells the conversation's members; a room's call has no conversation to tell. */
+function announce(call) {
+  const conversation = state.directory.conversations.find((c) => c.id === call.conversationId);
+  if (!conversation) return;
+  const { devices, myDevices, ...shared } = call;
+  appendEvent(conversation, { type: 'call.updated', call: shared });
+}
+
+/** The call as a guest's answers describe it. */
+function guestView(call) {
+  return {
+    callId: call.id,
+    kind: call.kind,
+    startedAt: call.startedAt,
+    active: !call.endedAt,
+    activeUserIds: call.activeUserIds,
+    transcribing: call.transcribing,
+    names: call.names,
+    guests: call.guests,
+  };
+}
+
+function joinAsGuest(req, call) {
+  const name = bodyOf(req).name;
+  if (typeof name !== 'string' || name.trim().length < 1 || name.trim().length > 60) throw fail(400, 'invalid_request', 'name takes 1 to 60 characters');
+  if (!call || call.endedAt) throw fail(409, 'call_not_live', 'No hay nadie en la llamada ahora');
+  if (call.guests.length >= MAX_GUESTS) throw fail(409, 'call_full', 'La llamada ya tiene el máximo de invitados');
+  const guestId = newId('g');
+  const secret = randomBytes(24).toString('base64url');
+  state.callExtras.guests.set(guestId, { secret, callId: call.id });
+  call.guests.push({ id: guestId, name: name.trim() });
+  call.names[`guest:${guestId}`] = name.trim();
+  announce(call);
+  return { guestId, secret, call: guestView(call), ...mediaOf(call, `guest:${guestId}`) };
+}
+
+/** The guest's call, checked against the secret; a guest no longer in it is told so. */
+function guestCallOf(req) {
+  const guest = state.callExtras.guests.get(req.params.guestId);
+  const secret = bodyOf(req).secret;
+  if (!guest) throw fail(404, 'not_found', 'Invitado no encontrado');
+  if (typeof secret !== 'string' || secret.length < 20 || secret.length > 100 || secret !== guest.secret) throw fail(403, 'forbidden', 'Clave de invitado no válida');
+  const call = state.directory.calls[guest.callId];
+  return { call, inCall: call.guests.some((g) => g.id === req.params.guestId) };
 }
 
 function addDevice(call, user, deviceKey) {
@@ -57,6 +131,7 @@ export default function registerCallRequests(app) {
     const deviceKey = deviceKeyOf(req);
     const call = Object.values(state.directory.calls).find((c) => c.conversationId === conv.id && !c.endedAt) ?? newCall(conv.id, kind, user);
     addDevice(call, user, deviceKey);
+    announce(call);
     return joinAnswer(call, user);
   });
   app.post(`${API}/calls/:id/join`, (req) => {
@@ -64,6 +139,7 @@ export default function registerCallRequests(app) {
     const call = callFor(user, req.params.id);
     if (call.endedAt) throw fail(409, 'call_ended', 'La llamada terminó');
     addDevice(call, user, deviceKeyOf(req));
+    announce(call);
     return joinAnswer(call, user);
   });
   app.post(`${API}/calls/:id/invite`, (req) => {
@@ -91,6 +167,7 @@ export default function registerCallRequests(app) {
     call.devices[user.id] = (call.devices[user.id] ?? []).filter((d) => d.deviceKey !== deviceKey);
     if (call.devices[user.id].length === 0) call.activeUserIds = call.activeUserIds.filter((id) => id !== user.id);
     if (call.activeUserIds.length === 0) call.endedAt = nowIso();
+    announce(call);
     return { call: callAsSeenBy(call, user.id) };
   });
   app.post(`${API}/calls/:id/end`, (req) => {
@@ -98,12 +175,14 @@ export default function registerCallRequests(app) {
     const call = callFor(user, req.params.id);
     call.endedAt ??= nowIso();
     call.activeUserIds = [];
+    announce(call);
     return { call: callAsSeenBy(call, user.id) };
   });
   app.post(`${API}/calls/:id/transcription`, (req) => {
     const user = requireUser(req);
     const call = callFor(user, req.params.id);
     call.transcribing = bodyOf(req).on === true;
+    announce(call);
     return { call: callAsSeenBy(call, user.id) };
   });
   app.post(`${API}/calls/:id/transcript`, (req) => {
@@ -158,6 +237,31 @@ export default function registerCallRequests(app) {
       hasSummary: false,
     }));
     return { calls: page, hasMore: mine.length > limit };
+  });
+
+  // Public: a guest has no session, only the secret its join gave it.
+  app.post(`${API}/call-links/:token/join`, (req) => {
+    const callId = state.callExtras.links.get(req.params.token);
+    if (!callId) throw fail(404, 'link_revoked', 'Este enlace ya no sirve');
+    return joinAsGuest(req, state.directory.calls[callId]);
+  });
+  app.post(`${API}/rooms/:code/join`, (req) => {
+    const room = state.callExtras.rooms.find((r) => r.code === req.params.code.toUpperCase());
+    if (!room) throw fail(404, 'not_found', 'Sala no encontrada');
+    return joinAsGuest(req, Object.values(state.directory.calls).find((c) => c.roomId === room.id && !c.endedAt));
+  });
+  app.post(`${API}/call-guests/:guestId/heartbeat`, (req) => {
+    const { call, inCall } = guestCallOf(req);
+    if (!inCall && !call.endedAt) throw fail(409, 'not_in_call', 'Ya no estás en la llamada');
+    return guestView(call);
+  });
+  app.post(`${API}/call-guests/:guestId/leave`, (req) => {
+    const { call, inCall } = guestCallOf(req);
+    if (inCall) {
+      call.guests = call.guests.filter((g) => g.id !== req.params.guestId);
+      announce(call);
+    }
+    return { ok: true };
   });
 
   app.get(`${API}/rooms`, (req) => {
