@@ -3,7 +3,9 @@
 //   shell     put a stand-in of the desktop shell's bridge on the page first
 //   secret    the refresh token the stand-in's credential store holds
 //   failing   comma-separated shell commands that fail (with the text "stand-in failure")
+//   media     "scripted": calls run the scripted media session of scriptedMedia.ts instead of the SDK
 import { installShellStandIn, type ShellStandIn } from '../src/core/testing/shellStandIn';
+import { mediaScript } from './scriptedMedia';
 
 const params = new URLSearchParams(location.search);
 let shell: ShellStandIn | null = null;
@@ -24,6 +26,9 @@ async function load() {
     import('../src/core/notices'),
     import('../src/frame/preferences/personalPreferences'),
   ]);
+  if (params.get('media') === 'scripted') (await import('../src/calls/mediaSession')).replaceMediaSessions(mediaScript.open);
+  /** The call engine, loaded only when a test asks for it, as the screens load it. */
+  const callEngine = () => import('../src/calls/callEngine');
   const harness = {
     clientStore: store.clientStore,
     ClientStore: store.ClientStore,
@@ -38,6 +43,8 @@ async function load() {
     noticeHandler: notices.noticeHandler,
     /** The holder of the account's personal preferences, with its one save queue. */
     setConversationPreference: preferences.setConversationPreference,
+    callEngine,
+    mediaScript,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;

@@ -11,6 +11,10 @@ import {
 } from 'amazon-chime-sdk-js';
 import type { MediaDevice, MediaObserver, MediaSession, MediaTile, VolumeListener } from './mediaSession';
 
+// The SDK reaches the page's global object by Node's name for it, when its code runs rather than
+// when it loads, so naming it here, before any session exists, is early enough.
+(globalThis as { global?: typeof globalThis }).global ??= globalThis;
+
 const devicesOf = (list: MediaDeviceInfo[]): MediaDevice[] => list.map((d) => ({ deviceId: d.deviceId, label: d.label }));
 
 function tileOf(tile: VideoTileState): MediaTile {

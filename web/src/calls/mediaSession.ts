@@ -60,8 +60,22 @@ export interface MediaSession {
   unmute(): void;
 }
 
-/** Opens a session for the meeting and attendee of a join answer, loading the SDK on first use. */
-export async function openMediaSession(meeting: unknown, attendee: unknown): Promise<MediaSession> {
+export type MediaSessionOpener = (meeting: unknown, attendee: unknown) => Promise<MediaSession>;
+
+let opener: MediaSessionOpener = async (meeting, attendee) => {
   const { openChimeSession } = await import('./chimeSession');
   return openChimeSession(meeting, attendee);
+};
+
+/** Opens a session for the meeting and attendee of a join answer, loading the SDK on first use. */
+export function openMediaSession(meeting: unknown, attendee: unknown): Promise<MediaSession> {
+  return opener(meeting, attendee);
+}
+
+/**
+ * Puts another kind of session behind the seam. No media service is reachable from the browser
+ * tests' harness, which plays one with a scripted session.
+ */
+export function replaceMediaSessions(next: MediaSessionOpener): void {
+  opener = next;
 }
