@@ -78,6 +78,12 @@ describe('a call with the scripted media session', () => {
     const inputs = await page.evaluate(async () => (await window.harness!.callEngine()).listAudioInputs());
     expect(inputs).toHaveLength(3);
     expect(inputs.every((d) => d.label)).toBe(true);
+    const outputs = await page.evaluate(async () => (await window.harness!.callEngine()).listAudioOutputs());
+    expect(outputs).toHaveLength(3);
+    expect(outputs.every((d) => d.label)).toBe(true);
+    await engine(page, 'chooseAudioOutput', outputs[1].deviceId);
+    expect(await page.evaluate(() => (window.harness!.mediaScript.last!.audioElement as HTMLAudioElement & { sinkId: string }).sinkId)).toBe(outputs[1].deviceId);
+    expect((await state(page))?.audioOutput).toBe(outputs[1].deviceId);
     await engine(page, 'chooseAudioInput', inputs[2].deviceId);
     expect(await page.evaluate(() => window.harness!.mediaScript.last!.audio!.getAudioTracks()[0].getSettings().deviceId)).toBe(inputs[2].deviceId);
 
