@@ -23,6 +23,9 @@ import { currentCall, patchCall, publishCall, subscribeCall, type LiveCall, type
 import { openMediaSession, type MediaDevice, type MediaSession, type MediaTile } from './mediaSession';
 
 export { currentCall, subscribeCall } from './liveCallState';
+// The desktop shell's end-to-end tests find this chunk by name and give it a live call this way: its web
+// view has no WebRTC to connect one.
+export { publishCall } from './liveCallState';
 export type { CallCaption, CallPhase, LiveCall, VideoTileInfo } from './liveCallState';
 export { onCallTranscriptEvent, setTranscription } from './callTranscripts';
 
