@@ -6,6 +6,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'v
 import { double, type LoggedRequest } from './support/double';
 import { fixture, signInClean } from './support/features';
 import { gotoHarness, openHarness } from './support/harness';
+import { people } from './support/session';
 
 const serviceUrl = inject('serviceUrl');
 const service = double(serviceUrl);
@@ -149,6 +150,37 @@ describe('a call with the scripted media session', () => {
     await expect.poll(phases).toEqual(['connecting', 'ended', null]);
     expect((await phases()).filter((p) => p === 'ended')).toHaveLength(1);
     expect((await callRequests()).filter((r) => r.url.endsWith('/leave'))).toHaveLength(0);
+    await context.close();
+  });
+
+  it('ends once, without a leave, when someone else ends the call for everyone', async () => {
+    const { context, page } = await signedIn();
+    await engine(page, 'startCall', OPS, 'audio');
+    const callId = (await state(page))!.call.id;
+    const phases = await watchPhases(page);
+    const bruno = await openHarness(browser, serviceUrl);
+    await signInClean(bruno.page, serviceUrl, people.bruno.email);
+    await bruno.page.evaluate((id) => window.clientStore!.leaveCall(id, true), callId);
+    await expect.poll(phases).toEqual(['connecting', 'ended', null]);
+    expect((await callRequests()).filter((r) => r.url.endsWith('/leave'))).toHaveLength(0);
+    await bruno.context.close();
+    await context.close();
+  });
+
+  it('leaves the call before it reports a join answer without an attendee', async () => {
+    const { context, page } = await signedIn();
+    await service.script({ method: 'POST', path: `/api/v1/conversations/${OPS}/call`, status: 200, body: { call: { id: 'k-odd', conversationId: OPS, kind: 'audio' }, meeting: {}, attendee: {} } });
+    const leftBefore = await page.evaluate(async (conversationId) => {
+      const calls = await window.harness!.callEngine();
+      try {
+        await calls.startCall(conversationId, 'audio');
+        return 'connected';
+      } catch (e) {
+        const log = await (await fetch('/__test/requests?path=/api/v1/calls/')).json();
+        return `${(e as { code: string }).code} after ${log.requests.map((r: { url: string }) => r.url).join(',')}`;
+      }
+    }, OPS);
+    expect(leftBefore).toBe('call_connect_failed after /api/v1/calls/k-odd/leave');
     await context.close();
   });
 
