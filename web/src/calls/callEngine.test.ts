@@ -169,6 +169,15 @@ describe('the lifecycle of a call', () => {
     expect(engine.currentCall()?.phase).toBe('connecting');
   });
 
+  it('ends a call the service ended while it was still connecting, and stops its session', async () => {
+    const { engine, clientStore, store } = await load();
+    media.prepare = () => clientStore.set({ calls: { c1: null } });
+    await expect(engine.startCall('c1', 'audio')).rejects.toMatchObject({ code: 'call_connect_failed' });
+    expect(phases()).toEqual(['connecting', 'ended', null]);
+    expect(lastSession().asked).toEqual(['stop']);
+    expect(store.leaveCall).not.toHaveBeenCalled();
+  });
+
   it('takes a newer record of the same call from the store, never one of another call', async () => {
     const { engine, clientStore } = await load();
     await engine.startCall('c1', 'audio');

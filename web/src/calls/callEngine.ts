@@ -283,6 +283,8 @@ async function connectMeeting(join: JoinAnswer, video: boolean): Promise<void> {
   stopping = false;
   publishCall(freshState(join.call, video));
   ownAttendeeId = attendeeIdOf(join.attendee);
+  // The service may end the call while it is still connecting here.
+  unfollowStore = clientStore.subscribe(followStore);
   const mine = endedSessions;
   const stillMine = () => {
     if (endedSessions !== mine) throw new Superseded();
@@ -308,7 +310,6 @@ async function connectMeeting(join: JoinAnswer, video: boolean): Promise<void> {
     stillMine();
     heartbeat = setInterval(() => void sendHeartbeat(), guest ? GUEST_HEARTBEAT_MS : MEMBER_HEARTBEAT_MS);
     window.addEventListener('pagehide', onPageHide);
-    unfollowStore = clientStore.subscribe(followStore);
   } catch (error) {
     if (error instanceof Superseded) throw callError('call_connect_failed');
     console.warn('[call] no se pudo conectar', error);
