@@ -2,6 +2,7 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
+import { fakeService } from '../core/testing/fakeService';
 import { App } from './App';
 import { setLanguage } from '../frame/i18n';
 import { show, type Shown } from '../frame/testing/render';
@@ -17,11 +18,16 @@ async function render(path: string) {
 const here = () => location.pathname + location.search;
 
 beforeEach(() => {
+  // Signed-in screens load preferences and the update check as they mount.
+  fakeService();
   setLanguage('es');
   vi.spyOn(clientStore, 'previewOrgInvitation').mockResolvedValue({ valid: true });
   clientStore.set({ status: 'anonymous', data: null });
 });
-afterEach(() => screen.unmount());
+afterEach(() => {
+  screen.unmount();
+  vi.unstubAllGlobals();
+});
 
 describe('App', () => {
   it('keeps the authorization request in next', async () => {

@@ -15,9 +15,12 @@ function bootstrap(fields: Partial<Bootstrap> = {}): Bootstrap {
   return { me: { id: ANA, name: 'Ana', dndUntil: null }, conversations: [conversation('c1')], waInbox: [], ...fields };
 }
 
+const made: ClientStore[] = [];
+
 function makeStore(secrets?: RefreshTokenStore) {
   const storage = new MemoryKvStore();
   const store = new ClientStore({ onNotice: () => {}, baseUrl: 'http://service.test', platform: secrets ? 'windows' : 'web', deviceName: 'Browser', storage, secrets });
+  made.push(store);
   return { store, storage };
 }
 
@@ -39,7 +42,10 @@ const signedIn = (boot: Bootstrap = bootstrap()) => ({
   'GET /bootstrap': () => ({ body: boot }),
 });
 
-afterEach(() => {
+// A signed-in store keeps timers (the outbox, bootstrap reloads) that would reach the real fetch once
+// the test's stand-in is gone: each test's stores end their session first.
+afterEach(async () => {
+  await Promise.all(made.splice(0).map((store) => store.handleSignedOut()));
   vi.unstubAllGlobals();
   vi.useRealTimers();
 });
