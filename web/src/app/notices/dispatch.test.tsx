@@ -1,5 +1,5 @@
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Message } from '../../core/entities';
 import { show } from '../../frame/testing/render';
 import { installFakeAudio } from '../../frame/notices/testAudio';
@@ -73,6 +73,10 @@ async function load() {
   bubblesModule = bubbles;
   return { ...fake, store, dispatchNotice, audio, toasts, bubbles };
 }
+
+// The first load compiles the store and the notice modules, which on a busy machine takes longer than
+// a test may; here it has its own time, and each test only evaluates them again.
+beforeAll(() => load(), 60_000);
 
 beforeEach(() => {
   vi.useFakeTimers({ now: NOW, toFake: ['Date', 'setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });

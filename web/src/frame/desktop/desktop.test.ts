@@ -1,7 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installShellStandIn, type ShellStandIn, type ShellStandInOptions } from '../../core/testing/shellStandIn';
-
-const flush = () => new Promise((done) => setTimeout(done, 0));
 
 // The bridge and the window are read once per page, so every test loads the modules afresh.
 async function page(options?: ShellStandInOptions) {
@@ -11,6 +9,10 @@ async function page(options?: ShellStandInOptions) {
   const theme = await import('../theme');
   return { shell, desktop, theme };
 }
+
+// The first load compiles the modules, which on a busy machine takes longer than a test may; here it
+// has its own time, and each test only evaluates them again.
+beforeAll(() => page(), 60_000);
 
 const commands = (shell: ShellStandIn, name: string) => shell.calls.filter((c) => c.cmd === name);
 
@@ -55,13 +57,11 @@ describe('initDesktop', () => {
     await desktop.initDesktop();
     shell.pendingPath = '/c/abc';
     shell.emit('tolmur:navigate', '/c/abc');
-    await flush();
     expect(location.pathname).toBe('/c/abc');
     expect(shell.pendingPath).toBeNull();
 
     shell.pendingPath = '//evil.test/x';
     shell.emit('tolmur:navigate', '//evil.test/x');
-    await flush();
     expect(location.pathname).toBe('/c/abc');
     expect(shell.pendingPath).toBeNull();
   });
@@ -110,7 +110,6 @@ describe('initDesktop', () => {
     const fired = vi.fn();
     window.addEventListener('tolmur:call-mini', fired);
     shell.emit('tolmur:closed', null);
-    await flush();
     window.removeEventListener('tolmur:call-mini', fired);
     expect(fired).toHaveBeenCalledTimes(1);
   });
