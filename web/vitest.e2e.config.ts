@@ -1,4 +1,9 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
+
+// Browser tests spend most of their time waiting on the page, so more workers than cores pay off.
+// Each worker has its own service double (e2e/support/globalSetup.ts) and its own browser.
+const workers = Number(process.env.E2E_WORKERS) || Math.max(2, Math.ceil(availableParallelism() * 1.5));
 
 // Browser tests: the built client served by the service double, driven in Debian's chromium.
 export default defineConfig({
@@ -8,6 +13,6 @@ export default defineConfig({
     globalSetup: ['e2e/support/globalSetup.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
-    fileParallelism: false,
+    maxWorkers: workers,
   },
 });

@@ -1,13 +1,14 @@
 // Message windows in Chromium against the double: one load shared by concurrent openers, a cached
 // window caught up after a reload (or replaced when the log was cut), and the catch-up's paging.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { convs, messageControls, openWithoutSocket, signedInReady } from './support/conversations';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { harnessSuite, login, people, sleep, waitInPage } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const messages = messageControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

@@ -1,11 +1,12 @@
 // Platform detection and the refresh-token store on a real page, with and without the shell's bridge.
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './support/browser';
 import { double } from './support/double';
 import { openHarness } from './support/harness';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 let browser: Browser;
 

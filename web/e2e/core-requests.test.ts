@@ -1,12 +1,13 @@
 // The request layer in Chromium against the service double: headers and the error table.
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { createServer } from 'node:net';
 import { launchBrowser } from './support/browser';
 import { double } from './support/double';
 import { openHarness } from './support/harness';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 let browser: Browser;
 let page: Page;

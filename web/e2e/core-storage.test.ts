@@ -1,10 +1,11 @@
 // The kv store in Chromium: IndexedDB "brondix"/"kv" across reloads, and memory when IndexedDB cannot open.
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchBrowser } from './support/browser';
 import { gotoHarness, openHarness } from './support/harness';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 let browser: Browser;
 
 beforeAll(async () => {

@@ -1,14 +1,15 @@
 // Every JSON member of the feature groups, called in Chromium against the double: the method, path
 // and body the double received. One signed-in page serves the whole table, in order.
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchBrowser } from './support/browser';
 import { double } from './support/double';
 import { callMember, fixture, messageId, signInClean } from './support/features';
 import { openHarness } from './support/harness';
 import { people, wa } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 let browser: Browser;
 let page: Page;

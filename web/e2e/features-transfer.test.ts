@@ -1,12 +1,13 @@
 // File transfer in Chromium against the double: where attachments go by size, the voice-note and
 // video headers, upload progress and cancelling, and private media downloads.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { double } from './support/double';
 import { callMember, fixture, signInClean } from './support/features';
 import { authControls, harnessSuite, wa } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const suite = harnessSuite(serviceUrl);
 let page: Page;

@@ -1,8 +1,8 @@
 // Shared steps of the frame's browser tests: a fresh page on the double, and the double's controls.
 import type { Browser, BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
-import { inject } from 'vitest';
+import { workerServiceUrl } from './support/workerService';
 
-export const serviceUrl = (): string => inject('serviceUrl');
+export const serviceUrl = workerServiceUrl;
 
 /** Fonts come from the web-font service, which tests never reach: the page must render without it. */
 export async function blockOutside(context: BrowserContext): Promise<string[]> {

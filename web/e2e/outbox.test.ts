@@ -1,13 +1,14 @@
 // The outbox in Chromium against the double, by REST: retries after transient failures, a reload in
 // the middle, permanent refusals, messages queued before sign-in completes, and a run under faults.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { convs, messageControls, openWithoutSocket, outboxOf, send, signedInReady, storedOutbox, type SendFault } from './support/conversations';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { harnessSuite, login, people, sleep, waitInPage } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const messages = messageControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

@@ -1,12 +1,13 @@
 // Read markers in Chromium against the double, on Playwright's clock: a burst of reading sends one
 // request with the last target, and an older confirmation never moves the marker back.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { convs, messageControls, openWithoutSocket } from './support/conversations';
 import { double } from './support/double';
 import { harnessSuite, login, people, sleep, waitInPage } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const messages = messageControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

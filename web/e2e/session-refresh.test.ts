@@ -1,12 +1,13 @@
 // Token refresh and sign-out in Chromium against the double: one refresh shared by concurrent
 // requests, tabs of a shell refreshing one after the other, a 401 and its retry, and sign-out.
-import { describe, expect, inject, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { authControls, idleLoadsDone, kvKeys, login, people, requestInPage, sleep, harnessSuite } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const controls = authControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

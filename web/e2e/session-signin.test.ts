@@ -1,12 +1,13 @@
 // Signing in through the store in Chromium against the double: password sign-in and what follows it,
 // single sign-on with its proof key, and a sign-in over a session that is still open.
 import { createHash } from 'node:crypto';
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { double } from './support/double';
 import { PASSWORD, kvKeys, login, people, sleep, harnessSuite } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const suite = harnessSuite(serviceUrl);
 let context: BrowserContext;

@@ -1,12 +1,13 @@
 // How the page starts in Chromium against the double: from the boot cache while the session is
 // re-established, offline, without anything, and when the bootstrap fails. Start never hangs.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { kvKeys, login, people, waitInPage, harnessSuite } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const API = `${serviceUrl}/api/v1/**`;
 const suite = harnessSuite(serviceUrl);

@@ -1,11 +1,12 @@
 // The WhatsApp privacy guard in Chromium against the double: answers held back when their chat's
 // privacy moves, accounts the service no longer lists, and chats the service no longer serves.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { double } from './support/double';
 import { authControls, idleLoadsDone, login, people, requestInPage, wa, harnessSuite } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const controls = authControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

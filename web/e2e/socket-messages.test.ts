@@ -1,15 +1,16 @@
 // Messages over the live channel, with Ana and Bruno in their direct conversation, each in a
 // browser context of their own: delivery, what the other window shows, typing, and the
 // acknowledgement that does not come or refuses.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { harnessSuite, idleLoadsDone, login, people, waitInPage } from './support/session';
 import { convs, messageControls } from './support/conversations';
 import { captureNotices, noticesOf, outboxDrained, socketControls, waitOnline, windowBodies } from './support/socket';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const socket = socketControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

@@ -1,15 +1,16 @@
 // Catching up after a gap, with Ana and Bruno in their direct conversation: Bruno's channel is cut
 // while Ana writes, a live event skips a number, and events come for a conversation Bruno's page
 // does not know yet.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { harnessSuite, idleLoadsDone, login, people, sleep, waitInPage } from './support/session';
 import { convs, messageControls } from './support/conversations';
 import { outboxDrained, socketControls, waitOnline, windowBodies } from './support/socket';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const socket = socketControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

@@ -1,12 +1,13 @@
 // Coming back: the page returning to view or online, and a channel the service refuses as
 // "unauthorized", with the refresh refused or accepted.
-import { beforeEach, describe, expect, inject, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { double } from './support/double';
 import { harnessSuite, idleLoadsDone, login, people, sleep, waitInPage } from './support/session';
 import { socketControls, waitOnline } from './support/socket';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const socket = socketControls(serviceUrl);
 const suite = harnessSuite(serviceUrl);

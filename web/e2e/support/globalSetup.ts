@@ -3,17 +3,22 @@ import { startService, type RunningService } from './service';
 
 declare module 'vitest' {
   export interface ProvidedContext {
-    serviceUrl: string;
+    /** One service double per worker of the project, in the order of the workers' pool ids. */
+    serviceUrls: string[];
   }
 }
 
-let service: RunningService | undefined;
+let services: RunningService[] = [];
 
 export async function setup(project: TestProject) {
-  service = await startService();
-  project.provide('serviceUrl', service.url);
+  const workers = Math.max(1, project.config.maxWorkers ?? 1);
+  services = await Promise.all(Array.from({ length: workers }, () => startService()));
+  project.provide(
+    'serviceUrls',
+    services.map((service) => service.url),
+  );
 }
 
 export async function teardown() {
-  await service?.stop();
+  await Promise.all(services.map((service) => service.stop()));
 }
