@@ -14,15 +14,17 @@ describe('the connection banner', () => {
   it('says "Conectando…" while the channel opens, and that the page is offline once the service goes away', async () => {
     const own = await startService();
     try {
-      // The channel's handshake is held back for a moment, so that its "connecting" state can be seen.
+      // The channel's handshake is held back until its "connecting" state has been seen.
+      const held: (() => void)[] = [];
       const page = await layoutPage(browser, {
         base: own.url,
         prepare: (context) =>
           context.routeWebSocket(/\/api\/socket\.io\//, (ws) => {
-            setTimeout(() => ws.connectToServer(), 1500);
+            held.push(() => ws.connectToServer());
           }),
       });
       await banner(page).filter({ hasText: 'Conectando…' }).waitFor({ timeout: 10_000 });
+      for (const release of held.splice(0)) release();
       await banner(page).waitFor({ state: 'detached', timeout: 15_000 });
       await own.stop();
       await banner(page).filter({ hasText: 'Sin conexión. Tus mensajes quedan en cola y se envían al volver.' }).waitFor({ timeout: 15_000 });
@@ -40,11 +42,13 @@ describe('toasts', () => {
     const field = page.locator('.chat-sidebar .search-field input');
     await field.fill('gerente');
     await page.locator('.chat-sidebar .person-row').waitFor();
+    await page.clock.install();
     for (let i = 0; i < 4; i++) await field.press('Enter');
     await page.waitForFunction(() => document.querySelectorAll('.toast').length === 3);
-    await page.waitForTimeout(1000);
-    expect(await page.locator('.toast').count()).toBeLessThanOrEqual(3);
-    await page.waitForFunction(() => document.querySelectorAll('.toast').length === 0, undefined, { timeout: 3400 });
+    await page.clock.runFor(1000);
+    expect(await page.locator('.toast').count()).toBe(3);
+    await page.clock.runFor(2200);
+    await page.waitForFunction(() => document.querySelectorAll('.toast').length === 0, undefined, { timeout: 1000 });
     expect(new URL(page.url()).pathname).toBe('/');
     await page.context().close();
   });

@@ -36,10 +36,14 @@ async function shareShellSecret(p: Page) {
 describe('refresh', () => {
   it('makes exactly one refresh for three concurrent requests once a 35 s token is within 30 s of expiry', async () => {
     ({ context, page } = await suite.open());
+    // The page's clock moves the token towards its expiry; the double's stays real, so it still takes it.
+    await page.clock.install();
+    await gotoHarness(page, serviceUrl);
     await controls.setTokenTtl(35);
     await login(page, people.ana.email);
     const first = await tokenOf(page);
-    await sleep(6000);
+    await page.clock.fastForward(6000);
+    await idleLoadsDone(service.requests);
     await service.clearRequests();
 
     const answers = await page.evaluate(() =>

@@ -39,10 +39,14 @@ describe('outside-AI connector tokens', () => {
     expect(bodies).toEqual([{ name: 'Mi IA', scopes: null, waAccountIds: null, expiresAt: null }]);
     await page.waitForSelector('.mcp-grant b:text-is("Mi IA")');
 
+    await page.clock.install();
     await page.click('.mcp-once button');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(token);
     await page.waitForSelector('.mcp-once button:text-is("Copiado")');
-    await page.waitForSelector('.mcp-once button:text-is("Copiar")', { timeout: 3_000 });
+    await page.clock.runFor(1400);
+    expect(await page.textContent('.mcp-once button')).toBe('Copiado');
+    await page.clock.runFor(200);
+    await page.waitForSelector('.mcp-once button:text-is("Copiar")', { timeout: 1_000 });
 
     // Leaving and coming back inside the page, without a reload.
     const visit = (path: string) =>
