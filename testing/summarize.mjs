@@ -1,7 +1,8 @@
 // Adds up every result file of a test run and prints the one closing line "N passed, N failed".
 // Result files: vitest JSON (*.json with numPassedTests), JUnit XML (*.xml, as ctest writes it),
 // and stage records (*.stage.json) for stages that count their own cases or could not run.
-import { readdirSync, readFileSync } from 'node:fs';
+// Before it, the time of each stage as ./dev noted it (stage-times.tsv: name, seconds).
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const dir = process.argv[2];
@@ -36,6 +37,20 @@ for (const name of readdirSync(dir).sort()) {
   lines.push(`  ${name}: ${p} passed, ${f} failed`);
   passed += p;
   failed += f;
+}
+
+const clock = (seconds) => `${Math.floor(seconds / 60)}m${String(seconds % 60).padStart(2, '0')}s`;
+const timesFile = join(dir, 'stage-times.tsv');
+if (existsSync(timesFile)) {
+  const stages = readFileSync(timesFile, 'utf8')
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => line.split('\t'))
+    .map(([name, seconds]) => [name, Number(seconds)]);
+  const total = stages.reduce((sum, [, seconds]) => sum + seconds, 0);
+  const width = Math.max(5, ...stages.map(([name]) => name.length));
+  lines.push('stage times:');
+  for (const [name, seconds] of [...stages, ['total', total]]) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
 }
 
 console.log(lines.join('\n'));
