@@ -100,20 +100,28 @@ describe('video upload', () => {
   });
 
   it('an abort while the upload is under way rejects "canceled"; an aborted signal sends nothing', async () => {
-    await service.script({ path: `/api/v1/conversations/${fixture.convOps}/videos`, delayMs: 3000 });
-    const outcomes = await page.evaluate(async (conversationId) => {
+    const { id: upload } = await service.script({ path: `/api/v1/conversations/${fixture.convOps}/videos`, hold: true });
+    type Running = Window & { aborting?: { abort: () => void; outcome: Promise<string> } };
+    const before = await page.evaluate(async (conversationId) => {
       const store = window.clientStore!;
       const settle = (p: Promise<unknown>) => p.then(() => 'resolved', (e: { status: number; code: string; message: string }) => `${e.status} ${e.code} ${e.message}`);
       const early = new AbortController();
       early.abort();
       const before = await settle(store.uploadVideo(conversationId, new Blob(['x'], { type: 'video/webm' }), { name: 'a.webm' }, { signal: early.signal }));
       const during = new AbortController();
-      const running = settle(store.uploadVideo(conversationId, new Blob(['y'], { type: 'video/webm' }), { name: 'b.webm' }, { signal: during.signal }));
-      await new Promise((done) => setTimeout(done, 500));
-      during.abort();
-      return { before, during: await running };
+      const outcome = settle(store.uploadVideo(conversationId, new Blob(['y'], { type: 'video/webm' }), { name: 'b.webm' }, { signal: during.signal }));
+      (window as Running).aborting = { abort: () => during.abort(), outcome };
+      return before;
     }, fixture.convOps);
-    expect(outcomes).toEqual({ before: '0 canceled Cancelado', during: '0 canceled Cancelado' });
+    // The upload has reached the service and waits for its answer when it is aborted.
+    await service.held(upload);
+    const during = await page.evaluate(() => {
+      const { abort, outcome } = (window as Running).aborting!;
+      abort();
+      return outcome;
+    });
+    await service.release(upload);
+    expect({ before, during }).toEqual({ before: '0 canceled Cancelado', during: '0 canceled Cancelado' });
     expect((await service.requests('/api/v1/conversations/')).map((r) => r.headers['x-file-name'])).toEqual(['b.webm']);
   });
 });

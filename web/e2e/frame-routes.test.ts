@@ -91,7 +91,8 @@ describe('public pages', () => {
     ['/cita/ana', es['bk.homeTitle']],
     ['/cita/r/tok', es['bk.manageTitle']],
   ])('%s renders signed out while the store is still loading', async (path, title) => {
-    await script({ method: 'POST', path: '/api/v1/auth/refresh', delayMs: 4000 });
+    // The refresh waits at the double until the reset after the test: the store never leaves loading.
+    await script({ method: 'POST', path: '/api/v1/auth/refresh', hold: true });
     const context = await newContext(browser);
     const fresh = await context.newPage();
     await fresh.goto(serviceUrl() + path);

@@ -15,15 +15,18 @@ describe('the connection banner', () => {
     const own = await startService();
     try {
       // The channel's handshake is held back until its "connecting" state has been seen.
+      let holding = true;
       const held: (() => void)[] = [];
       const page = await layoutPage(browser, {
         base: own.url,
         prepare: (context) =>
           context.routeWebSocket(/\/api\/socket\.io\//, (ws) => {
-            held.push(() => ws.connectToServer());
+            if (holding) held.push(() => ws.connectToServer());
+            else ws.connectToServer();
           }),
       });
       await banner(page).filter({ hasText: 'Conectando…' }).waitFor({ timeout: 10_000 });
+      holding = false;
       for (const release of held.splice(0)) release();
       await banner(page).waitFor({ state: 'detached', timeout: 15_000 });
       await own.stop();
@@ -42,12 +45,22 @@ describe('toasts', () => {
     const field = page.locator('.chat-sidebar .search-field input');
     await field.fill('gerente');
     await page.locator('.chat-sidebar .person-row').waitFor();
+    // The page's time stands still until all four failures have been answered, so every toast starts
+    // its 3.2 s at the same moment.
     await page.clock.install();
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    const failed = page.waitForResponse(
+      (() => {
+        let answered = 0;
+        return (r) => r.request().method() === 'POST' && r.url().endsWith('/api/v1/chats') && ++answered === 4;
+      })(),
+    );
     for (let i = 0; i < 4; i++) await field.press('Enter');
+    await failed;
     await page.waitForFunction(() => document.querySelectorAll('.toast').length === 3);
-    await page.clock.runFor(1000);
+    await page.clock.runFor(3199);
     expect(await page.locator('.toast').count()).toBe(3);
-    await page.clock.runFor(2200);
+    await page.clock.runFor(1);
     await page.waitForFunction(() => document.querySelectorAll('.toast').length === 0, undefined, { timeout: 1000 });
     expect(new URL(page.url()).pathname).toBe('/');
     await page.context().close();

@@ -108,8 +108,9 @@ describe('the desktop update bar', () => {
       status: 200,
       body: { latestBuild: 321, latestVersion: '0.3.21', url: 'https://tolmur.test/descargas/windows' },
     });
-    await page.evaluate(() => dispatchEvent(new Event('focus')));
-    await expect.poll(() => bar(page).textContent()).toBe('✨Actualización disponible · tolmur 0.3.21 para escritorio.Descargar');
+    // A focus while the check of the page's start still runs starts none, so focus until the bar shows.
+    await expect.poll(async () => (await page.evaluate(() => dispatchEvent(new Event('focus'))), bar(page).count())).toBe(1);
+    expect(await bar(page).textContent()).toBe('✨Actualización disponible · tolmur 0.3.21 para escritorio.Descargar');
     const link = bar(page).getByRole('link', { name: 'Descargar' });
     expect(await link.getAttribute('href')).toBe('https://tolmur.test/descargas/windows');
     expect(await link.getAttribute('target')).toBe('_blank');

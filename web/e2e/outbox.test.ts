@@ -150,14 +150,15 @@ describe('before sign-in completes', () => {
 
     await gotoHarness(page, serviceUrl);
     await service.clearScripts();
-    await service.script({ path: '/api/v1/auth/refresh', delayMs: 3000 });
-    const startedAt = Date.now();
+    const { id: refresh } = await service.script({ path: '/api/v1/auth/refresh', hold: true });
     await page.evaluate(() => void window.clientStore!.start());
     await waitInPage(page, () => window.clientStore!.getState().status === 'ready');
     await send(page, conv, 'nuevo');
-    expect(Date.now() - startedAt).toBeLessThan(3000);
     expect((await outboxOf(page)).map((i) => i.body)).toEqual(['guardado', 'nuevo']);
     expect((await storedOutbox(page, ANA))?.map((i) => i.body)).toEqual(['guardado', 'nuevo']);
+    // All of this while the refresh was still outstanding.
+    await service.held(refresh);
+    await service.release(refresh);
 
     await signedInReady(page);
     await outboxEmpty();

@@ -39,18 +39,17 @@ const bootstrapLoads = async () => (await service.requests('/api/v1/bootstrap'))
 describe('start from the boot cache', () => {
   it('shows the cached data as "ready" while the refresh is delayed, then the fresh data replaces it', async () => {
     await reloadWithBootCache();
-    await service.script({ path: '/api/v1/auth/refresh', delayMs: 2000 });
-    const startedAt = Date.now();
+    const { id: refresh } = await service.script({ path: '/api/v1/auth/refresh', hold: true });
     await startInPage();
 
     await waitInPage(page, () => window.clientStore!.getState().status === 'ready', 1500);
-    expect(Date.now() - startedAt).toBeLessThan(2000);
     // The cache holds no WhatsApp chats; the bootstrap of the service does.
     expect(await view()).toEqual({ status: 'ready', connection: 'offline', me: people.ana.id, waInbox: 0 });
+    await service.held(refresh);
     expect(await bootstrapLoads()).toBe(0);
 
+    await service.release(refresh);
     await waitInPage(page, () => window.clientStore!.getState().data?.waInbox.length === 2, 5000);
-    expect(Date.now() - startedAt).toBeGreaterThanOrEqual(2000);
     expect(await bootstrapLoads()).toBe(1);
   });
 

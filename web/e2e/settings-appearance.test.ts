@@ -4,11 +4,14 @@ import { browser, withBrowser } from './support/browser';
 import { resetService, script, serviceUrl, signedInPage } from './frame-support';
 import { openHarness } from './support/harness';
 import { login, requestInPage } from './support/session';
+import { double } from './support/double';
 
 withBrowser();
 beforeEach(() => resetService());
 
 const PREFS = '/api/v1/me/personal-preferences';
+const held = (id: number) => double(serviceUrl()).held(id);
+const release = (id: number) => double(serviceUrl()).release(id);
 const theme = (page: Page) => page.evaluate(() => document.documentElement.dataset.theme);
 
 async function settingsPage(): Promise<Page> {
@@ -25,11 +28,15 @@ describe('appearance through the account', () => {
   it('"Noche" turns the page dark only when the saved record arrives, and another profile follows', async () => {
     const page = await settingsPage();
     expect(await theme(page)).toBe('light');
-    await script({ method: 'PUT', path: PREFS, delayMs: 1500 });
+    const { id: save } = (await script({ method: 'PUT', path: PREFS, hold: true })) as { id: number };
     const saved = page.waitForResponse((r) => r.request().method() === 'PUT' && r.url().endsWith(PREFS));
     await page.click('.appearance-setting [role="radio"]:text-is("Noche")');
     expect(await theme(page)).toBe('light');
     expect(await page.isDisabled('.appearance-setting [role="radio"]:text-is("Día")')).toBe(true);
+    // Still light with the save under way at the service.
+    await held(save);
+    expect(await theme(page)).toBe('light');
+    await release(save);
     const answer = await saved;
     expect(answer.request().postDataJSON().appearance).toEqual({ mode: 'dark', accent: null });
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
@@ -69,15 +76,18 @@ describe('chat settings through the account', () => {
     const { context, page } = await openHarness(browser, serviceUrl());
     await login(page, 'ana@andes.test');
     // The first save is held back at the service, so the second is asked while it still runs.
-    await script({ method: 'PUT', path: PREFS, delayMs: 800 });
+    const { id: first } = (await script({ method: 'PUT', path: PREFS, hold: true })) as { id: number };
     const puts: unknown[] = [];
     page.on('request', (r) => {
       if (r.method() === 'PUT' && r.url().endsWith(PREFS)) puts.push(r.postDataJSON());
     });
-    await page.evaluate(() => {
+    const both = page.evaluate(() => {
       const { setConversationPreference } = window.harness!;
       return Promise.all([setConversationPreference('c-uno', { favorite: true }), setConversationPreference('c-dos', { archived: true })]);
     });
+    await held(first);
+    await release(first);
+    await both;
     expect(puts).toHaveLength(2);
     const stored = await requestInPage(page, '/me/personal-preferences');
     expect(stored).toMatchObject({ ok: true, value: { conversations: { 'c-uno': { favorite: true }, 'c-dos': { archived: true } } } });

@@ -12,7 +12,7 @@ import { ApiFailure, Reply, decodeBody, errorReply, json, parseCookies, readBody
 import { createRouter } from './router.js';
 import { configureState } from './state.js';
 import { logRequest } from './request-log.js';
-import { scriptedReply, takeScript } from './scripts.js';
+import { passGate, scriptedReply, takeScript } from './scripts.js';
 import { staticSite } from './static.js';
 import { SHELL_PAGE_ORIGIN, handleCors } from './cors.js';
 import { makeLoopbackCertificate } from './tls.js';
@@ -135,6 +135,7 @@ async function handleApi(req, res, url) {
   const script = isTestControl ? null : takeScript(req.method, pathAndQuery, url.pathname);
   if (script) {
     if (script.delayMs) await delay(script.delayMs);
+    await passGate(script);
     if (script.drop) return req.socket.destroy();
     const reply = scriptedReply(script);
     if (reply) return sendReply(res, reply);

@@ -1,10 +1,14 @@
 // Scripted answers for tests: fail, delay or cut the next requests that match a method and path.
-// A script: {method?, path, times = 1, delayMs = 0, status?, error?: {code, message, details},
+// A script: {method?, path, times = 1, delayMs = 0, hold?, status?, error?: {code, message, details},
 //            body?, text?, headers?, drop?}
 // `path` matches the request's path with its query, or its path alone; a trailing "*" matches a prefix.
+// With `hold` the matching requests wait at the double until the test releases the script, so a test
+// sees the page while an answer is outstanding for exactly as long as it needs, not a guessed time.
 import { errorReply, json, text as textReply, empty } from './http.js';
 
 const scripts = [];
+/** Script id -> its gate: how many requests wait at it, and whether it is open. */
+const gates = new Map();
 let nextId = 1;
 
 export function addScript(fields) {
@@ -13,11 +17,41 @@ export function addScript(fields) {
   }
   const script = { id: nextId++, times: 1, delayMs: 0, ...fields, method: fields.method?.toUpperCase() };
   scripts.push(script);
+  if (script.hold) {
+    let open;
+    const opened = new Promise((done) => (open = done));
+    gates.set(script.id, { waiting: 0, opened, open });
+  }
   return script.id;
 }
 
 export function clearScripts() {
   scripts.length = 0;
+  // Nothing stays stuck behind a script that is gone.
+  for (const gate of gates.values()) gate.open();
+  gates.clear();
+}
+
+/** Waits until the held script is released; at once for a script that holds nothing. */
+export async function passGate(script) {
+  const gate = gates.get(script.id);
+  if (!gate) return;
+  gate.waiting += 1;
+  await gate.opened;
+  gate.waiting -= 1;
+}
+
+/** How many requests wait at the script's gate, or null for a script that never held any. */
+export function heldBy(id) {
+  return gates.get(id)?.waiting ?? null;
+}
+
+/** Lets the held requests of a script through, and any that match it later; false when unknown. */
+export function releaseScript(id) {
+  const gate = gates.get(id);
+  if (!gate) return false;
+  gate.open();
+  return true;
 }
 
 function matches(script, method, url, pathname) {

@@ -16,6 +16,8 @@ export interface Script {
   path: string;
   times?: number;
   delayMs?: number;
+  /** Keep the matching requests waiting until `release(id)`. */
+  hold?: boolean;
   status?: number;
   error?: { code: string; message?: string; details?: unknown };
   body?: unknown;
@@ -40,6 +42,18 @@ export function double(base: string) {
     /** Fail, delay or cut the next requests matching the script. */
     script: async (script: Script) => (await (await call(base, 'POST', '/__test/scripts', script)).json()) as { id: number },
     clearScripts: () => call(base, 'DELETE', '/__test/scripts'),
+    /** Waits until `count` requests wait at a `hold` script. */
+    held: async (id: number, count = 1, timeoutMs = 10_000) => {
+      const until = Date.now() + timeoutMs;
+      for (;;) {
+        const { held } = (await (await call(base, 'GET', `/__test/scripts/${id}`)).json()) as { held: number };
+        if (held >= count) return;
+        if (Date.now() > until) throw new Error(`${count} requests never reached the held script ${id} (${held} did)`);
+        await new Promise((done) => setTimeout(done, 20));
+      }
+    },
+    /** Lets the requests of a `hold` script through. */
+    release: (id: number) => call(base, 'POST', `/__test/scripts/${id}/release`),
     /** The logged /api requests, optionally those whose url starts with `prefix`. */
     requests: async (prefix = '') =>
       ((await (await call(base, 'GET', `/__test/requests?path=${encodeURIComponent(prefix)}`)).json()) as { requests: LoggedRequest[] }).requests,

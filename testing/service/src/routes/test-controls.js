@@ -1,6 +1,6 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
-import { addScript, clearScripts } from '../scripts.js';
+import { addScript, clearScripts, heldBy, releaseScript } from '../scripts.js';
 import { resetState } from '../state.js';
 import { empty, fail, json, text } from '../http.js';
 
@@ -22,6 +22,16 @@ export default function registerTestControls(app) {
   });
   app.delete('/__test/scripts', () => {
     clearScripts();
+    return empty();
+  });
+  // A script made with `hold`: how many requests wait at it, and letting them through.
+  app.get('/__test/scripts/:id', (req) => {
+    const held = heldBy(Number(req.params.id));
+    if (held === null) throw fail(404, 'not_found', 'No script holds requests under that id');
+    return { held };
+  });
+  app.post('/__test/scripts/:id/release', (req) => {
+    if (!releaseScript(Number(req.params.id))) throw fail(404, 'not_found', 'No script holds requests under that id');
     return empty();
   });
 
