@@ -6,10 +6,9 @@ import { afterAll, afterEach, vi } from 'vitest';
 // channel mock the module themselves to play the service's side.
 vi.mock('socket.io-client', async () => (await import('./core/testing/fakeSocket')).fakeSocketModule([]));
 
-// Every real connection (the page's fetch, a WebSocket, a name lookup's socket) goes through
+// Every real connection (the page's fetch, a WebSocket, node's http) goes through
 // net.Socket#connect: refuse it there and fail the test that asked, so nothing waits on a real address.
 const reached: string[] = [];
-const connect = net.Socket.prototype.connect;
 net.Socket.prototype.connect = function (this: net.Socket, ...args: unknown[]) {
   const first = Array.isArray(args[0]) ? (args[0] as unknown[])[0] : args[0];
   const where =
@@ -17,9 +16,8 @@ net.Socket.prototype.connect = function (this: net.Socket, ...args: unknown[]) {
       ? ((first as { path?: string }).path ?? `${(first as { host?: string }).host ?? 'localhost'}:${(first as { port?: number }).port}`)
       : String(first);
   reached.push(where);
-  if (process.env.NET_TRACE) console.log(new Error().stack);
   throw new Error(`unit tests reach no network (${where})`);
-} as typeof connect;
+} as typeof net.Socket.prototype.connect;
 
 // A connection opened after its test ended is charged to the next test, or to the file.
 function noneReached() {
