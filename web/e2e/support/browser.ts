@@ -1,23 +1,15 @@
 import { chromium, type Browser } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
+import { chromiumOptions } from './chromium';
+import { workerBrowserEndpoint } from './workerService';
 
-const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
-
-/** Debian's chromium, headless, with nothing that reaches outside this machine. */
+/**
+ * A connection to the chromium of the worker running this file (started once per worker, see
+ * globalSetup.ts), or a chromium of its own outside such a run. Closing it closes the file's contexts.
+ */
 export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  const endpoint = workerBrowserEndpoint();
+  return endpoint ? chromium.connect(endpoint) : chromium.launch(chromiumOptions);
 }
 
 /** The browser of the current test file: launched before its tests, closed after them. */
