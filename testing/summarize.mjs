@@ -24,6 +24,9 @@ for (const name of readdirSync(dir).sort()) {
     // A file that failed to load has no test results of its own; count it as one failure.
     const broken = (r.testResults ?? []).filter((t) => t.status === 'failed' && !(t.assertionResults ?? []).length);
     f = (r.numFailedTests ?? 0) + broken.length;
+    // A run that failed with no failed test (a worker that died, an error outside any test) lost the
+    // files it was running: count it as one failure.
+    if (r.success === false && f === 0) f = 1;
   } else if (name.endsWith('.xml')) {
     for (const m of text.matchAll(/<testsuite\b([^>]*)>/g)) {
       const attr = (k) => Number((m[1].match(new RegExp(`\\b${k}="(\\d+)"`)) ?? [])[1] ?? 0);
