@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { double } from './support/double';
 import { gotoHarness } from './support/harness';
-import { authControls, idleLoadsDone, kvKeys, login, people, requestInPage, sleep, harnessSuite } from './support/session';
+import { authControls, idleLoadsDone, kvKeys, login, people, requestInPage, harnessSuite } from './support/session';
 import { workerServiceUrl } from './support/workerService';
 
 const serviceUrl = workerServiceUrl();
@@ -74,12 +74,14 @@ describe('refresh', () => {
     const stored = await page.evaluate(() => localStorage.getItem('e2e:shell-secret'));
     expect(stored).toMatch(/^rt_/);
     await service.clearRequests();
-    // The first refresh is slow, so the second tab asks while the first still holds the lock.
-    await service.script({ path: '/api/v1/auth/refresh', delayMs: 600 });
+    // The first refresh is held at the service, so the second tab asks while the first holds the lock.
+    const { id: slow } = await service.script({ path: '/api/v1/auth/refresh', hold: true });
 
     const firstTab = page.evaluate(() => window.clientStore!.refresh());
-    await sleep(100);
+    await service.held(slow);
     const secondTab = second.evaluate(() => window.clientStore!.refresh());
+    await second.waitForFunction(async () => ((await navigator.locks.query()).pending ?? []).length > 0);
+    await service.release(slow);
     expect(await Promise.all([firstTab, secondTab])).toEqual([true, true]);
 
     const sent = (await service.requests('/api/v1/auth/refresh')).map((r) => (r.body as { refreshToken: string }).refreshToken);
@@ -148,18 +150,22 @@ describe('logout', () => {
     await login(page, people.ana.email);
     const token = await tokenOf(page);
     await idleLoadsDone(service.requests);
-    await service.script({ path: '/api/v1/reminders', delayMs: 1000 });
-
-    const outcome = await page.evaluate(async () => {
-      const store = window.clientStore!;
-      const slow = store.request('/reminders').then(
+    // The request waits at the service until the sign-out is over.
+    const { id: held } = await service.script({ path: '/api/v1/reminders', hold: true });
+    type Slow = Window & { slow?: Promise<string> };
+    await page.evaluate(() => {
+      (window as Slow).slow = window.clientStore!.request('/reminders').then(
         () => 'resolved',
         (e: { code: string }) => e.code,
       );
-      await new Promise((done) => setTimeout(done, 100));
-      await store.logout();
+    });
+    await service.held(held);
+    await page.evaluate(() => window.clientStore!.logout());
+    await service.release(held);
+    const outcome = await page.evaluate(async () => {
+      const store = window.clientStore!;
       const { shell } = await window.harnessReady;
-      return { slow: await slow, status: store.getState().status, lastSecretSet: shell!.calls.filter((c) => c.cmd === 'secret_set').pop() };
+      return { slow: await (window as Slow).slow, status: store.getState().status, lastSecretSet: shell!.calls.filter((c) => c.cmd === 'secret_set').pop() };
     });
     expect(outcome).toEqual({
       slow: 'session_changed',
