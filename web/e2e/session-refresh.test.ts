@@ -18,19 +18,32 @@ const unauthorized = { status: 401, error: { code: 'unauthorized', message: 'Ses
 const tokenOf = (p: Page) => p.evaluate(() => (window.clientStore as unknown as { accessToken: string | null }).accessToken);
 
 /**
- * The shell keeps one credential entry for all its windows; the stand-in of each tab keeps it in the
- * origin's local storage so that the tabs share it the same way.
+ * The shell keeps one credential entry for all its windows, read and written at once from any of
+ * them. The stand-in of each tab keeps it here, behind a route its synchronous requests reach: local
+ * storage would not do, as a write reaches the other tabs only some time later.
  */
+const SECRET_PATH = '/__e2e/shell-secret';
+let sharedSecret: string | null = null;
+
 async function shareShellSecret(p: Page) {
-  await p.evaluate(async () => {
+  await p.route(`**${SECRET_PATH}`, async (route) => {
+    if (route.request().method() === 'PUT') sharedSecret = route.request().postData() || null;
+    await route.fulfill({ status: 200, body: sharedSecret ?? '' });
+  });
+  await p.evaluate(async (path) => {
     const { shell } = await window.harnessReady;
-    const key = 'e2e:shell-secret';
+    const exchange = (method: string, body: string | null) => {
+      const request = new XMLHttpRequest();
+      request.open(method, path, false);
+      request.send(body);
+      return request.responseText || null;
+    };
     Object.defineProperty(shell, 'secret', {
       configurable: true,
-      get: () => localStorage.getItem(key),
-      set: (value: string | null) => (value === null ? localStorage.removeItem(key) : localStorage.setItem(key, value)),
+      get: () => exchange('GET', null),
+      set: (value: string | null) => exchange('PUT', value ?? ''),
     });
-  });
+  }, SECRET_PATH);
 }
 
 describe('refresh', () => {
@@ -66,12 +79,13 @@ describe('refresh', () => {
     ({ context, page } = await suite.open({ query: { shell: '1' } }));
     const second = await context.newPage();
     await gotoHarness(second, serviceUrl, { shell: '1' });
+    sharedSecret = null;
     await shareShellSecret(page);
     await shareShellSecret(second);
     expect(await page.evaluate(async () => (await window.harnessReady).platform)).toBe('windows');
 
     await login(page, people.ana.email);
-    const stored = await page.evaluate(() => localStorage.getItem('e2e:shell-secret'));
+    const stored = sharedSecret;
     expect(stored).toMatch(/^rt_/);
     await service.clearRequests();
     // The first refresh is held at the service, so the second tab asks while the first holds the lock.
@@ -89,7 +103,7 @@ describe('refresh', () => {
     expect(sent[0]).toBe(stored);
     expect(sent[1]).not.toBe(stored);
     expect(sent[1]).toMatch(/^rt_/);
-    expect(await page.evaluate(() => localStorage.getItem('e2e:shell-secret'))).not.toBe(sent[1]);
+    expect(sharedSecret).not.toBe(sent[1]);
   });
 
   it('makes no refresh request in a shell without a stored token, and starts anonymous', async () => {
