@@ -2,20 +2,22 @@
 // plays the media service (none is reachable here); the last group runs the real SDK as far as it
 // goes without one.
 import { chromium, type Browser, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { double, type LoggedRequest } from './support/double';
 import { fixture, signInClean } from './support/features';
 import { gotoHarness, openHarness } from './support/harness';
+import { chromiumOptions } from './support/chromium';
 import { people } from './support/session';
+import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = inject('serviceUrl');
+const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const { convOps: OPS, convPuerto: PUERTO, callOps: CALL } = fixture;
 
-const BASE_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const FAKE_UI = '--use-fake-ui-for-media-stream';
 const FAKE_DEVICES = '--use-fake-device-for-media-stream';
-const launch = (...args: string[]) => chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', headless: true, args: [...BASE_ARGS, ...args] });
+// A chromium of the file's own: fake media devices are switches of the whole browser.
+const launch = (...args: string[]) => chromium.launch({ ...chromiumOptions, args: [...(chromiumOptions.args ?? []), ...args] });
 
 let browser: Browser;
 beforeAll(async () => {
