@@ -21,7 +21,7 @@ const clearSecret = () => spawnSync('secret-tool', ['clear', 'service', 'com.tol
 
 // --- the service double ----------------------------------------------------------------------------
 
-async function startDouble() {
+export async function startDouble() {
   const child = spawn(process.execPath, [join(repo, 'testing/service/src/main.js'), '--port', String(SERVICE_PORT), '--https', '--test'], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -102,7 +102,7 @@ async function suiteTeardown({ client, double }) {
 
 const isSignedIn = (shell) => shell.waitForPage(() => !!document.querySelector('.shell'), 20000);
 
-async function signIn(shell, who = ANA) {
+export async function signIn(shell, who = ANA) {
   await shell.waitForPage(() => !!document.querySelector('form input[type="email"]'));
   await shell.value((email, password) => {
     const set = (input, value) => {

@@ -1,27 +1,91 @@
 // The desktop around the shell under test: a private home, an unlocked keyring, a window manager,
 // a notification server with history, and a recording stand-in for the system browser.
-import { spawn, spawnSync, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, rmSync } from 'node:fs';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, writeFileSync, readFileSync, readdirSync, existsSync, chmodSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const shellPattern = '/(tolmur|tolmur-e2e-fixture|tolmur-e2e-web)( |$)';
-const shellsRunning = () => spawnSync('pgrep', ['-f', shellPattern]).status === 0;
+// --- processes, known by id -------------------------------------------------------------------------
+// Only what this run started is ever ended: matching names would also hit a user's own client or
+// any command line that happens to mention a shell's path.
+
+export function statFields(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+  // Fields after the command name, which may itself hold spaces and parentheses: state is [0], ppid [1].
+  return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+export function childrenOf(pid) {
+  const kids = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (Number(statFields(entry)[1]) === pid) kids.push(Number(entry));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return kids;
+}
+
+// A process and all its descendants, parents first.
+export function processTree(pid) {
+  return [pid, ...childrenOf(pid).flatMap(processTree)];
+}
+
+// A process is known by its id and its start time, so a reused id is never taken for it.
+export function processIdentity(pid) {
+  try {
+    return { pid, started: statFields(pid)[19] };
+  } catch {
+    return null;
+  }
+}
+
+export function isRunning(identity) {
+  try {
+    const fields = statFields(identity.pid);
+    return fields[19] === identity.started && fields[0] !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+const startedShells = new Set();
+
+// Notes a shell (with whatever it started) as this run's own, to be ended by endEarlierShells.
+export function ownShell(pid) {
+  for (const each of processTree(pid)) {
+    const identity = processIdentity(each);
+    if (identity) startedShells.add(identity);
+  }
+}
+
+const shellsRunning = () => {
+  for (const identity of startedShells) if (!isRunning(identity)) startedShells.delete(identity);
+  return startedShells.size > 0;
+};
 
 /**
- * Waits for the shells of earlier suites to end. While one holds the single-instance channel a new
+ * Waits for the shells this run started to end. While one holds the single-instance channel a new
  * start only hands its arguments over; one that is still there after the wait is ended, so that it
  * cannot hold up every suite after it.
  */
 export async function endEarlierShells(timeoutMs = 20000) {
   const until = Date.now() + timeoutMs;
   while (shellsRunning() && Date.now() < until) await sleep(100);
-  for (const signal of ['TERM', 'KILL']) {
+  for (const signal of ['SIGTERM', 'SIGKILL']) {
     if (!shellsRunning()) return;
-    console.log(`     (ending an earlier shell with SIG${signal})`);
-    spawnSync('pkill', [`-${signal}`, '-f', shellPattern]);
+    console.log(`     (ending an earlier shell with ${signal})`);
+    for (const identity of startedShells) {
+      try {
+        if (isRunning(identity)) process.kill(identity.pid, signal);
+      } catch {
+        // it ended meanwhile
+      }
+    }
     await sleep(1000);
   }
 }

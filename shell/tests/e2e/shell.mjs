@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { inflateSync } from 'node:zlib';
-import { endEarlierShells, sleep, waitFor } from './desktop.mjs';
+import { childrenOf, endEarlierShells, ownShell, sleep, waitFor } from './desktop.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -48,6 +48,9 @@ export async function launchShell(binary, env = {}, args = []) {
     throw new Error(`the shell did not start under WebDriver: ${error.message}\n${driverLog}`);
   }
   const id = session.sessionId;
+  // The driver's child is the program; the program's children are its web and network processes.
+  const [programPid] = childrenOf(driver.pid);
+  if (programPid) ownShell(programPid);
 
   // Runs `fn` in the page; resolves to {ok, value} or {ok:false, error, type} so a rejection's
   // exact form (a plain string) can be checked.
@@ -70,6 +73,7 @@ export async function launchShell(binary, env = {}, args = []) {
     id,
     startedAt,  // when the driver was asked to start the program (ms since the epoch)
     driverPid: driver.pid,
+    programPid,
     run,
     value,
     invoke,
