@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tolmur {
 namespace {
@@ -32,36 +33,61 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"con. ", "", "con. "},
                       NameCase{"ñandú.png", "", "ñandú.png"}));
 
-// The folder's contents as the test sees them; anything listed exists.
-std::function<bool(const std::filesystem::path&)> existing(std::set<std::string> names) {
-  return [names = std::move(names)](const std::filesystem::path& p) { return names.count(p.filename().string()) > 0; };
+// The folder as the test sees it: a listed name is taken, an unlisted one is claimed (and from then
+// on taken), a name in `undecided` cannot be told.
+struct Folder {
+  std::set<std::string> names;
+  std::set<std::string> undecided = {};
+  std::vector<std::string> asked = {};
+
+  std::function<PathClaim(const std::filesystem::path&)> claim() {
+    return [this](const std::filesystem::path& p) {
+      std::string name = p.filename().string();
+      asked.push_back(name);
+      if (undecided.count(name)) return PathClaim::Undecided;
+      return names.insert(name).second ? PathClaim::Claimed : PathClaim::Taken;
+    };
+  }
+};
+
+TEST(ClaimDownloadPath, ClaimsTheNameWhenFree) {
+  Folder folder{{}};
+  DownloadPath got = claim_download_path("/d", "report.pdf", folder.claim());
+  EXPECT_EQ(got.path, std::filesystem::path("/d/report.pdf"));
+  EXPECT_TRUE(got.claimed);
 }
 
-TEST(FreeDownloadPath, TakesTheNameWhenFree) {
-  EXPECT_EQ(free_download_path("/d", "report.pdf", existing({})), std::filesystem::path("/d/report.pdf"));
+TEST(ClaimDownloadPath, NumbersPastEveryTakenName) {
+  Folder folder{{"report.pdf", "report (1).pdf"}};
+  EXPECT_EQ(claim_download_path("/d", "report.pdf", folder.claim()).path, std::filesystem::path("/d/report (2).pdf"));
+  EXPECT_EQ(folder.asked, (std::vector<std::string>{"report.pdf", "report (1).pdf", "report (2).pdf"}));
 }
 
-TEST(FreeDownloadPath, NumbersPastEveryTakenName) {
-  EXPECT_EQ(free_download_path("/d", "report.pdf", existing({"report.pdf", "report (1).pdf"})),
-            std::filesystem::path("/d/report (2).pdf"));
+// Two downloads of one name that ask at the same moment: the first claim makes the name taken for
+// the second, so they never share a destination.
+TEST(ClaimDownloadPath, ASecondDownloadOfTheSameNameGetsTheNextOne) {
+  Folder folder{{}};
+  auto claim = folder.claim();
+  EXPECT_EQ(claim_download_path("/d", "race.pdf", claim).path, std::filesystem::path("/d/race.pdf"));
+  EXPECT_EQ(claim_download_path("/d", "race.pdf", claim).path, std::filesystem::path("/d/race (1).pdf"));
 }
 
-TEST(FreeDownloadPath, SplitsAtTheLastDotOnly) {
-  EXPECT_EQ(free_download_path("/d", "a.tar.gz", existing({"a.tar.gz"})), std::filesystem::path("/d/a.tar (1).gz"));
+TEST(ClaimDownloadPath, APathThatCannotBeToldCountsAsFreeButUnclaimed) {
+  Folder folder{{"report.pdf"}, {"report (1).pdf"}};
+  DownloadPath got = claim_download_path("/d", "report.pdf", folder.claim());
+  EXPECT_EQ(got.path, std::filesystem::path("/d/report (1).pdf"));
+  EXPECT_FALSE(got.claimed);
 }
 
-TEST(FreeDownloadPath, ANameWithoutExtensionGetsTheNumberAtTheEnd) {
-  EXPECT_EQ(free_download_path("/d", "README", existing({"README"})), std::filesystem::path("/d/README (1)"));
-  EXPECT_EQ(free_download_path("/d", ".bashrc", existing({".bashrc"})), std::filesystem::path("/d/.bashrc (1)"));
+TEST(ClaimDownloadPath, SplitsAtTheLastDotOnly) {
+  Folder folder{{"a.tar.gz"}};
+  EXPECT_EQ(claim_download_path("/d", "a.tar.gz", folder.claim()).path, std::filesystem::path("/d/a.tar (1).gz"));
 }
 
-TEST(FreeDownloadPath, AFolderInTheWayCountsAsTaken) {
-  auto dir = std::filesystem::temp_directory_path() / "tolmur-downloads-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "report.pdf");
-  auto exists = [](const std::filesystem::path& p) { return std::filesystem::exists(p); };
-  EXPECT_EQ(free_download_path(dir, "report.pdf", exists), dir / "report (1).pdf");
-  std::filesystem::remove_all(dir);
+TEST(ClaimDownloadPath, ANameWithoutExtensionGetsTheNumberAtTheEnd) {
+  Folder folder{{"README", ".bashrc"}};
+  EXPECT_EQ(claim_download_path("/d", "README", folder.claim()).path, std::filesystem::path("/d/README (1)"));
+  EXPECT_EQ(claim_download_path("/d", ".bashrc", folder.claim()).path, std::filesystem::path("/d/.bashrc (1)"));
 }
 
 TEST(DownloadNotice, TellsTheOutcome) {

@@ -12,18 +12,19 @@ std::string download_file_name(std::string_view proposed_name, std::string_view 
   return name;
 }
 
-std::filesystem::path free_download_path(const std::filesystem::path& folder, std::string_view name,
-                                         const std::function<bool(const std::filesystem::path&)>& exists) {
+DownloadPath claim_download_path(const std::filesystem::path& folder, std::string_view name,
+                                 const std::function<PathClaim(const std::filesystem::path&)>& claim) {
   size_t dot = name.rfind('.');
   bool has_extension = dot != std::string_view::npos && dot != 0;
   std::string_view stem = has_extension ? name.substr(0, dot) : name;
   std::string_view extension = has_extension ? name.substr(dot) : std::string_view();
 
   std::filesystem::path candidate = folder / std::string(name);
-  for (unsigned long long n = 1; exists(candidate); ++n) {
+  for (unsigned long long n = 1;; ++n) {
+    PathClaim found = claim(candidate);
+    if (found != PathClaim::Taken) return {candidate, found == PathClaim::Claimed};
     candidate = folder / (std::string(stem) + " (" + std::to_string(n) + ")" + std::string(extension));
   }
-  return candidate;
 }
 
 }  // namespace tolmur

@@ -12,10 +12,20 @@ namespace tolmur {
 // ( / \ : * ? " < > | ) become "_".
 std::string download_file_name(std::string_view proposed_name, std::string_view url_path);
 
-// The first free path in `folder` for `name`: the name itself, then "stem (1).ext", "stem (2).ext"...
-// `exists` reports whether anything is at a path; a path it cannot decide counts as free.
-std::filesystem::path free_download_path(const std::filesystem::path& folder, std::string_view name,
-                                         const std::function<bool(const std::filesystem::path&)>& exists);
+// What reserving a path for a download found: it is now this download's (an empty file made in one
+// step, so a second download at the same moment finds it taken), something is there already, or it
+// could not tell.
+enum class PathClaim { Claimed, Taken, Undecided };
+
+struct DownloadPath {
+  std::filesystem::path path;
+  bool claimed = false;  // an empty file of ours is there, for the web view to write over
+};
+
+// The first path in `folder` for `name` that `claim` does not find taken: the name itself, then
+// "stem (1).ext", "stem (2).ext"... A path whose claim cannot be decided counts as free.
+DownloadPath claim_download_path(const std::filesystem::path& folder, std::string_view name,
+                                 const std::function<PathClaim(const std::filesystem::path&)>& claim);
 
 inline constexpr std::string_view kDownloadSavedText = "Quedó en tu carpeta Descargas.";
 inline constexpr std::string_view kDownloadFailedText = "No se pudo descargar el archivo.";

@@ -1,10 +1,14 @@
 #pragma once
-// Settings only a development build reads from the environment, so the end-to-end tests and local
-// runs can stand in for the desktop: in release builds every one of them answers "not set".
+// Settings only a development build reads, so the end-to-end tests and local runs can stand in for
+// the desktop. A release build (TOLMUR_DEVELOPMENT off) answers "not set" to every one of them and
+// carries none of their names:
 //   TOLMUR_URL_OPENER        a command that receives addresses instead of the system's handler
 //   TOLMUR_TRUST_CERT        a PEM certificate the web view trusts for TOLMUR_TRUST_HOST (the local
 //   TOLMUR_TRUST_HOST        service double's certificate made at test time)
 //   TOLMUR_MOCK_MEDIA        "1": the web view offers mock microphone and camera devices
+//   --automation             (an argument) WebDriver may drive the main web view
+#include <string>
+#include <vector>
 
 namespace tolmur::gtk {
 
@@ -12,5 +16,9 @@ const char* development_url_opener();
 const char* development_trusted_cert();
 const char* development_trusted_host();
 bool development_mock_media();
+
+// Removes the automation argument from `args` and answers whether it was there; a release build
+// leaves `args` alone and answers false.
+bool take_automation_flag(std::vector<std::string>& args);
 
 }  // namespace tolmur::gtk

@@ -1,4 +1,5 @@
-// The program's entry: the shell's start-up, in order, then the event loop.
+// The program's entry on Linux: the shell's start-up, in order, then the event loop. It stands with
+// the backend it assembles; the rules it wires together live in src/main.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "main/window_handlers.h"
 #include "main/window_events.h"
 #include "platform/linux/deep_links_linux.h"
+#include "platform/linux/development.h"
 #include "platform/linux/gtk_app.h"
 #include "platform/linux/secret_store_libsecret.h"
 #include "platform/linux/system_handlers.h"
@@ -38,16 +40,6 @@ using namespace tolmur;
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   std::_Exit(101);
-}
-
-bool take_flag(std::vector<std::string>& args, std::string_view flag) {
-  for (auto it = args.begin() + (args.empty() ? 0 : 1); it != args.end(); ++it) {
-    if (*it == flag) {
-      args.erase(it);
-      return true;
-    }
-  }
-  return false;
 }
 
 std::string working_directory() {
@@ -68,16 +60,17 @@ platform::Status app_setup(gtk::GtkApp& app, platform::AppPaths& paths, PendingP
              [&app, &pending](std::string_view payload) { deep_link_listener(app, pending, payload); });
 
   ThemePref pref = read_saved_theme_pref(paths);
-  gtk::MainWindowSettings settings;
-  settings.title = context.configuration.product_name;
-  settings.page_url = std::string(kPageOrigin) + "/index.html";
-  settings.width = 1280;
-  settings.height = 820;
-  settings.min_width = 380;
-  settings.min_height = 560;
-  settings.theme = window_theme_of(pref);
-  settings.background = pref == ThemePref::Dark ? kDarkBackground : kLightBackground;
-  settings.icon = context.default_window_icon ? &*context.default_window_icon : nullptr;
+  gtk::MainWindowSettings settings{
+      .title = context.configuration.product_name,
+      .page_url = std::string(kPageOrigin) + "/index.html",
+      .width = 1280,
+      .height = 820,
+      .min_width = 380,
+      .min_height = 560,
+      .theme = window_theme_of(pref),
+      .background = pref == ThemePref::Dark ? kDarkBackground : kLightBackground,
+      .icon = context.default_window_icon ? &*context.default_window_icon : nullptr,
+  };
   platform::Status built = app.build_main_window(
       settings,
       [&bridge](std::string_view message, std::string_view page_uri, BridgeReply reply) {
@@ -105,8 +98,8 @@ platform::Status app_setup(gtk::GtkApp& app, platform::AppPaths& paths, PendingP
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  // WebDriver starts the program with this flag to drive the main web view.
-  const bool automation = take_flag(args, "--automation");
+  // WebDriver starts a development build with a flag of its own to drive the main web view.
+  const bool automation = gtk::take_automation_flag(args);
 
   gtk::GtkApp* running = nullptr;
   platform::SingleInstanceStart instance = platform::single_instance_guard(
@@ -129,9 +122,15 @@ int main(int argc, char** argv) {
   if (auto problem = gtk::start_toolkit(argc, argv)) fail_start("error al iniciar tolmur: " + *problem);
 
   const config::AppConfiguration& configuration = context.configuration;
-  gtk::GtkApp app(gtk::WebContextSettings{&context.embedded_files, configuration.security_policy,
-                                          configuration.identifier, configuration.product_name, automation,
-                                          configuration.product_name, configuration.version});
+  gtk::GtkApp app(gtk::WebContextSettings{
+      .files = &context.embedded_files,
+      .security_policy = configuration.security_policy,
+      .identifier = configuration.identifier,
+      .notification_title = configuration.product_name,
+      .automation = automation,
+      .product_name = configuration.product_name,
+      .version = configuration.version,
+  });
   running = &app;
   gtk::LinuxDeepLinks deep_links(configured_deep_link_schemes(configuration.plugins.contains("deep-link")
                                                                   ? configuration.plugins.at("deep-link")
@@ -142,13 +141,21 @@ int main(int argc, char** argv) {
   gtk::GtkAppPaths paths(configuration.identifier);
   platform::LibsecretCredentialStore credentials;
   gtk::SystemClipboard clipboard;
-  NativeCommandPorts ports{paths, [&app]() -> platform::ThemedWindow* { return app.gtk_main_window(); }, credentials,
-                           clipboard, pending};
+  NativeCommandPorts ports{
+      .paths = paths,
+      .main_window = [&app]() -> platform::ThemedWindow* { return app.gtk_main_window(); },
+      .credentials = credentials,
+      .clipboard = clipboard,
+      .pending_path = pending,
+  };
   Bridge bridge(make_invoke_key(), context.command_authority,
                 [&ports](const CommandCall& call) { return app_invoke_handler(ports, call); });
   add_app_info_handlers(bridge, context.package_info);
-  add_plugin_handlers(bridge, PluginPorts{gtk::open_with_default_handler, gtk::show_notification,
-                                          configuration.product_name});
+  add_plugin_handlers(bridge, PluginPorts{
+                                  .open_url = gtk::open_with_default_handler,
+                                  .notify = gtk::show_notification,
+                                  .notification_title = configuration.product_name,
+                              });
   add_window_handlers(bridge, [&app]() -> platform::WindowOperations* { return app.gtk_main_window(); });
   app.set_bridge_key(bridge.key());
 

@@ -23,8 +23,8 @@ struct MainWindowSettings {
   std::optional<platform::WindowTheme> theme;  // nothing: follow the system
   platform::Rgba background;
   const RgbaImage* icon = nullptr;
-  std::string page_script;    // put into the page's own world of its top frame at document start
-  std::string bridge_script;  // put into the bridge's world of the page's top frame at document start
+  std::string page_script = {};    // put into the page's own world of its top frame at document start
+  std::string bridge_script = {};  // put into the bridge's world of the page's top frame at document start
 };
 
 using BridgeMessageHandler =

@@ -1,8 +1,11 @@
 #include "platform/linux/system_handlers.h"
 
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <libnotify/notify.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +38,15 @@ std::filesystem::path resolve_download_dir() {
   g_reload_user_special_dirs_cache();
   if (const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return downloads;
   return g_get_tmp_dir();
+}
+
+PathClaim claim_new_file(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return PathClaim::Claimed;
+  }
+  return errno == EEXIST ? PathClaim::Taken : PathClaim::Undecided;
 }
 
 }  // namespace tolmur::gtk

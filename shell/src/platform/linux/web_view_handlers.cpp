@@ -1,6 +1,7 @@
 #include "platform/linux/web_view_handlers.h"
 
 #include <filesystem>
+#include <optional>
 
 #include <libsoup/soup.h>
 
@@ -142,23 +143,36 @@ gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
 struct DownloadWatch {
   std::string title;
   bool failed = false;
+  std::optional<std::filesystem::path> placeholder = std::nullopt;  // the empty file claimed for this download
 };
 
-gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filename, gpointer) {
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_filename, gpointer data) {
+  auto* watch = static_cast<DownloadWatch*>(data);
   std::string url_path;
   if (const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download))) {
     if (auto url = parse_url(uri); url && !url->has_opaque_path()) url_path = url->pathname();
   }
   std::string name = download_file_name(suggested_filename ? suggested_filename : "", url_path);
-  std::filesystem::path target = free_download_path(resolve_download_dir(), name, [](const std::filesystem::path& p) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, error)) && !error;
-  });
-  webkit_download_set_destination(download, target.c_str());
+  DownloadPath target = claim_download_path(resolve_download_dir(), name, claim_new_file);
+  if (target.claimed) {
+    watch->placeholder = target.path;
+    // The file there is the empty one just claimed for this very download.
+    webkit_download_set_allow_overwrite(download, TRUE);
+  }
+  webkit_download_set_destination(download, target.path.c_str());
   return TRUE;
 }
 
-void on_download_failed(WebKitDownload*, GError*, gpointer data) { static_cast<DownloadWatch*>(data)->failed = true; }
+void on_download_failed(WebKitDownload*, GError*, gpointer data) {
+  auto* watch = static_cast<DownloadWatch*>(data);
+  watch->failed = true;
+  if (!watch->placeholder) return;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(*watch->placeholder, error)) &&
+      std::filesystem::file_size(*watch->placeholder, error) == 0 && !error) {
+    std::filesystem::remove(*watch->placeholder, error);
+  }
+}
 
 void on_download_finished(WebKitDownload*, gpointer data) {
   auto* watch = static_cast<DownloadWatch*>(data);
@@ -169,7 +183,7 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
   auto* watch = new DownloadWatch{*static_cast<std::string*>(data)};
   g_object_set_data_full(G_OBJECT(download), "tolmur-download-watch", watch,
                          [](gpointer p) { delete static_cast<DownloadWatch*>(p); });
-  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), watch);
   g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), watch);
   g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), watch);
 }
