@@ -8,6 +8,7 @@ import { providePaneIcons } from './frame/grid/paneIcons';
 import { MailProviderIcon, WhatsAppIcon } from './mail/ProviderIcons';
 import { applyTextSize, initTheme } from './frame/theme';
 import { installAudioUnlock } from './frame/notices';
+import { watchWindowIdle } from './frame/motion/windowIdle';
 import { dispatchNotice } from './app/notices/dispatch';
 import { installProviderRecordPruning } from './calls/providerRecordPruning';
 import './frame/styles/tokens.css';
@@ -24,6 +25,7 @@ installProviderRecordPruning(clientStore);
 void clientStore.start();
 applyTextSize();
 initTheme();
+watchWindowIdle();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,10 +1,12 @@
 // The shell's end-to-end suites, named after the native surface each one covers.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  clearNotifications, notificationBodies, openedUrls, secretLookup, sleep, waitFor, windowInfo, xprop,
+  clearNotifications, endEarlierShells, isRunning, notificationBodies, openedUrls, processIdentity, secretLookup, sleep,
+  waitFor, windowInfo, xprop,
 } from './desktop.mjs';
+import { devRunSuite } from './dev_suites.mjs';
 import { instanceSuites } from './instance_suites.mjs';
 import { launchShell } from './shell.mjs';
 
@@ -312,6 +314,34 @@ const navigation = {
   ],
 };
 
+const savedRaces = (desktop) => readdirSync(desktop.downloads).filter((f) => f.startsWith('race')).sort()
+  .map((name) => ({ name, text: readFileSync(join(desktop.downloads, name), 'utf8') }));
+
+// `count` downloads of race.pdf from blob addresses of their own bytes ("race <i>"), `gapMs` apart;
+// resolves once each has its success notice.
+async function raceDownloads(shell, desktop, count, gapMs) {
+  for (const { name } of savedRaces(desktop)) rmSync(join(desktop.downloads, name));
+  clearNotifications();
+  await shell.value(async (n, gap) => {
+    for (let i = 0; i < n; i++) {
+      const link = document.createElement('a');
+      link.download = 'race.pdf';
+      link.href = URL.createObjectURL(new Blob([`race ${i}\n`], { type: 'application/pdf' }));
+      document.body.append(link);
+      link.click();
+      if (gap) await new Promise((resolve) => setTimeout(resolve, gap));
+    }
+  }, count, gapMs);
+  await waitFor(`${count} success notices`, () =>
+    notificationBodies().filter((b) => b.body === 'Quedó en tu carpeta Descargas.').length >= count, 30000);
+  // Every notice comes after its file is complete; a few more moments would show a late extra notice.
+  await sleep(500);
+  const bodies = notificationBodies().map((b) => b.body);
+  if (bodies.length !== count || bodies.some((b) => b !== 'Quedó en tu carpeta Descargas.')) {
+    throw new Error(`expected ${count} success notices, got ${JSON.stringify(bodies)}`);
+  }
+}
+
 const downloads = {
   name: 'downloads',
   async setup(context) {
@@ -337,6 +367,25 @@ const downloads = {
       },
     },
     {
+      name: 'two downloads of race.pdf 1 ms apart get race.pdf and "race (1).pdf", each with its own bytes and notice',
+      timeoutMs: 45000,
+      async run({ shell, desktop, assert }) {
+        await raceDownloads(shell, desktop, 2, 1);
+        assert.deepEqual(savedRaces(desktop).map((f) => f.name), ['race (1).pdf', 'race.pdf']);
+        assert.deepEqual(savedRaces(desktop).map((f) => f.text).sort(), ['race 0\n', 'race 1\n']);
+      },
+    },
+    {
+      name: 'ten downloads of race.pdf at once give ten files',
+      timeoutMs: 60000,
+      async run({ shell, desktop, assert }) {
+        await raceDownloads(shell, desktop, 10, 0);
+        const saved = savedRaces(desktop);
+        assert.deepEqual(saved.map((f) => f.name).sort(), ['race.pdf', ...Array.from({ length: 9 }, (_, i) => `race (${i + 1}).pdf`)].sort());
+        assert.deepEqual(saved.map((f) => f.text).sort(), Array.from({ length: 10 }, (_, i) => `race ${i}\n`).sort());
+      },
+    },
+    {
       name: 'a failed download gives the failure notice',
       async run({ shell, desktop, assert }) {
         clearNotifications();
@@ -352,6 +401,22 @@ const downloads = {
 const startup = {
   name: 'start-up',
   tests: [
+    {
+      name: 'the harness ends only the shells it started, never a process that merely names one',
+      timeoutMs: 45000,
+      async run({ desktop, assert }) {
+        // Its command line ends in a path ending in "/tolmur", as a user's own client or a benchmark's would.
+        const bystander = spawn('sh', ['-c', 'sleep 60; exit 0', join(desktop.root, 'tolmur')], { stdio: 'ignore' });
+        await waitFor('the bystander', () => processIdentity(bystander.pid));
+        const identity = processIdentity(bystander.pid);
+        try {
+          await endEarlierShells();
+          assert.equal(isRunning(identity), true);
+        } finally {
+          bystander.kill('SIGKILL');
+        }
+      },
+    },
     {
       name: 'without a display it says why and exits with 101',
       async run({ binaries, assert }) {
@@ -392,4 +457,4 @@ const webClient = {
   ],
 };
 
-export const suites = [startup, mainWindow, lightStart, bridge, page, navigation, downloads, webClient, ...instanceSuites];
+export const suites = [startup, mainWindow, lightStart, bridge, page, navigation, downloads, webClient, ...instanceSuites, devRunSuite];
