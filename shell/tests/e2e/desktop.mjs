@@ -172,7 +172,7 @@ export async function startDesktop() {
 
   background('openbox', []);
   const dunstConfig = join(root, 'dunstrc');
-  writeFileSync(dunstConfig, '[global]\n    history_length = 100\n    sticky_history = yes\n');
+  writeFileSync(dunstConfig, '[global]\n    history_length = 100\n    sticky_history = yes\n    stack_duplicates = false\n');
   background('dunst', ['-config', dunstConfig]);
   // Asking too early would have the bus start a second server of its own.
   await sleep(500);

@@ -7,6 +7,7 @@ import {
   waitFor, windowInfo, xprop,
 } from './desktop.mjs';
 import { devRunSuite } from './dev_suites.mjs';
+import { raceBytes } from './frame-server.mjs';
 import { instanceSuites } from './instance_suites.mjs';
 import { launchShell } from './shell.mjs';
 
@@ -317,23 +318,24 @@ const navigation = {
 const savedRaces = (desktop) => readdirSync(desktop.downloads).filter((f) => f.startsWith('race')).sort()
   .map((name) => ({ name, text: readFileSync(join(desktop.downloads, name), 'utf8') }));
 
-// `count` downloads of race.pdf from blob addresses of their own bytes ("race <i>"), `gapMs` apart;
-// resolves once each has its success notice.
-async function raceDownloads(shell, desktop, count, gapMs) {
+// `count` downloads of race.pdf, each with bytes of its own (raceBytes), started from frames of the
+// frame server, which answers them all at the same moment; resolves once each has its notice.
+async function raceDownloads(shell, desktop, frames, count) {
   for (const { name } of savedRaces(desktop)) rmSync(join(desktop.downloads, name));
   clearNotifications();
-  await shell.value(async (n, gap) => {
+  await shell.value((origin, n) => {
     for (let i = 0; i < n; i++) {
-      const link = document.createElement('a');
-      link.download = 'race.pdf';
-      link.href = URL.createObjectURL(new Blob([`race ${i}\n`], { type: 'application/pdf' }));
-      document.body.append(link);
-      link.click();
-      if (gap) await new Promise((resolve) => setTimeout(resolve, gap));
+      const frame = document.createElement('iframe');
+      frame.className = 'race';
+      frame.src = `${origin}/race/${i}?of=${n}`;
+      document.body.append(frame);
     }
-  }, count, gapMs);
-  await waitFor(`${count} success notices`, () =>
-    notificationBodies().filter((b) => b.body === 'Quedó en tu carpeta Descargas.').length >= count, 30000);
+  }, frames.origin, count);
+  await waitFor(`${count} notices`, () => notificationBodies().length >= count, 30000).catch((error) => {
+    const files = savedRaces(desktop).map((f) => `${f.name}: ${f.text.slice(0, 7)}…(${f.text.length})`);
+    throw new Error(`${error.message}: ${JSON.stringify({ notices: notificationBodies().map((b) => b.body), files })}`);
+  });
+  await shell.value(() => document.querySelectorAll('iframe.race').forEach((frame) => frame.remove()));
   // Every notice comes after its file is complete; a few more moments would show a late extra notice.
   await sleep(500);
   const bodies = notificationBodies().map((b) => b.body);
@@ -367,22 +369,22 @@ const downloads = {
       },
     },
     {
-      name: 'two downloads of race.pdf 1 ms apart get race.pdf and "race (1).pdf", each with its own bytes and notice',
+      name: 'two downloads of race.pdf at once get race.pdf and "race (1).pdf", each with its own bytes and notice',
       timeoutMs: 45000,
-      async run({ shell, desktop, assert }) {
-        await raceDownloads(shell, desktop, 2, 1);
+      async run({ shell, desktop, frames, assert }) {
+        await raceDownloads(shell, desktop, frames, 2);
         assert.deepEqual(savedRaces(desktop).map((f) => f.name), ['race (1).pdf', 'race.pdf']);
-        assert.deepEqual(savedRaces(desktop).map((f) => f.text).sort(), ['race 0\n', 'race 1\n']);
+        assert.deepEqual(savedRaces(desktop).map((f) => f.text).sort(), [raceBytes(0), raceBytes(1)]);
       },
     },
     {
       name: 'ten downloads of race.pdf at once give ten files',
       timeoutMs: 60000,
-      async run({ shell, desktop, assert }) {
-        await raceDownloads(shell, desktop, 10, 0);
+      async run({ shell, desktop, frames, assert }) {
+        await raceDownloads(shell, desktop, frames, 10);
         const saved = savedRaces(desktop);
         assert.deepEqual(saved.map((f) => f.name).sort(), ['race.pdf', ...Array.from({ length: 9 }, (_, i) => `race (${i + 1}).pdf`)].sort());
-        assert.deepEqual(saved.map((f) => f.text).sort(), Array.from({ length: 10 }, (_, i) => `race ${i}\n`).sort());
+        assert.deepEqual(saved.map((f) => f.text).sort(), Array.from({ length: 10 }, (_, i) => raceBytes(i)).sort());
       },
     },
     {
