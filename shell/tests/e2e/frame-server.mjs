@@ -57,6 +57,11 @@ export async function startFrameServer(dir) {
   const server = createServer({ key: readFileSync(key), cert: readFileSync(cert) }, (req, res) => {
     if (req.url.startsWith('/race/')) {
       race(req, res);
+    } else if (req.url === '/broken.pdf') {
+      // A download whose connection breaks after its name was chosen.
+      res.writeHead(200, { 'content-type': 'application/pdf', 'content-disposition': 'attachment; filename="broken.pdf"', 'content-length': '100000' });
+      res.write('part of it\n');
+      setTimeout(() => res.destroy(), 300);
     } else if (req.url === '/frame.js') {
       res.writeHead(200, { 'content-type': 'text/javascript' });
       res.end(frameScript);

@@ -388,6 +388,22 @@ const downloads = {
       },
     },
     {
+      name: 'a download that breaks off leaves no file behind and gives the failure notice',
+      async run({ shell, desktop, frames, assert }) {
+        clearNotifications();
+        await shell.value((url) => {
+          const frame = document.createElement('iframe');
+          frame.className = 'broken';
+          frame.src = url;
+          document.body.append(frame);
+        }, `${frames.origin}/broken.pdf`);
+        await waitFor('the failure notice', () =>
+          notificationBodies().some((b) => b.summary === 'tolmur' && b.body === 'No se pudo descargar el archivo.'));
+        await shell.value(() => document.querySelector('iframe.broken').remove());
+        assert.deepEqual(readdirSync(desktop.downloads).filter((f) => f.startsWith('broken')), []);
+      },
+    },
+    {
       name: 'a failed download gives the failure notice',
       async run({ shell, desktop, assert }) {
         clearNotifications();
