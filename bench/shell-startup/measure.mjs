@@ -138,7 +138,7 @@ async function measureAll() {
   const bare = await launchShell(bareBinary);
   await bare.waitForPage(() => document.readyState === 'complete', 30000);
   step('the bare window to sit idle for 30 s');
-  idle.push({ name: 'bare window', ...(await idleCpu(bare.programPid)) });
+  idle.push({ name: 'bare window', focused: await bare.value(() => document.hasFocus()), ...(await idleCpu(bare.programPid)) });
   await bare.close();
 
   step('the service double on port 47813');
@@ -148,7 +148,8 @@ async function measureAll() {
   step('the e2e client to sign in');
   await signIn(client);
   step('the home screen to sit idle for 30 s');
-  idle.push({ name: 'shell, home', ...(await idleCpu(client.programPid)) });
+  const focused = () => client.value(() => document.hasFocus());
+  idle.push({ name: 'shell, home', focused: await focused(), ...(await idleCpu(client.programPid)) });
   step('a conversation to open');
   await client.value((id) => {
     history.pushState(null, '', `/c/${id}`);
@@ -156,7 +157,7 @@ async function measureAll() {
   }, CONVERSATION);
   await client.waitForPage(() => location.pathname.startsWith('/c/') && !!document.querySelector('textarea, [contenteditable="true"]'), 20000);
   step('the chat screen to sit idle for 30 s');
-  idle.push({ name: 'shell, chat', ...(await idleCpu(client.programPid)) });
+  idle.push({ name: 'shell, chat', focused: await focused(), ...(await idleCpu(client.programPid)) });
   step('the e2e client to close');
   await client.close();
   await double.stop();
@@ -184,6 +185,8 @@ const [bareRow, shellRow] = rows;
 console.log(`start-up ratio ${(shellRow.paint / bareRow.paint).toFixed(2)}x (target at most 1.30x)`);
 console.log(`memory over the bare window: RSS +${(shellRow.rss - bareRow.rss).toFixed(1)} MB, PSS +${(shellRow.pss - bareRow.pss).toFixed(1)} MB (target at most +60 MB)`);
 console.log(`idle CPU over ${CPU_WINDOW_MS / 1000} s, % of one core (target at most 3% for the program)`);
-console.log('                  program (all processes)   X server');
-for (const r of idle) console.log(`${r.name.padEnd(17)} ${r.program.toFixed(1).padStart(14)} %  ${r.xServer.toFixed(1).padStart(12)} %`);
+console.log('                  program (all processes)   X server   window focused');
+for (const r of idle) {
+  console.log(`${r.name.padEnd(17)} ${r.program.toFixed(1).padStart(14)} %  ${r.xServer.toFixed(1).padStart(12)} %   ${r.focused ? 'yes' : 'no'}`);
+}
 process.exit(0);
