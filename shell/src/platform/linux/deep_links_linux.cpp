@@ -9,6 +9,7 @@
 #include "main/deep_link_schemes.h"
 #include "main/file_text.h"
 #include "main/scheme_handler_entry.h"
+#include "platform/linux/development.h"
 
 namespace tolmur::gtk {
 namespace {
@@ -82,11 +83,8 @@ platform::Status LinuxDeepLinks::register_schemes() {
   if (!executable) return platform::Status::failure("cannot find the program's own file");
   const auto files = xdg_user_files();
   if (!files) return platform::Status::failure("no home folder to register the link schemes in");
-#ifdef TOLMUR_DEVELOPMENT_BUILD
-  return register_scheme_handler(*executable, *schemes_, *files, kDevelopmentHandler);
-#else
-  return register_scheme_handler(*executable, *schemes_, *files, kInstalledHandler);
-#endif
+  return register_scheme_handler(*executable, *schemes_, *files,
+                                 development_build() ? kDevelopmentHandler : kInstalledHandler);
 }
 
 std::optional<std::vector<Url>> LinuxDeepLinks::start_links() {

@@ -17,6 +17,7 @@ const char* setting(const char* name) {
 
 }  // namespace
 
+bool development_build() { return true; }
 const char* development_url_opener() { return setting("TOLMUR_URL_OPENER"); }
 const char* development_trusted_cert() { return setting("TOLMUR_TRUST_CERT"); }
 const char* development_trusted_host() { return setting("TOLMUR_TRUST_HOST"); }
@@ -37,6 +38,7 @@ bool take_automation_flag(std::vector<std::string>& args) {
 
 // The names stay out of the program altogether, so nothing in the environment or on the command
 // line can turn these on in a release build.
+bool development_build() { return false; }
 const char* development_url_opener() { return nullptr; }
 const char* development_trusted_cert() { return nullptr; }
 const char* development_trusted_host() { return nullptr; }

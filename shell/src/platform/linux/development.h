@@ -12,6 +12,10 @@
 
 namespace tolmur::gtk {
 
+// Whether this program is a development build (which, for one, registers its link handler under a
+// name of its own, so that it never replaces the installed program's).
+bool development_build();
+
 const char* development_url_opener();
 const char* development_trusted_cert();
 const char* development_trusted_host();
