@@ -2,6 +2,7 @@ import type { CDPSession, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { gridBrowser, gridPage, stored } from './grid-support';
 import { box, ids } from './layout-support';
+import { installStoppedClock } from './support/clock';
 
 const browserOf = gridBrowser();
 
@@ -179,7 +180,7 @@ describe('touch', () => {
     const page = await twoPanes();
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-    await page.clock.install();
+    await installStoppedClock(page);
     return { page, cdp };
   }
   const leftOf = (page: Page, key: string) => page.locator(cell(key)).evaluate((el) => el.getBoundingClientRect().left);

@@ -2,6 +2,7 @@ import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { resetService, serviceUrl, signedInPage } from './frame-support';
+import { installStoppedClock } from './support/clock';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -39,7 +40,7 @@ describe('outside-AI connector tokens', () => {
     expect(bodies).toEqual([{ name: 'Mi IA', scopes: null, waAccountIds: null, expiresAt: null }]);
     await page.waitForSelector('.mcp-grant b:text-is("Mi IA")');
 
-    await page.clock.install();
+    await installStoppedClock(page);
     await page.click('.mcp-once button');
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(token);
     await page.waitForSelector('.mcp-once button:text-is("Copiado")');
