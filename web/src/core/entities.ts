@@ -266,6 +266,7 @@ export interface Issue {
   title: string;
   status: 'open' | 'in_progress' | 'waiting' | 'done' | 'cancelled';
   conversationId: string | null;
+  topicId?: string | null;
   ownerId?: string | null;
   assigneeIds?: string[];
   workspaceId?: string | null;
