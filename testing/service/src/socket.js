@@ -144,6 +144,14 @@ function registerSocketControls(app) {
     return { delivered: true };
   });
 
+  // Someone types: {conversationId, userId} reaches the conversation's other members as the service relays it.
+  app.post('/__test/socket/typing', (req) => {
+    const { conversationId, userId } = req.body ?? {};
+    requirePerson(userId);
+    const others = membersOf(conversationId).filter((id) => id !== userId).map(userRoom);
+    if (server && others.length) server.to(others).emit('typing', { conversationId, userId });
+    return { delivered: others.length > 0 };
+  });
   // Cuts a user's sockets as a lost network would; with {hold: true} their reconnections wait until released.
   app.post('/__test/socket/drop', async (req) => {
     const userId = requirePerson(req.body?.userId);

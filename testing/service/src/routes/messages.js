@@ -129,6 +129,53 @@ function queryNumber(query, name, min, max, fallback) {
 
 const delay = (ms) => new Promise((done) => setTimeout(done, ms));
 
+/**
+ * Replaces a conversation's history: {messages: [{authorId, kind, body, createdAt, replyTo, forwarded,
+ * topicId, mentions}]} or {count, authorIds?, days = 40} (that many messages spread evenly over the
+ * last days), plus {missing?: [seq]} (numbers left out, a history with a hole), {reads?: {userId: seq}}
+ * and {historyFromSeq?}.
+ */
+export function seedConversation(conversation, body) {
+  const { messages: given, count, authorIds, days = 40, missing = [], reads = {}, historyFromSeq } = body ?? {};
+  const now = Date.now();
+  let specs;
+  if (Array.isArray(given)) {
+    specs = given.map((m, i) => ({ ...m, createdAt: m.createdAt ?? new Date(now - (given.length - i) * 60_000).toISOString() }));
+  } else if (Number.isInteger(count) && count > 0) {
+    const authors = authorIds?.length ? authorIds : conversation.memberIds;
+    const span = days * 86_400_000;
+    specs = Array.from({ length: count }, (_, i) => ({
+      authorId: authors[i % authors.length],
+      body: `Mensaje ${i + 1}`,
+      createdAt: new Date(now - span + Math.round(((i + 1) * span) / count)).toISOString(),
+    }));
+  } else {
+    throw fail(400, 'bad_seed', 'messages or count is required');
+  }
+  const holes = new Set(missing);
+  let seq = 0;
+  const list = specs.map((spec) => {
+    do seq += 1;
+    while (holes.has(seq));
+    return {
+      id: randomUUID(), conversationId: conversation.id, seq, kind: spec.kind ?? 'text', authorId: spec.authorId ?? null,
+      body: spec.body ?? '', createdAt: spec.createdAt, editedAt: null, deletedAt: null, clientMessageId: null,
+      replyTo: spec.replyTo ?? null, forwarded: spec.forwarded ?? null, attachments: [], mentions: spec.mentions ?? [],
+      refs: [], reactions: [], topicId: spec.topicId ?? null,
+    };
+  });
+  state.directory.messages[conversation.id] = list;
+  state.eventLog.logs[conversation.id] = {
+    cutAfter: 0,
+    events: list.map((message, i) => ({ type: 'message.created', conversationId: conversation.id, eventSeq: i + 1, message })),
+  };
+  conversation.lastEventSeq = list.length;
+  if (historyFromSeq !== undefined) conversation.historyFromSeq = historyFromSeq;
+  const marks = (state.directory.reads[conversation.id] = {});
+  for (const [userId, read] of Object.entries(reads)) marks[userId] = { seq: read, revision: 1 };
+  return { lastSeq: seq, lastEventSeq: conversation.lastEventSeq };
+}
+
 export default function registerMessages(app) {
   // The newest page, or the page before a message number: {messages, hasMore, lastEventSeq}.
   app.get(`${API}/conversations/:id/messages`, (req) => {
@@ -197,6 +244,13 @@ function registerControls(app) {
       else appendEvent(conversation, { type: 'pins.changed', messageIds: [] });
     }
     return { lastEventSeq: conversation.lastEventSeq };
+  });
+
+  // Replaces the history (see seedConversation).
+  app.post('/__test/conversations/:id/seed', (req) => {
+    const conversation = findConversation(req.params.id);
+    if (!conversation) throw fail(404, 'not_found', 'No such conversation');
+    return seedConversation(conversation, req.body);
   });
 
   // Cuts the log: events up to the current number can no longer be replayed.
