@@ -1,108 +1,643 @@
-import { useEffect, useState, type FormEvent, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
+import type { Bootstrap, Conversation, Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { useWideScreen } from '../frame/grid/hooks';
-import { maxGridPanes } from '../frame/grid/paneKeys';
-import { PaneControls } from '../frame/grid/PaneControls';
+import type { ConversationState } from '../core/store/state';
+import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
-import { errorText, translate } from '../frame/i18n';
-import { conversationTitle, personById } from '../frame/kit';
+import { byLanguage, errorText, translate } from '../frame/i18n';
+import { conversationTitle, formatDayLabel, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
-import { navigate } from '../frame/router';
-import { openSplitPicker } from './SplitPickDialog';
+import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
+import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
+import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
+import { ConversationHead } from './ConversationHead';
+import { Composer } from './Composer';
+import { JumpControls } from './JumpControls';
+import { markAgain } from './markOnce';
+import {
+  allTopicsFilter, buildMessageList, firstUnreadInTopic, isShown, nextPendingTopic, topicToShow, unreadByTopic, unreadInFilter, type ListItem,
+} from './messageList';
+import { isIssueActivity } from './messageRules';
+import { MessageRow, PendingRow } from './MessageRow';
+import { scrollIntoViewWithin } from './scrollWithin';
+import { SystemMessage } from './SystemMessage';
+import { TypingLine } from './TypingLine';
+import { rangeFor, rowOffsets, type RowRange } from './windowedRows';
 import './conversation.css';
 
-const noMessages: never[] = [];
+const BOTTOM_PX = 60;
+const OLDER_PX = 120;
+const USER_SCROLL_GRACE_MS = 800;
+const HIGHLIGHT_MS = 2800;
+const OVERSCAN_PX = 600;
+const SCROLL_KEYS = new Set(['PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown', ' ']);
+const noWindow: ConversationState = { messages: [], lastEventSeq: 0, hasMore: true, loaded: false, loading: false };
+const noSeqs: ReadonlySet<number> = new Set();
 
-/** The view of one conversation: its head, its messages and outbox, and the composer. */
-export function ConversationScreen({ id, pane }: { id: string; search: string; pane?: PaneFrame }) {
+export interface ConversationScreenProps {
+  id: string;
+  /** The page's query string when this is the page's own conversation. */
+  search?: string;
+  pane?: PaneFrame;
+  /** Only for the side-chat panel. */
+  embedded?: { onClose: () => void; anchor?: Message | null; onSeeAnchor?: () => void };
+}
+
+/** The view of one conversation: its head, its windowed history and outbox, the jump controls and the composer. */
+export function ConversationScreen(props: ConversationScreenProps) {
   const data = useClientStore((s) => s.data);
-  const messages = useClientStore((s) => s.conversations[id]?.messages ?? noMessages);
+  const conversation = data?.conversations.find((c) => c.id === props.id);
+  if (!data || !conversation) {
+    return (
+      <div className="conv no-panel">
+        <div className="conv-main">
+          <ConversationHead id={props.id} title={data ? translate('chat.aConversation') : ''} pane={props.pane} embedded={!!props.embedded} />
+          <p className="conv-line muted">{translate(data ? 'chat.notFound' : 'common.loading')}</p>
+        </div>
+      </div>
+    );
+  }
+  return <ConversationView key={props.id} {...props} data={data} conversation={conversation} />;
+}
+
+/** The seq a query asks to show, when above 0. */
+function jumpSeqOf(query: string): number | null {
+  const m = Number(new URLSearchParams(query).get('m'));
+  return Number.isInteger(m) && m > 0 ? m : null;
+}
+
+const isTextField = (target: EventTarget | null) =>
+  target instanceof HTMLElement && (target.isContentEditable || target.closest('input, textarea, select, [contenteditable="true"], [contenteditable=""]') !== null);
+
+const mentionsMe = (m: Message, me: string) => (m.mentions ?? []).some((x) => x.userId === me || x.userId === 'all');
+
+function itemSeq(item: ListItem): number | null {
+  return item.type === 'msg' ? item.m.seq : null;
+}
+
+function estimate(item: ListItem): number {
+  if (item.type === 'day') return 34;
+  if (item.type === 'new') return 28;
+  if (item.type === 'msg' && item.cont) return 26;
+  return 58;
+}
+
+type PendingScroll = { kind: 'divider' } | { kind: 'centre'; seq: number } | null;
+
+interface Entry {
+  readFrom: number;
+  unread: number;
+}
+
+function ConversationView({ id, search, pane, embedded, data, conversation }: ConversationScreenProps & { data: Bootstrap; conversation: Conversation }) {
+  const window_ = useClientStore((s) => s.conversations[id]) ?? noWindow;
   const pending = useClientStore((s) => s.pending);
-  const wide = useWideScreen();
-  const [text, setText] = useState('');
-  const conversation = data?.conversations.find((c) => c.id === id);
-  const title = conversation && data ? conversationTitle(data, conversation) : id;
+  const typing = useClientStore((s) => s.typing[id]);
+  const pins = useClientStore((s) => s.pins[id]);
+  const issues = useClientStore((s) => s.issues);
+  const connection = useClientStore((s) => s.connection);
+  const identity = useSyncExternalStore(
+    (listener) => clientStore.subscribe(listener),
+    () => clientStore.getSessionIdentity(),
+  );
+  const topics = useTopics(id);
+  const messages = window_.messages;
+  const me = data.me.id;
+  const title = conversationTitle(data, conversation);
+  const lastMessageSeq = conversation.lastMessageSeq ?? 0;
 
+  // Taken once per opening.
+  const [start] = useState(() => {
+    const query = search || (location.pathname === `/c/${id}` ? location.search : '');
+    const m = jumpSeqOf(query);
+    const base = Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0);
+    const entry: Entry | null = (conversation.unread ?? 0) > 0 && m === null ? { readFrom: base, unread: conversation.unread ?? 0 } : null;
+    return { m, base, entry, lastSeqAtStart: lastMessageSeq };
+  });
+  const { entry, base } = start;
+
+  const [status, setStatus] = useState<HistoryStatus>({ state: 'loading' });
+  const [loaderRun, setLoaderRun] = useState(0);
+  const [catching, setCatching] = useState(entry !== null);
+  const [unreadFailed, setUnreadFailed] = useState(false);
+  const [fetchingOlder, setFetchingOlder] = useState(false);
+  const [dividerSeq, setDividerSeq] = useState<number | null>(null);
+  const [snapshot, setSnapshot] = useState<number | null>(entry ? lastMessageSeq : null);
+  const [scrollState, setScrollState] = useState({ far: false, bottom: entry === null, lineAbove: false });
+  const [seenMentions, setSeenMentions] = useState<ReadonlySet<number>>(noSeqs);
+  const [highlight, setHighlight] = useState<number | null>(null);
+  const [jumped, setJumped] = useState<ReadonlySet<number>>(noSeqs);
+  const [filter, setFilter] = useState<string | null>(null);
+  const [showActivity] = useState(false);
+  const [seenAheadSize, setSeenAheadSize] = useState(() => clientStore.seenAhead(id).size);
+  const [measured, setMeasured] = useState(0);
+  const [range, setRange] = useState<RowRange>({ start: 0, end: 0 });
+
+  const listRef = useRef<HTMLDivElement>(null);
+  const rowsRef = useRef<HTMLDivElement>(null);
+  const catchingRef = useRef(catching);
+  catchingRef.current = catching;
+  const followRef = useRef(entry === null);
+  const trackerRef = useRef(base);
+  const lastUserScrollRef = useRef(0);
+  const pendingScrollRef = useRef<PendingScroll>(null);
+  const anchorRef = useRef<{ key: string; delta: number } | null>(null);
+  const heightsRef = useRef(new Map<string, number>());
+  const highlightTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  const activeIds = useMemo(() => new Set(activeTopics(topics.list).map((t) => t.id)), [topics.list]);
+  const shownFilter = filter === allTopicsFilter ? filter : filter !== null && activeIds.has(filter) ? filter : null;
+  const generalMode = shownFilter === null && activeIds.size > 0;
+
+  const items = useMemo(
+    () => buildMessageList({ messages, pending, conversationId: id, dividerSeq, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues }),
+    [messages, pending, id, dividerSeq, shownFilter, activeIds, showActivity, jumped, issues],
+  );
+  const keyIndex = useMemo(() => new Map(items.map((item, index) => [item.key, index])), [items]);
+  // `measured` moves whenever a row's measured height changes.
+  const offsets = useMemo(() => rowOffsets(items.map((i) => i.key), heightsRef.current, (i) => estimate(items[i])), [items, measured]);
+  const seenAhead = clientStore.seenAhead(id);
+  const counts = useMemo(() => unreadByTopic(messages, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds), [messages, conversation.lastReadSeq, conversation.historyFromSeq, seenAheadSize, me, activeIds]);
+  const filterUnread = unreadInFilter(counts, shownFilter);
+  const mentionSeqs = useMemo(
+    () => messages.filter((m) => m.seq > base && !m.deletedAt && m.authorId !== me && mentionsMe(m, me) && !seenMentions.has(m.seq)).map((m) => m.seq),
+    [messages, base, me, seenMentions],
+  );
+  const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
+
+  const live = { items, offsets, keyIndex, messages, shownFilter, generalMode, showActivity, jumped, lastMessageSeq, conversation, window_, snapshot, scrollState, mentionSeqs, catching, activeIds, seenMentions };
+  const liveRef = useRef(live);
+  liveRef.current = live;
+
+  const rowsTop = () => rowsRef.current?.offsetTop ?? 0;
+
+  const computeRange = useCallback((): RowRange => {
+    const list = listRef.current;
+    const L = liveRef.current;
+    if (!list) return { start: 0, end: 0 };
+    return rangeFor(L.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
+  }, []);
+
+  // The first row on screen and its place from the list's top, read from element boxes.
+  const recordAnchor = useCallback(() => {
+    const list = listRef.current;
+    const rows = rowsRef.current;
+    if (!list || !rows) return;
+    const top = list.getBoundingClientRect().top;
+    for (const row of rows.children) {
+      const box = row.getBoundingClientRect();
+      if (box.bottom > top) {
+        anchorRef.current = { key: (row as HTMLElement).dataset.key ?? '', delta: box.top - top };
+        return;
+      }
+    }
+  }, []);
+
+  const scrollToBottom = useCallback(() => {
+    const list = listRef.current;
+    if (list) list.scrollTop = list.scrollHeight;
+  }, []);
+
+  const markVisibleRead = useCallback(() => {
+    const list = listRef.current;
+    const rows = rowsRef.current;
+    const L = liveRef.current;
+    if (!list || !rows || list.getClientRects().length === 0 || list.closest('[hidden]') || new URLSearchParams(location.search).has('provider')) return;
+    const catchingNow = catchingRef.current;
+    let distance = list.scrollHeight - list.scrollTop - list.clientHeight;
+    if (distance >= BOTTOM_PX && followRef.current && !catchingNow && Date.now() - lastUserScrollRef.current > USER_SCROLL_GRACE_MS) {
+      scrollToBottom();
+      distance = 0;
+    }
+    const bottom = distance < BOTTOM_PX;
+    if (!catchingNow) {
+      if (bottom) setSnapshot(null);
+      else if (followRef.current || L.snapshot === null) setSnapshot(L.lastMessageSeq);
+      followRef.current = bottom;
+    }
+    const divider = L.keyIndex.get('new-line');
+    const lineAbove = divider !== undefined && L.offsets[divider + 1] + rowsTop() < list.scrollTop;
+    const far = distance > list.clientHeight;
+    const s = L.scrollState;
+    if (s.far !== far || s.bottom !== bottom || s.lineAbove !== lineAbove) setScrollState({ far, bottom, lineAbove });
+    if (catchingNow) return;
+
+    const box = list.getBoundingClientRect();
+    const visible: number[] = [];
+    for (const row of rows.querySelectorAll<HTMLElement>('[data-seq]')) {
+      const rect = row.getBoundingClientRect();
+      if (rect.bottom > box.top && rect.top < box.bottom) visible.push(Number(row.dataset.seq));
+    }
+    const newlySeen = visible.filter((seq) => L.mentionSeqs.includes(seq));
+    if (newlySeen.length) setSeenMentions((set) => new Set([...set, ...newlySeen]));
+    if (document.visibilityState !== 'visible') return;
+
+    const c = L.conversation;
+    const seqs = [...visible];
+    for (const m of L.messages) {
+      if (isDerivedFromMessage(m) || (!L.showActivity && !L.jumped.has(m.seq) && isIssueActivity(m))) seqs.push(m.seq);
+    }
+    const seen = clientStore.seenAhead(id);
+    const before = seen.size;
+    let tracker = advanceSeenSeq(Math.max(trackerRef.current, c.lastReadSeq ?? 0, c.historyFromSeq ?? 0), seen, seqs);
+    const lastLoaded = L.messages[L.messages.length - 1]?.seq ?? 0;
+    const everything = L.shownFilter === allTopicsFilter || (L.shownFilter === null && !L.generalMode);
+    if (bottom && everything && lastLoaded > tracker) {
+      tracker = lastLoaded;
+      seen.clear();
+    }
+    trackerRef.current = tracker;
+    clientStore.markRead(id, tracker);
+    if (seen.size !== before || seen.size > 0) clientStore.refreshSeenAhead(id);
+    if (seen.size !== before) setSeenAheadSize(seen.size);
+  }, [id, scrollToBottom]);
+
+  // After every render: a pending jump or divider first, else follow the bottom, else keep the rows on screen still.
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    if (!list) return;
+    const L = liveRef.current;
+    const want = pendingScrollRef.current;
+    if (want) {
+      const key = want.kind === 'divider' ? 'new-line' : L.items.find((i) => itemSeq(i) === want.seq)?.key;
+      const index = key === undefined ? undefined : L.keyIndex.get(key);
+      const element = want.kind === 'divider' ? document.getElementById(`new-${id}`) : document.getElementById(`msg-${id}-${want.seq}`);
+      if (element && list.contains(element)) {
+        pendingScrollRef.current = null;
+        scrollIntoViewWithin(list, element, 'vertical', want.kind === 'divider' ? 'start' : 'center');
+        if (want.kind === 'divider') requestAnimationFrame(markVisibleRead);
+      } else if (index !== undefined) {
+        const height = L.offsets[index + 1] - L.offsets[index];
+        list.scrollTop = L.offsets[index] + rowsTop() - (want.kind === 'divider' ? 0 : (list.clientHeight - height) / 2);
+      }
+    } else if (followRef.current && !catchingRef.current) {
+      scrollToBottom();
+    } else if (anchorRef.current) {
+      const row = rowsRef.current?.querySelector(`:scope > [data-key="${CSS.escape(anchorRef.current.key)}"]`);
+      if (row) {
+        const moved = row.getBoundingClientRect().top - list.getBoundingClientRect().top - anchorRef.current.delta;
+        if (Math.abs(moved) > 0.5) list.scrollTop += moved;
+      }
+    }
+    if (!pendingScrollRef.current) recordAnchor();
+    const next = computeRange();
+    if (next.start !== range.start || next.end !== range.end) setRange(next);
+  });
+
+  // Row heights and the list's own size: measured as they change, with the bottom followed.
   useEffect(() => {
-    clientStore.openConversation(id).catch(() => {});
-  }, [id]);
-
-  const shownIds = new Set(messages.map((m) => m.clientMessageId).filter(Boolean));
-  const outbox = pending.filter((item) => item.conversationId === id && !shownIds.has(item.clientMessageId));
-
-  const submit = (event?: FormEvent) => {
-    event?.preventDefault();
-    if (!text.trim()) return;
-    const body = text;
-    setText('');
-    clientStore.send(id, body).catch((error: unknown) => {
-      setText(body);
-      showToast(errorText(error));
+    const list = listRef.current;
+    const rows = rowsRef.current;
+    if (!list || !rows) return;
+    const sizes = new ResizeObserver((entries) => {
+      let changed = false;
+      for (const e of entries) {
+        const key = (e.target as HTMLElement).dataset.key;
+        if (!key) continue;
+        const height = e.borderBoxSize?.[0]?.blockSize ?? (e.target as HTMLElement).getBoundingClientRect().height;
+        if (heightsRef.current.get(key) !== height) {
+          heightsRef.current.set(key, height);
+          changed = true;
+        }
+      }
+      if (changed) flushSync(() => setMeasured((n) => n + 1));
+      else flushSync(() => setRange(computeRange()));
+      if (followRef.current && !catchingRef.current && !pendingScrollRef.current && list.scrollHeight - list.scrollTop - list.clientHeight > 1) scrollToBottom();
     });
+    sizes.observe(list);
+    for (const child of rows.children) sizes.observe(child);
+    const children = new MutationObserver((records) => {
+      for (const r of records) {
+        r.addedNodes.forEach((n) => n instanceof Element && sizes.observe(n));
+        r.removedNodes.forEach((n) => n instanceof Element && sizes.unobserve(n));
+      }
+    });
+    children.observe(rows, { childList: true });
+    return () => {
+      sizes.disconnect();
+      children.disconnect();
+    };
+  }, [computeRange, scrollToBottom]);
+
+  // The history, by a loader per opening and session.
+  useEffect(() => {
+    const loader = historyLoader({
+      identity: () => clientStore.getSessionIdentity(),
+      subscribe: (listener) => clientStore.subscribe(listener),
+      change: setStatus,
+      open: (signal) => clientStore.openConversation(id, false, signal),
+      loaded: () => clientStore.getState().conversations[id]?.loaded ?? false,
+    });
+    void loader.start();
+    return () => loader.dispose();
+  }, [id, identity, loaderRun]);
+
+  // Back online while the history could not load: one new load.
+  const statusRef = useRef(status);
+  statusRef.current = status;
+  const restartIfStuck = useCallback(() => {
+    const state = statusRef.current.state;
+    if ((state === 'retrying' || state === 'failed') && !clientStore.getState().conversations[id]?.loaded) setLoaderRun((n) => n + 1);
+  }, [id]);
+  const wasOnline = useRef(connection === 'online');
+  useEffect(() => {
+    const back = connection === 'online' && !wasOnline.current;
+    wasOnline.current = connection === 'online';
+    if (back) restartIfStuck();
+  }, [connection, restartIfStuck]);
+  useEffect(() => {
+    window.addEventListener('online', restartIfStuck);
+    return () => window.removeEventListener('online', restartIfStuck);
+  }, [restartIfStuck]);
+
+  const painted = useRef(false);
+  useEffect(() => markAgain(`tolmur:chat-open:${id}`), [id]);
+  useEffect(() => {
+    if (window_.loaded) markAgain(`tolmur:chat-shown:${id}`);
+  }, [window_.loaded, id]);
+  useLayoutEffect(() => {
+    if (!painted.current && messages.length > 0 && (window_.cached || window_.loaded)) {
+      painted.current = true;
+      markAgain(`tolmur:chat-painted:${id}`);
+    }
+  });
+
+  const jumpTo = useCallback(
+    async (seq: number) => {
+      followRef.current = false;
+      const asked = clientStore.getSessionIdentity();
+      try {
+        const [found, ids] = await Promise.all([clientStore.ensureMessage(id, seq), topicIdSet(id)]);
+        if (asked !== clientStore.getSessionIdentity() || !listRef.current) return;
+        const m = clientStore.getState().conversations[id]?.messages.find((x) => x.seq === seq);
+        if (!found || !m) {
+          showToast(byLanguage('Mensaje no disponible. Intenta de nuevo.', 'Message unavailable. Try again.'));
+          return;
+        }
+        followRef.current = false;
+        pendingScrollRef.current = { kind: 'centre', seq };
+        setFilter((f) => topicToShow(m, f, ids));
+        setJumped((set) => (set.has(seq) ? set : new Set([...set, seq])));
+        setHighlight(seq);
+        clearTimeout(highlightTimer.current);
+        highlightTimer.current = setTimeout(() => setHighlight(null), HIGHLIGHT_MS);
+      } catch (error) {
+        if (asked === clientStore.getSessionIdentity() && listRef.current) showToast(errorText(error));
+      }
+    },
+    [id],
+  );
+  useEffect(() => () => clearTimeout(highlightTimer.current), []);
+
+  // Opening: the conversation's tasks and pins, then the asked jump.
+  useEffect(() => {
+    clientStore.loadIssues({ conversationId: id }).catch(() => {});
+    clientStore.loadPins(id).catch(() => {});
+    if (start.m !== null) void jumpTo(start.m);
+  }, [id, jumpTo, start.m]);
+
+  // A move to this conversation's address with a message to show.
+  useEffect(() => {
+    const onMove = () => {
+      if (location.pathname !== `/c/${id}`) return;
+      const seq = jumpSeqOf(location.search);
+      if (seq === null) return;
+      focusPane(id);
+      void jumpTo(seq);
+    };
+    window.addEventListener('tolmur:navigate', onMove);
+    window.addEventListener('popstate', onMove);
+    return () => {
+      window.removeEventListener('tolmur:navigate', onMove);
+      window.removeEventListener('popstate', onMove);
+    };
+  }, [id, jumpTo]);
+
+  // Catching up to the first unread message.
+  useEffect(() => {
+    if (!catching || !entry || !window_.loaded || window_.loading || fetchingOlder || unreadFailed || !topics.ready) return;
+    const target = firstUnreadTarget(messages, entry.readFrom, entry.unread, window_.hasMore);
+    if (target === 'older') {
+      setFetchingOlder(true);
+      clientStore.loadOlder(id).then((more) => {
+        setFetchingOlder(false);
+        if (!more) setUnreadFailed(true);
+      });
+      return;
+    }
+    if (target === null) {
+      setUnreadFailed(true);
+      return;
+    }
+    catchingRef.current = false;
+    setCatching(false);
+    if (target.topicId && activeIds.has(target.topicId)) setFilter(target.topicId);
+    setDividerSeq(target.seq);
+    pendingScrollRef.current = { kind: 'divider' };
+  }, [catching, entry, window_.loaded, window_.loading, window_.hasMore, messages, fetchingOlder, unreadFailed, topics.ready, activeIds, id]);
+
+  const retryUnread = () => {
+    setCatching(true);
+    catchingRef.current = true;
+    followRef.current = false;
+    setUnreadFailed(false);
+    clientStore.openConversation(id, true).catch(() => setUnreadFailed(true));
   };
-  const onKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) submit(event);
+
+  // Read marking when the numbers move, and on focus and visibility changes.
+  useEffect(() => {
+    if ((conversation.unread ?? 0) > 0 && window_.loaded && !catching && document.visibilityState === 'visible') markVisibleRead();
+  }, [lastMessageSeq, conversation.unread, window_.loaded, catching, markVisibleRead]);
+  useEffect(() => {
+    const again = () => {
+      if (document.visibilityState === 'visible' && !catchingRef.current) requestAnimationFrame(markVisibleRead);
+    };
+    window.addEventListener('focus', again);
+    document.addEventListener('visibilitychange', again);
+    return () => {
+      window.removeEventListener('focus', again);
+      document.removeEventListener('visibilitychange', again);
+    };
+  }, [markVisibleRead]);
+
+  const jumpLatest = useCallback(() => {
+    catchingRef.current = false;
+    setCatching(false);
+    followRef.current = true;
+    pendingScrollRef.current = null;
+    setSnapshot(null);
+    scrollToBottom();
+    requestAnimationFrame(markVisibleRead);
+  }, [markVisibleRead, scrollToBottom]);
+
+  // End and Alt+↓ go to the latest; scroll keys count as the user's own scrolling.
+  const activePane = !pane || pane.active;
+  useEffect(() => {
+    if (!activePane) return;
+    const onKey = (event: KeyboardEvent) => {
+      const inField = isTextField(event.target);
+      if (SCROLL_KEYS.has(event.key) && !inField) lastUserScrollRef.current = Date.now();
+      if (embedded || inField || document.querySelector('.modal, .ctx-menu')) return;
+      if ((event.key === 'End' && !event.altKey && !event.ctrlKey && !event.metaKey) || (event.key === 'ArrowDown' && event.altKey)) {
+        event.preventDefault();
+        jumpLatest();
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [activePane, embedded, jumpLatest]);
+
+  const userScrolled = () => {
+    lastUserScrollRef.current = Date.now();
+    pendingScrollRef.current = null;
   };
+  const onScroll = () => {
+    recordAnchor();
+    const next = computeRange();
+    if (next.start !== range.start || next.end !== range.end) flushSync(() => setRange(next));
+    markVisibleRead();
+    const list = listRef.current;
+    const w = liveRef.current.window_;
+    if (list && list.scrollTop < OLDER_PX && w.hasMore && !w.loading && w.loaded && !catchingRef.current) void clientStore.loadOlder(id);
+  };
+
+  const divider = (
+    <div id={`new-${id}`} className="conv-divider" role="separator">
+      <span>
+        {shownFilter === allTopicsFilter || !generalMode
+          ? (entry?.unread ?? 0) === 1
+            ? translate('chat.newMessagesOne')
+            : translate('chat.newMessages', { n: entry?.unread ?? 0 })
+          : translate('chat.newHere')}
+      </span>
+    </div>
+  );
+  const pinSet = useMemo(() => new Set(pins ?? []), [pins]);
+  const renderItem = (item: ListItem): ReactNode => {
+    if (item.type === 'day') return <div className="conv-day">{formatDayLabel(item.at)}</div>;
+    if (item.type === 'new') return divider;
+    if (item.type === 'pending') {
+      const p = item.p;
+      return <PendingRow p={p} data={data} onRetry={() => void clientStore.retry(p.clientMessageId)} onDiscard={() => void clientStore.discard(p.clientMessageId)} />;
+    }
+    const m = item.m;
+    if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} />;
+    return (
+      <MessageRow
+        m={m}
+        cont={item.cont}
+        data={data}
+        direct={conversation.kind === 'direct'}
+        highlight={highlight === m.seq}
+        pinned={pinSet.has(m.id)}
+        mentionsMe={mentionsMe(m, me)}
+        quoted={m.replyTo ? byId.get(m.replyTo) : undefined}
+        onJump={(seq) => void jumpTo(seq)}
+      />
+    );
+  };
+
+  const loading = window_.loading && !window_.loaded;
+  const filterName = shownFilter && shownFilter !== allTopicsFilter ? (topics.list.find((t) => t.id === shownFilter)?.name ?? '') : translate('topic.general');
+  const nothingShown = window_.loaded && (shownFilter !== null || generalMode) && !messages.some((m) => isShown(m, { filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues }));
+  const pill = snapshot !== null && !scrollState.bottom ? Math.max(0, lastMessageSeq - snapshot) : 0;
+  const next = filterUnread === 0 ? nextPendingTopic(topics.list, counts, shownFilter) : null;
+  const showNewAbove = scrollState.lineAbove && entry !== null && dividerSeq !== null && filterUnread > 0;
+
+  const goToNext = () => {
+    if (!next) return;
+    const seq = firstUnreadInTopic(messages, next.key, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds);
+    if (next.key && seq !== null) {
+      void jumpTo(seq);
+      return;
+    }
+    setFilter(next.key || null);
+    if (seq !== null) {
+      setTimeout(() => {
+        const list = listRef.current;
+        const row = document.getElementById(`msg-${id}-${seq}`);
+        if (list && row) scrollIntoViewWithin(list, row);
+      }, 60);
+    }
+  };
+  const goToNewAbove = () => {
+    (document.activeElement as HTMLElement | null)?.closest('.composer') && (document.activeElement as HTMLElement).blur();
+    const first = items.find((i) => i.type === 'msg' && i.m.seq > (entry?.readFrom ?? 0));
+    if (first?.type === 'msg') void jumpTo(first.m.seq);
+    else showToast(byLanguage('No hay pendientes en este filtro. Elige Todo para ver otros temas.', 'No unread messages in this filter. Choose All to see other topics.'));
+  };
+
+  const rendered = items.slice(range.start, range.end);
+  const total = offsets[items.length];
+  const canPost = conversation.canPost !== false;
+  const classes = ['conv', 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
 
   return (
-    <div className="conv">
+    <div className={classes}>
       <div className="conv-main">
-        <header className="conv-head">
-          <button
-            type="button"
-            className="icon-btn conv-back only-mobile"
-            aria-label={translate('common.back')}
-            title={translate('common.back')}
-            onClick={() => navigate(conversation?.kind === 'direct' || conversation?.kind === 'multi' ? '/dms' : '/grupos')}
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} />
+        <div className="conv-body">
+          <div
+            ref={listRef}
+            className="conv-list conv-messages"
+            tabIndex={0}
+            role="log"
+            aria-label={translate('chat.messages')}
+            onScroll={onScroll}
+            onWheel={userScrolled}
+            onTouchMove={userScrolled}
+            onPointerDown={userScrolled}
           >
-            ‹
-          </button>
-          <h1 className="conv-title ellipsis">{title}</h1>
-          {wide && (!pane || pane.count < maxGridPanes) ? (
-            <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openSplitPicker(id)}>
-              {'⊞ '}
-              <span className="conv-split-label">{translate('split.add')}</span>
-            </button>
-          ) : null}
-          {pane ? <PaneControls frame={pane} /> : null}
-        </header>
-        <ol className="conv-messages">
-          {messages.map((m) => (
-            <li key={m.id} className="conv-message" data-seq={m.seq}>
-              <b>{(data && m.authorId ? personById(data, m.authorId)?.name : null) ?? ''}</b> <span>{m.body}</span>
-            </li>
-          ))}
-          {outbox.map((item) => (
-            <li key={item.clientMessageId} className={`conv-message ${item.status === 'failed' ? 'failed' : 'pending'}`}>
-              <span className="small muted">{translate(item.status === 'failed' ? 'chat.notSent' : 'chat.sending')}</span> <span>{item.body}</span>
-              {item.status === 'failed' ? (
-                <>
-                  {item.error ? <span className="error">{item.error}</span> : null}
-                  <button type="button" className="link-btn" onClick={() => void clientStore.retry(item.clientMessageId)}>
+            <div className="conv-lines">
+              {loading ? <p className="conv-line muted">{translate('common.loading')}</p> : null}
+              {status.state === 'retrying' ? <p className="conv-line muted">{'⟳ '}{translate('chat.reconnecting')}</p> : null}
+              {status.state === 'failed' && !window_.loaded ? (
+                <p className="conv-line error">
+                  {status.error ? errorText(status.error) : translate('err.updating')}{' '}
+                  <button type="button" className="link-btn" onClick={() => setLoaderRun((n) => n + 1)}>
                     {translate('chat.retry')}
                   </button>
-                  <button type="button" className="link-btn muted" onClick={() => void clientStore.discard(item.clientMessageId)}>
-                    {translate('chat.discard')}
-                  </button>
-                </>
+                </p>
               ) : null}
-            </li>
-          ))}
-        </ol>
-        <form className="composer" onSubmit={submit}>
-          <textarea
-            rows={2}
-            value={text}
-            enterKeyHint="send"
-            placeholder={translate('chat.placeholder', { name: title })}
-            aria-label={translate('chat.placeholder', { name: title })}
-            onChange={(event) => setText(event.target.value)}
-            onKeyDown={onKey}
+              {unreadFailed ? (
+                <p className="conv-line error">
+                  {translate('chat.unreadLoadFailed')}{' '}
+                  <button type="button" className="link-btn" onClick={retryUnread}>
+                    {translate('chat.retryUnread')}
+                  </button>
+                </p>
+              ) : null}
+              {window_.loaded && !window_.hasMore && (conversation.historyFromSeq ?? 0) > 0 ? <p className="conv-line muted">{translate('chat.lateJoin')}</p> : null}
+              {window_.loaded && window_.hasMore ? <p className="conv-line muted">{window_.loading ? translate('chat.loadingOlder') : '·'}</p> : null}
+              {nothingShown ? <p className="conv-line muted">{translate('topic.empty', { name: filterName })}</p> : null}
+            </div>
+            <div ref={rowsRef} className="conv-rows" style={{ paddingTop: offsets[range.start], paddingBottom: total - offsets[range.end] }}>
+              {rendered.map((item) => (
+                <div key={item.key} data-key={item.key} className="conv-row conv-message">
+                  {renderItem(item)}
+                </div>
+              ))}
+            </div>
+          </div>
+          <JumpControls
+            mentions={!scrollState.bottom ? mentionSeqs.length : 0}
+            onMention={() => mentionSeqs.length && void jumpTo(mentionSeqs[0])}
+            latest={scrollState.far || pill > 0}
+            pill={pill}
+            onLatest={jumpLatest}
+            newAbove={showNewAbove ? filterUnread : 0}
+            onNewAbove={goToNewAbove}
+            next={next && !showNewAbove ? { name: next.key ? (topics.list.find((t) => t.id === next.key)?.name ?? '') : translate('topic.general'), n: next.n } : null}
+            onNext={goToNext}
           />
-          <button type="submit" className="btn primary" disabled={!text.trim()}>
-            {translate('chat.send')}
-          </button>
-        </form>
+        </div>
+        <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
+        {canPost ? (
+          <Composer id={id} title={title} onSent={() => (followRef.current = true)} />
+        ) : (
+          <p className="conv-readonly muted">{translate('chat.readOnly')}</p>
+        )}
       </div>
     </div>
   );

@@ -1,0 +1,34 @@
+import type { Conversation } from '../core/entities';
+import { useWideScreen } from '../frame/grid/hooks';
+import { maxGridPanes } from '../frame/grid/paneKeys';
+import { PaneControls } from '../frame/grid/PaneControls';
+import type { PaneFrame } from '../frame/grid/paneFrame';
+import { translate } from '../frame/i18n';
+import { navigate } from '../frame/router';
+import { openSplitPicker } from './SplitPickDialog';
+
+/** The head of a conversation: back on narrow screens, the title, the split button and the pane's controls. */
+export function ConversationHead({ id, title, conversation, pane, embedded }: { id: string; title: string; conversation?: Conversation; pane?: PaneFrame; embedded?: boolean }) {
+  const wide = useWideScreen();
+  return (
+    <header className="conv-head">
+      <button
+        type="button"
+        className="icon-btn conv-back only-mobile"
+        aria-label={translate('common.back')}
+        title={translate('common.back')}
+        onClick={() => navigate(conversation?.kind === 'direct' || conversation?.kind === 'multi' ? '/dms' : '/grupos')}
+      >
+        ‹
+      </button>
+      <h1 className="conv-title ellipsis">{title}</h1>
+      {!embedded && wide && (!pane || pane.count < maxGridPanes) ? (
+        <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openSplitPicker(id)}>
+          {'⊞ '}
+          <span className="conv-split-label">{translate('split.add')}</span>
+        </button>
+      ) : null}
+      {pane ? <PaneControls frame={pane} /> : null}
+    </header>
+  );
+}

@@ -1,0 +1,109 @@
+import { memo } from 'react';
+import type { Bootstrap, Message } from '../core/entities';
+import type { OutboxItem } from '../core/store/state';
+import { currentLocale, translate } from '../frame/i18n';
+import { meAsPerson, orgById, PersonAvatar, personById, personColorVar } from '../frame/kit';
+import { cutCodeUnits } from '../core/helpers';
+import { isEmojiOnly } from './messageRules';
+
+const QUOTE_UNITS = 120;
+
+function timeOf(iso: string): string {
+  const at = new Date(iso);
+  return Number.isNaN(at.getTime()) ? '' : new Intl.DateTimeFormat(currentLocale(), { hour: '2-digit', minute: '2-digit' }).format(at);
+}
+
+export interface MessageRowProps {
+  m: Message;
+  cont: boolean;
+  data: Bootstrap;
+  direct: boolean;
+  highlight: boolean;
+  pinned: boolean;
+  mentionsMe: boolean;
+  /** The quoted message when it is loaded. */
+  quoted: Message | null | undefined;
+  onJump: (seq: number) => void;
+}
+
+/** One message of someone, with its author line unless it continues the previous one. */
+export const MessageRow = memo(function MessageRow({ m, cont, data, direct, highlight, pinned, mentionsMe, quoted, onJump }: MessageRowProps) {
+  const author = personById(data, m.authorId);
+  const mine = m.authorId === data.me.id;
+  const org = author?.orgId ? orgById(data, author.orgId) : null;
+  const classes = ['msg', cont ? 'cont' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
+  const body = typeof m.body === 'string' ? m.body : '';
+  return (
+    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} className={classes}>
+      <div className="msg-gutter">{cont ? null : <PersonAvatar person={author} size={34} />}</div>
+      <div className="msg-main">
+        {cont ? null : (
+          <div className="msg-meta small">
+            <b className="msg-author" style={direct || mine ? undefined : { color: personColorVar(m.authorId) }}>
+              {author?.name ?? translate('chat.formerParticipant')}
+            </b>
+            {org ? <span className="muted">{org.name}</span> : author?.guest ? <span className="muted">{translate('common.guest')}</span> : null}
+            <time className="muted" dateTime={m.createdAt}>{timeOf(m.createdAt)}</time>
+            {pinned ? <span aria-hidden="true">📌</span> : null}
+          </div>
+        )}
+        {m.replyTo ? (
+          <button type="button" className="msg-quote" onClick={() => quoted && onJump(quoted.seq)}>
+            {quoted ? (
+              <>
+                <b>{personById(data, quoted.authorId)?.name ?? translate('chat.formerParticipant')}</b>{' '}
+                {quoted.deletedAt ? translate('chat.deleted') : cutCodeUnits(quoted.body ?? '', QUOTE_UNITS)}
+              </>
+            ) : (
+              translate('reply.quoteMissing')
+            )}
+          </button>
+        ) : null}
+        {m.forwarded ? <div className="msg-forwarded small muted">↪ {m.forwarded.author}</div> : null}
+        {m.deletedAt ? (
+          <div className="msg-body">
+            <i className="muted">{translate('chat.deleted')}</i>
+          </div>
+        ) : (
+          <div className={`msg-body${isEmojiOnly(body) ? ' is-jumbo' : ''}`}>
+            {body}
+            {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+});
+
+/** A message of mine still in the outbox. */
+export function PendingRow({ p, data, onRetry, onDiscard }: { p: OutboxItem; data: Bootstrap; onRetry: () => void; onDiscard: () => void }) {
+  const me = meAsPerson(data);
+  const failed = p.status === 'failed';
+  const status = failed ? 'chat.notSent' : p.attempts > 0 ? 'chat.retrying' : 'chat.sending';
+  return (
+    <div className={`msg msg-pending ${failed ? 'failed' : 'pending'}`} data-cmid={p.clientMessageId}>
+      <div className="msg-gutter">
+        <PersonAvatar person={me} size={34} />
+      </div>
+      <div className="msg-main">
+        <div className="msg-meta small">
+          <b className="msg-author">{me.name}</b>
+          <span className="msg-status muted">{translate(status)}</span>
+        </div>
+        <div className="msg-body">{p.body}</div>
+        {p.attachments?.length ? <div className="small muted">📎 {p.attachments.map((a) => a.name).join(', ')}</div> : null}
+        {failed ? (
+          <div className="msg-failure small">
+            {p.error ? <span className="error">{p.error}</span> : null}
+            <button type="button" className="link-btn" onClick={onRetry}>
+              {translate('chat.retry')}
+            </button>
+            <button type="button" className="link-btn muted" onClick={onDiscard}>
+              {translate('chat.discard')}
+            </button>
+          </div>
+        ) : null}
+      </div>
+    </div>
+  );
+}
