@@ -49,6 +49,7 @@ export function conversationBrowser(): () => Browser {
 export async function openAt(browser: Browser, path: string, options: PageOptions = {}): Promise<Page> {
   const page = await layoutPage(browser, options);
   await service().clearRequests();
+  if (path === '/') return page;
   await page.goto(new URL(path, page.url()).toString());
   await page.waitForSelector('.conv .conv-list');
   return page;

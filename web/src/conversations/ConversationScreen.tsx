@@ -493,10 +493,11 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     pendingScrollRef.current = null;
   };
   const onScroll = () => {
+    // Read marking first: it settles whether the list still follows the bottom before rows change.
+    markVisibleRead();
     recordAnchor();
     const next = computeRange();
     if (next.start !== range.start || next.end !== range.end) flushSync(() => setRange(next));
-    markVisibleRead();
     const list = listRef.current;
     const w = liveRef.current.window_;
     if (list && list.scrollTop < OLDER_PX && w.hasMore && !w.loading && w.loaded && !catchingRef.current) void clientStore.loadOlder(id);

@@ -1,0 +1,89 @@
+// Jumps to a message: from the address at opening, from an in-app move and a back move, to a message
+// that does not exist, and into ten thousand loaded messages with only a window of rows rendered.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { serviceUrl } from './frame-support';
+import { conversationBrowser, ids, listState, openAt, rowInList, seedCount, waitFor } from './conversation-support';
+
+const browserOf = conversationBrowser();
+const conv = ids.convOps;
+const row = (seq: number) => `#msg-${conv}-${seq}`;
+
+async function centred(page: Page, seq: number): Promise<boolean> {
+  const box = await rowInList(page, row(seq));
+  return box !== null && Math.abs(box.middle - box.listHeight / 2) <= box.listHeight * 0.1;
+}
+
+/** Scrolls to the top until the first message is rendered: every older page comes in on the way. */
+const scrollToOldest = (page: Page) =>
+  page.locator('.conv-list').evaluate(async (list, first) => {
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    while (!list.querySelector(first)) {
+      list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: -1000 }));
+      list.scrollTop = 0;
+      list.dispatchEvent(new Event('scroll'));
+      await frame();
+    }
+  }, row(1));
+
+/** An in-app move, as the router makes it. */
+const moveTo = (page: Page, path: string) =>
+  page.evaluate((p) => {
+    history.pushState(null, '', p);
+    window.dispatchEvent(new Event('tolmur:navigate'));
+  }, path);
+
+describe('jumps', () => {
+  it('opens on ?m=40 with row 40 highlighted for 2800 ms in the middle and no divider; an in-app move and a back move jump too', async () => {
+    await seedCount(conv, 150, 100);
+    const page = await openAt(browserOf(), '/');
+    // When the highlight first shows, by the page's clock.
+    await page.context().addInitScript(() => {
+      new MutationObserver((_records, observer) => {
+        if (!document.querySelector('.msg.is-highlight')) return;
+        (window as unknown as { highlightedAt: number }).highlightedAt = Date.now();
+        observer.disconnect();
+      }).observe(document, { subtree: true, attributes: true, childList: true });
+    });
+    await page.clock.install();
+    await page.goto(`${serviceUrl()}/c/${conv}?m=40`);
+    await page.waitForSelector(`${row(40)}.is-highlight`);
+    await waitFor(() => centred(page, 40));
+    expect(await page.locator(`#new-${conv}`).count()).toBe(0);
+    const shownAt = await page.evaluate(() => (window as unknown as { highlightedAt: number }).highlightedAt);
+    await page.clock.pauseAt(shownAt + 2600);
+    expect(await page.locator(`${row(40)}.is-highlight`).count()).toBe(1);
+    await page.clock.runFor(400);
+    expect(await page.locator(`${row(40)}.is-highlight`).count()).toBe(0);
+    await page.clock.resume();
+
+    await moveTo(page, `/c/${conv}?m=12`);
+    await page.waitForSelector(`${row(12)}.is-highlight`);
+    await waitFor(() => centred(page, 12));
+    await page.goBack();
+    await page.waitForSelector(`${row(40)}.is-highlight`);
+    await waitFor(() => centred(page, 40));
+    await page.context().close();
+  });
+
+  it('tells a message that does not exist', async () => {
+    await seedCount(conv, 30, 30);
+    const page = await openAt(browserOf(), `/c/${conv}?m=999`);
+    await page.getByText('Mensaje no disponible. Intenta de nuevo.').waitFor();
+    await page.context().close();
+  });
+
+  it('with 10,000 messages loaded shows row 17 highlighted while at most 200 rows are in the page', async () => {
+    await seedCount(conv, 10000, 10000);
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    await page.waitForSelector(row(10000));
+    await scrollToOldest(page);
+    expect(await page.locator(row(1)).count()).toBe(1);
+    expect((await listState(page)).rows).toBeLessThanOrEqual(200);
+    await moveTo(page, `/c/${conv}?m=17`);
+    await page.waitForSelector(`${row(17)}.is-highlight`);
+    await waitFor(() => centred(page, 17));
+    expect((await listState(page)).rows).toBeLessThanOrEqual(200);
+    await page.context().close();
+  }, 120_000);
+});
