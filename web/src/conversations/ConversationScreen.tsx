@@ -96,7 +96,6 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const typing = useClientStore((s) => s.typing[id]);
   const pins = useClientStore((s) => s.pins[id]);
   const issues = useClientStore((s) => s.issues);
-  const connection = useClientStore((s) => s.connection);
   const identity = useSyncExternalStore(
     (listener) => clientStore.subscribe(listener),
     () => clientStore.getSessionIdentity(),
@@ -333,19 +332,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     return () => loader.dispose();
   }, [id, identity, loaderRun]);
 
-  // Back online while the history could not load: one new load.
+  // The network back while the history could not load: one new load.
   const statusRef = useRef(status);
   statusRef.current = status;
   const restartIfStuck = useCallback(() => {
     const state = statusRef.current.state;
     if ((state === 'retrying' || state === 'failed') && !clientStore.getState().conversations[id]?.loaded) setLoaderRun((n) => n + 1);
   }, [id]);
-  const wasOnline = useRef(connection === 'online');
-  useEffect(() => {
-    const back = connection === 'online' && !wasOnline.current;
-    wasOnline.current = connection === 'online';
-    if (back) restartIfStuck();
-  }, [connection, restartIfStuck]);
   useEffect(() => {
     window.addEventListener('online', restartIfStuck);
     return () => window.removeEventListener('online', restartIfStuck);
