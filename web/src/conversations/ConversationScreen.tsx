@@ -23,7 +23,7 @@ import { MessageRow, PendingRow } from './MessageRow';
 import { scrollIntoViewWithin } from './scrollWithin';
 import { SystemMessage } from './SystemMessage';
 import { TypingLine } from './TypingLine';
-import { rangeFor, rowOffsets, type RowRange } from './windowedRows';
+import { keepToFirstRow, rangeFor, rowOffsets, type KeyedRange, type RowRange } from './windowedRows';
 import './conversation.css';
 
 const BOTTOM_PX = 60;
@@ -131,7 +131,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const [showActivity] = useState(false);
   const [seenAheadSize, setSeenAheadSize] = useState(() => clientStore.seenAhead(id).size);
   const [measured, setMeasured] = useState(0);
-  const [range, setRange] = useState<RowRange>({ start: 0, end: 0 });
+  const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
 
   const listRef = useRef<HTMLDivElement>(null);
   const rowsRef = useRef<HTMLDivElement>(null);
@@ -141,8 +141,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const trackerRef = useRef(base);
   const lastUserScrollRef = useRef(0);
   const pendingScrollRef = useRef<PendingScroll>(null);
-  const anchorRef = useRef<{ key: string; delta: number } | null>(null);
   const heightsRef = useRef(new Map<string, number>());
+  const prependRef = useRef({ firstSeq: Number.MAX_SAFE_INTEGER, height: 0 });
   const highlightTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const activeIds = useMemo(() => new Set(activeTopics(topics.list).map((t) => t.id)), [topics.list]);
@@ -156,6 +156,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const keyIndex = useMemo(() => new Map(items.map((item, index) => [item.key, index])), [items]);
   // `measured` moves whenever a row's measured height changes.
   const offsets = useMemo(() => rowOffsets(items.map((i) => i.key), heightsRef.current, (i) => estimate(items[i])), [items, measured]);
+  const range = keepToFirstRow(keyedRange, keyIndex, items.length);
   const seenAhead = clientStore.seenAhead(id);
   const counts = useMemo(() => unreadByTopic(messages, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds), [messages, conversation.lastReadSeq, conversation.historyFromSeq, seenAheadSize, me, activeIds]);
   const filterUnread = unreadInFilter(counts, shownFilter);
@@ -165,9 +166,14 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   );
   const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
 
-  const live = { items, offsets, keyIndex, messages, shownFilter, generalMode, showActivity, jumped, lastMessageSeq, conversation, window_, snapshot, scrollState, mentionSeqs, catching, activeIds, seenMentions };
+  const live = { range, items, offsets, keyIndex, messages, shownFilter, generalMode, showActivity, jumped, lastMessageSeq, conversation, window_, snapshot, scrollState, mentionSeqs, catching, activeIds, seenMentions };
   const liveRef = useRef(live);
   liveRef.current = live;
+  /** Moves the window of rendered rows; nothing when it holds those rows already. */
+  const setRange = useCallback((next: RowRange) => {
+    const L = liveRef.current;
+    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null });
+  }, []);
 
   const rowsTop = () => rowsRef.current?.offsetTop ?? 0;
 
@@ -176,21 +182,6 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     const L = liveRef.current;
     if (!list) return { start: 0, end: 0 };
     return rangeFor(L.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
-  }, []);
-
-  // The first row on screen and its place from the list's top, read from element boxes.
-  const recordAnchor = useCallback(() => {
-    const list = listRef.current;
-    const rows = rowsRef.current;
-    if (!list || !rows) return;
-    const top = list.getBoundingClientRect().top;
-    for (const row of rows.children) {
-      const box = row.getBoundingClientRect();
-      if (box.bottom > top) {
-        anchorRef.current = { key: (row as HTMLElement).dataset.key ?? '', delta: box.top - top };
-        return;
-      }
-    }
   }, []);
 
   const scrollToBottom = useCallback(() => {
@@ -252,7 +243,9 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     if (seen.size !== before) setSeenAheadSize(seen.size);
   }, [id, scrollToBottom]);
 
-  // After every render: a pending jump or divider first, else follow the bottom, else keep the rows on screen still.
+  // After every render: a pending jump or divider first, else follow the bottom. Rows measured or
+  // added above the view keep the rows on screen still through the browser's scroll anchoring, which,
+  // unlike setting scrollTop, does not cut short the user's own smooth scrolling.
   useLayoutEffect(() => {
     const list = listRef.current;
     if (!list) return;
@@ -272,16 +265,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
       }
     } else if (followRef.current && !catchingRef.current) {
       scrollToBottom();
-    } else if (anchorRef.current) {
-      const row = rowsRef.current?.querySelector(`:scope > [data-key="${CSS.escape(anchorRef.current.key)}"]`);
-      if (row) {
-        const moved = row.getBoundingClientRect().top - list.getBoundingClientRect().top - anchorRef.current.delta;
-        if (Math.abs(moved) > 0.5) list.scrollTop += moved;
-      }
     }
-    if (!pendingScrollRef.current) recordAnchor();
-    const next = computeRange();
-    if (next.start !== range.start || next.end !== range.end) setRange(next);
+    // At the very top the browser anchors nothing: a page prepended there is stepped over by hand.
+    const firstSeq = L.messages[0]?.seq ?? 0;
+    const grownBy = list.scrollHeight - prependRef.current.height;
+    if (firstSeq < prependRef.current.firstSeq && prependRef.current.height > 0 && grownBy > 0 && list.scrollTop < 40 && !want) list.scrollTop += grownBy;
+    prependRef.current = { firstSeq, height: list.scrollHeight };
+    setRange(computeRange());
   });
 
   // Row heights and the list's own size: measured as they change, with the bottom followed.
@@ -317,7 +307,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
       sizes.disconnect();
       children.disconnect();
     };
-  }, [computeRange, scrollToBottom]);
+  }, [computeRange, scrollToBottom, setRange]);
 
   // The history, by a loader per opening and session.
   useEffect(() => {
@@ -488,9 +478,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const onScroll = () => {
     // Read marking first: it settles whether the list still follows the bottom before rows change.
     markVisibleRead();
-    recordAnchor();
-    const next = computeRange();
-    if (next.start !== range.start || next.end !== range.end) flushSync(() => setRange(next));
+    flushSync(() => setRange(computeRange()));
     const list = listRef.current;
     const w = liveRef.current.window_;
     if (list && list.scrollTop < OLDER_PX && w.hasMore && !w.loading && w.loaded && !catchingRef.current) void clientStore.loadOlder(id);
@@ -606,12 +594,14 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
               {window_.loaded && window_.hasMore ? <p className="conv-line muted">{window_.loading ? translate('chat.loadingOlder') : '·'}</p> : null}
               {nothingShown ? <p className="conv-line muted">{translate('topic.empty', { name: filterName })}</p> : null}
             </div>
-            <div ref={rowsRef} className="conv-rows" style={{ paddingTop: offsets[range.start], paddingBottom: total - offsets[range.end] }}>
+            <div ref={rowsRef} className="conv-rows">
+              <div className="conv-spacer" style={{ height: offsets[range.start] }} />
               {rendered.map((item) => (
                 <div key={item.key} data-key={item.key} className="conv-row conv-message">
                   {renderItem(item)}
                 </div>
               ))}
+              <div className="conv-spacer" style={{ height: total - offsets[range.end] }} />
             </div>
           </div>
           <JumpControls

@@ -82,7 +82,7 @@ export function buildMessageList(input: ListInput): ListItem[] {
     }
     if (startsDay) {
       day = thisDay;
-      items.push({ type: 'day', key: `day-${m.seq}`, at: m.createdAt });
+      items.push({ type: 'day', key: `day-${thisDay}`, at: m.createdAt });
     }
     const previous = items[items.length - 1];
     items.push({ type: 'msg', key: m.id, m, cont: !startsDay && continues(previous, m, input.dividerSeq) });

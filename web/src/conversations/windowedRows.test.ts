@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { rangeFor, rowAt, rowOffsets } from './windowedRows';
+import { keepToFirstRow, rangeFor, rowAt, rowOffsets } from './windowedRows';
 
 describe('windowed rows', () => {
   const keys = Array.from({ length: 10000 }, (_, i) => `k${i}`);
@@ -25,4 +25,13 @@ describe('windowed rows', () => {
     expect(offsets[range.end]).toBeGreaterThanOrEqual(250_000 + 800 + 600);
     expect(rangeFor(rowOffsets([], heights, () => 50), 0, 800, 600)).toEqual({ start: 0, end: 0 });
   });
+});
+
+describe('keepToFirstRow', () => {
+  const index = (keys: string[]) => new Map(keys.map((k, i) => [k, i]));
+  it.each([
+    ['rows prepended', { start: 0, end: 3, firstKey: 'a' }, ['x', 'y', 'a', 'b', 'c'], { start: 2, end: 5 }],
+    ['rows unchanged', { start: 1, end: 3, firstKey: 'b' }, ['a', 'b', 'c'], { start: 1, end: 3 }],
+    ['first row gone', { start: 1, end: 3, firstKey: 'q' }, ['a', 'b'], { start: 1, end: 2 }],
+  ])('%s', (_name, range, keys, expected) => expect(keepToFirstRow(range, index(keys), keys.length)).toEqual(expected));
 });

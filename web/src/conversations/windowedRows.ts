@@ -40,3 +40,15 @@ export function rangeFor(offsets: Float64Array, top: number, height: number, ove
 export function rangeAround(count: number, index: number, around: number): RowRange {
   return { start: Math.max(0, index - around), end: Math.min(count, index + around + 1) };
 }
+
+/** A range remembered with the key of its first row. */
+export interface KeyedRange extends RowRange {
+  firstKey: string | null;
+}
+
+/** The range over changed rows: it keeps to its first row when rows came in or left before it. */
+export function keepToFirstRow(range: KeyedRange, keyIndex: ReadonlyMap<string, number>, count: number): RowRange {
+  const at = range.firstKey === null ? undefined : keyIndex.get(range.firstKey);
+  const start = Math.min(at ?? range.start, count);
+  return { start, end: Math.min(count, start + (range.end - range.start)) };
+}
