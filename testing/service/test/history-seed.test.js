@@ -3,6 +3,8 @@ import assert from 'node:assert/strict';
 import { afterEach, describe, it } from 'node:test';
 import { bootstrapFor } from '../src/routes/bootstrap.js';
 import { findConversation, seedConversation } from '../src/routes/messages.js';
+// Holds the topics slice the seed writes into.
+import '../src/routes/message-requests.js';
 import { findPersonByEmail, ids } from '../src/directory.js';
 import { configureState, state } from '../src/state.js';
 
@@ -31,9 +33,10 @@ describe('seeding a conversation', () => {
     configureState({ demo: false });
     const conversation = findConversation(ids.convOps);
     const messages = Array.from({ length: 10 }, (_, i) => ({ authorId: ids.bruno, body: `m${i}` }));
-    seedConversation(conversation, { messages, missing: [9], reads: { [ids.ana]: 8 } });
+    seedConversation(conversation, { messages, missing: [9], reads: { [ids.ana]: 8 }, topics: [{ id: 't1', name: 'Rutas' }] });
     assert.deepEqual(state.directory.messages[ids.convOps].map((m) => m.seq), [1, 2, 3, 4, 5, 6, 7, 8, 10, 11]);
     assert.equal(anaEntry(ids.convOps).unread, 3);
     assert.equal(anaEntry(ids.convOps).lastReadSeq, 8);
+    assert.deepEqual(state.messageExtras.topics[ids.convOps].map((t) => [t.id, t.name, t.position, t.archivedAt]), [['t1', 'Rutas', 0, null]]);
   });
 });

@@ -132,11 +132,11 @@ const delay = (ms) => new Promise((done) => setTimeout(done, ms));
 /**
  * Replaces a conversation's history: {messages: [{authorId, kind, body, createdAt, replyTo, forwarded,
  * topicId, mentions}]} or {count, authorIds?, days = 40} (that many messages spread evenly over the
- * last days), plus {missing?: [seq]} (numbers left out, a history with a hole), {reads?: {userId: seq}}
- * and {historyFromSeq?}.
+ * last days), plus {missing?: [seq]} (numbers left out, a history with a hole), {reads?: {userId: seq}},
+ * {historyFromSeq?} and {topics?: [{id, name, icon?, color?, archivedAt?}]} (the conversation's topics).
  */
 export function seedConversation(conversation, body) {
-  const { messages: given, count, authorIds, days = 40, missing = [], reads = {}, historyFromSeq } = body ?? {};
+  const { messages: given, count, authorIds, days = 40, missing = [], reads = {}, historyFromSeq, topics } = body ?? {};
   const now = Date.now();
   let specs;
   if (Array.isArray(given)) {
@@ -173,6 +173,11 @@ export function seedConversation(conversation, body) {
   if (historyFromSeq !== undefined) conversation.historyFromSeq = historyFromSeq;
   const marks = (state.directory.reads[conversation.id] = {});
   for (const [userId, read] of Object.entries(reads)) marks[userId] = { seq: read, revision: 1 };
+  if (Array.isArray(topics)) {
+    state.messageExtras.topics[conversation.id] = topics.map((t, position) => ({
+      conversationId: conversation.id, icon: null, color: 'blue', archivedAt: null, position, createdBy: null, ...t,
+    }));
+  }
   return { lastSeq: seq, lastEventSeq: conversation.lastEventSeq };
 }
 
