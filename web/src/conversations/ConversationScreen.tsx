@@ -626,3 +626,6 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     </div>
   );
 }
+
+/** What the in-call chat loads on demand. */
+export const conversationScreenModule = { ConversationScreen };

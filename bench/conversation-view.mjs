@@ -1,0 +1,145 @@
+// The conversation view in Debian's chromium against the double. Figures only, never pass or fail.
+//   cd web && npx vite build && node ../bench/conversation-view.mjs
+// 1. Opening: a click on the sidebar row of a cached 50-message conversation, from the mark
+//    `tolmur:chat-open:<id>` to the frame after `tolmur:chat-painted:<id>` (target at most 50 ms).
+// 2. Scrolling: 10,000 loaded messages wheel-scrolled from the bottom to the top and back at 3,000 px/s;
+//    every frame's duration from animation-frame deltas and long-animation-frame entries (target: no
+//    frame over 50 ms), their 95th percentile, the most `.msg` rows in the page and the JS heap.
+//    SCROLL_PX=<n> caps each way at n pixels for a shorter run.
+// 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
+//    target at most 8 ms).
+import { join } from 'node:path';
+import { root, signedInPage, startService } from './service-double.mjs';
+
+const dist = join(root, 'web/dist');
+const RUNS = 5;
+const SPEED = 3000;
+const SMALL = '0d000000-0000-4000-8000-000000000003';
+const LARGE = '0d000000-0000-4000-8000-000000000002';
+const OTHER = '0d000000-0000-4000-8000-000000000001';
+const ANA = '0b000000-0000-4000-8000-000000000001';
+const BRUNO = '0b000000-0000-4000-8000-000000000002';
+const cap = Number(process.env.SCROLL_PX) || Infinity;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+async function control(service, path, body) {
+  const res = await fetch(service.url + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+  if (!res.ok) throw new Error(`${path}: ${res.status}`);
+  return res.json();
+}
+
+const row = (id) => `a.side-conv[href="/c/${id}"]`;
+
+/** Clicks the conversation's sidebar row; the time from its open mark to the frame after its painted mark. */
+function timeOpen(page, id) {
+  return page.evaluate(
+    async ({ id, selector }) => {
+      performance.clearMarks(`tolmur:chat-painted:${id}`);
+      document.querySelector(selector).click();
+      const painted = () => performance.getEntriesByName(`tolmur:chat-painted:${id}`).length > 0;
+      while (!painted()) await new Promise((r) => requestAnimationFrame(r));
+      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
+      const frame = await new Promise((r) => requestAnimationFrame(r));
+      return frame - open.startTime;
+    },
+    { id, selector: row(id) },
+  );
+}
+
+/** Scrolls the list to the top until the first message is rendered, loading every older page. */
+function loadAll(page) {
+  return page.locator('.conv-list').evaluate(async (list) => {
+    while (!list.querySelector('.msg[data-seq="1"]')) {
+      list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: -1000 }));
+      list.scrollTop = 0;
+      await new Promise((r) => requestAnimationFrame(r));
+    }
+  });
+}
+
+/** Wheel scrolling at a steady speed one way, frame by frame; frame deltas and the most rows seen. */
+function scrollWay(page, direction, speed, limit) {
+  return page.locator('.conv-list').evaluate(
+    async (list, { direction, speed, limit }) => {
+      const deltas = [];
+      let rows = 0;
+      let moved = 0;
+      let last = await new Promise((r) => requestAnimationFrame(r));
+      for (;;) {
+        const now = await new Promise((r) => requestAnimationFrame(r));
+        const step = (speed * (now - last)) / 1000;
+        deltas.push(now - last);
+        last = now;
+        const before = list.scrollTop;
+        list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: direction * step }));
+        list.scrollTop = before + direction * step;
+        moved += Math.abs(list.scrollTop - before);
+        rows = Math.max(rows, list.querySelectorAll('.msg').length);
+        const atEnd = direction < 0 ? list.scrollTop <= 0 : list.scrollHeight - list.scrollTop - list.clientHeight < 1;
+        if (atEnd || moved >= limit) break;
+      }
+      return { deltas, rows, moved };
+    },
+    { direction, speed, limit },
+  );
+}
+
+const service = await startService(dist);
+await control(service, `/__test/conversations/${SMALL}/seed`, { count: 50, days: 1, authorIds: [BRUNO], reads: { [ANA]: 50 } });
+await control(service, `/__test/conversations/${LARGE}/seed`, { count: 10000, days: 40, authorIds: [BRUNO, ANA], reads: { [ANA]: 10000 } });
+const { browser, page } = await signedInPage(service, (b) => b, { viewport: { width: 1280, height: 800 } });
+try {
+  await page.waitForSelector(row(SMALL));
+  await page.click(row(SMALL));
+  await page.waitForSelector(`#msg-${SMALL}-50`);
+  const opens = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.click(row(OTHER));
+    await page.waitForSelector(`.conv h1`);
+    await page.waitForFunction((id) => !document.querySelector(`#msg-${id}-50`), SMALL);
+    opens.push(await timeOpen(page, SMALL));
+  }
+  console.log(`Opening a cached 50-message conversation from the sidebar, ${RUNS} runs`);
+  console.log(`  open mark to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 50 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
+
+  await page.click(row(LARGE));
+  await page.waitForSelector(`#msg-${LARGE}-10000`);
+  await loadAll(page);
+  await page.locator('.conv-list').focus();
+  await page.keyboard.press('End');
+  await page.waitForSelector(`#msg-${LARGE}-10000`);
+  await page.evaluate(() => {
+    window.__loaf = [];
+    new PerformanceObserver((list) => window.__loaf.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'long-animation-frame', buffered: false });
+  });
+  const up = await scrollWay(page, -1, SPEED, cap);
+  const down = await scrollWay(page, 1, SPEED, cap);
+  const loaf = await page.evaluate(() => window.__loaf);
+  const deltas = [...up.deltas, ...down.deltas];
+  const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
+  console.log(`Scrolling 10,000 loaded messages at ${SPEED} px/s, ${Math.round(up.moved)} px up and ${Math.round(down.moved)} px down`);
+  console.log(`  frames: ${deltas.length}, longest ${ms(Math.max(...deltas))} (target: none over 50 ms), p95 ${ms(pct(deltas, 0.95))}, over 50 ms: ${deltas.filter((d) => d > 50).length}`);
+  console.log(`  long animation frames: ${loaf.length}${loaf.length ? `, longest ${ms(Math.max(...loaf))}` : ''}`);
+  console.log(`  most .msg rows in the page: ${Math.max(up.rows, down.rows)}; JS heap ${(heap / 1048576).toFixed(1)} MB`);
+
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const scripts = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.waitForTimeout(300);
+    const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+    await control(service, `/__test/conversations/${LARGE}/events`, { authorId: BRUNO, count: 1 });
+    await page.waitForSelector(`#msg-${LARGE}-${10000 + i + 1}`);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+    scripts.push((after - before) * 1000);
+  }
+  console.log(`One message.created into the 10,000-message window, ${RUNS} runs`);
+  console.log(`  script time: median ${ms(median(scripts))}, max ${ms(Math.max(...scripts))} (target at most 8 ms)`);
+} finally {
+  await browser.close();
+  service.stop();
+}

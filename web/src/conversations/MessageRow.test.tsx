@@ -1,0 +1,59 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import type { Bootstrap, Message } from '../core/entities';
+import { setLanguage } from '../frame/i18n';
+import { show, type Shown } from '../frame/testing/render';
+import { MessageRow } from './MessageRow';
+import { SystemMessage } from './SystemMessage';
+
+const data = {
+  me: { id: 'me', name: 'Ana' },
+  people: [{ id: 'bruno', name: 'Bruno Salazar', kind: 'human' }],
+  organizations: [],
+  workspaces: [],
+  conversations: [],
+  waInbox: [],
+} as unknown as Bootstrap;
+
+const message = (fields: Partial<Message>): Message => ({ id: 'm1', conversationId: 'c', seq: 7, authorId: 'bruno', body: 'hola', createdAt: '2026-03-10T12:00:00Z', kind: 'text', ...fields });
+const row = (m: Message) => <MessageRow m={m} cont={false} data={data} direct={false} highlight={false} pinned={false} mentionsMe={false} quoted={undefined} onJump={() => {}} />;
+
+let shown: Shown | null = null;
+beforeEach(() => setLanguage('en'));
+afterEach(() => {
+  shown?.unmount();
+  shown = null;
+});
+
+describe('rows of odd messages', () => {
+  it.each([
+    ['an unknown kind', message({ kind: 'poll' }), 'hola'],
+    ['a null body', message({ body: null as unknown as string }), ''],
+    ['an HTML-like body', message({ body: '<img src=x onerror=alert(1)><b>x</b>' }), '<img src=x onerror=alert(1)><b>x</b>'],
+    ['line breaks', message({ body: 'uno\ndos' }), 'uno\ndos'],
+  ])('renders %s as text', async (_name, m, text) => {
+    shown = await show('/', row(m));
+    expect(shown.$('.msg-body')?.textContent).toBe(text);
+    expect(shown.$('.msg-body img, .msg-body b')).toBeNull();
+    expect(shown.$(`#msg-c-7`)?.dataset.mid).toBe('m1');
+  });
+
+  it('names an author who left as a former participant, and renders a 40,000-character body', async () => {
+    shown = await show('/', row(message({ authorId: 'gone', body: 'x'.repeat(40000) })));
+    expect(shown.$('.msg-author')?.textContent).toBe('Former participant');
+    expect(shown.$('.msg-body')?.textContent).toHaveLength(40000);
+  });
+
+  it('shows a reply to a message not loaded, and three emoji large', async () => {
+    shown = await show('/', row(message({ replyTo: 'elsewhere', body: '👍👍👍' })));
+    expect(shown.$('.msg-quote')?.textContent).toBe('Earlier message');
+    expect(shown.$('.msg-body')?.classList.contains('is-jumbo')).toBe(true);
+  });
+
+  it('draws a system line with its row id, and nothing for a thread opening', async () => {
+    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: 'not json' })} highlight />);
+    expect(shown.$('#msg-c-7')?.className).toBe('msg msg-system is-highlight');
+    shown.unmount();
+    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: '{"k":"derived.from"}' })} highlight={false} />);
+    expect(shown.host.innerHTML).toBe('');
+  });
+});
