@@ -133,6 +133,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
 
+  const rootRef = useRef<HTMLDivElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
   const rowsRef = useRef<HTMLDivElement>(null);
   const catchingRef = useRef(catching);
@@ -454,6 +455,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     requestAnimationFrame(markVisibleRead);
   }, [markVisibleRead, scrollToBottom]);
 
+  // A side chat opens ready to answer.
+  const isEmbedded = !!embedded;
+  useEffect(() => {
+    if (isEmbedded) rootRef.current?.querySelector<HTMLTextAreaElement>('.composer textarea')?.focus();
+  }, [isEmbedded]);
+
   // End and Alt+↓ go to the latest; scroll keys count as the user's own scrolling.
   const activePane = !pane || pane.active;
   useEffect(() => {
@@ -556,7 +563,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const classes = ['conv', 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
 
   return (
-    <div className={classes}>
+    <div ref={rootRef} className={classes}>
       <div className="conv-main">
         <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} />
         <div className="conv-body">
