@@ -216,7 +216,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
 
     const box = list.getBoundingClientRect();
     const visible: number[] = [];
-    for (const row of rows.querySelectorAll<HTMLElement>('[data-seq]')) {
+    for (const row of rows.querySelectorAll<HTMLElement>('.msg[data-seq]')) {
       const rect = row.getBoundingClientRect();
       if (rect.bottom > box.top && rect.top < box.bottom) visible.push(Number(row.dataset.seq));
     }
@@ -604,7 +604,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
             <div ref={rowsRef} className="conv-rows">
               <div className="conv-spacer" style={{ height: offsets[range.start] }} />
               {rendered.map((item) => (
-                <div key={item.key} data-key={item.key} className="conv-row conv-message">
+                <div key={item.key} data-key={item.key} data-seq={item.type === 'msg' ? item.m.seq : undefined} className={`conv-row conv-message${item.type === 'pending' ? (item.p.status === 'failed' ? ' failed' : ' pending') : ''}`}>
                   {renderItem(item)}
                 </div>
               ))}
