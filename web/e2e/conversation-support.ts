@@ -1,24 +1,14 @@
 // Shared steps of the conversation view's browser tests: seeded histories, the view's boxes and the
 // read markers the page sent.
 import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach } from 'vitest';
-import { control, resetService, serviceUrl } from './frame-support';
+import { control, serviceUrl } from './frame-support';
 import { ids, layoutPage, type PageOptions } from './layout-support';
-import { launchBrowser } from './support/browser';
 import { double } from './support/double';
 
 export { ids };
+/** One browser for the file and a fresh double before every test. */
+export { gridBrowser as conversationBrowser } from './grid-support';
 export const service = () => double(serviceUrl());
-
-export interface SeedMessage {
-  authorId?: string;
-  kind?: string;
-  body?: string;
-  createdAt?: string;
-  replyTo?: string;
-  topicId?: string;
-  mentions?: { userId: string; start: number; length: number }[];
-}
 
 export const seed = (conversationId: string, body: Record<string, unknown>) =>
   control(`/__test/conversations/${conversationId}/seed`, body) as Promise<{ lastSeq: number }>;
@@ -31,19 +21,6 @@ export const pushMessages = (conversationId: string, count: number, fields: Reco
   control(`/__test/conversations/${conversationId}/events`, { authorId: ids.bruno, count, ...fields });
 
 export const typing = (conversationId: string, userId = ids.bruno) => control('/__test/socket/typing', { conversationId, userId });
-
-/** One browser for the file and a fresh double before every test. */
-export function conversationBrowser(): () => Browser {
-  let browser: Browser | undefined;
-  beforeAll(async () => {
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    await browser?.close();
-  });
-  beforeEach(() => resetService());
-  return () => browser!;
-}
 
 /** A signed-in page opened on a path. */
 export async function openAt(browser: Browser, path: string, options: PageOptions = {}): Promise<Page> {

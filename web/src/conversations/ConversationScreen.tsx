@@ -112,7 +112,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     const m = jumpSeqOf(query);
     const base = Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0);
     const entry: Entry | null = (conversation.unread ?? 0) > 0 && m === null ? { readFrom: base, unread: conversation.unread ?? 0 } : null;
-    return { m, base, entry, lastSeqAtStart: lastMessageSeq };
+    return { m, base, entry };
   });
   const { entry, base } = start;
 
@@ -551,7 +551,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     }
   };
   const goToNewAbove = () => {
-    (document.activeElement as HTMLElement | null)?.closest('.composer') && (document.activeElement as HTMLElement).blur();
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && focused.closest('.composer')) focused.blur();
     const first = items.find((i) => i.type === 'msg' && i.m.seq > (entry?.readFrom ?? 0));
     if (first?.type === 'msg') void jumpTo(first.m.seq);
     else showToast(byLanguage('No hay pendientes en este filtro. Elige Todo para ver otros temas.', 'No unread messages in this filter. Choose All to see other topics.'));
