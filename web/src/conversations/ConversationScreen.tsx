@@ -6,7 +6,7 @@ import type { ConversationState } from '../core/store/state';
 import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
-import { conversationTitle, formatDayLabel, personById } from '../frame/kit';
+import { conversationTitle, formatDayLabel, orgById, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
@@ -503,6 +503,17 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     </div>
   );
   const pinSet = useMemo(() => new Set(pins ?? []), [pins]);
+  const onJump = useCallback((seq: number) => void jumpTo(seq), [jumpTo]);
+  // One quote object per quoted message and people list, so rows that did not change are not redrawn.
+  const quotes = useMemo(() => new WeakMap<Message, { m: Message; author: string | null }>(), [data.people]);
+  const quotedOf = (q: Message) => {
+    let quote = quotes.get(q);
+    if (!quote) {
+      quote = { m: q, author: personById(data, q.authorId)?.name ?? null };
+      quotes.set(q, quote);
+    }
+    return quote;
+  };
   const renderItem = (item: ListItem): ReactNode => {
     if (item.type === 'day') return <div className="conv-day">{formatDayLabel(item.at)}</div>;
     if (item.type === 'new') return divider;
@@ -512,17 +523,21 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     }
     const m = item.m;
     if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} />;
+    const author = personById(data, m.authorId);
+    const quoted = m.replyTo ? byId.get(m.replyTo) : undefined;
     return (
       <MessageRow
         m={m}
         cont={item.cont}
-        data={data}
+        author={author}
+        orgName={(author?.orgId && orgById(data, author.orgId)?.name) || null}
+        mine={m.authorId === me}
         direct={conversation.kind === 'direct'}
         highlight={highlight === m.seq}
         pinned={pinSet.has(m.id)}
         mentionsMe={mentionsMe(m, me)}
-        quoted={m.replyTo ? byId.get(m.replyTo) : undefined}
-        onJump={(seq) => void jumpTo(seq)}
+        quoted={quoted && quotedOf(quoted)}
+        onJump={onJump}
       />
     );
   };

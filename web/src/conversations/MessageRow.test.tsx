@@ -1,21 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { Bootstrap, Message } from '../core/entities';
+import type { Message, Person } from '../core/entities';
 import { setLanguage } from '../frame/i18n';
 import { show, type Shown } from '../frame/testing/render';
 import { MessageRow } from './MessageRow';
 import { SystemMessage } from './SystemMessage';
 
-const data = {
-  me: { id: 'me', name: 'Ana' },
-  people: [{ id: 'bruno', name: 'Bruno Salazar', kind: 'human' }],
-  organizations: [],
-  workspaces: [],
-  conversations: [],
-  waInbox: [],
-} as unknown as Bootstrap;
+const bruno = { id: 'bruno', name: 'Bruno Salazar', kind: 'human' } as Person;
 
 const message = (fields: Partial<Message>): Message => ({ id: 'm1', conversationId: 'c', seq: 7, authorId: 'bruno', body: 'hola', createdAt: '2026-03-10T12:00:00Z', kind: 'text', ...fields });
-const row = (m: Message) => <MessageRow m={m} cont={false} data={data} direct={false} highlight={false} pinned={false} mentionsMe={false} quoted={undefined} onJump={() => {}} />;
+const row = (m: Message, author: Person | null = bruno) => (
+  <MessageRow m={m} cont={false} author={author} orgName={null} mine={false} direct={false} highlight={false} pinned={false} mentionsMe={false} quoted={undefined} onJump={() => {}} />
+);
 
 let shown: Shown | null = null;
 beforeEach(() => setLanguage('en'));
@@ -38,7 +33,7 @@ describe('rows of odd messages', () => {
   });
 
   it('names an author who left as a former participant, and renders a 40,000-character body', async () => {
-    shown = await show('/', row(message({ authorId: 'gone', body: 'x'.repeat(40000) })));
+    shown = await show('/', row(message({ authorId: 'gone', body: 'x'.repeat(40000) }), null));
     expect(shown.$('.msg-author')?.textContent).toBe('Former participant');
     expect(shown.$('.msg-body')?.textContent).toHaveLength(40000);
   });

@@ -1,36 +1,47 @@
 import { memo } from 'react';
-import type { Bootstrap, Message } from '../core/entities';
+import type { Bootstrap, Message, Person } from '../core/entities';
 import type { OutboxItem } from '../core/store/state';
 import { currentLocale, translate } from '../frame/i18n';
-import { meAsPerson, orgById, PersonAvatar, personById, personColorVar } from '../frame/kit';
+import { meAsPerson, PersonAvatar, personColorVar } from '../frame/kit';
 import { cutCodeUnits } from '../core/helpers';
 import { isEmojiOnly } from './messageRules';
 
 const QUOTE_UNITS = 120;
 
+// One formatter per language: making one costs more than drawing a row.
+const clocks = new Map<string, Intl.DateTimeFormat>();
+
 function timeOf(iso: string): string {
   const at = new Date(iso);
-  return Number.isNaN(at.getTime()) ? '' : new Intl.DateTimeFormat(currentLocale(), { hour: '2-digit', minute: '2-digit' }).format(at);
+  if (Number.isNaN(at.getTime())) return '';
+  const locale = currentLocale();
+  let clock = clocks.get(locale);
+  if (!clock) {
+    clock = new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit' });
+    clocks.set(locale, clock);
+  }
+  return clock.format(at);
 }
 
 export interface MessageRowProps {
   m: Message;
   cont: boolean;
-  data: Bootstrap;
+  /** Null for someone no longer known here. */
+  author: Person | null;
+  /** The author's organization name, when known. */
+  orgName: string | null;
+  mine: boolean;
   direct: boolean;
   highlight: boolean;
   pinned: boolean;
   mentionsMe: boolean;
-  /** The quoted message when it is loaded. */
-  quoted: Message | null | undefined;
+  /** The quoted message when it is loaded, with its author's name. */
+  quoted: { m: Message; author: string | null } | undefined;
   onJump: (seq: number) => void;
 }
 
 /** One message of someone, with its author line unless it continues the previous one. */
-export const MessageRow = memo(function MessageRow({ m, cont, data, direct, highlight, pinned, mentionsMe, quoted, onJump }: MessageRowProps) {
-  const author = personById(data, m.authorId);
-  const mine = m.authorId === data.me.id;
-  const org = author?.orgId ? orgById(data, author.orgId) : null;
+export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump }: MessageRowProps) {
   const classes = ['msg', cont ? 'cont' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
   const body = typeof m.body === 'string' ? m.body : '';
   return (
@@ -42,17 +53,17 @@ export const MessageRow = memo(function MessageRow({ m, cont, data, direct, high
             <b className="msg-author" style={direct || mine ? undefined : { color: personColorVar(m.authorId) }}>
               {author?.name ?? translate('chat.formerParticipant')}
             </b>
-            {org ? <span className="muted">{org.name}</span> : author?.guest ? <span className="muted">{translate('common.guest')}</span> : null}
+            {orgName ? <span className="muted">{orgName}</span> : author?.guest ? <span className="muted">{translate('common.guest')}</span> : null}
             <time className="muted" dateTime={m.createdAt}>{timeOf(m.createdAt)}</time>
             {pinned ? <span aria-hidden="true">📌</span> : null}
           </div>
         )}
         {m.replyTo ? (
-          <button type="button" className="msg-quote" onClick={() => quoted && onJump(quoted.seq)}>
+          <button type="button" className="msg-quote" onClick={() => quoted && onJump(quoted.m.seq)}>
             {quoted ? (
               <>
-                <b>{personById(data, quoted.authorId)?.name ?? translate('chat.formerParticipant')}</b>{' '}
-                {quoted.deletedAt ? translate('chat.deleted') : cutCodeUnits(quoted.body ?? '', QUOTE_UNITS)}
+                <b>{quoted.author ?? translate('chat.formerParticipant')}</b>{' '}
+                {quoted.m.deletedAt ? translate('chat.deleted') : cutCodeUnits(quoted.m.body ?? '', QUOTE_UNITS)}
               </>
             ) : (
               translate('reply.quoteMissing')

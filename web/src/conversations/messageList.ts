@@ -61,12 +61,23 @@ function continues(previous: ListItem | undefined, m: Message, dividerSeq: numbe
     p.authorId === m.authorId &&
     !m.replyTo &&
     !m.forwarded &&
-    Date.parse(m.createdAt) - Date.parse(p.createdAt) < CONTINUATION_MS &&
+    timeOf(m).at - timeOf(p).at < CONTINUATION_MS &&
     m.seq !== dividerSeq
   );
 }
 
-const dayOf = (iso: string) => new Date(iso).toDateString();
+// A message's calendar day and time, read once per message object: rebuilding the rows of a long
+// window must not parse every date again.
+const times = new WeakMap<Message, { day: string; at: number }>();
+function timeOf(m: Message): { day: string; at: number } {
+  let time = times.get(m);
+  if (!time) {
+    const at = Date.parse(m.createdAt);
+    time = { day: new Date(at).toDateString(), at };
+    times.set(m, time);
+  }
+  return time;
+}
 
 export function buildMessageList(input: ListInput): ListItem[] {
   const items: ListItem[] = [];
@@ -74,7 +85,7 @@ export function buildMessageList(input: ListInput): ListItem[] {
   let dividerPlaced = false;
   for (const m of input.messages) {
     if (!isShown(m, input)) continue;
-    const thisDay = dayOf(m.createdAt);
+    const thisDay = timeOf(m).day;
     const startsDay = thisDay !== day;
     if (!dividerPlaced && input.dividerSeq !== null && m.seq >= input.dividerSeq) {
       dividerPlaced = true;
