@@ -3,7 +3,7 @@
 // 1. Opening: a click on the sidebar row of a cached 50-message conversation, from the mark
 //    `tolmur:chat-open:<id>` to the frame after `tolmur:chat-painted:<id>` (target at most 50 ms).
 // 2. Scrolling: 10,000 loaded messages wheel-scrolled from the bottom to the top and back at 3,000 px/s;
-//    every frame's duration from animation-frame deltas and long-animation-frame entries (target: no
+//    (real wheel input), every frame's duration from animation-frame deltas and long-animation-frame entries (target: no
 //    frame over 50 ms), their 95th percentile, the most `.msg` rows in the page and the JS heap.
 //    SCROLL_PX=<n> caps each way at n pixels for a shorter run.
 // 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
@@ -60,31 +60,55 @@ function loadAll(page) {
   });
 }
 
-/** Wheel scrolling at a steady speed one way, frame by frame; frame deltas and the most rows seen. */
-function scrollWay(page, direction, speed, limit) {
-  return page.locator('.conv-list').evaluate(
-    async (list, { direction, speed, limit }) => {
-      const deltas = [];
-      let rows = 0;
-      let moved = 0;
-      let last = await new Promise((r) => requestAnimationFrame(r));
-      for (;;) {
-        const now = await new Promise((r) => requestAnimationFrame(r));
-        const step = (speed * (now - last)) / 1000;
-        deltas.push(now - last);
-        last = now;
-        const before = list.scrollTop;
-        list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: direction * step }));
-        list.scrollTop = before + direction * step;
-        moved += Math.abs(list.scrollTop - before);
-        rows = Math.max(rows, list.querySelectorAll('.msg').length);
-        const atEnd = direction < 0 ? list.scrollTop <= 0 : list.scrollHeight - list.scrollTop - list.clientHeight < 1;
-        if (atEnd || moved >= limit) break;
-      }
-      return { deltas, rows, moved };
-    },
-    { direction, speed, limit },
-  );
+/** Frame deltas and the most rows in the page, collected in the page from now until `stopFrames`. */
+function startFrames(page) {
+  return page.locator('.conv-list').evaluate((list) => {
+    const probe = { deltas: [], rows: 0, running: true };
+    window.__frames = probe;
+    let last = performance.now();
+    const tick = (now) => {
+      probe.deltas.push(now - last);
+      last = now;
+      probe.rows = Math.max(probe.rows, list.querySelectorAll('.msg').length);
+      if (probe.running) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame((now) => {
+      last = now;
+      requestAnimationFrame(tick);
+    });
+  });
+}
+
+const stopFrames = (page) =>
+  page.evaluate(() => {
+    window.__frames.running = false;
+    return { deltas: window.__frames.deltas, rows: window.__frames.rows };
+  });
+
+const scrollTop = (page) => page.locator('.conv-list').evaluate((l) => l.scrollTop);
+const atBottom = (page) => page.locator('.conv-list').evaluate((l) => l.scrollHeight - l.scrollTop - l.clientHeight < 1);
+
+/** Real wheel input over the list at a steady speed one way, until its end or the cap; the pixels moved. */
+async function scrollWay(page, direction, speed, limit) {
+  const box = await page.locator('.conv-list').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  const start = await scrollTop(page);
+  let last = performance.now();
+  let sent = 0;
+  for (;;) {
+    await new Promise((r) => setTimeout(r, 16));
+    const now = performance.now();
+    const step = (speed * (now - last)) / 1000;
+    last = now;
+    await page.mouse.wheel(0, direction * step);
+    sent += step;
+    if (sent >= limit) break;
+    if (sent % 2000 < step) {
+      const top = await scrollTop(page);
+      if (direction < 0 ? top <= 0 : await atBottom(page)) break;
+    }
+  }
+  return Math.abs((await scrollTop(page)) - start);
 }
 
 const service = await startService(dist);
@@ -115,15 +139,16 @@ try {
     window.__loaf = [];
     new PerformanceObserver((list) => window.__loaf.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'long-animation-frame', buffered: false });
   });
+  await startFrames(page);
   const up = await scrollWay(page, -1, SPEED, cap);
   const down = await scrollWay(page, 1, SPEED, cap);
+  const { deltas, rows } = await stopFrames(page);
   const loaf = await page.evaluate(() => window.__loaf);
-  const deltas = [...up.deltas, ...down.deltas];
   const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
-  console.log(`Scrolling 10,000 loaded messages at ${SPEED} px/s, ${Math.round(up.moved)} px up and ${Math.round(down.moved)} px down`);
+  console.log(`Scrolling 10,000 loaded messages at ${SPEED} px/s by wheel, ${Math.round(up)} px up and ${Math.round(down)} px down`);
   console.log(`  frames: ${deltas.length}, longest ${ms(Math.max(...deltas))} (target: none over 50 ms), p95 ${ms(pct(deltas, 0.95))}, over 50 ms: ${deltas.filter((d) => d > 50).length}`);
   console.log(`  long animation frames: ${loaf.length}${loaf.length ? `, longest ${ms(Math.max(...loaf))}` : ''}`);
-  console.log(`  most .msg rows in the page: ${Math.max(up.rows, down.rows)}; JS heap ${(heap / 1048576).toFixed(1)} MB`);
+  console.log(`  most .msg rows in the page: ${rows}; JS heap ${(heap / 1048576).toFixed(1)} MB`);
 
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');

@@ -143,6 +143,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const lastUserScrollRef = useRef(0);
   const pendingScrollRef = useRef<PendingScroll>(null);
   const heightsRef = useRef(new Map<string, number>());
+  const sizeRef = useRef({ rows: 0, height: 0 });
   const prependRef = useRef({ firstSeq: Number.MAX_SAFE_INTEGER, height: 0 });
   const highlightTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
@@ -244,7 +245,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     if (seen.size !== before) setSeenAheadSize(seen.size);
   }, [id, scrollToBottom]);
 
-  // After every render: a pending jump or divider first, else follow the bottom. Rows measured or
+  // After every render: a pending jump or divider first, else follow the bottom when the rows changed. Rows measured or
   // added above the view keep the rows on screen still through the browser's scroll anchoring, which,
   // unlike setting scrollTop, does not cut short the user's own smooth scrolling.
   useLayoutEffect(() => {
@@ -264,9 +265,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         const height = L.offsets[index + 1] - L.offsets[index];
         list.scrollTop = L.offsets[index] + rowsTop() - (want.kind === 'divider' ? 0 : (list.clientHeight - height) / 2);
       }
-    } else if (followRef.current && !catchingRef.current) {
+    } else if (followRef.current && !catchingRef.current && (L.items.length !== sizeRef.current.rows || L.offsets[L.items.length] !== sizeRef.current.height)) {
+      // Only rows that came, went or changed size move a list that follows: the user's own slow
+      // scrolling near the bottom redraws rows too, and must not be pulled back.
       scrollToBottom();
     }
+    sizeRef.current = { rows: L.items.length, height: L.offsets[L.items.length] };
     // At the very top the browser anchors nothing: a page prepended there is stepped over by hand.
     const firstSeq = L.messages[0]?.seq ?? 0;
     const grownBy = list.scrollHeight - prependRef.current.height;
