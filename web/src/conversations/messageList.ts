@@ -98,10 +98,10 @@ export function buildMessageList(input: ListInput): ListItem[] {
     const previous = items[items.length - 1];
     items.push({ type: 'msg', key: m.id, m, cont: !startsDay && continues(previous, m, input.dividerSeq) });
   }
-  const shown = new Set(input.messages.map((m) => m.clientMessageId).filter(Boolean));
-  for (const p of input.pending) {
-    if (p.conversationId === input.conversationId && !shown.has(p.clientMessageId)) items.push({ type: 'pending', key: p.clientMessageId, p });
-  }
+  const queued = input.pending.filter((p) => p.conversationId === input.conversationId);
+  if (queued.length === 0) return items;
+  const delivered = new Set(input.messages.map((m) => m.clientMessageId).filter(Boolean));
+  for (const p of queued) if (!delivered.has(p.clientMessageId)) items.push({ type: 'pending', key: p.clientMessageId, p });
   return items;
 }
 
