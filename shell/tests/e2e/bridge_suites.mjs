@@ -378,6 +378,35 @@ const callMini = {
       },
     },
     {
+      name: 'every way into a call is refused at once, before any call request',
+      async run({ client: { shell }, double, assert }) {
+        const outcomes = await shell.value(async (module, conversationId) => {
+          const engine = await import(module);
+          const attempts = [
+            () => engine.startCall(conversationId, 'audio'),
+            () => engine.joinCall('call-e2e', false),
+            () => engine.startRoom('room-e2e'),
+            () => engine.joinAsGuest('link-e2e', 'Eva', false),
+            () => engine.joinRoomAsGuest('ABC123', 'Eva', false),
+          ];
+          const codes = [];
+          for (const attempt of attempts) {
+            try {
+              await attempt();
+              codes.push('joined');
+            } catch (err) {
+              codes.push(err?.code ?? String(err));
+            }
+          }
+          return codes;
+        }, await engineModule(), '0d000000-0000-4000-8000-000000000002');
+        assert.deepEqual(outcomes, Array(5).fill('calls_unsupported'));
+        const log = JSON.parse((await double.fetchText(`${double.origin}/__test/requests`)).text).requests;
+        const callRequests = log.filter((e) => e.method === 'POST' && /\/(calls?|rooms|call-links|call-guests)(\/|$|\?)/.test(e.url));
+        assert.deepEqual(callRequests.map((e) => `${e.method} ${e.url}`), []);
+      },
+    },
+    {
       name: 'closing the window without a call only hides it',
       async run({ assert }) {
         execFileSync('wmctrl', ['-c', 'tolmur']);
