@@ -22,7 +22,9 @@ describe('signed out', () => {
     await waitForPath(page, '/login?next=%2Fc%2Fabc');
     await signInHere(page);
     await waitForPath(page, '/c/abc');
-    expect(await screenTitle(page)).toBe('abc');
+    // Nobody has a conversation "abc": its screen opens and says so.
+    expect(await page.locator('.conv-head').textContent()).toContain(es['chat.aConversation']);
+    expect(await page.locator('.conv-main .conv-line').textContent()).toBe(es['chat.notFound']);
     await page.context().close();
   });
 

@@ -23,6 +23,8 @@ const layout = async (page: Page) => ((await stored(page, 'tolmur:grid-layout-v1
 async function twoPanes(stored: Record<string, unknown> = {}): Promise<Page> {
   const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': [a, b], ...stored });
   await page.waitForSelector(`.has-pane-gestures ${cell(b)} [data-pane-resize="columns"]`);
+  // Both views fully drawn, so the heads stand where they will stay while the test drags them.
+  for (const key of [a, b]) await page.waitForSelector(`${cell(key)} .composer textarea`);
   return page;
 }
 

@@ -90,7 +90,9 @@ describe('order after a network loss', () => {
       });
       expect((await outboxOf(page)).filter((i) => i.attempts > 0).map((i) => i.body)).toEqual([mine(1), theirs(1)]);
 
-      await refuseSends(503, 1);
+      // The service keeps refusing the first conversation until the other one is through, however long a
+      // slow machine takes over it; then its waiting item's retry time comes.
+      await refuseSends(503, 1000);
       await context.setOffline(false);
       const ofRun = async (id: string) => (await bodiesAt(id)).filter((body) => body.startsWith(`r${run}-`));
       await expect.poll(() => ofRun(other), { timeout: 5000, interval: 50 }).toEqual([theirs(1), theirs(2)]);
@@ -99,6 +101,7 @@ describe('order after a network loss', () => {
       // The refused item's retry time comes: the six follow in their order.
       const [refused] = await outboxOf(page);
       expect(refused.body).toBe(mine(1));
+      await service.clearScripts();
       await page.clock.fastForward(Math.max(1, refused.nextAttemptAt - (await pageNow()) + 10));
       await outboxEmpty();
       expect(await ofRun(conv)).toEqual([1, 2, 3, 4, 5, 6].map(mine));
