@@ -44,7 +44,14 @@ function windowPixels(id) {
 }
 
 // The sign-in page is the one screen that shows the animated logo, whose dot is the brand's orange.
+// The page pauses its animations while its window lacks the focus, perhaps on a frame without the
+// dot, so the window is given the focus first.
 function showsTheLogo(id) {
+  try {
+    xdotool('windowactivate', id);
+  } catch {
+    // not mapped yet: the next probe tries again
+  }
   const pixels = windowPixels(id);
   for (let y = 0; y < pixels.height; y += 2) {
     for (let x = 0; x < pixels.width; x += 2) {
@@ -99,9 +106,25 @@ export const devRunSuite = {
       { stdio: 'ignore' });
     return { tray, runs: [] };
   },
+  // A run a failed test left behind is ended with all it started, the double first among them: bash
+  // runs its exit trap only once the shell in front of it has ended, so a signal to ./dev alone would
+  // leave the double holding the port for the suites after this one.
   async teardown({ tray, runs }) {
-    for (const run of runs) if (run.run.exitCode === null) run.run.kill('SIGTERM');
+    const left = runs.flatMap((run) => [...run.started, ...processTree(run.run.pid).map(processIdentity)])
+      .filter((p) => p && isRunning(p));
+    for (const signal of ['SIGTERM', 'SIGKILL']) {
+      for (const p of left) {
+        try {
+          if (isRunning(p)) process.kill(p.pid, signal);
+        } catch {
+          // it ended meanwhile
+        }
+      }
+      const until = Date.now() + 5000;
+      while (left.some(isRunning) && Date.now() < until) await sleep(100);
+    }
     tray.kill();
+    await waitFor('port 47813 to be free', () => portIsFree(SERVICE_PORT), 10000, 200);
   },
   tests: [
     {
