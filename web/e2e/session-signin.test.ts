@@ -148,7 +148,10 @@ describe('single sign-on', () => {
 
   it('returns a browser to the app\'s /auth/sso page with the code and the next path', async () => {
     const start = await page.evaluate(() => window.clientStore!.ssoStartUrl('microsoft', { next: '/c/y' }));
-    const provider = await context.newPage();
+    // The trip runs in a context of its own, so that however the landing page is served, it cannot take
+    // the proof key of the page under test and finish the sign-in itself.
+    const trip = await context.browser()!.newContext();
+    const provider = await trip.newPage();
     // The app itself is not under test here: its page only has to be reached.
     await provider.route('**/auth/sso?**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>sso</p>' }));
     await provider.goto(new URL(start, serviceUrl).href);
@@ -157,6 +160,7 @@ describe('single sign-on', () => {
     const landed = new URL(provider.url());
     expect(landed.origin).toBe(serviceUrl);
     expect(landed.searchParams.get('next')).toBe('/c/y');
+    await trip.close();
     await page.evaluate((c) => window.clientStore!.ssoComplete(c), landed.searchParams.get('code')!);
     expect(await page.evaluate(() => window.clientStore!.getState().data?.me.id)).toBe(people.carla.id);
   });
