@@ -230,6 +230,18 @@ export interface Call {
   hasTranscript?: boolean;
   /** This user's devices in the call. */
   myDevices?: CallDevice[];
+  /** People rung into the call; joined once they answered. */
+  invited?: CallInvite[];
+  /** People whose device reports that it rings. */
+  ringingUserIds?: string[];
+  /** The meeting room the call runs in, for room calls. */
+  roomId?: string | null;
+}
+
+export interface CallInvite {
+  userId: string;
+  at: string;
+  joined: boolean;
 }
 
 export interface CallGuest {
