@@ -1,21 +1,7 @@
-// The three call hosts the root mounts last. They show only while a call is live, ringing, or running
-// on another device, which needs the call engine; until then there is nothing to show.
-import { useEffect } from 'react';
-import { isDesktop } from '../core/platform';
-import { watchCallMini } from './callMiniWindow';
+// The three call hosts the root mounts last: the call window, the incoming-call alert and the bar of
+// a call running on another of my devices.
+import './callScreens.css';
 
-/** The call interface. */
-export function CallWindow() {
-  useEffect(() => (isDesktop ? watchCallMini() : undefined), []);
-  return null;
-}
-
-/** The incoming-call dialog. */
-export function IncomingCallDialog() {
-  return null;
-}
-
-/** The bar shown while my call runs on another device. */
-export function OtherDeviceCallBar() {
-  return null;
-}
+export { CallWindow } from './CallWindow';
+export { IncomingCallDialog } from './IncomingCallDialog';
+export { OtherDeviceCallBar } from './OtherDeviceCallBar';

@@ -1,3 +1,4 @@
+import { CallButtons } from '../calls/ChatCallPieces';
 import type { Conversation } from '../core/entities';
 import { useWideScreen } from '../frame/grid/hooks';
 import { maxGridPanes } from '../frame/grid/paneKeys';
@@ -28,6 +29,7 @@ export function ConversationHead({ id, title, conversation, pane, embedded }: { 
           <span className="conv-split-label">{translate('split.add')}</span>
         </button>
       ) : null}
+      {conversation && conversation.deriveKind !== 'side' ? <CallButtons conv={conversation} /> : null}
       {pane ? <PaneControls frame={pane} /> : null}
     </header>
   );

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
+import { ActiveCallBanner } from '../calls/ChatCallPieces';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import type { ConversationState } from '../core/store/state';
@@ -586,6 +587,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     <div ref={rootRef} className={classes}>
       <div className="conv-main">
         <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} />
+        {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <div className="conv-body">
           <div
             ref={listRef}
