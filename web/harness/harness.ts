@@ -4,6 +4,7 @@
 //   secret    the refresh token the stand-in's credential store holds
 //   failing   comma-separated shell commands that fail (with the text "stand-in failure")
 //   media     "scripted": calls run the scripted media session of scriptedMedia.ts instead of the SDK
+// The call screens are mounted only when a test asks (harness.mountCallScreens).
 import { installShellStandIn, type ShellStandIn } from '../src/core/testing/shellStandIn';
 import { mediaScript } from './scriptedMedia';
 
@@ -29,6 +30,8 @@ async function load() {
   if (params.get('media') === 'scripted') (await import('../src/calls/mediaSession')).replaceMediaSessions(mediaScript.open);
   /** The call engine, loaded only when a test asks for it, as the screens load it. */
   const callEngine = () => import('../src/calls/callEngine');
+  /** Puts the call screens on the page as the root and a conversation place them, with the frame's hosts. */
+  const mountCallScreens = async (conversationId?: string) => (await import('./callScreens')).mountCallScreens(conversationId);
   const harness = {
     clientStore: store.clientStore,
     ClientStore: store.ClientStore,
@@ -44,6 +47,7 @@ async function load() {
     /** The holder of the account's personal preferences, with its one save queue. */
     setConversationPreference: preferences.setConversationPreference,
     callEngine,
+    mountCallScreens,
     mediaScript,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });

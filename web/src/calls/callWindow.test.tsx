@@ -40,7 +40,7 @@ const dock = () => shown!.$('.call-dock')!;
 const text = () => dock().textContent ?? '';
 const button = (label: string) => [...dock().querySelectorAll('button')].find((b) => b.textContent === label || b.getAttribute('aria-label') === label) ?? null;
 const viewport = (width: number, height = 800) => act(async () => {
-  window.happyDOM.setViewport({ width, height });
+  (window as unknown as { happyDOM: { setViewport(size: { width: number; height: number }): void } }).happyDOM.setViewport({ width, height });
   window.dispatchEvent(new Event('resize'));
 });
 const open = async (state: LiveCall) => {

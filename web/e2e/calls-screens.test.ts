@@ -1,0 +1,177 @@
+// The call screens in Chromium with fake media devices, against the double: the engine runs the
+// scripted media session, the double pushes the call events through its socket controls.
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { call, double } from './support/double';
+import { chromiumOptions } from './support/chromium';
+import { installStoppedClock } from './support/clock';
+import { fixture, signInClean } from './support/features';
+import { openHarness } from './support/harness';
+import { people } from './support/session';
+import { workerServiceUrl } from './support/workerService';
+
+const serviceUrl = workerServiceUrl();
+const service = double(serviceUrl);
+const { convOps: OPS, callOps: CALL } = fixture;
+
+let browser: Browser;
+beforeAll(async () => {
+  const args = [...(chromiumOptions.args ?? []), '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'];
+  browser = await chromium.launch({ ...chromiumOptions, args });
+});
+afterAll(async () => {
+  await browser?.close();
+});
+beforeEach(async () => {
+  await service.reset();
+});
+
+async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number } } = {}) {
+  const context = await browser.newContext({ viewport: { width: options.width ?? 1400, height: 800 }, locale: 'es-CO' });
+  const { page } = await openHarness(browser, serviceUrl, { query: { media: 'scripted' }, context });
+  await signInClean(page, serviceUrl);
+  if (options.saved) await page.evaluate((pos) => localStorage.setItem('tolmur:call-dock-pos', JSON.stringify(pos)), options.saved);
+  if (options.clock) await installStoppedClock(page);
+  await page.evaluate((id) => window.harness!.mountCallScreens(id ?? undefined), options.conversation ?? null);
+  return { context, page };
+}
+
+const pushToAna = (event: Record<string, unknown>) => call(serviceUrl, 'POST', '/__test/socket/account-event', { userId: people.ana.id, event });
+const callLines = async () => (await service.requests('/api/v1/calls')).map((r) => `${r.method} ${r.url.replace('/api/v1', '')}`);
+const ringing = (kind: 'audio' | 'video', id = CALL) =>
+  pushToAna({
+    type: 'call.ringing',
+    call: { id, conversationId: OPS, kind, startedBy: people.bruno.id, startedAt: new Date().toISOString(), endedAt: null, activeUserIds: [people.bruno.id] },
+    callerName: 'Bruno',
+    conversationTitle: 'Operaciones',
+  });
+const alert = (page: Page) => page.locator('[role="alertdialog"]');
+const scripted = (page: Page, step: string) => page.evaluate((s) => new Function('script', s)(window.harness!.mediaScript), step);
+
+describe('the incoming call', () => {
+  it('rings, reports it, and goes when another device answers, when declined there, and on "Ahora no"', async () => {
+    const { context, page } = await screens();
+    await ringing('video');
+    await expect.poll(() => alert(page).count()).toBe(1);
+    expect(await alert(page).getAttribute('aria-label')).toBe('Llamada entrante');
+    expect(await alert(page).locator('button').evaluateAll((b) => b.map((x) => x.getAttribute('aria-label') ?? x.textContent))).toEqual([
+      'Ahora no', 'Contestar sin cámara', 'Contestar con cámara',
+    ]);
+    await expect.poll(callLines).toContain(`POST /calls/${CALL}/ringing`);
+
+    await pushToAna({ type: 'call.answered', callId: CALL, deviceKey: 'otherdev', label: 'PC' });
+    await expect.poll(() => alert(page).count()).toBe(0);
+
+    await ringing('audio');
+    await expect.poll(() => alert(page).locator('button').allTextContents()).toEqual(['Ahora no', '📞', 'Contestar']);
+    await pushToAna({ type: 'call.declined', callId: CALL });
+    await expect.poll(() => alert(page).count()).toBe(0);
+
+    await ringing('audio');
+    await alert(page).getByRole('button', { name: 'Ahora no' }).click();
+    await expect.poll(callLines).toContain(`POST /calls/${CALL}/decline`);
+    expect(await alert(page).count()).toBe(0);
+    await context.close();
+  });
+
+  it('goes 45 s after the last ringing, a second one restarting the wait', async () => {
+    const { context, page } = await screens({ clock: true });
+    await ringing('audio');
+    await expect.poll(() => alert(page).count()).toBe(1);
+    await page.clock.runFor(30_000);
+    await ringing('audio', 'second-call');
+    await expect.poll(callLines).toContain('POST /calls/second-call/ringing');
+    await page.clock.runFor(44_000);
+    expect(await alert(page).count()).toBe(1);
+    await page.clock.runFor(1_500);
+    expect(await alert(page).count()).toBe(0);
+    await context.close();
+  });
+});
+
+describe('in a conversation', () => {
+  it('the banner names who is in the call, and joining without camera opens the dock in its place', async () => {
+    const { context, page } = await screens({ conversation: OPS });
+    const banner = page.locator('.call-banner');
+    await expect.poll(() => banner.textContent()).toBe('📞 Llamada en curso · BrunoUnirme');
+    await banner.getByRole('button', { name: 'Unirme' }).click();
+    await expect.poll(() => page.locator('.call-dock').count()).toBe(1);
+    expect(await banner.count()).toBe(0);
+    expect(await page.evaluate(async () => (await window.harness!.callEngine()).currentCall()?.camera)).toBe(false);
+    expect(await page.locator('.call-dock .call-title').textContent()).toBe('Operaciones');
+    await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).click();
+    await expect.poll(() => page.locator('.call-dock').count()).toBe(0);
+    await context.close();
+  });
+});
+
+describe('the dock', () => {
+  async function inCall(width: number, saved?: { x: number; y: number }) {
+    const opened = await screens({ width, saved });
+    await opened.page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'video'), OPS);
+    await scripted(opened.page, 'script.last.observer.started()');
+    await opened.page.waitForSelector('.call-dock video');
+    // The camera's first frames give the dock its height; the head sits still only after them.
+    await opened.page.waitForFunction(() => [...document.querySelectorAll('.call-dock video')].every((v) => (v as HTMLVideoElement).readyState >= 2));
+    return opened;
+  }
+  const dockBox = (page: Page) => page.locator('.call-dock').evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    return { left: Math.round(r.left), top: Math.round(r.top), right: Math.round(window.innerWidth - r.right), bottom: Math.round(window.innerHeight - r.bottom) };
+  });
+
+  it.each([
+    ['1400 px keeps a far-right position', 1400, 1400, (b: { right: number }) => expect(b.right).toBeGreaterThanOrEqual(8)],
+    ['1000 px brings it back within 8 px', 1400, 1000, (b: { right: number }) => expect(b.right).toBe(8)],
+    ['860 px leaves it in its corner', 1400, 860, (b: { right: number; bottom: number }) => expect(b).toMatchObject({ right: 18, bottom: 18 })],
+  ])('after a drag to the far right at 1400 px, %s', async (_name, from, to, check) => {
+    const { context, page } = await inCall(from);
+    const head = page.locator('.call-head');
+    const start = await head.boundingBox();
+    await page.mouse.move(start!.x + 20, start!.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(from - 10, start!.y + 10, { steps: 4 });
+    await page.mouse.up();
+    expect((await dockBox(page)).right).toBe(8);
+    await page.setViewportSize({ width: to, height: 800 });
+    await expect.poll(async () => {
+      try {
+        check(await dockBox(page));
+        return true;
+      } catch {
+        return false;
+      }
+    }).toBe(true);
+    await context.close();
+  });
+
+  it('does not move for 3 px, and a double click returns it to the corner and forgets it', async () => {
+    const { context, page } = await inCall(1400, { x: 100, y: 100 });
+    expect(await dockBox(page)).toMatchObject({ left: 100, top: 100 });
+    const head = await page.locator('.call-elapsed').boundingBox();
+    await page.mouse.move(head!.x + 2, head!.y + 2);
+    await page.mouse.down();
+    await page.mouse.move(head!.x + 5, head!.y + 2);
+    await page.mouse.up();
+    expect(await dockBox(page)).toMatchObject({ left: 100, top: 100 });
+    await page.locator('.call-elapsed').dblclick();
+    expect(await dockBox(page)).toMatchObject({ right: 18, bottom: 18 });
+    expect(await page.evaluate(() => localStorage.getItem('tolmur:call-dock-pos'))).toBeNull();
+    await context.close();
+  });
+
+  it('full screen holds the toasts, Escape leaves it; minimized keeps only the controls', async () => {
+    const { context, page } = await inCall(1400);
+    await page.locator('.call-dock').getByRole('button', { name: 'Pantalla completa' }).click();
+    await page.locator('.call-dock').getByRole('button', { name: 'Enlace para invitados' }).click();
+    await expect.poll(() => page.locator('.call-dock .toast').count()).toBe(1);
+    expect(await page.locator('.call-dock .modal').count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.call-dock.is-full').count()).toBe(0);
+    await page.locator('.call-dock').getByRole('button', { name: 'Minimizar' }).click();
+    expect(await page.locator('.call-dock .call-people, .call-dock .call-grid').count()).toBe(0);
+    expect(await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).count()).toBe(1);
+    await context.close();
+  });
+});

@@ -1,0 +1,45 @@
+// The call screens on the harness page: the root's three call hosts and a conversation's call buttons
+// and banner, with the frame's dialog, menu and toast hosts, so the browser tests can drive them
+// through the real engine and the scripted media session.
+import { createRoot } from 'react-dom/client';
+import { CallWindow, IncomingCallDialog, OtherDeviceCallBar } from '../src/calls/CallHosts';
+import { ActiveCallBanner, CallButtons } from '../src/calls/ChatCallPieces';
+import { noticeHandler } from '../src/core/notices';
+import { useClientStore } from '../src/core/store/clientStore';
+import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
+import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
+import '../src/frame/styles/tokens.css';
+import '../src/frame/styles/base.css';
+
+function ConversationPlace({ id }: { id: string }) {
+  const conv = useClientStore((s) => s.data?.conversations.find((c) => c.id === id));
+  if (!conv) return null;
+  return (
+    <div className="harness-conversation" data-conversation={id}>
+      <CallButtons conv={conv} />
+      <ActiveCallBanner conversationId={id} />
+    </div>
+  );
+}
+
+/** Mounts the screens; the call notices reach the ringing alert as the frame's dispatcher hands them on. */
+export function mountCallScreens(conversationId?: string): void {
+  noticeHandler.handler = (notice) => {
+    if (notice.kind === 'callRinging') ringIncomingCall(notice.call, notice.callerName, notice.conversationTitle);
+    if (notice.kind === 'callHandled') stopRinging(notice.callId);
+  };
+  const host = document.createElement('div');
+  host.id = 'call-screens';
+  document.body.append(host);
+  createRoot(host).render(
+    <>
+      {conversationId ? <ConversationPlace id={conversationId} /> : null}
+      <ContextMenuHost />
+      <OverlayHost />
+      <ToastHost />
+      <CallWindow />
+      <IncomingCallDialog />
+      <OtherDeviceCallBar />
+    </>,
+  );
+}
