@@ -54,6 +54,19 @@ describe('member joins', () => {
   });
 });
 
+describe('invitations', () => {
+  it('keep who was rung and when, joined once they enter; the guest link is a whole address', () => {
+    const carla = findPersonByEmail('carla@caribe.test').id;
+    const first = ask('POST', `/api/v1/calls/${ids.callOps}/invite`, { userIds: [carla] }).call;
+    assert.deepEqual(first.invited.map((e) => [e.userId, e.joined]), [[carla, false]]);
+    assert.ok(Date.parse(first.invited[0].at) > 0);
+    bearer = openSession(carla, { platform: 'web' }).tokens.accessToken;
+    const joined = ask('POST', `/api/v1/calls/${ids.callOps}/join`, { deviceKey: 'c1' }).call;
+    assert.deepEqual(joined.invited.map((e) => e.joined), [true]);
+    assert.match(ask('POST', `/api/v1/calls/${ids.callOps}/link`).url, /^http:\/\/[^/]+\/llamada\/\S+$/);
+  });
+});
+
 describe('guests', () => {
   function linkToken() {
     const { url } = ask('POST', `/api/v1/calls/${ids.callOps}/link`);

@@ -18,7 +18,9 @@ defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: ne
 function callFor(user, id) {
   const call = state.directory.calls[id];
   const conv = call && state.directory.conversations.find((c) => c.id === call.conversationId);
-  if (!call || !conv?.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Llamada no encontrada');
+  // People rung in from outside the chat see the call, not the chat.
+  const rung = call?.invited.some((e) => e.userId === user.id);
+  if (!call || (!conv?.memberIds.includes(user.id) && !rung)) throw fail(404, 'not_found', 'Llamada no encontrada');
   return call;
 }
 
@@ -108,6 +110,7 @@ function addDevice(call, user, deviceKey) {
   if (!devices.some((d) => d.deviceKey === deviceKey)) devices.push({ deviceKey, platform: 'web', label: 'Navegador' });
   if (!call.activeUserIds.includes(user.id)) call.activeUserIds.push(user.id);
   call.names[user.id] = user.name;
+  for (const entry of call.invited) if (entry.userId === user.id) entry.joined = true;
 }
 
 function newCall(conversationId, kind, user, roomId = null) {
@@ -148,6 +151,14 @@ export default function registerCallRequests(app) {
     const userIds = needList(bodyOf(req), 'userIds');
     if (userIds.length < 1 || userIds.length > 20) throw fail(400, 'invalid_request', 'userIds takes 1 to 20 ids');
     for (const id of userIds) if (!call.invitedUserIds.includes(id)) call.invitedUserIds.push(id);
+    // Ringing someone again restarts their wait.
+    const at = nowIso();
+    for (const id of userIds) {
+      const entry = call.invited.find((e) => e.userId === id);
+      if (entry) Object.assign(entry, { at, joined: false });
+      else call.invited.push({ userId: id, at, joined: false });
+    }
+    announce(call);
     return { call: callAsSeenBy(call, user.id) };
   });
   for (const action of ['decline', 'ringing', 'heartbeat']) {
@@ -202,7 +213,9 @@ export default function registerCallRequests(app) {
     const call = callFor(requireUser(req), req.params.id);
     const token = newId('guest');
     state.callExtras.links.set(token, call.id);
-    return { url: `/llamada/${token}` };
+    // The service answers the whole address, for the clipboard and the share sheet.
+    const scheme = req.raw?.socket?.encrypted ? 'https' : 'http';
+    return { url: `${scheme}://${req.headers.host ?? '127.0.0.1'}/llamada/${token}` };
   });
   app.delete(`${API}/calls/:id/link`, (req) => {
     const call = callFor(requireUser(req), req.params.id);
