@@ -12,7 +12,7 @@ import { workerServiceUrl } from './support/workerService';
 
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
-const { convOps: OPS, callOps: CALL } = fixture;
+const { convOps: OPS, convPuerto: PUERTO, callOps: CALL } = fixture;
 
 let browser: Browser;
 beforeAll(async () => {
@@ -45,6 +45,7 @@ const ringing = (kind: 'audio' | 'video', id = CALL) =>
     callerName: 'Bruno',
     conversationTitle: 'Operaciones',
   });
+const toasts = async (page: Page) => (await page.locator('.toast .grow').allTextContents()).filter(Boolean);
 const alert = (page: Page) => page.locator('[role="alertdialog"]');
 const scripted = (page: Page, step: string) => page.evaluate((s) => new Function('script', s)(window.harness!.mediaScript), step);
 
@@ -172,6 +173,94 @@ describe('the dock', () => {
     await page.locator('.call-dock').getByRole('button', { name: 'Minimizar' }).click();
     expect(await page.locator('.call-dock .call-people, .call-dock .call-grid').count()).toBe(0);
     expect(await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).count()).toBe(1);
+    await context.close();
+  });
+});
+
+describe('the panel and its dialogs', () => {
+  async function inAudioCall() {
+    const opened = await screens();
+    await opened.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    // A flowing fake clock: the panel's refresh timers then move when the test runs time forward.
+    await opened.page.clock.install();
+    await opened.page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
+    await scripted(opened.page, 'script.last.observer.started()');
+    await opened.page.waitForSelector('.call-dock .call-people');
+    return opened;
+  }
+
+  it('says who it calls, badges my muted microphone, and rings an invitee again once unanswered after 45 s', async () => {
+    const { context, page } = await inAudioCall();
+    expect(await page.locator('.call-waiting').textContent()).toBe('Llamando…');
+    const mine = page.locator(`.call-people [data-participant="${people.ana.id}"]`);
+    expect(await mine.locator('.call-badge').count()).toBe(0);
+    await page.locator('.call-dock').getByRole('button', { name: 'Silenciar' }).click();
+    await expect.poll(() => mine.textContent()).toMatch(/Tú🔇$/);
+
+    await page.locator('.call-dock').getByRole('button', { name: '＋ Agregar' }).click();
+    const dialog = page.locator('.modal');
+    const offered = await dialog.locator('label').allTextContents();
+    expect(offered.length).toBeGreaterThan(0);
+    expect(offered.some((name) => /Ana/.test(name))).toBe(false);
+    await dialog.locator('input[type="checkbox"]').first().check();
+    await dialog.getByRole('button', { name: '📞 Llamar a 1' }).click();
+    await expect.poll(() => toasts(page)).toContain('Llamando a 1');
+    const callId = await page.evaluate(async () => (await window.harness!.callEngine()).currentCall()!.call.id);
+    await expect.poll(callLines).toContain(`POST /calls/${callId}/invite`);
+    await expect.poll(() => page.locator('.call-invited').textContent()).toContain('Llamando…');
+    await page.clock.fastForward(50_000);
+    await expect.poll(() => page.locator('.call-invited').textContent()).toContain('No contestó');
+    await service.clearRequests();
+    await page.locator('.call-invited').getByRole('button', { name: 'Volver a llamar' }).click();
+    await expect.poll(async () => (await callLines()).filter((l) => l.endsWith('/invite')).length).toBe(1);
+    await context.close();
+  });
+
+  it('puts the guest link on the clipboard at once, and "Quitar enlace" revokes it', async () => {
+    const { context, page } = await inAudioCall();
+    await page.locator('.call-dock').getByRole('button', { name: 'Enlace para invitados' }).click();
+    const field = page.locator('.modal input.call-link');
+    await expect.poll(() => field.inputValue()).toMatch(/^http:\/\/.+\/llamada\/\S+$/);
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(await field.inputValue());
+    await page.locator('.modal').getByRole('button', { name: 'Quitar enlace' }).click();
+    await expect.poll(() => toasts(page)).toContain('El enlace ya no sirve');
+    expect((await callLines()).some((l) => l.startsWith('DELETE') && l.endsWith('/link'))).toBe(true);
+    expect(await page.locator('.modal').count()).toBe(0);
+    await context.close();
+  });
+
+  it('the audio menu marks the chosen devices, and says so when the browser cannot choose the output', async () => {
+    const { context, page } = await inAudioCall();
+    const open = async () => {
+      await page.locator('.call-dock').getByRole('button', { name: 'Audio' }).click();
+      await page.waitForSelector('.ctx-menu');
+      return page.locator('.ctx-menu .ctx-item').allTextContents();
+    };
+    const items = await open();
+    expect(items[0]).toBe('Salida de audio');
+    expect(items.filter((t) => t.startsWith('✓ ')).length).toBeGreaterThanOrEqual(1);
+    expect(items).toContain('Micrófono');
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => delete (HTMLMediaElement.prototype as { setSinkId?: unknown }).setSinkId);
+    expect((await open()).slice(0, 2)).toEqual(['Salida de audio', 'Este navegador no deja elegir la salida de audio']);
+    await context.close();
+  });
+});
+
+describe('another device', () => {
+  it('offers to move the call from the PC here, and hides once this page is in it', async () => {
+    const { context, page } = await screens();
+    await page.evaluate((id) => {
+      const store = window.clientStore!;
+      const call = store.getState().calls[Object.keys(store.getState().calls).find((k) => store.getState().calls[k]?.id === id)!]!;
+      store.putCall({ ...call, myDevices: [{ deviceKey: 'pc1', platform: 'windows', label: 'Equipo' }] });
+    }, CALL);
+    const bar = page.locator('.other-device-bar');
+    await expect.poll(() => bar.locator('span').textContent()).toBe('📞 En llamada en tu PC · Operaciones');
+    await bar.getByRole('button', { name: 'Pasar aquí' }).click();
+    await expect.poll(callLines).toContain(`POST /calls/${CALL}/join`);
+    await scripted(page, 'script.last.observer.started()');
+    await expect.poll(() => bar.count()).toBe(0);
     await context.close();
   });
 });
