@@ -264,3 +264,33 @@ describe('another device', () => {
     await context.close();
   });
 });
+
+describe('the floating window', () => {
+  it('without document picture-in-picture plays the drawn video, ringing the speaker, and closes with the call', async () => {
+    const { context, page } = await screens();
+    await page.evaluate(() => delete (window as { documentPictureInPicture?: unknown }).documentPictureInPicture);
+    await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
+    await scripted(page, 'script.last.observer.started()');
+    const me = people.ana.id;
+    await page.locator('.call-dock').getByRole('button', { name: 'Ventana flotante' }).click();
+    await expect.poll(() => page.evaluate(() => document.pictureInPictureElement?.className ?? null)).toBe('call-pip-canvas');
+    const pixel = (x: number, y: number) =>
+      page.evaluate(([px, py]) => {
+        const video = document.querySelector<HTMLVideoElement>('video.call-pip-canvas')!;
+        const canvas = document.createElement('canvas');
+        canvas.width = 640;
+        canvas.height = 360;
+        const ctx = canvas.getContext('2d')!;
+        ctx.drawImage(video, 0, 0);
+        const [r, g, b] = ctx.getImageData(px, py, 1, 1).data;
+        return `#${[r, g, b].map((n) => n.toString(16).padStart(2, '0')).join('')}`;
+      }, [x, y]);
+    expect(await pixel(5, 5)).toBe('#151412');
+    // One person: the circle's centre is the middle; its ring lies between radius 44 and 50.
+    await scripted(page, `const s = script.last; s.observer.presence('att-me', true, '${me}#1'); s.observer.activeSpeakers(['att-me']);`);
+    await expect.poll(() => pixel(320 + 47, 180)).toBe('#3fbf6a');
+    await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).click();
+    await expect.poll(() => page.evaluate(() => document.querySelector('video.call-pip-canvas') === null && !document.pictureInPictureElement)).toBe(true);
+    await context.close();
+  });
+});
