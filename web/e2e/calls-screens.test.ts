@@ -266,6 +266,35 @@ describe('another device', () => {
 });
 
 describe('the floating window', () => {
+  it('opens the document picture-in-picture window with the panel, the page styles, class and theme; closing it returns the call', async () => {
+    const { context, page } = await screens();
+    await page.evaluate(() => {
+      document.documentElement.classList.add('theme-x');
+      document.documentElement.dataset.theme = 'dark';
+    });
+    await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
+    await scripted(page, 'script.last.observer.started()');
+    await page.locator('.call-dock').getByRole('button', { name: 'Ventana flotante' }).click();
+    await expect.poll(() => page.locator('.call-dock .call-status').textContent()).toBe('⧉ La llamada está en la ventana flotante Traer aquí');
+    const inPip = await page.evaluate(() => {
+      const w = (window as unknown as { documentPictureInPicture: { window: Window | null } }).documentPictureInPicture.window!;
+      const root = w.document.documentElement;
+      return {
+        panel: w.document.querySelectorAll('.call-panel .call-controls').length,
+        sheets: w.document.styleSheets.length > 0,
+        classes: root.className.includes('theme-x'),
+        theme: root.dataset.theme,
+        body: w.document.body.className,
+        title: w.document.title,
+      };
+    });
+    expect(inPip).toEqual({ panel: 1, sheets: true, classes: true, theme: 'dark', body: 'call-pip-body', title: 'tolmur' });
+    await page.evaluate(() => (window as unknown as { documentPictureInPicture: { window: Window } }).documentPictureInPicture.window.close());
+    await expect.poll(() => page.locator('.call-dock .call-panel').count()).toBe(1);
+    expect(await page.locator('.call-dock .call-status').count()).toBe(0);
+    await context.close();
+  });
+
   it('without document picture-in-picture plays the drawn video, ringing the speaker, and closes with the call', async () => {
     const { context, page } = await screens();
     await page.evaluate(() => delete (window as { documentPictureInPicture?: unknown }).documentPictureInPicture);
