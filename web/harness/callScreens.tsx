@@ -8,6 +8,8 @@ import { noticeHandler } from '../src/core/notices';
 import { useClientStore } from '../src/core/store/clientStore';
 import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
 import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
+// The floating video's drawing, for the call panel's benchmark.
+export { drawPipFrame } from '../src/calls/pipCanvas';
 import '../src/frame/styles/tokens.css';
 import '../src/frame/styles/base.css';
 

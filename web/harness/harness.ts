@@ -31,7 +31,8 @@ async function load() {
   /** The call engine, loaded only when a test asks for it, as the screens load it. */
   const callEngine = () => import('../src/calls/callEngine');
   /** Puts the call screens on the page as the root and a conversation place them, with the frame's hosts. */
-  const mountCallScreens = async (conversationId?: string) => (await import('./callScreens')).mountCallScreens(conversationId);
+  const callScreens = () => import('./callScreens');
+  const mountCallScreens = async (conversationId?: string) => (await callScreens()).mountCallScreens(conversationId);
   const harness = {
     clientStore: store.clientStore,
     ClientStore: store.ClientStore,
@@ -47,6 +48,7 @@ async function load() {
     /** The holder of the account's personal preferences, with its one save queue. */
     setConversationPreference: preferences.setConversationPreference,
     callEngine,
+    callScreens,
     mountCallScreens,
     mediaScript,
   };
