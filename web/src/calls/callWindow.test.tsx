@@ -94,6 +94,26 @@ describe('the panel', () => {
     expect(button('Colgar')).not.toBeNull();
   });
 
+  it('shows a grid once any camera tile is visible, a cell per participant with its badges', async () => {
+    await open(live(call({ activeUserIds: ['me', 'u2', 'u3'] }), {
+      camera: false,
+      mutedUsers: ['u3'],
+      tiles: [
+        { tileId: 1, local: true, userId: null, active: true },
+        { tileId: 7, local: false, userId: 'u2', active: true },
+      ],
+    }));
+    expect(shown!.$('.call-people')).toBeNull();
+    expect(shown!.$('.call-grid')!.className).toBe('call-grid size-3');
+    const badges = (id: string) => [...shown!.$(`[data-participant="${id}"]`)!.querySelectorAll('.call-badge')].map((b) => b.textContent);
+    expect(shown!.$('[data-participant="me"] video')).toBeNull();
+    expect(badges('me')).toEqual(['📷̸']);
+    expect(shown!.$('[data-participant="u2"] video')).not.toBeNull();
+    expect(badges('u2')).toEqual([]);
+    expect(badges('u3')).toEqual(['📷̸', '🔇']);
+    expect(engine.bindTile).toHaveBeenCalledWith(7, expect.any(HTMLVideoElement));
+  });
+
   it('shows the controls in order, the chat only for a member call of a known chat', async () => {
     await open(live(call()));
     const labels = [...dock().querySelectorAll('.call-controls button')].map((b) => b.getAttribute('aria-label') ?? b.textContent);
