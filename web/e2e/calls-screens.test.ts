@@ -26,9 +26,10 @@ beforeEach(async () => {
   await service.reset();
 });
 
-async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number } } = {}) {
+async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number }; shell?: boolean } = {}) {
   const context = await browser.newContext({ viewport: { width: options.width ?? 1400, height: 800 }, locale: 'es-CO' });
-  const { page } = await openHarness(browser, serviceUrl, { query: { media: 'scripted' }, context });
+  const query: Record<string, string> = options.shell ? { media: 'scripted', shell: '1' } : { media: 'scripted' };
+  const { page } = await openHarness(browser, serviceUrl, { query, context });
   await signInClean(page, serviceUrl);
   if (options.saved) await page.evaluate((pos) => localStorage.setItem('tolmur:call-dock-pos', JSON.stringify(pos)), options.saved);
   if (options.clock) await installStoppedClock(page);
@@ -266,6 +267,23 @@ describe('another device', () => {
 });
 
 describe('the floating window', () => {
+  it('inside the desktop shell is the mini window: asked for when the main window goes to the tray, left when the call ends', async () => {
+    const { context, page } = await screens({ shell: true });
+    await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
+    await scripted(page, 'script.last.observer.started()');
+    await page.evaluate(() => window.dispatchEvent(new Event('tolmur:call-mini')));
+    await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('call-mini'))).toBe(true);
+    const onTop = () => page.evaluate(() => window.harness!.shell!.calls.filter((c) => c.cmd.endsWith('set_always_on_top')).map((c) => c.args.value));
+    expect(await onTop()).toEqual([true]);
+    await expect.poll(() => page.locator('.call-dock.is-mini').count()).toBe(1);
+    expect(await page.locator('.call-dock').getByRole('button', { name: 'Pantalla completa' }).count()).toBe(0);
+    expect(await page.locator('.call-dock').getByRole('button', { name: 'Minimizar' }).count()).toBe(0);
+    await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).click();
+    await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('call-mini'))).toBe(false);
+    expect(await onTop()).toEqual([true, false]);
+    await context.close();
+  });
+
   it('opens the document picture-in-picture window with the panel, the page styles, class and theme; closing it returns the call', async () => {
     const { context, page } = await screens();
     await page.evaluate(() => {
