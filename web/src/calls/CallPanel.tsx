@@ -1,6 +1,6 @@
 // The inside of the call window: tiles or the people list, who was rung and did not answer, the
 // latest captions and the controls. The floating window shows it too, without the dock's extras.
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
@@ -26,16 +26,27 @@ export interface CallPanelProps {
 }
 
 function VideoTile({ tileId, label, local, screen }: { tileId: number; label: string; local?: boolean; screen?: boolean }) {
+  const videoRef = useRef<HTMLVideoElement | null>(null);
+  const bind = useCallback(
+    (element: HTMLVideoElement | null) => {
+      videoRef.current = element;
+      void loadEngine().then((engine) => engine.bindTile(tileId, element));
+    },
+    [tileId],
+  );
+  // A shared screen is read best by itself, full screen.
+  const fullScreen = () => void videoRef.current?.requestFullscreen?.().catch(() => undefined);
   return (
     <figure className={`call-tile${screen ? ' is-screen' : ''}`}>
-      <video
-        ref={(element) => void loadEngine().then((engine) => engine.bindTile(tileId, element))}
-        autoPlay
-        playsInline
-        muted={local || screen}
-        onDoubleClick={(event) => screen && void event.currentTarget.requestFullscreen?.().catch(() => undefined)}
-      />
-      <figcaption>{label}</figcaption>
+      <video ref={bind} autoPlay playsInline muted={local || screen} onDoubleClick={screen ? fullScreen : undefined} />
+      <figcaption>
+        {label}
+        {screen ? (
+          <button type="button" className="icon-btn" title={translate('call.fullscreen')} aria-label={translate('call.fullscreen')} onClick={fullScreen}>
+            ⛶
+          </button>
+        ) : null}
+      </figcaption>
     </figure>
   );
 }

@@ -111,7 +111,7 @@ describe('the panel', () => {
     expect(shown!.$('[data-participant="u2"] video')).not.toBeNull();
     expect(badges('u2')).toEqual([]);
     expect(badges('u3')).toEqual(['📷̸', '🔇']);
-    expect(engine.bindTile).toHaveBeenCalledWith(7, expect.any(HTMLVideoElement));
+    await vi.waitFor(() => expect(engine.bindTile).toHaveBeenCalledWith(7, shown!.$('[data-participant="u2"] video')));
   });
 
   it('shows the controls in order, the chat only for a member call of a known chat', async () => {

@@ -35,6 +35,12 @@ describe('the drawn picture-in-picture video', () => {
     expect(texts).toEqual(['#f4f1ea tolmur', '#b9b2a6 1:05  ·  🔇', '#ffffff B', '#e8e3d9 bartolomé de']);
   });
 
+  it('never splits an emoji in the initial or the cut name', () => {
+    const { ctx, texts } = recorder();
+    drawPipFrame(ctx, { elapsed: '0:00', muted: false, people: [{ name: '😀 Sol', speaking: false }, { name: 'Constantino😀', speaking: false }] });
+    expect(texts.slice(2)).toEqual(['#ffffff 😀', '#e8e3d9 😀 Sol', '#ffffff C', '#e8e3d9 Constantino']);
+  });
+
   it('rings the speaker in green on the dark background', () => {
     const { ctx, fills } = recorder();
     drawPipFrame(ctx, { elapsed: '0:00', muted: false, people: [{ name: 'Ana', speaking: true }, { name: 'Bruno', speaking: false }] });

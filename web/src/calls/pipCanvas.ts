@@ -1,5 +1,7 @@
 // The drawn video that video picture-in-picture plays when no tile has a picture: who is in the
 // call, who speaks, and how long it has run.
+import { cutCodeUnits } from '../core/helpers';
+
 export const PIP_WIDTH = 640;
 export const PIP_HEIGHT = 360;
 const REDRAW_MS = 500;
@@ -49,11 +51,11 @@ export function drawPipFrame(ctx: CanvasRenderingContext2D, frame: PipFrame): vo
     ctx.textBaseline = 'middle';
     ctx.font = 'bold 26px sans-serif';
     ctx.fillStyle = '#ffffff';
-    ctx.fillText((person.name[0] ?? '·').toUpperCase(), cx, cy);
+    ctx.fillText((Array.from(person.name)[0] ?? '·').toUpperCase(), cx, cy);
     ctx.textBaseline = 'top';
     ctx.font = '16px sans-serif';
     ctx.fillStyle = '#e8e3d9';
-    ctx.fillText(person.name.slice(0, 12), cx, cy + 60);
+    ctx.fillText(cutCodeUnits(person.name, 12), cx, cy + 60);
   });
 }
 
