@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatBytes } from './formatBytes';
+import { formatBytes, formatDuration } from './formatBytes';
 
 describe('formatBytes', () => {
   it.each([
@@ -10,7 +10,7 @@ describe('formatBytes', () => {
     [1, 'en', '1 B'],
     [1023, 'en', '1,023 B'],
     [1023, 'es', '1.023 B'],
-    [1024, 'en', '1.0 KB'],
+    [1024, 'en', '1 KB'],
     [1536, 'es', '1,5 KB'],
     [10 * 1024, 'en', '10 KB'],
     [150 * 1024, 'en', '150 KB'],
@@ -18,9 +18,31 @@ describe('formatBytes', () => {
     [12.34 * 1024 ** 2, 'es', '12,3 MB'],
     [250 * 1024 ** 2, 'en', '250 MB'],
     [2.25 * 1024 ** 3, 'en', '2.3 GB'],
-    [3 * 1024 ** 4, 'es', '3,0 TB'],
+    [3 * 1024 ** 4, 'es', '3 TB'],
     [2048 * 1024 ** 4, 'en', '2,048 TB'],
   ] as const)('%d bytes in %s read %s', (bytes, language, text) => {
     expect(formatBytes(bytes, language)).toBe(text);
+  });
+
+  it('reads Spanish unless told otherwise', () => {
+    expect(formatBytes(1536)).toBe('1,5 KB');
+  });
+});
+
+describe('formatDuration', () => {
+  it.each([
+    [null, ''],
+    [undefined, ''],
+    [-1, ''],
+    [Number.NaN, ''],
+    [0, '0:00'],
+    [1499, '0:01'],
+    [59_500, '1:00'],
+    [605_000, '10:05'],
+    [3_599_499, '59:59'],
+    [3_600_000, '1:00:00'],
+    [3_725_000, '1:02:05'],
+  ])('%s ms reads "%s"', (ms, text) => {
+    expect(formatDuration(ms)).toBe(text);
   });
 });

@@ -1,0 +1,50 @@
+// What an attachment is, by its content type and name, and how a chip shows it.
+import { baseType, extensionOf, isTextPreviewable, type FileShape } from './textPreview';
+
+export type { FileShape };
+
+export function isImage(a: FileShape): boolean {
+  const type = baseType(a.contentType);
+  return type.startsWith('image/') && type !== 'image/heic' && type !== 'image/heif';
+}
+
+export function isVideo(a: FileShape): boolean {
+  return baseType(a.contentType).startsWith('video/');
+}
+
+export function isPdf(a: FileShape): boolean {
+  return baseType(a.contentType) === 'application/pdf' || a.name.toLowerCase().endsWith('.pdf');
+}
+
+const VIDEO_EXTENSIONS = new Set(['mp4', 'm4v', 'mov', 'webm', 'mkv', '3gp']);
+
+/** A picked file that goes through video preparation. */
+export function isVideoFile(file: { name: string; type: string }): boolean {
+  return file.type.startsWith('video/') || VIDEO_EXTENSIONS.has(extensionOf(file.name));
+}
+
+/** Size text of chips: whole kilobytes, and megabytes with one decimal below 10 MB. */
+export function fileSize(bytes: number): string {
+  if (bytes < 1024) return `${bytes} B`;
+  if (bytes < 1_048_576) return `${Math.round(bytes / 1024)} KB`;
+  const mb = bytes / 1_048_576;
+  return `${bytes < 10_485_760 ? mb.toFixed(1) : Math.round(mb)} MB`;
+}
+
+const ICONS: [RegExp, string][] = [
+  [/^(xls|xlsx|csv|numbers)$/, '📊'],
+  [/^(doc|docx|pages|txt|rtf|md)$/, '📄'],
+  [/^(zip|rar|7z|gz)$/, '🗜'],
+];
+
+export function fileIcon(a: FileShape): string {
+  const type = baseType(a.contentType);
+  if (type.startsWith('video/')) return '🎬';
+  if (type.startsWith('image/')) return '🖼';
+  if (type.startsWith('audio/')) return '🎵';
+  if (isPdf(a)) return '📕';
+  const extension = extensionOf(a.name);
+  for (const [pattern, icon] of ICONS) if (pattern.test(extension)) return icon;
+  if (isTextPreviewable(a)) return '🧾';
+  return '📎';
+}
