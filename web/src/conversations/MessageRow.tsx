@@ -4,6 +4,7 @@ import type { OutboxItem } from '../core/store/state';
 import { currentLocale, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar, personColorVar } from '../frame/kit';
 import { cutCodeUnits } from '../core/helpers';
+import { AttachmentsView } from '../files/AttachmentsView';
 import { isEmojiOnly } from './messageRules';
 
 const QUOTE_UNITS = 120;
@@ -81,6 +82,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
+        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} /> : null}
       </div>
     </div>
   );

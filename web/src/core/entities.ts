@@ -3,6 +3,15 @@
 
 export type Platform = 'web' | 'windows' | 'macos' | 'ios' | 'android';
 
+/** Credits of media from a free catalogue. */
+export interface Provenance {
+  title?: string | null;
+  author?: string | null;
+  license?: string | null;
+  sourceUrl?: string | null;
+  licenseUrl?: string | null;
+}
+
 export interface Attachment {
   id: string;
   name: string;
@@ -10,8 +19,15 @@ export interface Attachment {
   kind?: string;
   sizeBytes?: number;
   durationMs?: number | null;
+  /** The private media path under the API: it is fetched, never shown directly. */
   url?: string;
-  thumbUrl?: string;
+  thumbUrl?: string | null;
+  width?: number | null;
+  height?: number | null;
+  waveform?: number[] | null;
+  transcript?: { status: string; text: string | null } | null;
+  provenance?: Provenance | null;
+  signing?: { signerName: string; signedAt: string; signedSha256: string } | null;
 }
 
 export interface Mention {
