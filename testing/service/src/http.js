@@ -67,10 +67,15 @@ export function sendReply(res, reply) {
 
 const MAX_BODY_BYTES = 160 * 1024 * 1024;
 
-export function readBody(req) {
+/** The failure of a body whose sender went away before its end. */
+export class AbortedBody extends Error {}
+
+/** The whole body; with `bytesPerSecond` it is read no faster, so the sender's progress follows. */
+export function readBody(req, bytesPerSecond = 0) {
   return new Promise((resolve, reject) => {
     const chunks = [];
     let size = 0;
+    let ended = false;
     req.on('data', (chunk) => {
       size += chunk.length;
       if (size > MAX_BODY_BYTES) {
@@ -79,8 +84,18 @@ export function readBody(req) {
         return;
       }
       chunks.push(chunk);
+      if (bytesPerSecond > 0) {
+        req.pause();
+        setTimeout(() => req.resume(), (chunk.length / bytesPerSecond) * 1000);
+      }
     });
-    req.on('end', () => resolve(Buffer.concat(chunks)));
+    req.on('end', () => {
+      ended = true;
+      resolve(Buffer.concat(chunks));
+    });
+    req.on('close', () => {
+      if (!ended) reject(new AbortedBody('The sender went away'));
+    });
     req.on('error', reject);
   });
 }

@@ -8,11 +8,11 @@ import { existsSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Server as SocketServer } from 'socket.io';
-import { ApiFailure, Reply, decodeBody, errorReply, json, parseCookies, readBody, sendReply } from './http.js';
+import { AbortedBody, ApiFailure, Reply, decodeBody, errorReply, json, parseCookies, readBody, sendReply } from './http.js';
 import { createRouter } from './router.js';
 import { configureState } from './state.js';
 import { logRequest } from './request-log.js';
-import { passGate, scriptedReply, takeScript } from './scripts.js';
+import { passGate, scriptedReply, takeScript, readRateFor } from './scripts.js';
 import { staticSite } from './static.js';
 import { SHELL_PAGE_ORIGIN, handleCors } from './cors.js';
 import { makeLoopbackCertificate } from './tls.js';
@@ -118,12 +118,17 @@ async function handleApi(req, res, url) {
   const pathAndQuery = url.pathname + url.search;
   let body = null;
   let failure = null;
+  const isTestControl = url.pathname.startsWith('/__test/');
   try {
-    body = decodeBody(await readBody(req), req.headers['content-type']);
+    body = decodeBody(await readBody(req, isTestControl ? 0 : readRateFor(url.pathname)), req.headers['content-type']);
   } catch (err) {
     failure = err;
   }
-  const isTestControl = url.pathname.startsWith('/__test/');
+  if (failure instanceof AbortedBody) {
+    // Nobody is left to answer; the upload is only noted, and nothing of it is stored.
+    if (options.test && !isTestControl) logRequest({ method: req.method, url: pathAndQuery, headers: req.headers, body: null, aborted: true });
+    return;
+  }
   if (options.test && !isTestControl) {
     const entry = logRequest({ method: req.method, url: pathAndQuery, headers: req.headers, body });
     res.once('finish', () => {

@@ -4,10 +4,10 @@ const entries = [];
 let nextId = 1;
 
 /** Logs one request; its `status` is added once the answer has gone out. */
-export function logRequest({ method, url, headers, body }) {
+export function logRequest({ method, url, headers, body, aborted = false }) {
   let loggedBody = body;
   if (Buffer.isBuffer(body)) loggedBody = { bytes: body.length };
-  const entry = { id: nextId++, at: Date.now(), method, url, headers: { ...headers }, body: loggedBody };
+  const entry = { id: nextId++, at: Date.now(), method, url, headers: { ...headers }, body: loggedBody, ...(aborted ? { aborted } : {}) };
   entries.push(entry);
   return entry;
 }

@@ -27,6 +27,7 @@ export function addScript(fields) {
 
 export function clearScripts() {
   scripts.length = 0;
+  readRates.clear();
   // Nothing stays stuck behind a script that is gone.
   for (const gate of gates.values()) gate.open();
   gates.clear();
@@ -80,4 +81,16 @@ export function scriptedReply(script) {
   else reply = empty(script.status);
   Object.assign(reply.headers, script.headers);
   return reply;
+}
+
+/** Request paths whose bodies the double reads slowly: path -> bytes per second. */
+const readRates = new Map();
+
+export function setReadRate(path, bytesPerSecond) {
+  if (bytesPerSecond > 0) readRates.set(path, bytesPerSecond);
+  else readRates.delete(path);
+}
+
+export function readRateFor(path) {
+  return readRates.get(path) ?? 0;
 }

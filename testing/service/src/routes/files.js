@@ -1,17 +1,27 @@
 // File transfer: raw-body uploads described by headers, private media downloads and storage figures.
-// Uploaded bytes are kept (small files only) so that a download returns what was sent.
+// Uploaded bytes are kept so that a download returns what was sent, whole or by byte range, to the
+// members of the conversation the file went to. Videos play from short-lived addresses that need no
+// session, as a media element fetches them without one.
 import { Reply, fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
+import { randomUUID } from 'node:crypto';
 import { newId, needBytes, bodyOf } from './feature-kit.js';
 import { servedChat } from './whatsapp.js';
 
 const API = '/api/v1';
 const LARGE_FILE_BYTES = 26_214_400;
 const MAX_FILE_BYTES = 157_286_400;
-const KEPT_BYTES = 2 * 1024 * 1024;
+const DEFAULT_PLAY_SECONDS = 3600;
 
-defineSlice('files', () => ({ attachments: new Map() }));
+// A 4×4 PNG, so that WhatsApp media decode as a real picture.
+const WA_IMAGE = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGP4z8DAwMDAxMDAAAAN/gEDVJ0RUwAAAABJRU5ErkJggg==',
+  'base64',
+);
+
+// `plays`: play token -> {attachmentId, until}; `playSeconds`: attachment id -> the validity to hand out.
+defineSlice('files', () => ({ attachments: new Map(), plays: new Map(), playSeconds: new Map() }));
 
 function memberConversation(user, conversationId) {
   const conv = state.directory.conversations.find((c) => c.id === conversationId);
@@ -36,7 +46,7 @@ function decodedName(req) {
 }
 
 /** Stores one upload and answers its Attachment record. */
-function store(req, user, { kind, contentType, name = decodedName(req), extra = {} }) {
+function store(req, user, { kind, contentType, name = decodedName(req), extra = {}, conversationId = null }) {
   const bytes = needBytes(req);
   const id = newId('att');
   const record = {
@@ -50,7 +60,7 @@ function store(req, user, { kind, contentType, name = decodedName(req), extra = 
     thumbUrl: null,
     ...extra,
   };
-  state.files.attachments.set(id, { record, ownerId: user.id, bytes: bytes.length <= KEPT_BYTES ? bytes : null });
+  state.files.attachments.set(id, { record, ownerId: user.id, conversationId, bytes, thumb: null });
   return record;
 }
 
@@ -60,7 +70,7 @@ function fileKind(type) {
   return 'file';
 }
 
-function attachmentUpload(req, user, { large }) {
+function attachmentUpload(req, user, { large, conversationId = null }) {
   const type = req.headers['x-file-type'] || 'application/octet-stream';
   const size = Buffer.isBuffer(req.body) ? req.body.length : 0;
   if (large && size > MAX_FILE_BYTES) throw fail(413, 'too_large', 'El archivo supera 150 MB');
@@ -72,10 +82,11 @@ function attachmentUpload(req, user, { large }) {
     return store(req, user, {
       kind: 'voice',
       contentType: type,
+      conversationId,
       extra: { waveform, transcript: { status: req.headers['x-ai-consent'] === '1' ? 'pending' : 'failed', text: null } },
     });
   }
-  return store(req, user, { kind: fileKind(type), contentType: type });
+  return store(req, user, { kind: fileKind(type), contentType: type, conversationId });
 }
 
 function ownAttachment(user, id) {
@@ -84,16 +95,57 @@ function ownAttachment(user, id) {
   return entry;
 }
 
+/** The uploader and every member of the conversation the file went to may read it. */
+function readableAttachment(user, id) {
+  const entry = state.files.attachments.get(id);
+  const conv = entry?.conversationId && state.directory.conversations.find((c) => c.id === entry.conversationId);
+  if (!entry || (entry.ownerId !== user.id && !conv?.memberIds.includes(user.id))) throw fail(404, 'not_found', 'Archivo no encontrado');
+  return entry;
+}
+
+/** The stored record of an attachment id, for the messages that carry it. */
+export function attachmentRecord(id) {
+  return state.files.attachments.get(id)?.record ?? { id, name: id };
+}
+
+/** The bytes whole, or the one range a Range header asks for (206), or 416 for a range past the end. */
+function servedBytes(req, bytes, contentType) {
+  const type = contentType || 'application/octet-stream';
+  const range = /^bytes=(\d*)-(\d*)$/.exec(req.headers.range ?? '');
+  if (!range || (range[1] === '' && range[2] === '')) {
+    return new Reply(200, bytes, { 'content-type': type, 'accept-ranges': 'bytes' });
+  }
+  const size = bytes.length;
+  const start = range[1] === '' ? Math.max(0, size - Number(range[2])) : Number(range[1]);
+  const end = range[1] === '' || range[2] === '' ? size - 1 : Math.min(Number(range[2]), size - 1);
+  if (start >= size || start > end) {
+    return new Reply(416, Buffer.alloc(0), { 'content-range': `bytes */${size}` });
+  }
+  return new Reply(206, bytes.subarray(start, end + 1), {
+    'content-type': type,
+    'accept-ranges': 'bytes',
+    'content-range': `bytes ${start}-${end}/${size}`,
+  });
+}
+
+/** Test control: the validity of the next play addresses, and whether the current ones stop working. */
+export function setPlayControl(id, { expiresIn, failCurrent }) {
+  if (typeof expiresIn === 'number') state.files.playSeconds.set(id, expiresIn);
+  if (failCurrent) {
+    for (const [token, play] of state.files.plays) if (play.attachmentId === id) state.files.plays.delete(token);
+  }
+}
+
 export default function registerFiles(app) {
   app.post(`${API}/conversations/:id/attachments`, (req) => {
     const user = requireUser(req);
     memberConversation(user, req.params.id);
-    return attachmentUpload(req, user, { large: false });
+    return attachmentUpload(req, user, { large: false, conversationId: req.params.id });
   });
   app.post(`${API}/conversations/:id/files`, (req) => {
     const user = requireUser(req);
     memberConversation(user, req.params.id);
-    return attachmentUpload(req, user, { large: true });
+    return attachmentUpload(req, user, { large: true, conversationId: req.params.id });
   });
   app.post(`${API}/issues/:id/attachments`, (req) => attachmentUpload(req, requireUser(req), { large: false }));
   app.post(`${API}/issues/:id/files`, (req) => attachmentUpload(req, requireUser(req), { large: true }));
@@ -103,12 +155,13 @@ export default function registerFiles(app) {
     return store(req, user, {
       kind: 'video',
       contentType: req.headers['content-type'],
+      conversationId: req.params.id,
       extra: { width: headerNumber(req, 'x-width'), height: headerNumber(req, 'x-height') },
     });
   });
   app.post(`${API}/attachments/:id/thumb`, (req) => {
     const entry = ownAttachment(requireUser(req), req.params.id);
-    needBytes(req);
+    entry.thumb = needBytes(req);
     entry.record = { ...entry.record, thumbUrl: `${API}/media/${entry.record.id}?thumb=1` };
     return { thumbUrl: entry.record.thumbUrl };
   });
@@ -143,20 +196,34 @@ export default function registerFiles(app) {
     return { ...entry.record, transcript: { status: bodyOf(req).aiConsent ? 'pending' : 'failed', text: null } };
   });
   app.get(`${API}/attachments/:id/play`, (req) => {
-    const entry = ownAttachment(requireUser(req), req.params.id);
+    const entry = readableAttachment(requireUser(req), req.params.id);
     const download = req.query.get('download') === '1';
-    return { url: `${entry.record.url}${download ? '?download=1' : ''}`, expiresIn: 3600 };
+    const expiresIn = state.files.playSeconds.get(entry.record.id) ?? DEFAULT_PLAY_SECONDS;
+    const token = randomUUID();
+    state.files.plays.set(token, { attachmentId: entry.record.id, until: Date.now() + expiresIn * 1000 });
+    return { url: `${API}/play/${token}${download ? '?download=1' : ''}`, expiresIn };
+  });
+  app.get(`${API}/play/:token`, (req) => {
+    const play = state.files.plays.get(req.params.token);
+    const entry = play && play.until > Date.now() ? state.files.attachments.get(play.attachmentId) : null;
+    if (!entry) throw fail(404, 'not_found', 'Dirección vencida');
+    const reply = servedBytes(req, entry.bytes, entry.record.contentType);
+    if (req.query.get('download') === '1') {
+      reply.headers['content-disposition'] = `attachment; filename*=UTF-8''${encodeURIComponent(entry.record.name)}`;
+    }
+    return reply;
   });
   app.get(`${API}/media/:id`, (req) => {
-    const entry = ownAttachment(requireUser(req), req.params.id);
-    if (!entry.bytes) throw fail(404, 'not_found', 'Archivo no disponible');
-    return new Reply(200, entry.bytes, { 'content-type': entry.record.contentType || 'application/octet-stream' });
+    const entry = readableAttachment(requireUser(req), req.params.id);
+    const thumb = req.query.get('thumb') === '1';
+    if (thumb && !entry.thumb) throw fail(404, 'not_found', 'Sin miniatura');
+    return thumb ? servedBytes(req, entry.thumb, 'image/jpeg') : servedBytes(req, entry.bytes, entry.record.contentType);
   });
   // A chat's media is served only while the chat is; a private or unknown chat answers 404.
   app.get(`${API}/whatsapp/media/:accountId/:jid/:mediaId`, (req) => {
     const user = requireUser(req);
     if (!servedChat(user.id, req.params.accountId, req.params.jid)) throw fail(404, 'not_found', 'Chat no disponible');
-    return new Reply(200, Buffer.from(`media ${req.params.mediaId}`), { 'content-type': 'application/octet-stream' });
+    return new Reply(200, WA_IMAGE, { 'content-type': 'image/png' });
   });
   app.get(`${API}/me/storage`, (req) => {
     const user = requireUser(req);

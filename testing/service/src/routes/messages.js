@@ -7,6 +7,7 @@ import { randomUUID } from 'node:crypto';
 import { ids } from '../directory.js';
 import { empty, fail, json } from '../http.js';
 import { requireUser } from '../sessions.js';
+import { attachmentRecord } from './files.js';
 import { publishConversationEvent } from '../socket.js';
 import { defineSlice, state } from '../state.js';
 
@@ -71,7 +72,7 @@ function storeMessage(conversation, authorId, fields) {
     clientMessageId: fields.clientMessageId ?? null,
     replyTo: fields.replyTo ?? null,
     forwarded: fields.forwarded ?? null,
-    attachments: (fields.attachmentIds ?? []).map((id) => ({ id, name: id })),
+    attachments: (fields.attachmentIds ?? []).map(attachmentRecord),
     mentions: fields.mentions ?? [],
     refs: fields.refs ?? [],
     reactions: [],

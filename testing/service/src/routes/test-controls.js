@@ -1,6 +1,7 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
-import { addScript, clearScripts, heldBy, releaseScript } from '../scripts.js';
+import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
+import { setPlayControl } from './files.js';
 import { resetState } from '../state.js';
 import { empty, fail, json, text } from '../http.js';
 
@@ -32,6 +33,20 @@ export default function registerTestControls(app) {
   });
   app.post('/__test/scripts/:id/release', (req) => {
     if (!releaseScript(Number(req.params.id))) throw fail(404, 'not_found', 'No script holds requests under that id');
+    return empty();
+  });
+
+  // Bodies of requests to a path are read at {bytesPerSecond} (0 for full speed) until the next reset.
+  app.post('/__test/read-rate', (req) => {
+    const { path, bytesPerSecond } = req.body ?? {};
+    if (typeof path !== 'string' || typeof bytesPerSecond !== 'number') throw fail(400, 'bad_request', 'path and bytesPerSecond are needed');
+    setReadRate(path, bytesPerSecond);
+    return empty();
+  });
+
+  // The play addresses of an attachment: {expiresIn} seconds for the next ones, {failCurrent} ends those handed out.
+  app.post('/__test/attachments/:id/play', (req) => {
+    setPlayControl(req.params.id, req.body ?? {});
     return empty();
   });
 
