@@ -128,6 +128,32 @@ function servedBytes(req, bytes, contentType) {
   });
 }
 
+/**
+ * Test control: an attachment stored as if uploaded to a conversation. {ownerId, conversationId, name,
+ * contentType, kind?, base64? or size?, thumbBase64?, width?, height?, durationMs?, provenance?}
+ */
+export function storeTestAttachment(fields) {
+  if (typeof fields?.name !== 'string' || typeof fields.contentType !== 'string') throw fail(400, 'bad_request', 'name and contentType are needed');
+  const bytes = typeof fields.base64 === 'string' ? Buffer.from(fields.base64, 'base64') : Buffer.alloc(Number(fields.size) || 0);
+  const id = newId('att');
+  const thumb = typeof fields.thumbBase64 === 'string' ? Buffer.from(fields.thumbBase64, 'base64') : null;
+  const record = {
+    id,
+    name: fields.name,
+    contentType: fields.contentType,
+    kind: fields.kind ?? (fields.contentType.startsWith('video/') ? 'video' : fileKind(fields.contentType)),
+    sizeBytes: bytes.length,
+    durationMs: fields.durationMs ?? null,
+    url: `${API}/media/${id}`,
+    thumbUrl: thumb ? `${API}/media/${id}?thumb=1` : null,
+    width: fields.width ?? null,
+    height: fields.height ?? null,
+    ...(fields.provenance ? { provenance: fields.provenance } : {}),
+  };
+  state.files.attachments.set(id, { record, ownerId: fields.ownerId ?? null, conversationId: fields.conversationId ?? null, bytes, thumb });
+  return record;
+}
+
 /** Test control: the validity of the next play addresses, and whether the current ones stop working. */
 export function setPlayControl(id, { expiresIn, failCurrent }) {
   if (typeof expiresIn === 'number') state.files.playSeconds.set(id, expiresIn);

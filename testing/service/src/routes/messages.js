@@ -161,7 +161,7 @@ export function seedConversation(conversation, body) {
     return {
       id: randomUUID(), conversationId: conversation.id, seq, kind: spec.kind ?? 'text', authorId: spec.authorId ?? null,
       body: spec.body ?? '', createdAt: spec.createdAt, editedAt: null, deletedAt: null, clientMessageId: null,
-      replyTo: spec.replyTo ?? null, forwarded: spec.forwarded ?? null, attachments: [], mentions: spec.mentions ?? [],
+      replyTo: spec.replyTo ?? null, forwarded: spec.forwarded ?? null, attachments: (spec.attachmentIds ?? []).map(attachmentRecord), mentions: spec.mentions ?? [],
       refs: [], reactions: [], topicId: spec.topicId ?? null,
     };
   });

@@ -1,7 +1,7 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
-import { setPlayControl } from './files.js';
+import { setPlayControl, storeTestAttachment } from './files.js';
 import { resetState } from '../state.js';
 import { empty, fail, json, text } from '../http.js';
 
@@ -43,6 +43,9 @@ export default function registerTestControls(app) {
     setReadRate(path, bytesPerSecond);
     return empty();
   });
+
+  // An attachment stored as if uploaded (see storeTestAttachment for the fields).
+  app.post('/__test/attachments', (req) => storeTestAttachment(req.body));
 
   // The play addresses of an attachment: {expiresIn} seconds for the next ones, {failCurrent} ends those handed out.
   app.post('/__test/attachments/:id/play', (req) => {

@@ -1,0 +1,124 @@
+// The attachment grid of messages: image tiles and the viewer, file rows by kind and size, credits,
+// the shared blob cache, and the video card's play addresses.
+import { describe, expect, it } from 'vitest';
+import { control } from './frame-support';
+import { conversationBrowser, ids, openAt, seed, service, waitFor } from './conversation-support';
+
+const browserOf = conversationBrowser();
+const conv = ids.convOps;
+const PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGP4z8DAwMDAxMDAAAAN/gEDVJ0RUwAAAABJRU5ErkJggg==';
+
+interface Stored {
+  id: string;
+  url: string;
+}
+
+const store = (fields: Record<string, unknown>) =>
+  control('/__test/attachments', { ownerId: ids.bruno, conversationId: conv, ...fields }) as Promise<Stored>;
+const image = (name: string) => store({ name, contentType: 'image/png', base64: PNG, width: 4, height: 4 });
+
+async function mediaGets(path: string) {
+  return (await service().requests(path)).filter((r) => r.method === 'GET' && r.url === path);
+}
+
+describe('attachment grid', () => {
+  it('shows four of six images, files by kind and size, and credits', async () => {
+    const images = await Promise.all([1, 2, 3, 4, 5, 6].map((i) => image(`foto${i}.png`)));
+    const files = await Promise.all([
+      store({ name: 'IMG_1.heic', contentType: 'image/heic', size: 10 }),
+      store({ name: 'app.log', contentType: 'text/plain', size: 5_242_880 }),
+      store({ name: 'big.log', contentType: 'text/plain', size: 5_242_881 }),
+      store({ name: 'contrato.pdf', contentType: 'application/pdf', size: 1000 }),
+    ]);
+    const gif = await store({
+      name: 'gato.gif',
+      contentType: 'image/gif',
+      base64: PNG,
+      provenance: { title: 'Gato', author: 'Ana', license: 'CC BY', sourceUrl: 'https://example.org/gato', licenseUrl: 'https://example.org/cc' },
+    });
+    await seed(conv, {
+      messages: [
+        { authorId: ids.bruno, body: 'fotos', attachmentIds: images.map((a) => a.id) },
+        { authorId: ids.bruno, body: 'archivos', attachmentIds: files.map((a) => a.id) },
+        { authorId: ids.bruno, body: 'gif', attachmentIds: [gif.id] },
+      ],
+    });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const photos = page.locator(`#msg-${conv}-1 .att-tile`);
+    await waitFor(async () => (await photos.count()) === 4);
+    expect(await photos.nth(3).textContent()).toBe('+2');
+    await photos.nth(3).click();
+    await page.locator('.modal', { hasText: '4 de 6' }).waitFor();
+    await page.locator('.modal .gallery-image').waitFor();
+    await page.keyboard.press('Escape');
+
+    const rows = page.locator(`#msg-${conv}-2 .att-file`);
+    expect(await rows.count()).toBe(4);
+    expect(await rows.nth(0).locator('.file-chip-name').textContent()).toBe('IMG_1.heic');
+    expect(await rows.nth(1).locator('.att-code').textContent()).toBe('</> Abrir');
+    expect(await rows.nth(2).locator('.att-code').count()).toBe(0);
+    expect(await rows.nth(2).getAttribute('title')).toBe('Descargar');
+    expect(await rows.nth(3).locator('.att-sign').textContent()).toBe('✍️ Firmar');
+    expect(await rows.nth(3).locator('.att-download').textContent()).toBe('⤓');
+
+    const credits = page.locator(`#msg-${conv}-3 .att-credits`);
+    expect(await credits.locator('summary').textContent()).toBe('Créditos');
+    expect(await credits.locator('a').allTextContents()).toEqual(['Fuente', 'Licencia']);
+    await waitFor(async () => (await mediaGets(gif.url)).length === 1);
+    await page.context().close();
+  });
+
+  it('drags a conversation file as its id and name, not as the message', async () => {
+    const file = await store({ name: 'plan.txt', contentType: 'text/plain', size: 4 });
+    await seed(conv, { messages: [{ authorId: ids.bruno, body: 'plan', attachmentIds: [file.id] }] });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const row = page.locator(`#msg-${conv}-1 .att-file`);
+    await row.waitFor();
+    const dragged = await row.evaluate((element) => {
+      const transfer = new DataTransfer();
+      let bubbled = false;
+      window.addEventListener('dragstart', () => (bubbled = true), { once: true });
+      element.dispatchEvent(new DragEvent('dragstart', { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      return { data: transfer.getData('application/x-tolmur-file'), bubbled };
+    });
+    expect(JSON.parse(dragged.data)).toEqual({ attachmentId: file.id, name: 'plan.txt' });
+    expect(dragged.bubbled).toBe(false);
+    await page.context().close();
+  });
+});
+
+describe('blob cache', () => {
+  it('fetches an image shown by two messages once', async () => {
+    const shared = await image('compartida.png');
+    await seed(conv, {
+      messages: [
+        { authorId: ids.bruno, body: 'una', attachmentIds: [shared.id] },
+        { authorId: ids.bruno, body: 'otra', attachmentIds: [shared.id] },
+      ],
+    });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    await page.locator(`#msg-${conv}-2 .att-tile img`).waitFor();
+    await page.locator(`#msg-${conv}-1 .att-tile img`).waitFor();
+    expect(await mediaGets(shared.url)).toHaveLength(1);
+    await page.context().close();
+  });
+});
+
+describe('video card', () => {
+  it('asks one play address, re-asks once when it fails, then shows the card unavailable; ⤓ asks a download', async () => {
+    // Bytes that are no video: every load fails, as an expired address would.
+    const video = await store({ name: 'clip.mp4', contentType: 'video/mp4', size: 64, durationMs: 65_000, width: 640, height: 360 });
+    await seed(conv, { messages: [{ authorId: ids.bruno, body: 'video', attachmentIds: [video.id] }] });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const card = page.locator(`#msg-${conv}-1 .video-card`);
+    expect(await card.locator('.video-start').getAttribute('aria-label')).toBe('Reproducir: clip.mp4 (1:05)');
+    await card.locator('.video-start').click();
+    await card.locator('.video-failed', { hasText: 'Adjunto no disponible' }).waitFor();
+    const plays = async () => (await service().requests(`/api/v1/attachments/${video.id}/play`)).map((r) => r.url);
+    expect(await plays()).toEqual([`/api/v1/attachments/${video.id}/play`, `/api/v1/attachments/${video.id}/play`]);
+    await card.locator('.video-download').click();
+    await waitFor(async () => (await plays()).length === 3);
+    expect((await plays())[2]).toBe(`/api/v1/attachments/${video.id}/play?download=1`);
+    await page.context().close();
+  });
+});
