@@ -93,10 +93,12 @@ export function readBody(req, bytesPerSecond = 0) {
       ended = true;
       resolve(Buffer.concat(chunks));
     });
-    req.on('close', () => {
+    // A sender that goes away shows as a reset ("error") and then "close", before any end.
+    const gone = () => {
       if (!ended) reject(new AbortedBody('The sender went away'));
-    });
-    req.on('error', reject);
+    };
+    req.on('close', gone);
+    req.on('error', gone);
   });
 }
 
