@@ -3,7 +3,7 @@ import type { Attachment, Provenance } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { parseWaPath, waScopeMatches } from '../core/waScope';
 import { translate } from '../frame/i18n';
-import { isImage, isPdf, isVideo } from './attachmentKinds';
+import { aspectRatio, isImage, isPdf, isVideo } from './attachmentKinds';
 import { downloadAttachment, useBlobUrl } from './blobCache';
 import { setFileDragData } from './fileDrag';
 import { FileChip } from './FileChip';
@@ -31,17 +31,13 @@ function attachmentDragProps(a: Attachment) {
   };
 }
 
-function clamp(value: number, low: number, high: number): number {
-  return Math.min(high, Math.max(low, value));
-}
-
 function AttachmentTile({ a, more, onOpen }: { a: Attachment; more: number; onOpen: () => void }) {
   const ref = useRef<HTMLButtonElement>(null);
   const near = useNearViewport(ref);
   const gif = a.contentType?.toLowerCase().startsWith('image/gif');
   const path = gif ? a.url : (a.thumbUrl ?? a.url);
   const { url, failed } = useBlobUrl(near && path ? path : null);
-  const ratio = clamp(a.width && a.height ? a.width / a.height : 4 / 3, 0.6, 2);
+  const ratio = aspectRatio(a, 4 / 3, 0.6, 2);
   return (
     <button ref={ref} type="button" className="att-tile" style={{ aspectRatio: String(ratio) }} title={a.name} onClick={onOpen} {...attachmentDragProps(a)}>
       {url ? <img src={url} alt={a.name} draggable={false} /> : failed ? <span className="att-failed">⚠</span> : null}

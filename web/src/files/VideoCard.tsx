@@ -3,6 +3,7 @@ import type { Attachment } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
+import { aspectRatio } from './attachmentKinds';
 import { failureText, saveLink, useBlobUrl } from './blobCache';
 import { formatBytes, formatDuration } from './formatBytes';
 import { useNearViewport } from './nearViewport';
@@ -14,10 +15,6 @@ let playing: HTMLVideoElement | null = null;
 function claimVideoPlayback(video: HTMLVideoElement): void {
   if (playing && playing !== video && !playing.paused) playing.pause();
   playing = video;
-}
-
-function clamp(value: number, low: number, high: number): number {
-  return Math.min(high, Math.max(low, value));
 }
 
 async function downloadVideo(a: Attachment): Promise<void> {
@@ -40,7 +37,7 @@ export function VideoCard({ a }: { a: Attachment }) {
   const [active, setActive] = useState(false);
   const [failed, setFailed] = useState(false);
   const refreshed = useRef(false);
-  const ratio = clamp(a.width && a.height ? a.width / a.height : 16 / 9, 9 / 16, 16 / 9);
+  const ratio = aspectRatio(a, 16 / 9, 9 / 16, 16 / 9);
   const duration = formatDuration(a.durationMs);
 
   const start = () => {

@@ -48,3 +48,9 @@ export function fileIcon(a: FileShape): string {
   if (isTextPreviewable(a)) return '🧾';
   return '📎';
 }
+
+/** The shown aspect ratio of a picture or video: its own when known, else the fallback, kept within bounds. */
+export function aspectRatio(a: { width?: number | null; height?: number | null }, fallback: number, low: number, high: number): number {
+  const ratio = a.width && a.height ? a.width / a.height : fallback;
+  return Math.min(high, Math.max(low, ratio));
+}
