@@ -28,6 +28,23 @@ async function load() {
     import('../src/frame/preferences/personalPreferences'),
   ]);
   if (params.get('media') === 'scripted') (await import('../src/calls/mediaSession')).replaceMediaSessions(mediaScript.open);
+  /** Mounts a message's attachment grid on the page; answers a function that unmounts it. */
+  const showAttachments = async (list: import('../src/core/entities').Attachment[]) => {
+    const [{ createElement }, { createRoot }, { AttachmentsView }] = await Promise.all([
+      import('react'),
+      import('react-dom/client'),
+      import('../src/files/AttachmentsView'),
+    ]);
+    const host = document.createElement('div');
+    host.className = 'harness-attachments';
+    document.body.append(host);
+    const root = createRoot(host);
+    root.render(createElement(AttachmentsView, { list }));
+    return () => {
+      root.unmount();
+      host.remove();
+    };
+  };
   /** The call engine, loaded only when a test asks for it, as the screens load it. */
   const callEngine = () => import('../src/calls/callEngine');
   /** Puts the call screens on the page as the root and a conversation place them, with the frame's hosts. */
@@ -51,6 +68,7 @@ async function load() {
     callScreens,
     mountCallScreens,
     mediaScript,
+    showAttachments,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;
