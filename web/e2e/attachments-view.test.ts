@@ -104,7 +104,59 @@ describe('blob cache', () => {
   });
 });
 
+/** A few seconds of real WebM video, recorded from a canvas in the page. */
+function recordVideo(page: import('playwright-core').Page, ms: number): Promise<string> {
+  return page.evaluate(async (length) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 160;
+    canvas.height = 90;
+    const context = canvas.getContext('2d')!;
+    const recorder = new MediaRecorder(canvas.captureStream(15), { mimeType: 'video/webm' });
+    const chunks: Blob[] = [];
+    recorder.ondataavailable = (event) => chunks.push(event.data);
+    const stopped = new Promise((done) => (recorder.onstop = done));
+    recorder.start();
+    const start = performance.now();
+    while (performance.now() - start < length) {
+      context.fillStyle = `hsl(${(performance.now() - start) / 10}, 60%, 50%)`;
+      context.fillRect(0, 0, 160, 90);
+      await new Promise((r) => setTimeout(r, 60));
+    }
+    recorder.stop();
+    await stopped;
+    const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer());
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text);
+  }, ms);
+}
+
 describe('video card', () => {
+  it('shares one play address between two cards of a video, and plays one video at a time', async () => {
+    const recorder = await openAt(browserOf(), '/');
+    const base64 = await recordVideo(recorder, 3000);
+    await recorder.context().close();
+    const video = await store({ name: 'clip.webm', contentType: 'video/webm', base64, width: 160, height: 90 });
+    await seed(conv, {
+      messages: [
+        { authorId: ids.bruno, body: 'uno', attachmentIds: [video.id] },
+        { authorId: ids.bruno, body: 'dos', attachmentIds: [video.id] },
+      ],
+    });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const first = page.locator(`#msg-${conv}-1 .video-card`);
+    const second = page.locator(`#msg-${conv}-2 .video-card`);
+    const playing = (card: typeof first) => card.locator('video').evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 0);
+    await first.locator('.video-start').click();
+    await waitFor(() => playing(first));
+    await second.locator('.video-start').click();
+    await waitFor(() => playing(second));
+    expect(await first.locator('video').evaluate((v: HTMLVideoElement) => v.paused)).toBe(true);
+    const plays = (await service().requests(`/api/v1/attachments/${video.id}/play`)).map((r) => r.url);
+    expect(plays).toEqual([`/api/v1/attachments/${video.id}/play`]);
+    await page.context().close();
+  });
+
   it('asks one play address, re-asks once when it fails, then shows the card unavailable; ⤓ asks a download', async () => {
     // Bytes that are no video: every load fails, as an expired address would.
     const video = await store({ name: 'clip.mp4', contentType: 'video/mp4', size: 64, durationMs: 65_000, width: 640, height: 360 });
