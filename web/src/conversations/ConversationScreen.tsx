@@ -646,8 +646,9 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
           />
         </div>
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
+        {/* A composer per conversation: files queued for one never go with a message to another. */}
         {canPost ? (
-          <Composer id={id} title={title} onSent={() => (followRef.current = true)} />
+          <Composer key={id} id={id} title={title} onSent={() => (followRef.current = true)} />
         ) : (
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>
         )}
