@@ -132,28 +132,35 @@ function recordVideo(page: import('playwright-core').Page, ms: number): Promise<
 }
 
 describe('video card', () => {
-  it('shares one play address between two cards of a video, and plays one video at a time', async () => {
+  it('shares a play address among cards, plays one video at a time, re-asks once for a failed address and pauses out of view', async () => {
     const recorder = await openAt(browserOf(), '/');
     const base64 = await recordVideo(recorder, 3000);
     await recorder.context().close();
     const video = await store({ name: 'clip.webm', contentType: 'video/webm', base64, width: 160, height: 90 });
+    const filler = Array.from({ length: 40 }, (_v, i) => ({ authorId: ids.bruno, body: `relleno ${i}` }));
     await seed(conv, {
-      messages: [
-        { authorId: ids.bruno, body: 'uno', attachmentIds: [video.id] },
-        { authorId: ids.bruno, body: 'dos', attachmentIds: [video.id] },
-      ],
+      messages: [1, 2, 3].map((n) => ({ authorId: ids.bruno, body: `video ${n}`, attachmentIds: [video.id] })).concat(filler),
     });
     const page = await openAt(browserOf(), `/c/${conv}`);
-    const first = page.locator(`#msg-${conv}-1 .video-card`);
-    const second = page.locator(`#msg-${conv}-2 .video-card`);
-    const playing = (card: typeof first) => card.locator('video').evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 0);
-    await first.locator('.video-start').click();
-    await waitFor(() => playing(first));
-    await second.locator('.video-start').click();
-    await waitFor(() => playing(second));
-    expect(await first.locator('video').evaluate((v: HTMLVideoElement) => v.paused)).toBe(true);
-    const plays = (await service().requests(`/api/v1/attachments/${video.id}/play`)).map((r) => r.url);
-    expect(plays).toEqual([`/api/v1/attachments/${video.id}/play`]);
+    const card = (n: number) => page.locator(`#msg-${conv}-${n} .video-card`);
+    const playing = (n: number) => card(n).locator('video').evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 0);
+    const plays = async () => (await service().requests(`/api/v1/attachments/${video.id}/play`)).length;
+    await card(1).locator('.video-start').click();
+    await waitFor(() => playing(1));
+    await card(2).locator('.video-start').click();
+    await waitFor(() => playing(2));
+    expect(await card(1).locator('video').evaluate((v: HTMLVideoElement) => v.paused)).toBe(true);
+    expect(await plays()).toBe(1);
+
+    // The cached address now fails: the third card re-asks once and plays on.
+    await control(`/__test/attachments/${video.id}/play`, { failCurrent: true });
+    await card(3).locator('.video-start').click();
+    await waitFor(() => playing(3));
+    expect(await plays()).toBe(2);
+    expect(await card(3).locator('.video-failed').count()).toBe(0);
+
+    await page.locator('.conv-list').evaluate((list) => (list.scrollTop = list.scrollHeight));
+    await waitFor(async () => (await card(3).count()) === 0 || (await card(3).locator('video').evaluate((v: HTMLVideoElement) => v.paused)));
     await page.context().close();
   });
 
