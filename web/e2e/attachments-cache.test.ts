@@ -1,37 +1,22 @@
 // The blob cache across mounts: a released image stays cached until 64 others push it out, its old
 // blob address then stops fetching, and another user fetches it anew.
-import { beforeEach, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { harnessPage, PNG, storeAttachment, type StoredAttachment } from './attachments-support';
 import { double } from './support/double';
-import { idleLoadsDone, login, people, harnessSuite } from './support/session';
+import { login, people } from './support/session';
 import { workerServiceUrl } from './support/workerService';
 
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
-const suite = harnessSuite(serviceUrl);
+const pageOf = harnessPage(serviceUrl);
 const CONV = '0d000000-0000-4000-8000-000000000002';
-const PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGP4z8DAwMDAxMDAAAAN/gEDVJ0RUwAAAABJRU5ErkJggg==';
-let page: Page;
 
-interface Stored {
-  id: string;
-  name: string;
-  url: string;
-  contentType: string;
-}
-
-async function storeImage(name: string): Promise<Stored> {
-  const response = await fetch(`${serviceUrl}/__test/attachments`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ ownerId: people.bruno.id, conversationId: CONV, name, contentType: 'image/png', base64: PNG }),
-  });
-  return (await response.json()) as Stored;
-}
+const storeImage = (name: string) =>
+  storeAttachment(serviceUrl, { ownerId: people.bruno.id, conversationId: CONV, name, contentType: 'image/png', base64: PNG });
 
 /** Mounts the image's grid until its picture shows; answers its blob address, then unmounts it. */
-function showOnce(image: Stored): Promise<string> {
-  return page.evaluate(async (a) => {
+function showOnce(image: StoredAttachment): Promise<string> {
+  return pageOf().evaluate(async (a) => {
     const unmount = await window.harness!.showAttachments([a]);
     let src: string | null = null;
     while (!(src = document.querySelector('.harness-attachments .att-tile img')?.getAttribute('src') ?? null)) {
@@ -43,14 +28,7 @@ function showOnce(image: Stored): Promise<string> {
 }
 
 const gets = async (path: string) => (await service.requests(path)).filter((r) => r.method === 'GET' && r.url === path).length;
-const fetches = (url: string) => page.evaluate((u) => fetch(u).then(() => true, () => false), url);
-
-beforeEach(async () => {
-  ({ page } = await suite.open());
-  await login(page, people.ana.email);
-  await idleLoadsDone(service.requests);
-  await service.clearRequests();
-});
+const fetches = (url: string) => pageOf().evaluate((u) => fetch(u).then(() => true, () => false), url);
 
 describe('blob cache', () => {
   it('keeps a released image until 64 others were shown, then fetches it anew', async () => {
@@ -68,8 +46,8 @@ describe('blob cache', () => {
   it('fetches the same path anew for another user', async () => {
     const image = await storeImage('compartida.png');
     const url = await showOnce(image);
-    await page.evaluate(() => window.clientStore!.logout());
-    await login(page, people.bruno.email);
+    await pageOf().evaluate(() => window.clientStore!.logout());
+    await login(pageOf(), people.bruno.email);
     expect(await showOnce(image)).not.toBe(url);
     expect(await gets(image.url)).toBe(2);
     expect(await fetches(url)).toBe(false);

@@ -1,5 +1,43 @@
-// Shared steps of the attachment browser tests: files dropped on the composer, made in the page.
+// Shared steps of the attachment browser tests: files dropped on the composer, made in the page;
+// attachments stored in the double; a signed-in store harness page.
 import type { Page } from 'playwright-core';
+import { beforeEach } from 'vitest';
+import { double } from './support/double';
+import { signInClean } from './support/features';
+import { harnessSuite } from './support/session';
+
+/** A 4×4 PNG. */
+export const PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGP4z8DAwMDAxMDAAAAN/gEDVJ0RUwAAAABJRU5ErkJggg==';
+
+export interface StoredAttachment {
+  id: string;
+  name: string;
+  url: string;
+  contentType: string;
+}
+
+/** An attachment stored in the double as if uploaded (fields of its POST /__test/attachments). */
+export async function storeAttachment(serviceUrl: string, fields: Record<string, unknown>): Promise<StoredAttachment> {
+  const response = await fetch(`${serviceUrl}/__test/attachments`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify(fields),
+  });
+  if (!response.ok) throw new Error(`POST /__test/attachments: ${response.status}`);
+  return (await response.json()) as StoredAttachment;
+}
+
+/** The store harness page of each test, signed in as Ana with an empty request log. */
+export function harnessPage(serviceUrl: string): () => Page {
+  const suite = harnessSuite(serviceUrl);
+  let page: Page;
+  beforeEach(async () => {
+    ({ page } = await suite.open());
+    await signInClean(page, serviceUrl);
+    await double(serviceUrl).clearRequests();
+  });
+  return () => page;
+}
 
 export interface DroppedFile {
   name: string;

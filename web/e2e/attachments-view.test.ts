@@ -1,12 +1,12 @@
 // The attachment grid of messages: image tiles and the viewer, file rows by kind and size, credits,
 // the shared blob cache, and the video card's play addresses.
 import { describe, expect, it } from 'vitest';
+import { PNG } from './attachments-support';
 import { control } from './frame-support';
 import { conversationBrowser, ids, openAt, seed, service, waitFor } from './conversation-support';
 
 const browserOf = conversationBrowser();
 const conv = ids.convOps;
-const PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGP4z8DAwMDAxMDAAAAN/gEDVJ0RUwAAAABJRU5ErkJggg==';
 
 interface Stored {
   id: string;

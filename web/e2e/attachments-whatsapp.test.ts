@@ -1,27 +1,17 @@
 // WhatsApp media in the attachment grid: shown from blob addresses while the chat is visible, hidden
 // and revoked at its privacy event, never dragged; and a conversation file saved under its name.
-import { beforeEach, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
-import { double } from './support/double';
-import { idleLoadsDone, login, people, wa, harnessSuite } from './support/session';
+import { describe, expect, it } from 'vitest';
+import { harnessPage } from './attachments-support';
+import { wa } from './support/session';
 import { workerServiceUrl } from './support/workerService';
 
-const serviceUrl = workerServiceUrl();
-const service = double(serviceUrl);
-const suite = harnessSuite(serviceUrl);
-let page: Page;
-
-beforeEach(async () => {
-  ({ page } = await suite.open());
-  await login(page, people.ana.email);
-  await idleLoadsDone(service.requests);
-  await service.clearRequests();
-});
+const pageOf = harnessPage(workerServiceUrl());
 
 const mediaPath = `/api/v1/whatsapp/media/${wa.personal}/${encodeURIComponent(wa.chatBruno)}/m1`;
 
 describe('WhatsApp media', () => {
   it('hides the grid at a privacy event of its chat, and its blob address stops fetching', async () => {
+    const page = pageOf();
     await page.evaluate(async (url) => {
       await window.harness!.showAttachments([{ id: 'wa-m1', name: 'foto.png', contentType: 'image/png', url, kind: 'image' }]);
     }, mediaPath);
@@ -40,6 +30,7 @@ describe('WhatsApp media', () => {
   });
 
   it('saves a conversation file under its name with the uploaded bytes', async () => {
+    const page = pageOf();
     const record = await page.evaluate(async () => {
       const store = window.clientStore!;
       const conversationId = store.getState().data!.conversations.find((c) => c.kind !== 'direct')!.id;
