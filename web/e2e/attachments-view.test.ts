@@ -137,10 +137,9 @@ describe('video card', () => {
     const base64 = await recordVideo(recorder, 3000);
     await recorder.context().close();
     const video = await store({ name: 'clip.webm', contentType: 'video/webm', base64, width: 160, height: 90 });
+    const videos = [1, 2, 3].map((n) => ({ authorId: ids.bruno, body: `video ${n}`, attachmentIds: [video.id] }));
     const filler = Array.from({ length: 40 }, (_v, i) => ({ authorId: ids.bruno, body: `relleno ${i}` }));
-    await seed(conv, {
-      messages: [1, 2, 3].map((n) => ({ authorId: ids.bruno, body: `video ${n}`, attachmentIds: [video.id] })).concat(filler),
-    });
+    await seed(conv, { messages: [...videos, ...filler] });
     const page = await openAt(browserOf(), `/c/${conv}`);
     const card = (n: number) => page.locator(`#msg-${conv}-${n} .video-card`);
     const playing = (n: number) => card(n).locator('video').evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 0);
