@@ -23,7 +23,7 @@ afterEach(() => {
 describe('storage figures', () => {
   it.each([
     [use(0, 0, 0, 0), 'es', 'Almacenamiento usado: 0 B'],
-    [use(30 * MB, 0, 2048, 0), 'es', 'Almacenamiento usado: 30,0 MB · videos 30,0 MB · archivos 2,0 KB'],
+    [use(30 * MB, 0, 2048, 0), 'es', 'Almacenamiento usado: 30 MB · videos 30 MB · archivos 2 KB'],
     [use(0, 1.5 * MB, 0, 512), 'en', 'Storage used: 1.5 MB · photos 1.5 MB · voice notes 512 B'],
   ] as const)('writes the used line %#', (figures, language, line) => {
     setLanguage(language);
@@ -40,8 +40,8 @@ describe('storage figures', () => {
   });
 
   it.each([
-    [1, 'Andes: 1,0 KB (1 persona)'],
-    [3, 'Andes: 1,0 KB entre 3 personas'],
+    [1, 'Andes: 1 KB (1 persona)'],
+    [3, 'Andes: 1 KB entre 3 personas'],
   ])('names %i people of an organization', (people, line) => {
     expect(orgStorageLine('Andes', { totalBytes: 1024, people }, 'es')).toBe(line);
   });
@@ -57,8 +57,8 @@ describe('storage figures', () => {
     expect(shown.$('[data-testid="storage-usage"]')!.textContent).toContain('Cargando…');
     await act(async () => answer(use(MB, MB, 0, 0)));
     const text = shown.$('[data-testid="storage-usage"]')!.textContent;
-    expect(text).toContain('Almacenamiento usado: 2,0 MB');
-    expect(text).toContain('Andes: 2,0 MB entre 4 personas');
+    expect(text).toContain('Almacenamiento usado: 2 MB');
+    expect(text).toContain('Andes: 2 MB entre 4 personas');
     expect(text).not.toContain('Caribe');
     expect([...shown.host.querySelectorAll<HTMLElement>('.storage-bar span')].map((s) => s.style.width)).toEqual(['50%', '50%']);
   });
