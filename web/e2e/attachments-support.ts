@@ -43,8 +43,8 @@ export interface DroppedFile {
   name: string;
   type: string;
   size: number;
-  /** A canvas picture of this size instead of zero bytes. */
-  image?: { width: number; height: number };
+  /** A canvas picture of this size instead of zero bytes; with `noise`, random pixels that compress badly. */
+  image?: { width: number; height: number; noise?: boolean };
 }
 
 /** Drops files on the composer as the system's file drag would. */
@@ -58,6 +58,11 @@ export function dropFiles(page: Page, files: DroppedFile[]): Promise<void> {
         const context = canvas.getContext('2d')!;
         context.fillStyle = '#3a7';
         context.fillRect(0, 0, spec.image.width, spec.image.height);
+        if (spec.image.noise) {
+          const pixels = context.getImageData(0, 0, spec.image.width, spec.image.height);
+          for (let i = 0; i < pixels.data.length; i += 1) pixels.data[i] = i % 4 === 3 ? 255 : Math.floor(Math.random() * 256);
+          context.putImageData(pixels, 0, 0);
+        }
         blob = await canvas.convertToBlob({ type: spec.type });
       }
       transfer.items.add(new File([blob], spec.name, { type: spec.type }));

@@ -65,6 +65,11 @@ describe('upload tray', () => {
     await dropFiles(page, [{ name: 'chica.png', type: 'image/png', size: 0, image: { width: 400, height: 300 } }]);
     await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 2);
     expect(await uploads('thumb')).toHaveLength(1);
+    await dropFiles(page, [{ name: 'pesada.png', type: 'image/png', size: 0, image: { width: 400, height: 300, noise: true } }]);
+    await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 3);
+    const heavy = (await uploads('attachments')).at(-1)!;
+    expect((heavy.body as { bytes: number }).bytes).toBeGreaterThan(200_000);
+    expect(await uploads('thumb')).toHaveLength(2);
     await sendComposer(page);
     await page.locator('.msg:not(.msg-pending) .att-tile >> nth=1').waitFor();
     await page.context().close();
