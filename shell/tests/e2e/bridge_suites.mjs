@@ -407,6 +407,22 @@ const callMini = {
       },
     },
     {
+      name: "a conversation's call button says calls do not work here, and asks the service nothing",
+      async run({ client: { shell }, double, assert }) {
+        await double.fetchText(`${double.origin}/__test/requests`, { method: 'DELETE' });
+        await shell.value((path) => {
+          history.pushState(null, '', path);
+          dispatchEvent(new PopStateEvent('popstate'));
+        }, `/c/${OPS}`);
+        await shell.waitForPage(() => !!document.querySelector('.conv-head .call-buttons button'));
+        await shell.click('.conv-head .call-buttons button');
+        await shell.waitForPage(() => document.body.textContent.includes('Las llamadas no funcionan en esta versión de escritorio.'));
+        const log = JSON.parse((await double.fetchText(`${double.origin}/__test/requests`)).text).requests;
+        const callRequests = log.filter((e) => e.method === 'POST' && /\/(calls?|rooms|call-links|call-guests)(\/|$|\?)/.test(e.url));
+        assert.deepEqual(callRequests.map((e) => `${e.method} ${e.url}`), []);
+      },
+    },
+    {
       name: 'closing the window without a call only hides it',
       async run({ assert }) {
         execFileSync('wmctrl', ['-c', 'tolmur']);
