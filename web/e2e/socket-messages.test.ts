@@ -83,11 +83,15 @@ describe('the acknowledgement', () => {
   it('withheld: after 8 s the same message goes by REST once, and is stored once', async () => {
     const storedBefore = (await messages.stored(conv)).length;
     await socket.ack('withhold');
+    // The page's clock also runs at the real pace, so each step is measured from the moment of sending:
+    // a slow machine then cannot carry the page past the 8 s before the test looks.
+    const pageNow = () => ana.evaluate(() => Date.now());
+    const sentAt = await pageNow();
     await send(ana, 'Mensaje sin respuesta');
     await expect.poll(async () => (await messages.stored(conv)).length).toBe(storedBefore + 1);
-    await ana.clock.fastForward(7900);
+    await ana.clock.fastForward(Math.max(1, sentAt + 7700 - (await pageNow())));
     expect(await posts()).toEqual([]);
-    await ana.clock.fastForward(200);
+    await ana.clock.fastForward(Math.max(1, sentAt + 8100 - (await pageNow())));
     await expect.poll(async () => (await posts()).length).toBe(1);
     await outboxDrained(ana);
 
