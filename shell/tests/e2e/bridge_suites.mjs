@@ -331,11 +331,17 @@ async function engineModule() {
   return `/assets/${name}`;
 }
 
-// The engine's stand-in: the page's own engine module, given a live call as a join would give it.
+// The engine's stand-in: the page's own engine module, given a whole live call as a join would give it
+// (the call window draws every part of it).
 const publishCall = async (shell, phase) =>
   shell.value(async (module, p) => {
     const engine = await import(module);
-    engine.publishCall(p ? { call: { id: 'call-e2e', conversationId: '0d000000-0000-4000-8000-000000000002', kind: 'audio' }, phase: p } : null);
+    engine.publishCall(p ? {
+      call: { id: 'call-e2e', conversationId: '0d000000-0000-4000-8000-000000000002', kind: 'audio', activeUserIds: [] },
+      phase: p,
+      muted: false, camera: false, tiles: [], screens: [], sharing: false, captions: [], speaking: [], mutedUsers: [],
+      audioInput: '', audioOutput: '', error: null, guest: false,
+    } : null);
   }, await engineModule(), phase);
 
 const callMini = {
@@ -416,7 +422,8 @@ const callMini = {
         }, `/c/${OPS}`);
         await shell.waitForPage(() => !!document.querySelector('.conv-head .call-buttons button'));
         await shell.click('.conv-head .call-buttons button');
-        await shell.waitForPage(() => document.body.textContent.includes('Las llamadas no funcionan en esta versión de escritorio.'));
+        // The page speaks the system's language: English under the test session.
+        await shell.waitForPage(() => /Calls don't work in this desktop version|Las llamadas no funcionan en esta versión de escritorio/.test(document.body.textContent));
         const log = JSON.parse((await double.fetchText(`${double.origin}/__test/requests`)).text).requests;
         const callRequests = log.filter((e) => e.method === 'POST' && /\/(calls?|rooms|call-links|call-guests)(\/|$|\?)/.test(e.url));
         assert.deepEqual(callRequests.map((e) => `${e.method} ${e.url}`), []);
