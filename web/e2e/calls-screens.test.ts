@@ -260,6 +260,8 @@ describe('another device', () => {
     await expect.poll(() => bar.locator('span').textContent()).toBe('📞 En llamada en tu PC · Operaciones');
     await bar.getByRole('button', { name: 'Pasar aquí' }).click();
     await expect.poll(callLines).toContain(`POST /calls/${CALL}/join`);
+    // The media session comes a few steps after the join's answer.
+    await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last)).toBe(true);
     await scripted(page, 'script.last.observer.started()');
     await expect.poll(() => bar.count()).toBe(0);
     await context.close();
