@@ -6,11 +6,10 @@
 // `startCall` of a video call to the first frame of the local camera tile in a video element, in
 // Debian's chromium with fake devices; the first call of the page (engine chunk still to load) and the
 // median of the following ones (everything cached), against the 300 ms target.
-import { createRequire } from 'node:module';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { root, startService } from './service-double.mjs';
+import { launchChromium, root, startService } from './service-double.mjs';
 
 const TARGET_MS = 300;
 const RUNS = 7;
@@ -48,12 +47,7 @@ function sdkChunk(dist) {
 }
 
 async function firstLocalFrame(service) {
-  const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'],
-  });
+  const browser = await launchChromium(['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
   try {
     const page = await browser.newPage();
     await page.goto(`${service.url}/__harness/?media=scripted`);

@@ -5,9 +5,8 @@
 // 16 ms) and to the next animation frame,
 // and the time of one redraw of the floating window's drawn video with 6 people (target 4 ms); medians
 // and maxima of many runs.
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { root, startService } from './service-double.mjs';
+import { launchChromium, root, startService } from './service-double.mjs';
 
 const SPEAK_TARGET_MS = 16;
 const DRAW_TARGET_MS = 4;
@@ -21,12 +20,7 @@ const summary = (times) => {
 };
 
 async function measure(service) {
-  const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'],
-  });
+  const browser = await launchChromium(['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
   try {
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
     await page.goto(`${service.url}/__harness/?media=scripted`);

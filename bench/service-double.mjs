@@ -25,13 +25,18 @@ export function startService(dist) {
  * Launches Debian's chromium and signs in as the demo user on a page whose bootstrap answers are
  * passed through `widen`, so a benchmark can measure the client against a large account.
  */
-export async function signedInPage(service, widen, contextOptions = {}) {
+/** Debian's chromium, headless, as the benchmarks drive it; `args` adds switches (fake media, say). */
+export function launchChromium(args = []) {
   const { chromium } = createRequire(join(root, 'web/package.json'))('playwright-core');
-  const browser = await chromium.launch({
+  return chromium.launch({
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'],
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', ...args],
   });
+}
+
+export async function signedInPage(service, widen, contextOptions = {}) {
+  const browser = await launchChromium();
   const context = await browser.newContext({ locale: 'es-CO', ...contextOptions });
   await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
   await context.route(/\/api\/v1\/bootstrap(\?|$)/, async (route) => {
