@@ -28,13 +28,8 @@ export interface MailReply {
   notifyChat?: boolean;
 }
 
-export interface MailPinChange {
-  provider: string;
-  threadKey: string;
-  messageId: string;
-  subject: string;
-  from: { name: string; email: string } | null;
-  date: string | null;
+/** A pin as the request sends it: the mail's fields, and which of the two pins to set. */
+export interface MailPinChange extends Omit<MailPin, 'mainPinnedAt' | 'mailPinnedAt'> {
   main?: boolean;
   mail?: boolean;
 }
