@@ -9,6 +9,9 @@ const dir = process.argv[2];
 let passed = 0;
 let failed = 0;
 const lines = [];
+// The names of what failed, so a run whose log is cut still says which test to look at.
+const failures = [];
+const firstLine = (text) => String(text ?? '').split('\n').find((l) => l.trim()) ?? '';
 
 for (const name of readdirSync(dir).sort()) {
   const text = readFileSync(join(dir, name), 'utf8');
@@ -27,12 +30,26 @@ for (const name of readdirSync(dir).sort()) {
     // A run that failed with no failed test (a worker that died, an error outside any test) lost the
     // files it was running: count it as one failure.
     if (r.success === false && f === 0) f = 1;
+    for (const file of r.testResults ?? []) {
+      const where = file.name ? file.name.replace(/^.*\/(e2e|src)\//, '$1/') : name;
+      if (file.status === 'failed' && !(file.assertionResults ?? []).length) failures.push(`${where}: ${firstLine(file.message)}`);
+      for (const t of file.assertionResults ?? []) {
+        if (t.status === 'failed') failures.push(`${where} > ${t.fullName ?? t.title}: ${firstLine((t.failureMessages ?? [])[0])}`);
+      }
+    }
   } else if (name.endsWith('.xml')) {
     for (const m of text.matchAll(/<testsuite\b([^>]*)>/g)) {
       const attr = (k) => Number((m[1].match(new RegExp(`\\b${k}="(\\d+)"`)) ?? [])[1] ?? 0);
       const bad = attr('failures') + attr('errors');
       p += attr('tests') - bad - attr('skipped') - attr('disabled');
       f += bad;
+    }
+    for (const m of text.matchAll(/<testcase\b([^>]*?)(?:\/>|>([\s\S]*?)<\/testcase>)/g)) {
+      const body = m[2] ?? '';
+      if (!/<(failure|error)\b/.test(body)) continue;
+      const nameOf = (m[1].match(/\bname="([^"]*)"/) ?? [])[1] ?? '?';
+      const message = (body.match(/<(?:failure|error)\b[^>]*\bmessage="([^"]*)"/) ?? [])[1] ?? '';
+      failures.push(`${name} > ${nameOf}: ${firstLine(message)}`);
     }
   } else {
     continue;
@@ -56,6 +73,10 @@ if (existsSync(timesFile)) {
   for (const [name, seconds] of [...stages, ['total', total]]) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
 }
 
+if (failures.length) {
+  lines.push('failed:');
+  for (const f of failures) lines.push(`  ${f.slice(0, 400)}`);
+}
 console.log(lines.join('\n'));
 console.log(`${passed} passed, ${failed} failed`);
 process.exitCode = failed > 0 || passed === 0 ? 1 : 0;
