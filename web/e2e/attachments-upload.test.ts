@@ -47,7 +47,8 @@ describe('upload tray', () => {
       text(''),
     ]);
     await page.locator('.toast', { hasText: '«x.pdf» pesa más de 150 MB' }).waitFor();
-    await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 4);
+    // Two 25 MB bodies: under a loaded machine they take a while to reach the double.
+    await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 4, 40_000);
     const small = await uploads('attachments');
     const large = await uploads('files');
     expect(large.map((r) => r.headers['x-file-name'])).toEqual(['grande.bin']);

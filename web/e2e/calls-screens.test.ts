@@ -26,8 +26,30 @@ beforeEach(async () => {
   await service.reset();
 });
 
-async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number }; shell?: boolean } = {}) {
+// An audio context that counts the tones started, so a test can tell the ringtone plays and stops.
+function countTones() {
+  const counted = { tones: 0 };
+  class CountingAudioContext {
+    state = 'running';
+    currentTime = 0;
+    destination = {};
+    resume = () => Promise.resolve();
+    createGain = () => ({ gain: { setValueAtTime() {}, exponentialRampToValueAtTime() {} }, connect() {}, disconnect() {} });
+    createOscillator = () => ({
+      frequency: { setValueAtTime() {} },
+      connect() {},
+      disconnect() {},
+      start: () => (counted.tones += 1),
+      stop() {},
+    });
+  }
+  Object.defineProperty(window, 'AudioContext', { value: CountingAudioContext, configurable: true, writable: true });
+  Object.assign(window, { counted });
+}
+
+async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number }; shell?: boolean; tones?: boolean } = {}) {
   const context = await browser.newContext({ viewport: { width: options.width ?? 1400, height: 800 }, locale: 'es-CO' });
+  if (options.tones) await context.addInitScript(countTones);
   const query: Record<string, string> = options.shell ? { media: 'scripted', shell: '1' } : { media: 'scripted' };
   const { page } = await openHarness(browser, serviceUrl, { query, context });
   await signInClean(page, serviceUrl);
@@ -73,6 +95,34 @@ describe('the incoming call', () => {
     await alert(page).getByRole('button', { name: 'Ahora no' }).click();
     await expect.poll(callLines).toContain(`POST /calls/${CALL}/decline`);
     expect(await alert(page).count()).toBe(0);
+    await context.close();
+  });
+
+  it('plays the ringtone and blinks the caller in the title while it rings, and stops both once answered elsewhere', async () => {
+    const { context, page } = await screens({ clock: true, tones: true });
+    const tones = () => page.evaluate(() => (window as unknown as { counted: { tones: number } }).counted.tones);
+    // A page nobody has touched yet plays nothing; the ringing comes after a first click.
+    await page.mouse.click(5, 5);
+    await ringing('audio');
+    await expect.poll(() => alert(page).count()).toBe(1);
+    expect(await page.title()).toBe('📞 Bruno te está llamando');
+    const first = await tones();
+    expect(first).toBeGreaterThan(0);
+    // The title's resting text is the unread count and the name.
+    const resting = /^(\(\d+\) )?tolmur$/;
+    await page.clock.runFor(1_000);
+    expect(await page.title()).toMatch(resting);
+    await page.clock.runFor(1_000);
+    expect(await page.title()).toBe('📞 Bruno te está llamando');
+    await page.clock.runFor(2_500);
+    expect(await tones()).toBeGreaterThan(first);
+
+    await pushToAna({ type: 'call.answered', callId: CALL, deviceKey: 'otherdev', label: 'PC' });
+    await expect.poll(() => alert(page).count()).toBe(0);
+    const last = await tones();
+    await page.clock.runFor(5_000);
+    expect(await tones()).toBe(last);
+    expect(await page.title()).toMatch(resting);
     await context.close();
   });
 
@@ -237,13 +287,57 @@ describe('the panel and its dialogs', () => {
       await page.waitForSelector('.ctx-menu');
       return page.locator('.ctx-menu .ctx-item').allTextContents();
     };
+    // Chromium's fake devices: a default and two more of each kind.
     const items = await open();
     expect(items[0]).toBe('Salida de audio');
-    expect(items.filter((t) => t.startsWith('✓ ')).length).toBeGreaterThanOrEqual(1);
-    expect(items).toContain('Micrófono');
+    const split = items.indexOf('Micrófono');
+    const speakers = items.slice(1, split).filter(Boolean);
+    const mics = items.slice(split + 1);
+    expect([speakers.length, mics.length]).toEqual([3, 3]);
+    expect([speakers.filter((t) => t.startsWith('✓ ')).length, mics.filter((t) => t.startsWith('✓ ')).length]).toEqual([1, 1]);
+    const other = mics.find((t) => !t.startsWith('✓ '))!;
+    await page.locator('.ctx-menu .ctx-item', { hasText: other }).click();
+    await expect.poll(async () => (await open()).filter((t) => t.startsWith('✓ ')).includes(`✓ ${other}`)).toBe(true);
     await page.keyboard.press('Escape');
     await page.evaluate(() => delete (HTMLMediaElement.prototype as { setSinkId?: unknown }).setSinkId);
     expect((await open()).slice(0, 2)).toEqual(['Salida de audio', 'Este navegador no deja elegir la salida de audio']);
+    await context.close();
+  });
+});
+
+describe('a remote person in the panel', () => {
+  it('shows their camera in a video element of their cell, badges their microphone and camera, and rings who speaks', async () => {
+    const { context, page } = await screens();
+    const bruno = people.bruno.id;
+    await page.evaluate(async (id) => (await window.harness!.callEngine()).joinCall(id, true), CALL);
+    await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last)).toBe(true);
+    await scripted(page, 'script.last.observer.started()');
+    const cell = page.locator(`.call-dock .call-grid [data-participant="${bruno}"]`);
+    await cell.waitFor();
+    // Before his camera arrives: his avatar, the camera-off badge.
+    expect(await cell.locator('video').count()).toBe(0);
+    expect(await cell.locator('.call-badge').allTextContents()).toEqual(['📷̸']);
+
+    await scripted(
+      page,
+      `const s = script.last;
+       s.observer.presence('att-bruno', true, '${bruno}#2');
+       s.tile({ tileId: 7, localTile: false, isContent: false, boundAttendeeId: 'att-bruno', boundExternalUserId: '${bruno}#2', active: true });`,
+    );
+    await expect.poll(() => cell.locator('video').count()).toBe(1);
+    // The engine got the very element the cell shows, to play his stream in.
+    expect(await page.evaluate(() => window.harness!.mediaScript.last!.elements.get(7)?.closest('[data-participant]')?.getAttribute('data-participant'))).toBe(bruno);
+    expect(await cell.locator('.call-badge').count()).toBe(0);
+
+    await scripted(page, `script.last.volume.get('att-bruno')(true)`);
+    await expect.poll(() => cell.locator('.call-badge').allTextContents()).toEqual(['🔇']);
+    await scripted(page, `script.last.observer.activeSpeakers(['att-bruno'])`);
+    await expect.poll(() => cell.getAttribute('class')).toContain('is-speaking');
+    await scripted(page, `script.last.observer.activeSpeakers([])`);
+    await expect.poll(() => cell.getAttribute('class')).not.toContain('is-speaking');
+
+    await scripted(page, `const s = script.last; s.observer.tileRemoved(7); s.observer.presence('att-bruno', false, null);`);
+    await expect.poll(() => cell.locator('video').count()).toBe(0);
     await context.close();
   });
 });

@@ -233,7 +233,7 @@ describe('screens of the frame', () => {
     await page.waitForFunction(() => location.pathname.startsWith('/c/'));
     const asked = (await service().requests('/api/v1/')).filter((r) => r.method === 'POST').map((r) => r.url);
     expect(asked).toEqual(['/api/v1/me/notes']);
-    await page.locator('.conv-title', { hasText: new RegExp(`^${es['self.title']}$`) }).waitFor();
+    await page.locator('h1.conv-title', { hasText: new RegExp(`^${es['self.title']}$`) }).waitFor();
     await page.context().close();
   });
 });

@@ -7,6 +7,7 @@ import { ActiveCallBanner, CallButtons } from '../src/calls/ChatCallPieces';
 import { noticeHandler } from '../src/core/notices';
 import { useClientStore } from '../src/core/store/clientStore';
 import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
+import { installAudioUnlock, useDocumentTitle } from '../src/frame/notices';
 import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
 // The floating video's drawing, for the call panel's benchmark.
 export { drawPipFrame } from '../src/calls/pipCanvas';
@@ -24,12 +25,20 @@ function ConversationPlace({ id }: { id: string }) {
   );
 }
 
+// The page title as the app keeps it, where a ringing call blinks.
+function DocumentTitle() {
+  useDocumentTitle();
+  return null;
+}
+
 /** Mounts the screens; the call notices reach the ringing alert as the frame's dispatcher hands them on. */
 export function mountCallScreens(conversationId?: string): void {
   noticeHandler.handler = (notice) => {
     if (notice.kind === 'callRinging') ringIncomingCall(notice.call, notice.callerName, notice.conversationTitle);
     if (notice.kind === 'callHandled') stopRinging(notice.callId);
   };
+  // As at the app's start: the first gesture unlocks the page's sounds.
+  installAudioUnlock();
   const host = document.createElement('div');
   host.id = 'call-screens';
   document.body.append(host);
@@ -42,6 +51,7 @@ export function mountCallScreens(conversationId?: string): void {
       <CallWindow />
       <IncomingCallDialog />
       <OtherDeviceCallBar />
+      <DocumentTitle />
     </>,
   );
 }
