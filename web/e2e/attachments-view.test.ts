@@ -100,6 +100,19 @@ describe('blob cache', () => {
     await page.locator(`#msg-${conv}-2 .att-tile img`).waitFor();
     await page.locator(`#msg-${conv}-1 .att-tile img`).waitFor();
     expect(await mediaGets(shared.url)).toHaveLength(1);
+
+    // Leaving the chat and coming back shows the same blob: no second fetch.
+    const go = (path: string) =>
+      page.evaluate((to) => {
+        history.pushState(null, '', to);
+        dispatchEvent(new PopStateEvent('popstate'));
+      }, path);
+    await go(`/c/${ids.convPuerto}`);
+    await waitFor(async () => (await page.locator(`#msg-${conv}-1`).count()) === 0);
+    await go(`/c/${conv}`);
+    await page.locator(`#msg-${conv}-2 .att-tile img`).waitFor();
+    await waitFor(() => page.locator(`#msg-${conv}-2 .att-tile img`).evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth > 0));
+    expect(await mediaGets(shared.url)).toHaveLength(1);
     await page.context().close();
   });
 });
@@ -160,6 +173,34 @@ describe('video card', () => {
 
     await page.locator('.conv-list').evaluate((list) => (list.scrollTop = list.scrollHeight));
     await waitFor(async () => (await card(3).count()) === 0 || (await card(3).locator('video').evaluate((v: HTMLVideoElement) => v.paused)));
+    await page.context().close();
+  });
+
+  it('after a failed address goes on from the same position with a fresh one', async () => {
+    const recorder = await openAt(browserOf(), '/');
+    const base64 = await recordVideo(recorder, 4000);
+    await recorder.context().close();
+    const video = await store({ name: 'largo.webm', contentType: 'video/webm', base64, width: 160, height: 90 });
+    await seed(conv, { messages: [{ authorId: ids.bruno, body: 'video', attachmentIds: [video.id] }] });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const element = page.locator(`#msg-${conv}-1 .video-card video`);
+    const plays = async () => (await service().requests(`/api/v1/attachments/${video.id}/play`)).length;
+    await page.locator(`#msg-${conv}-1 .video-start`).click();
+    await waitFor(() => element.evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 1));
+    // The address expires: the element reports an error as it would on its next read.
+    await control(`/__test/attachments/${video.id}/play`, { failCurrent: true });
+    const at = await element.evaluate((v: HTMLVideoElement) => {
+      v.pause();
+      const position = v.currentTime;
+      v.dispatchEvent(new Event('error'));
+      return position;
+    });
+    await waitFor(async () => (await plays()) === 2);
+    await waitFor(() => element.evaluate((v: HTMLVideoElement) => !v.paused && v.readyState >= 2));
+    const resumed = await element.evaluate((v: HTMLVideoElement) => v.currentTime);
+    expect(resumed).toBeGreaterThanOrEqual(at - 0.05);
+    expect(resumed).toBeLessThan(at + 1);
+    expect(await page.locator(`#msg-${conv}-1 .video-failed`).count()).toBe(0);
     await page.context().close();
   });
 

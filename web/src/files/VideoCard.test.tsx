@@ -47,6 +47,25 @@ describe('video card', () => {
     expect(shown.$('.video-start')).not.toBeNull();
   });
 
+  it('shows the player and asks it to play within the click, then plays the address once it comes', async () => {
+    vi.spyOn(clientStore, 'getSessionIdentity').mockReturnValue('s-gesture');
+    let answer: (value: { url: string; expiresIn: number }) => void = () => {};
+    vi.spyOn(clientStore, 'videoPlayUrl').mockReturnValue(new Promise((resolve) => (answer = resolve)));
+    const plays: (string | null)[] = [];
+    vi.spyOn(HTMLMediaElement.prototype, 'play').mockImplementation(function (this: HTMLMediaElement) {
+      plays.push(this.getAttribute('src'));
+      return Promise.resolve();
+    });
+    shown = await show('/', <VideoCard a={clip} />);
+    const button = shown.$('.video-start') as HTMLButtonElement;
+    // A bare dispatch: nothing of React's act runs between the click and the check.
+    button.click();
+    expect(plays).toEqual([null]);
+    expect(shown.$('video')).not.toBeNull();
+    await act(async () => answer({ url: '/play/v1?sig=a', expiresIn: 600 }));
+    expect(plays).toEqual([null, '/play/v1?sig=a']);
+  });
+
   it('asks a download address, not a cached play address, for ⤓', async () => {
     const ask = vi.spyOn(clientStore, 'videoPlayUrl').mockResolvedValue({ url: '/play/x?download=1', expiresIn: 60 });
     const click = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import type { Attachment } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
@@ -41,9 +42,14 @@ export function VideoCard({ a }: { a: Attachment }) {
   const duration = formatDuration(a.durationMs);
 
   const start = () => {
-    setFailed(false);
     refreshed.current = false;
-    setActive(true);
+    // The element exists before the click returns, and playback is asked for inside the gesture:
+    // a browser that allows playback only from a user gesture then lets the later play() through.
+    flushSync(() => {
+      setFailed(false);
+      setActive(true);
+    });
+    void videoRef.current?.play().catch(() => {});
     cachedPlayUrl(a.id).then(
       (url) => {
         const video = videoRef.current;
