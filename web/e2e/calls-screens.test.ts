@@ -71,6 +71,12 @@ const ringing = (kind: 'audio' | 'video', id = CALL) =>
 const toasts = async (page: Page) => (await page.locator('.toast .grow').allTextContents()).filter(Boolean);
 const alert = (page: Page) => page.locator('[role="alertdialog"]');
 const scripted = (page: Page, step: string) => page.evaluate((s) => new Function('script', s)(window.harness!.mediaScript), step);
+// The media session opens a few steps after the call's request and watches a step later still:
+// report it started once it watches.
+async function sessionStarted(page: Page) {
+  await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last?.observer)).toBe(true);
+  await scripted(page, 'script.last.observer.started()');
+}
 
 describe('the incoming call', () => {
   it('rings, reports it, and goes when another device answers, when declined there, and on "Ahora no"', async () => {
@@ -161,7 +167,7 @@ describe('the dock', () => {
   async function inCall(width: number, saved?: { x: number; y: number }) {
     const opened = await screens({ width, saved });
     await opened.page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'video'), OPS);
-    await scripted(opened.page, 'script.last.observer.started()');
+    await sessionStarted(opened.page);
     await opened.page.waitForSelector('.call-dock video');
     // The camera's first frames give the dock its height; the head sits still only after them.
     await opened.page.waitForFunction(() => [...document.querySelectorAll('.call-dock video')].every((v) => (v as HTMLVideoElement).readyState >= 2));
@@ -235,7 +241,7 @@ describe('the panel and its dialogs', () => {
     // A flowing fake clock: the panel's refresh timers then move when the test runs time forward.
     await opened.page.clock.install();
     await opened.page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
-    await scripted(opened.page, 'script.last.observer.started()');
+    await sessionStarted(opened.page);
     await opened.page.waitForSelector('.call-dock .call-people');
     return opened;
   }
@@ -310,8 +316,7 @@ describe('a remote person in the panel', () => {
     const { context, page } = await screens();
     const bruno = people.bruno.id;
     await page.evaluate(async (id) => (await window.harness!.callEngine()).joinCall(id, true), CALL);
-    await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last)).toBe(true);
-    await scripted(page, 'script.last.observer.started()');
+    await sessionStarted(page);
     const cell = page.locator(`.call-dock .call-grid [data-participant="${bruno}"]`);
     await cell.waitFor();
     // Before his camera arrives: his avatar, the camera-off badge.
@@ -355,8 +360,7 @@ describe('another device', () => {
     await bar.getByRole('button', { name: 'Pasar aquí' }).click();
     await expect.poll(callLines).toContain(`POST /calls/${CALL}/join`);
     // The media session comes a few steps after the join's answer.
-    await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last)).toBe(true);
-    await scripted(page, 'script.last.observer.started()');
+    await sessionStarted(page);
     await expect.poll(() => bar.count()).toBe(0);
     await context.close();
   });
@@ -366,7 +370,7 @@ describe('the floating window', () => {
   it('inside the desktop shell is the mini window: asked for when the main window goes to the tray, left when the call ends', async () => {
     const { context, page } = await screens({ shell: true });
     await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
-    await scripted(page, 'script.last.observer.started()');
+    await sessionStarted(page);
     await page.evaluate(() => window.dispatchEvent(new Event('tolmur:call-mini')));
     await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('call-mini'))).toBe(true);
     const onTop = () => page.evaluate(() => window.harness!.shell!.calls.filter((c) => c.cmd.endsWith('set_always_on_top')).map((c) => c.args.value));
@@ -387,7 +391,7 @@ describe('the floating window', () => {
       document.documentElement.dataset.theme = 'dark';
     });
     await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
-    await scripted(page, 'script.last.observer.started()');
+    await sessionStarted(page);
     await page.locator('.call-dock').getByRole('button', { name: 'Ventana flotante' }).click();
     await expect.poll(() => page.locator('.call-dock .call-status').textContent()).toBe('⧉ La llamada está en la ventana flotante Traer aquí');
     const inPip = await page.evaluate(() => {
@@ -413,7 +417,7 @@ describe('the floating window', () => {
     const { context, page } = await screens();
     await page.evaluate(() => delete (window as { documentPictureInPicture?: unknown }).documentPictureInPicture);
     await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'audio'), PUERTO);
-    await scripted(page, 'script.last.observer.started()');
+    await sessionStarted(page);
     const me = people.ana.id;
     await page.locator('.call-dock').getByRole('button', { name: 'Ventana flotante' }).click();
     await expect.poll(() => page.evaluate(() => document.pictureInPictureElement?.className ?? null)).toBe('call-pip-canvas');

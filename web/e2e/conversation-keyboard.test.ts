@@ -71,8 +71,10 @@ describe('keyboard', () => {
       await list(page, cell(id)).click();
       await pageUp(page, 3, cell(id));
     }
+    const away = (await listState(page, cell(other))).distance;
+    expect(away).toBeGreaterThan(500);
     expect(await distanceNextFrame(page, 'End', cell(conv))).toBeLessThan(2);
-    expect((await listState(page, cell(other))).distance).toBeGreaterThan(1000);
+    expect((await listState(page, cell(other))).distance).toBe(away);
     await page.context().close();
   });
 });

@@ -41,9 +41,9 @@ async function ownBodies(): Promise<{ body: string; clientMessageId?: string | n
 describe('a sign-out the service causes', () => {
   it('keeps three queued messages, says so on the sign-in screen, and delivers them once each, in order, at the next sign-in', async () => {
     const page = await onConversation();
-    // The first message's post is held, so the other two queue behind it; then the service turns the
-    // session down and refuses every refresh.
-    await script({ method: 'POST', path: postPath, delayMs: 1500, status: 401, error: unauthorized });
+    // The first message's post is held long enough for the other two to queue behind it even on a busy
+    // machine; then the service turns the session down and refuses every refresh.
+    await script({ method: 'POST', path: postPath, delayMs: 5000, status: 401, error: unauthorized });
     await script({ method: 'POST', path: '/api/v1/auth/refresh', times: 50, status: 401, error: unauthorized });
     await write(page, ['uno', 'dos', 'tres']);
     await page.waitForFunction(() => document.querySelectorAll('.conv-message.pending').length === 3);
