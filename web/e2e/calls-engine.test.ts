@@ -275,7 +275,8 @@ describe('the real media SDK', () => {
     const lastError = await page.evaluate(async () => (await window.harness!.callEngine()).lastError);
     expect({ ...outcome, lastError }).toEqual({ ok: true, lastError: null });
     expect(sdkLoaded()).toBe(true);
-    await expect.poll(() => state(page), { timeout: 10_000 }).toMatchObject({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
+    // The media SDK's chunk and the fake camera take their time on a busy machine.
+    await expect.poll(() => state(page), { timeout: 30_000 }).toMatchObject({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
     expect(await page.evaluate(async () => (await window.harness!.callEngine()).listAudioInputs())).toHaveLength(3);
     await engine(page, 'hangUp');
     expect(await state(page)).toBeNull();

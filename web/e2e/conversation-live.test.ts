@@ -4,6 +4,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { conversationBrowser, ids, list, listState, openAt, postedReads, pushMessages, rowInList, seedCount, typing, waitFor } from './conversation-support';
+import { stopClockSoon } from './support/clock';
 
 const browserOf = conversationBrowser();
 const conv = ids.convOps;
@@ -58,8 +59,7 @@ describe('live arrival', () => {
       await typing(conv);
       return (await page.locator('.conv-typing').textContent()) !== '';
     });
-    const now = await page.evaluate(() => Date.now());
-    await page.clock.pauseAt(now + 100);
+    await stopClockSoon(page, 100);
     expect(await page.locator('.conv-typing').textContent()).toBe('Bruno está escribiendo…');
     await page.clock.runFor(4000);
     expect(await page.locator('.conv-typing').textContent()).toBe('');

@@ -4,6 +4,7 @@ import { browser, withBrowser } from './support/browser';
 import { startService } from './support/service';
 import { resetService, script } from './frame-support';
 import { layoutPage } from './layout-support';
+import { installStoppedClock } from './support/clock';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -47,8 +48,7 @@ describe('toasts', () => {
     await page.locator('.chat-sidebar .person-row').waitFor();
     // The page's time stands still until all four failures have been answered, so every toast starts
     // its 3.2 s at the same moment.
-    await page.clock.install();
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    await installStoppedClock(page);
     const failed = page.waitForResponse(
       (() => {
         let answered = 0;

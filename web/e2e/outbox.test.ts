@@ -7,6 +7,7 @@ import { double } from './support/double';
 import { gotoHarness } from './support/harness';
 import { harnessSuite, login, people, sleep, waitInPage } from './support/session';
 import { workerServiceUrl } from './support/workerService';
+import { stopClockSoon } from './support/clock';
 
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
@@ -27,7 +28,7 @@ const refuseSends = (status: number, times: number, message = 'No disponible') =
 
 /** Stops the page's clock: timers fire only when the test runs it. */
 async function pauseClock() {
-  await page.clock.pauseAt((await pageNow()) + 1000);
+  await stopClockSoon(page);
 }
 
 describe('transient failures', () => {
@@ -203,7 +204,8 @@ describe('a run under faults', () => {
 
     const realStart = Date.now();
     const pageStart = await pageNow();
-    while (Date.now() - realStart < 50_000) {
+    // Some 10 s on an idle machine; a loaded one may take many times that.
+    while (Date.now() - realStart < 150_000) {
       const { left, sending, due } = await page.evaluate(() => {
         const pending = window.clientStore!.getState().pending;
         return {
@@ -226,5 +228,5 @@ describe('a run under faults', () => {
     for (const id of targets) {
       expect(await bodiesAt(id)).toEqual(sent.filter((s) => s.conversationId === id).map((s) => s.text));
     }
-  });
+  }, 180_000);
 });

@@ -6,6 +6,7 @@ import { convs, messageControls, openWithoutSocket } from './support/conversatio
 import { double } from './support/double';
 import { harnessSuite, login, people, sleep, waitInPage } from './support/session';
 import { workerServiceUrl } from './support/workerService';
+import { stopClockSoon } from './support/clock';
 
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
@@ -28,7 +29,7 @@ beforeEach(async () => {
   await messages.write(conv, people.bruno.id, 5);
   await login(page, people.ana.email);
   await service.clearRequests();
-  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  await stopClockSoon(page);
 });
 
 describe('markRead', () => {

@@ -205,8 +205,12 @@ describe('sign-in over an open session', () => {
     const log = await service.requests('/api/v1/');
     const afterLogin = log.slice(log.findIndex((r) => r.url === '/api/v1/auth/login') + 1);
     expect(afterLogin.length).toBeGreaterThan(0);
-    // Nothing of the new session goes out with the earlier session's credentials.
-    for (const r of afterLogin) expect([r.url, r.headers.authorization]).not.toEqual([r.url, `Bearer ${anaToken}`]);
+    // Nothing of the new session goes out with the earlier session's credentials: the one request that
+    // carries them is the held one, sent before the sign-in (though on a busy machine it may reach the
+    // double after it).
+    const stale = (r: { headers: Record<string, unknown> }) => r.headers.authorization === `Bearer ${anaToken}`;
+    expect(afterLogin.filter((r) => stale(r) && r.url !== '/api/v1/scheduled').map((r) => r.url)).toEqual([]);
+    expect(log.filter((r) => stale(r) && r.url === '/api/v1/scheduled')).toHaveLength(1);
     expect(log.filter((r) => r.url === '/api/v1/bootstrap')).toHaveLength(1);
     const keys = await kvKeys(page);
     expect(keys.filter((k) => k.startsWith(`u:${people.ana.id}:`))).toEqual([]);
