@@ -45,6 +45,34 @@ describe('keyboard', () => {
     await page.context().close();
   });
 
+  it('Tab goes from the list through the jump buttons to the composer', async () => {
+    await seedCount(conv, 150, 150);
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    await page.waitForSelector(`#msg-${conv}-150`);
+    await list(page).focus();
+    await pageUp(page, 3);
+    await page.locator('.conv-jump-latest').waitFor();
+    const focused = () =>
+      page.evaluate(() => {
+        const el = document.activeElement as HTMLElement | null;
+        if (!el) return 'none';
+        if (el.matches('.conv-list')) return 'list';
+        if (el.matches('.conv-jump-latest')) return 'latest';
+        if (el.matches('.composer textarea')) return 'composer';
+        return el.closest('.conv') ? 'in-conversation' : `other:${el.tagName}.${el.className}:${el.getAttribute('aria-label') ?? el.textContent}`;
+      });
+    const reached = [await focused()];
+    for (let i = 0; i < 60 && reached.at(-1) !== 'composer'; i++) {
+      await page.keyboard.press('Tab');
+      reached.push(await focused());
+    }
+    const order = reached.filter((place) => place === 'list' || place === 'latest' || place === 'composer');
+    expect(order).toEqual(['list', 'latest', 'composer']);
+    // Nothing outside the conversation comes between the list and the composer.
+    expect(reached.slice(0, reached.indexOf('composer')).filter((p) => p.startsWith('other'))).toEqual([]);
+    await page.context().close();
+  });
+
   it('End in the composer moves the caret only', async () => {
     await seedCount(conv, 150, 150);
     const page = await openAt(browserOf(), `/c/${conv}`);
