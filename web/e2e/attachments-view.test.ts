@@ -192,12 +192,14 @@ describe('video card', () => {
     const at = await element.evaluate((v: HTMLVideoElement) => {
       v.pause();
       const position = v.currentTime;
+      // Where it plays on from, read the moment it does.
+      v.addEventListener('playing', () => v.setAttribute('data-resumed-at', String(v.currentTime)), { once: true });
       v.dispatchEvent(new Event('error'));
       return position;
     });
     await waitFor(async () => (await plays()) === 2);
-    await waitFor(() => element.evaluate((v: HTMLVideoElement) => !v.paused && v.readyState >= 2));
-    const resumed = await element.evaluate((v: HTMLVideoElement) => v.currentTime);
+    await waitFor(async () => (await element.getAttribute('data-resumed-at')) !== null);
+    const resumed = Number(await element.getAttribute('data-resumed-at'));
     expect(resumed).toBeGreaterThanOrEqual(at - 0.05);
     expect(resumed).toBeLessThan(at + 1);
     expect(await page.locator(`#msg-${conv}-1 .video-failed`).count()).toBe(0);

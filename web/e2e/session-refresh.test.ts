@@ -63,7 +63,9 @@ describe('refresh', () => {
       Promise.all(['/reminders', '/scheduled', '/issues/inbox'].map((path) => window.clientStore!.request(path))),
     );
     expect(answers).toEqual([{ reminders: [] }, { scheduled: [] }, { items: [] }]);
-    const log = await service.requests('/api/v1/');
+    // Only these paths: on a busy machine the page's own late loads may fall in between.
+    const asked = ['/api/v1/auth/refresh', '/api/v1/reminders', '/api/v1/scheduled', '/api/v1/issues/inbox'];
+    const log = (await service.requests('/api/v1/')).filter((r) => asked.includes(r.url));
     expect(log.map((r) => `${r.method} ${r.url}`)).toEqual([
       'POST /api/v1/auth/refresh',
       'GET /api/v1/reminders',
