@@ -39,13 +39,14 @@ describe('the grid tray', () => {
     await hoverSlot(page, 2);
     await page.waitForSelector('.tray [data-slot="2"].is-over');
     await page.mouse.up();
+    // The toast goes after 3.2 s: looked for at once, before the pane's screen has loaded.
+    await page.locator('.toast', { hasText: '«Agenda» fijado en el cuadrito 3' }).waitFor();
     await waitForPath(page, '/cuadricula');
     expect(await page.locator('.tray').count()).toBe(0);
     expect(await stored(page, 'tolmur:split')).toEqual([ids.convOps, ids.convPuerto, 'agenda:']);
     expect(await stored(page, 'tolmur:split-pinned')).toEqual(['agenda:']);
     await page.waitForSelector('.split-cell[data-pane="agenda:"] .section-pane');
     expect(await shownPanes(page)).toEqual([ids.convOps, ids.convPuerto, 'agenda:']);
-    expect(await page.locator('.toast').first().textContent()).toContain('«Agenda» fijado en el cuadrito 3');
     await page.locator('.grid-back').click();
     await waitForPath(page, '/agenda');
     await page.context().close();
