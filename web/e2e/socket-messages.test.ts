@@ -9,6 +9,7 @@ import { harnessSuite, idleLoadsDone, login, people, waitInPage } from './suppor
 import { convs, messageControls } from './support/conversations';
 import { captureNotices, noticesOf, outboxDrained, socketControls, waitOnline, windowBodies } from './support/socket';
 import { workerServiceUrl } from './support/workerService';
+import { stopClockSoon } from './support/clock';
 
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
@@ -83,15 +84,23 @@ describe('the acknowledgement', () => {
   it('withheld: after 8 s the same message goes by REST once, and is stored once', async () => {
     const storedBefore = (await messages.stored(conv)).length;
     await socket.ack('withhold');
-    // The page's clock also runs at the real pace, so each step is measured from the moment of sending:
-    // a slow machine then cannot carry the page past the 8 s before the test looks.
+    // The page's clock stands still from the send on, so a slow machine cannot carry the page past the
+    // 8 s before the test looks; it moves in small steps while the message travels.
+    await stopClockSoon(ana, 1);
     const pageNow = () => ana.evaluate(() => Date.now());
     const sentAt = await pageNow();
-    await send(ana, 'Mensaje sin respuesta');
-    await expect.poll(async () => (await messages.stored(conv)).length).toBe(storedBefore + 1);
-    await ana.clock.fastForward(Math.max(1, sentAt + 7700 - (await pageNow())));
+    const sent = send(ana, 'Mensaje sin respuesta');
+    await expect
+      .poll(async () => {
+        await ana.clock.runFor(20);
+        return (await messages.stored(conv)).length;
+      })
+      .toBe(storedBefore + 1);
+    await sent;
+    expect(await pageNow()).toBeLessThan(sentAt + 7700);
+    await ana.clock.runFor(sentAt + 7700 - (await pageNow()));
     expect(await posts()).toEqual([]);
-    await ana.clock.fastForward(Math.max(1, sentAt + 8100 - (await pageNow())));
+    await ana.clock.runFor(400);
     await expect.poll(async () => (await posts()).length).toBe(1);
     await outboxDrained(ana);
 
