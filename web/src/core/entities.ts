@@ -106,6 +106,8 @@ export interface Conversation {
   avatarUrl?: string | null;
   level?: string | null;
   canPost?: boolean;
+  /** Whether the user manages the chat (its admins and owners). */
+  canManage?: boolean;
   openIssues?: number;
   lastHumanPreview?: LastHumanPreview | null;
   lastMessagePreview?: string | null;
@@ -302,6 +304,43 @@ export interface Issue {
   dueDate?: string | null;
   closedAt?: string | null;
   updatedAt?: string;
+  createdAt?: string;
+  /** When the status last changed. */
+  statusSince?: string | null;
+  review?: IssueReview | null;
+  reviewAt?: string | null;
+  /** Who decided the review. */
+  reviewBy?: string | null;
+  /** Who asked for the review. */
+  reviewRequestedBy?: string | null;
+  /** The agent or person working on it right now. */
+  claimedBy?: string | null;
+  createdBy?: string | null;
+  requestedBy?: string | null;
+  parentIssueId?: string | null;
+  visibility?: 'all' | 'org' | 'private';
+  visibleOrgId?: string | null;
+  viewerIds?: string[];
+  waitingOnOrgId?: string | null;
+  /** Set on tasks that came from a help-desk ticket integration. */
+  integrationId?: string | null;
+  externalId?: string | null;
+  originMessageId?: string | null;
+  originMessageSeq?: number | null;
+  commentCount?: number;
+  fields?: Record<string, unknown>;
+  attachments?: Attachment[];
+}
+
+export type IssueReview = 'pending' | 'approved' | 'changes' | 'human' | 'deploy';
+
+/** One entry of a task's comments and history. */
+export interface IssueEvent {
+  id: string;
+  kind: string;
+  actorId?: string | null;
+  createdAt: string;
+  payload?: Record<string, unknown> | null;
 }
 
 export interface TaskInboxItem {

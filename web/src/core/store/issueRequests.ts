@@ -1,7 +1,7 @@
 // Requests of tasks (issues in the service's words), the task inbox and per-conversation task settings.
 // Every answer that brings tasks goes through `putIssues`, and the open-task count of each chat a
 // change touched is recounted.
-import type { Issue } from '../entities';
+import type { Issue, IssueEvent, IssueReview } from '../entities';
 import { CallRequestsLayer } from './callRequests';
 
 export interface IssueFields {
@@ -20,12 +20,12 @@ export interface IssueFields {
   viewerIds?: string[];
 }
 
-export type ReviewValue = 'pending' | 'approved' | 'changes' | 'human' | null;
+export type ReviewValue = IssueReview | null;
 
 export interface IssueDetail {
   issue: Issue;
   children: Issue[];
-  events: unknown[];
+  events: IssueEvent[];
 }
 
 export abstract class IssueRequestsLayer extends CallRequestsLayer {

@@ -1,0 +1,184 @@
+// The rules every task surface shares: the derived stage and its labels, who has a task, its time state,
+// date keys and the urgency order. Pure functions over the task; the clock is read at every call.
+import type { Bootstrap, Issue, IssueReview, Person } from '../core/entities';
+import { dictionaries } from '../frame/i18n/dictionaries';
+import { currentLanguage, currentLocale, translate, type Language } from '../frame/i18n';
+import { personById } from '../frame/kit';
+import { isIssueClosed } from './isIssueClosed';
+
+export { isIssueClosed };
+
+export type IssueStage = 'waiting' | 'assigned' | 'processing' | 'blocked' | 'returned' | 'deploying' | 'review' | 'human' | 'done' | 'cancelled';
+
+export const issueStatuses: readonly Issue['status'][] = ['open', 'in_progress', 'waiting', 'done', 'cancelled'];
+
+export const issueStageOrder: readonly IssueStage[] = ['waiting', 'assigned', 'processing', 'blocked', 'returned', 'deploying', 'review', 'human', 'done', 'cancelled'];
+
+export const stageIcons: Readonly<Record<IssueStage, string>> = {
+  deploying: '🚀',
+  waiting: '📥',
+  assigned: '🕒',
+  processing: '⚙️',
+  blocked: '⏸',
+  returned: '↩',
+  review: '👀',
+  human: '🙋',
+  done: '✅',
+  cancelled: '✖',
+};
+
+const STALL_DAYS = 2;
+const DAY_MS = 86_400_000;
+
+/** A text of the task dictionary in a given language rather than the current one. */
+function textIn(language: Language, key: string): string {
+  return (language === 'en' ? dictionaries.en[key] : undefined) ?? dictionaries.es[key] ?? key;
+}
+
+export function isPersonalIssue(task: Pick<Issue, 'conversationId'>): boolean {
+  return !task.conversationId;
+}
+
+/** The listed assignees; without the field, the owner alone. An empty list stays empty. */
+export function issueAssigneeIds(task: Pick<Issue, 'assigneeIds' | 'ownerId'>): string[] {
+  if (task.assigneeIds) return task.assigneeIds;
+  return task.ownerId ? [task.ownerId] : [];
+}
+
+export function isIssueAssignee(task: Pick<Issue, 'assigneeIds' | 'ownerId'>, userId: string): boolean {
+  return issueAssigneeIds(task).includes(userId);
+}
+
+export function issueStage(task: Issue): IssueStage {
+  if (task.status === 'cancelled') return 'cancelled';
+  if (task.status === 'done' || task.review === 'approved') return 'done';
+  if (task.review === 'pending') return 'review';
+  if (task.review === 'human') return 'human';
+  if (task.review === 'deploy') return 'deploying';
+  if (task.claimedBy) return 'processing';
+  if (task.review === 'changes') return 'returned';
+  if (task.status === 'waiting') return 'blocked';
+  if (task.status === 'in_progress') return 'processing';
+  return issueAssigneeIds(task).length > 0 ? 'assigned' : 'waiting';
+}
+
+export type PersonResolver = (id: string) => Pick<Person, 'kind' | 'name'> | null | undefined;
+
+const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? '';
+
+export function issueStageLabel(stage: IssueStage, language: Language, task?: Issue, resolve?: PersonResolver): string {
+  const t = (key: string) => textIn(language, key);
+  const people = task && resolve ? issueAssigneeIds(task).map((id) => resolve(id)).filter((p): p is Pick<Person, 'kind' | 'name'> => !!p) : [];
+  const agentAssigned = people.some((p) => p.kind === 'agent');
+  const isAgent = (id: string | null | undefined) => !!id && !!resolve && resolve(id)?.kind === 'agent';
+  const agentReview = isAgent(task?.reviewRequestedBy) || (stage === 'human' && isAgent(task?.reviewBy));
+  const claimed = !!task?.claimedBy;
+  if (stage === 'deploying') {
+    if (claimed && agentAssigned) return t('stage.aiDeploying');
+    return t(agentAssigned ? 'stage.aiDeploys' : 'stage.deploying');
+  }
+  if (stage === 'processing' && claimed) return t(agentAssigned ? 'stage.aiWorking' : 'stage.claimed');
+  if (stage === 'processing' && agentAssigned) return t('stage.aiWorking');
+  if (stage === 'assigned' && agentAssigned) return t('stage.aiAssigned');
+  if (stage === 'blocked' && agentAssigned) return t('stage.aiAsks');
+  if (stage === 'returned' && (agentAssigned || agentReview)) return t('stage.aiFix');
+  if (stage === 'review' && people.length > 0 && !agentAssigned) return `${t('stage.reviewBy')} ${people.map((p) => firstWord(p.name)).join(', ')}`;
+  if (stage === 'human' && agentReview) return t('stage.aiHuman');
+  return t(`stage.${stage}`);
+}
+
+/** The resolver screens use: the signed-in user as "Yo", everyone else from the bootstrap data. */
+export function personResolver(data: Bootstrap): PersonResolver {
+  return (id) => (id === data.me.id ? { kind: 'human', name: translate('issue.me') } : personById(data, id));
+}
+
+export function stageLabelFor(stage: IssueStage, task?: Issue, data?: Bootstrap | null): string {
+  return issueStageLabel(stage, currentLanguage(), task, data ? personResolver(data) : undefined);
+}
+
+export function reviewLabel(review: IssueReview | null | undefined): string {
+  return translate(review ? `review.${review}` : 'review.none');
+}
+
+export function statusLabel(status: string): string {
+  return translate(`issue.st.${status}`);
+}
+
+/** Whole 24-hour periods since a time; an unreadable time gives 0. */
+export function daysSince(iso: string | null | undefined): number {
+  const at = iso ? Date.parse(iso) : Number.NaN;
+  if (Number.isNaN(at)) return 0;
+  return Math.floor((Date.now() - at) / DAY_MS);
+}
+
+const pad = (n: number) => String(n).padStart(2, '0');
+
+export function localDateKey(date: Date = new Date()): string {
+  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
+
+export interface IssueTimeState {
+  stalledDays: number;
+  overdue: boolean;
+  dueToday: boolean;
+}
+
+export function issueTimeState(task: Issue): IssueTimeState {
+  if (isIssueClosed(task)) return { stalledDays: 0, overdue: false, dueToday: false };
+  const days = daysSince(task.statusSince);
+  const today = localDateKey();
+  return {
+    stalledDays: days >= STALL_DAYS ? days : 0,
+    overdue: !!task.dueDate && task.dueDate < today,
+    dueToday: task.dueDate === today,
+  };
+}
+
+/** A due date at local noon, so that no time zone moves it to another day. */
+export function dueDateAtNoon(dueDate: string): Date {
+  return new Date(`${dueDate}T12:00:00`);
+}
+
+export function dueLabel(task: Pick<Issue, 'dueDate'>): string {
+  if (!task.dueDate) return translate('issue.noDue');
+  return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short' }).format(dueDateAtNoon(task.dueDate));
+}
+
+/** Open tasks: overdue first, then the longer stalled, the sooner due, those in progress, the newer. */
+export function issueUrgencyOrder(a: Issue, b: Issue): number {
+  const ta = issueTimeState(a);
+  const tb = issueTimeState(b);
+  if (ta.overdue !== tb.overdue) return ta.overdue ? -1 : 1;
+  if (ta.stalledDays !== tb.stalledDays) return tb.stalledDays - ta.stalledDays;
+  const da = a.dueDate || '9';
+  const db = b.dueDate || '9';
+  if (da !== db) return da < db ? -1 : 1;
+  const pa = a.status === 'in_progress' ? 0 : 1;
+  const pb = b.status === 'in_progress' ? 0 : 1;
+  if (pa !== pb) return pa - pb;
+  const ca = a.createdAt ?? '';
+  const cb = b.createdAt ?? '';
+  return ca === cb ? 0 : ca > cb ? -1 : 1;
+}
+
+/** Closed tasks: the latest closed first, those without a closing time last. */
+export function closedIssueOrder(a: Issue, b: Issue): number {
+  const ca = a.closedAt ?? '';
+  const cb = b.closedAt ?? '';
+  if (ca === cb) return 0;
+  if (!ca) return 1;
+  if (!cb) return -1;
+  return ca > cb ? -1 : 1;
+}
+
+/** How long ago, in the largest fitting unit: "ahora", minutes, hours or days. */
+export function ageText(iso: string | null | undefined): string {
+  if (!iso) return '';
+  const at = Date.parse(iso);
+  if (Number.isNaN(at)) return '';
+  const minutes = Math.max(0, Math.round((Date.now() - at) / 60_000));
+  if (minutes < 1) return translate('issue.now');
+  if (minutes < 60) return `${minutes} min`;
+  if (minutes < 1440) return `${Math.round(minutes / 60)} h`;
+  return `${Math.round(minutes / 1440)} d`;
+}
