@@ -173,8 +173,10 @@ export default function registerFiles(app) {
     memberConversation(user, req.params.id);
     return attachmentUpload(req, user, { large: true, conversationId: req.params.id });
   });
-  app.post(`${API}/issues/:id/attachments`, (req) => attachmentUpload(req, requireUser(req), { large: false }));
-  app.post(`${API}/issues/:id/files`, (req) => attachmentUpload(req, requireUser(req), { large: true }));
+  // A task's files are readable by its chat; a personal task's by its owner, who uploaded them.
+  const taskChat = (req) => state.tasks?.issues.get(req.params.id)?.conversationId ?? null;
+  app.post(`${API}/issues/:id/attachments`, (req) => attachmentUpload(req, requireUser(req), { large: false, conversationId: taskChat(req) }));
+  app.post(`${API}/issues/:id/files`, (req) => attachmentUpload(req, requireUser(req), { large: true, conversationId: taskChat(req) }));
   app.post(`${API}/conversations/:id/videos`, (req) => {
     const user = requireUser(req);
     memberConversation(user, req.params.id);

@@ -15,14 +15,6 @@ export default function registerIdle(app) {
     requireUser(req);
     return { scheduled: [] };
   });
-  app.get(`${API}/issues/inbox`, (req) => {
-    requireUser(req);
-    return { items: [] };
-  });
-  app.get(`${API}/issues`, (req) => {
-    requireUser(req);
-    return { issues: [] };
-  });
   app.get(`${API}/calls/active`, (req) => {
     const user = requireUser(req);
     const calls = Object.values(state.directory.calls).filter(

@@ -1,31 +1,90 @@
-// Tasks (issues), their comments and sub-tasks, the task inbox's seen marks and per-conversation task
-// settings, in memory.
-import { fail } from '../http.js';
+// Tasks (issues), their comments and history, sub-tasks, the task inbox and its seen marks, and
+// per-conversation task settings, in memory. Who may read a task follows its visibility; every change
+// reaches everyone who may read it as an `issue.updated` account event.
+import { fail, json } from '../http.js';
 import { defineSlice, state } from '../state.js';
+import { findPerson } from '../directory.js';
 import { requireUser } from '../sessions.js';
+import { publishAccountEvent } from '../socket.js';
+import { attachmentRecord } from './files.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 
 const API = '/api/v1';
 const TASK_FIELDS = [
   'title', 'ownerId', 'assigneeIds', 'dueDate', 'originMessageId', 'topicId', 'fields', 'visibility',
-  'conversationId', 'status', 'waitingOnOrgId', 'attachmentIds', 'viewerIds', 'review', 'reviewNote', 'reviewAttachmentIds',
+  'conversationId', 'status', 'waitingOnOrgId', 'attachmentIds', 'viewerIds',
 ];
 const STATUSES = ['open', 'in_progress', 'waiting', 'done', 'cancelled'];
+const REVIEWS = ['pending', 'approved', 'changes', 'human', 'deploy'];
+const CLOSED = new Set(['done', 'cancelled']);
+const MAX_COMMENT = 20_000;
+const MAX_NOTE = 4000;
+const MAX_COMMENT_FILES = 10;
+const MAX_TASK_FILES = 20;
+// The history kind each changed field leaves.
+const HISTORY = {
+  status: 'status', assigneeIds: 'assignees', ownerId: 'owner', dueDate: 'due', title: 'title',
+  waitingOnOrgId: 'waiting', visibility: 'visibility', conversationId: 'moved', attachmentIds: 'attachments',
+};
 
-defineSlice('tasks', () => ({ issues: new Map(), columns: new Map(), intake: new Map(), comments: new Map() }));
+// `events`: task id -> its comments and history in the order they happened; `inbox`: user id -> items.
+defineSlice('tasks', () => ({ issues: new Map(), columns: new Map(), intake: new Map(), events: new Map(), inbox: new Map() }));
+
+function conversationById(id) {
+  return state.directory.conversations.find((c) => c.id === id) ?? null;
+}
 
 function conversationOf(user, id) {
-  const conv = state.directory.conversations.find((c) => c.id === id);
+  const conv = conversationById(id);
   if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
   return conv;
 }
 
+const assigneesOf = (issue) => issue.assigneeIds ?? (issue.ownerId ? [issue.ownerId] : []);
+
+/** Everyone who may read the task: its chat as far as its visibility lets them, and its named viewers. */
+export function readersOf(issue) {
+  if (issue.conversationId === null) return issue.ownerId ? [issue.ownerId] : [];
+  const members = conversationById(issue.conversationId)?.memberIds ?? [];
+  const named = [issue.createdBy, issue.ownerId, ...assigneesOf(issue), ...(issue.viewerIds ?? [])].filter(Boolean);
+  let readers;
+  if (issue.visibility === 'private') readers = named.filter((id) => members.includes(id) || (issue.viewerIds ?? []).includes(id));
+  else if (issue.visibility === 'org') readers = [...members.filter((id) => findPerson(id)?.orgId === issue.visibleOrgId), ...named];
+  else readers = [...members, ...(issue.viewerIds ?? [])];
+  return [...new Set(readers)];
+}
+
+const canRead = (user, issue) => readersOf(issue).includes(user.id);
+
 function visibleIssue(user, id) {
   const issue = state.tasks.issues.get(id);
-  const visible =
-    issue && (issue.conversationId === null ? issue.ownerId === user.id : state.directory.conversations.some((c) => c.id === issue.conversationId && c.memberIds.includes(user.id)));
-  if (!visible) throw fail(404, 'not_found', 'Tarea no encontrada');
+  if (!issue || !canRead(user, issue)) throw fail(404, 'not_found', 'Tarea no encontrada');
   return issue;
+}
+
+function announce(issue) {
+  for (const userId of readersOf(issue)) publishAccountEvent(userId, { type: 'issue.updated', issue });
+}
+
+function addEvent(issue, actorId, kind, payload, createdAt = nowIso()) {
+  const events = state.tasks.events.get(issue.id) ?? [];
+  events.push({ id: newId('ev'), kind, actorId, createdAt, payload });
+  state.tasks.events.set(issue.id, events);
+  issue.commentCount = events.filter((e) => e.kind === 'comment').length;
+}
+
+function idList(value, name, max) {
+  if (value === undefined) return [];
+  if (!Array.isArray(value) || value.some((v) => typeof v !== 'string') || value.length > max) {
+    throw fail(400, 'invalid_request', `${name} takes at most ${max} ids`);
+  }
+  return value;
+}
+
+/** The task's file records follow its ids; files that ride on a comment join the list once. */
+function withFiles(issue, ids) {
+  const known = new Set(issue.attachments.map((a) => a.id));
+  issue.attachments = [...issue.attachments, ...ids.filter((id) => !known.has(id)).map(attachmentRecord)];
 }
 
 function makeIssue(user, body, extra) {
@@ -36,11 +95,17 @@ function makeIssue(user, body, extra) {
     id: newId('issue'),
     title,
     status: 'open',
+    statusSince: at,
     review: null,
+    reviewAt: null,
+    reviewBy: null,
+    reviewRequestedBy: null,
+    claimedBy: null,
     conversationId: null,
     ownerId: user.id,
     assigneeIds: [],
     createdBy: user.id,
+    requestedBy: null,
     createdAt: at,
     updatedAt: at,
     closedAt: null,
@@ -48,18 +113,119 @@ function makeIssue(user, body, extra) {
     parentIssueId: null,
     topicId: null,
     visibility: 'all',
+    visibleOrgId: null,
+    viewerIds: [],
+    waitingOnOrgId: null,
+    integrationId: null,
+    originMessageId: null,
+    originMessageSeq: null,
     fields: {},
     commentCount: 0,
     attachments: [],
     ...pick(body),
     ...extra,
   };
+  if (issue.visibility === 'org' && !issue.visibleOrgId) issue.visibleOrgId = findPerson(user.id)?.orgId ?? null;
+  if (Array.isArray(issue.attachmentIds)) withFiles(issue, issue.attachmentIds);
+  delete issue.attachmentIds;
   state.tasks.issues.set(issue.id, issue);
+  addEvent(issue, user.id, 'created', {}, at);
   return issue;
 }
 
 function pick(body) {
   return Object.fromEntries(Object.entries(body).filter(([key]) => TASK_FIELDS.includes(key)));
+}
+
+/** A PATCH's review part: a known value or null, a note of 1 to 4000 characters, files only with a note. */
+function reviewPart(body) {
+  if (!('review' in body)) {
+    if (body.reviewNote !== undefined || body.reviewAttachmentIds !== undefined) throw fail(400, 'invalid_request', 'reviewNote goes with review');
+    return null;
+  }
+  if (body.review !== null && !REVIEWS.includes(body.review)) throw fail(400, 'invalid_request', 'Unknown review');
+  let note = null;
+  if (body.reviewNote !== undefined) {
+    if (typeof body.reviewNote !== 'string' || !body.reviewNote.trim() || body.reviewNote.length > MAX_NOTE) {
+      throw fail(400, 'invalid_request', 'reviewNote needs 1 to 4000 characters');
+    }
+    note = body.reviewNote.trim();
+  }
+  const files = idList(body.reviewAttachmentIds, 'reviewAttachmentIds', MAX_COMMENT_FILES);
+  if (files.length > 0 && note === null) throw fail(400, 'invalid_request', 'reviewAttachmentIds go with a reviewNote');
+  return { review: body.review, note, files };
+}
+
+/** Applies a change as `actor` would: checks it whole first, then stores it with one history entry per field. */
+function changeIssue(actor, issue, body) {
+  const patch = pick(body);
+  const review = reviewPart(body);
+  if (patch.status !== undefined && !STATUSES.includes(patch.status)) throw fail(400, 'invalid_request', 'Unknown status');
+  if (patch.title !== undefined && (typeof patch.title !== 'string' || patch.title.trim().length < 2 || patch.title.length > 200)) {
+    throw fail(400, 'invalid_request', 'title needs 2 to 200 characters');
+  }
+  if (patch.attachmentIds !== undefined) idList(patch.attachmentIds, 'attachmentIds', MAX_TASK_FILES);
+  if (patch.assigneeIds !== undefined) idList(patch.assigneeIds, 'assigneeIds', 20);
+  if (patch.conversationId) conversationOf(actor, patch.conversationId);
+  const at = nowIso();
+  for (const [field, value] of Object.entries(patch)) {
+    if (field === 'attachmentIds') {
+      const byId = new Map(issue.attachments.map((a) => [a.id, a]));
+      issue.attachments = value.map((id) => byId.get(id) ?? attachmentRecord(id));
+      addEvent(issue, actor.id, 'attachments', { count: value.length }, at);
+      continue;
+    }
+    if (field === 'fields') {
+      const changed = Object.keys(value ?? {}).filter((k) => value[k] !== null);
+      const removed = Object.keys(value ?? {}).filter((k) => value[k] === null);
+      issue.fields = Object.fromEntries(Object.entries({ ...issue.fields, ...value }).filter(([, v]) => v !== null));
+      addEvent(issue, actor.id, 'fields', { changed, removed }, at);
+      continue;
+    }
+    const before = issue[field];
+    issue[field] = value;
+    if (field === 'status' && value !== before) {
+      issue.statusSince = at;
+      issue.closedAt = CLOSED.has(value) ? at : null;
+    }
+    if (HISTORY[field] && JSON.stringify(before) !== JSON.stringify(value)) addEvent(issue, actor.id, HISTORY[field], field === 'conversationId' ? {} : { to: value }, at);
+  }
+  if (review) {
+    issue.review = review.review;
+    issue.reviewAt = at;
+    if (review.review === 'pending') issue.reviewRequestedBy = actor.id;
+    else if (review.review !== null) issue.reviewBy = actor.id;
+    addEvent(issue, actor.id, 'review', { to: review.review }, at);
+    if (review.note !== null) {
+      withFiles(issue, review.files);
+      addEvent(issue, actor.id, 'comment', { body: review.note, attachmentIds: review.files, toClient: false }, at);
+    }
+  }
+  issue.updatedAt = at;
+  announce(issue);
+  return issue;
+}
+
+function addComment(user, issue, body) {
+  const text = typeof body.body === 'string' ? body.body.trim() : '';
+  if (body.body !== undefined && (typeof body.body !== 'string' || body.body.length > MAX_COMMENT)) {
+    throw fail(400, 'invalid_request', 'body takes at most 20000 characters');
+  }
+  const files = idList(body.attachmentIds, 'attachmentIds', MAX_COMMENT_FILES);
+  if (!text && files.length === 0) throw fail(400, 'invalid_request', 'Escribe algo o adjunta un archivo');
+  withFiles(issue, files);
+  addEvent(issue, user.id, 'comment', { body: text, attachmentIds: files, toClient: body.toClient === true });
+  issue.updatedAt = nowIso();
+  announce(issue);
+  return issue;
+}
+
+function matchesFilter(issue, user, query) {
+  if (query.get('workspaceId') && conversationById(issue.conversationId)?.workspaceId !== query.get('workspaceId')) return false;
+  if (query.get('conversationId') && issue.conversationId !== query.get('conversationId')) return false;
+  if (query.get('mine') === '1' && !assigneesOf(issue).includes(user.id)) return false;
+  if (query.get('open') === '1' && CLOSED.has(issue.status)) return false;
+  return true;
 }
 
 function settingsRoute(app, name, map, key, fallback) {
@@ -91,21 +257,28 @@ export default function registerTaskRequests(app) {
     const { title, dueDate } = bodyOf(req);
     return makeIssue(user, { title, dueDate: dueDate ?? null }, { conversationId: null, ownerId: user.id });
   });
+  app.get(`${API}/issues`, (req) => {
+    const user = requireUser(req);
+    return { issues: [...state.tasks.issues.values()].filter((i) => canRead(user, i) && matchesFilter(i, user, req.query)) };
+  });
   app.get(`${API}/issues/report`, (req) => {
     const user = requireUser(req);
-    const issues = [...state.tasks.issues.values()].filter((i) => {
-      try {
-        return visibleIssue(user, i.id);
-      } catch {
-        return false;
-      }
+    return { issues: [...state.tasks.issues.values()].filter((i) => canRead(user, i)) };
+  });
+  app.get(`${API}/issues/inbox`, (req) => {
+    const user = requireUser(req);
+    const items = (state.tasks.inbox.get(user.id) ?? []).filter((item) => {
+      const issue = state.tasks.issues.get(item.issueId);
+      return issue && canRead(user, issue);
     });
-    return { issues };
+    return { items };
   });
   app.post(`${API}/issues/inbox/seen`, (req) => {
-    requireUser(req);
+    const user = requireUser(req);
     const { issueIds } = bodyOf(req);
-    if (issueIds !== undefined && !Array.isArray(issueIds)) throw fail(400, 'invalid_request', 'issueIds must be a list');
+    if (issueIds !== undefined) idList(issueIds, 'issueIds', 500);
+    const seen = issueIds ? new Set(issueIds) : null;
+    state.tasks.inbox.set(user.id, seen ? (state.tasks.inbox.get(user.id) ?? []).filter((item) => !seen.has(item.issueId)) : []);
     return { ok: true };
   });
   app.post(`${API}/issues/:id/children`, (req) => {
@@ -117,38 +290,72 @@ export default function registerTaskRequests(app) {
   app.get(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
     const issue = visibleIssue(user, req.params.id);
-    const children = [...state.tasks.issues.values()].filter((i) => i.parentIssueId === issue.id);
-    return { issue, children, events: state.tasks.comments.get(issue.id) ?? [] };
+    const children = [...state.tasks.issues.values()].filter((i) => i.parentIssueId === issue.id && canRead(user, i));
+    return { issue, children, events: state.tasks.events.get(issue.id) ?? [] };
   });
   app.patch(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
-    const issue = visibleIssue(user, req.params.id);
-    const patch = pick(bodyOf(req));
-    if (patch.status !== undefined && !STATUSES.includes(patch.status)) throw fail(400, 'invalid_request', 'Unknown status');
-    if (patch.conversationId) conversationOf(user, patch.conversationId);
-    Object.assign(issue, patch, { updatedAt: nowIso() });
-    if (patch.status === 'done' || patch.status === 'cancelled') issue.closedAt = issue.updatedAt;
-    return issue;
+    return changeIssue(user, visibleIssue(user, req.params.id), bodyOf(req));
   });
   app.delete(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
     const issue = visibleIssue(user, req.params.id);
     const deleted = [issue.id, ...[...state.tasks.issues.values()].filter((i) => i.parentIssueId === issue.id).map((i) => i.id)];
-    for (const id of deleted) state.tasks.issues.delete(id);
+    for (const id of deleted) {
+      state.tasks.issues.delete(id);
+      state.tasks.events.delete(id);
+    }
     return { deleted };
   });
   app.post(`${API}/issues/:id/comments`, (req) => {
     const user = requireUser(req);
-    const issue = visibleIssue(user, req.params.id);
-    const body = bodyOf(req);
-    const text = needText(body, 'body', 4000);
-    const events = state.tasks.comments.get(issue.id) ?? [];
-    events.push({ id: newId('ev'), kind: 'comment', authorId: user.id, body: text, toClient: body.toClient === true, at: nowIso() });
-    state.tasks.comments.set(issue.id, events);
-    issue.commentCount = events.length;
-    issue.updatedAt = nowIso();
-    return issue;
+    return addComment(user, visibleIssue(user, req.params.id), bodyOf(req));
   });
   settingsRoute(app, 'task-columns', 'columns', 'columns', []);
   settingsRoute(app, 'ticket-intake', 'intake', 'intake', null);
+  if (app.options?.test) registerControls(app);
+}
+
+function person(id) {
+  const found = findPerson(id);
+  if (!found) throw fail(400, 'bad_request', `Unknown person ${id}`);
+  return found;
+}
+
+function registerControls(app) {
+  // A task stored as given: {createdBy, ...task fields, attachmentIds?}; answers it.
+  app.post('/__test/issues', (req) => {
+    const body = req.body ?? {};
+    const creator = person(body.createdBy);
+    const { attachmentIds = [], ...fields } = body;
+    const issue = makeIssue(creator, { title: fields.title ?? 'Tarea' }, { ...fields, attachmentIds });
+    return json(issue, 201);
+  });
+  // Someone else changes a task as its PATCH would: {actorId, patch}.
+  app.post('/__test/issues/:id/change', (req) => {
+    const issue = state.tasks.issues.get(req.params.id);
+    if (!issue) throw fail(404, 'not_found', 'Tarea no encontrada');
+    return changeIssue(person(req.body?.actorId), issue, req.body?.patch ?? {});
+  });
+  // A long past: {count, actorId} entries alternating comments and status changes, a minute apart.
+  app.post('/__test/issues/:id/events', (req) => {
+    const issue = state.tasks.issues.get(req.params.id);
+    if (!issue) throw fail(404, 'not_found', 'Tarea no encontrada');
+    const { count = 1, actorId = issue.createdBy } = req.body ?? {};
+    const start = Date.now() - count * 60_000;
+    for (let n = 0; n < count; n += 1) {
+      const at = new Date(start + n * 60_000).toISOString();
+      if (n % 2 === 0) addEvent(issue, actorId, 'comment', { body: `Avance ${n + 1}`, attachmentIds: [], toClient: false }, at);
+      else addEvent(issue, actorId, 'status', { to: n % 4 === 1 ? 'in_progress' : 'open' }, at);
+    }
+    return { events: state.tasks.events.get(issue.id).length };
+  });
+  // An item of a user's task inbox: {userId, issueId, reason = "assigned", actorId?}.
+  app.post('/__test/issues/inbox', (req) => {
+    const { userId, issueId, reason = 'assigned', actorId } = req.body ?? {};
+    person(userId);
+    const items = (state.tasks.inbox.get(userId) ?? []).filter((item) => item.issueId !== issueId);
+    state.tasks.inbox.set(userId, [{ issueId, reason, ...(actorId ? { actorId } : {}) }, ...items]);
+    return { ok: true };
+  });
 }
