@@ -9,6 +9,7 @@ import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { conversationTitle, formatDayLabel, orgById, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
+import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
@@ -24,6 +25,7 @@ import { MessageRow, PendingRow } from './MessageRow';
 import { scrollIntoViewWithin } from './scrollWithin';
 import { SystemMessage } from './SystemMessage';
 import { TypingLine } from './TypingLine';
+import { openIssueDetail } from '../tasks/IssueDetailDialog';
 import { keepToFirstRow, rangeFor, rowOffsets, type KeyedRange, type RowRange } from './windowedRows';
 import './conversation.css';
 
@@ -402,6 +404,31 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
       window.removeEventListener('popstate', onMove);
     };
   }, [id, jumpTo]);
+
+  // The address's `issue` opens that task over the conversation, at opening and on later moves here;
+  // closing it takes the task out of the address.
+  useEffect(() => {
+    if (embedded) return;
+    const ownAddress = () => location.pathname === `/c/${id}`;
+    const openAsked = (query: string) => {
+      const issueId = new URLSearchParams(query).get('issue');
+      if (!issueId) return;
+      openIssueDetail(issueId, () => {
+        if (ownAddress() && new URLSearchParams(location.search).get('issue') === issueId) navigate(`/c/${id}`, true);
+      });
+    };
+    openAsked(search || (ownAddress() ? location.search : ''));
+    const onMove = () => {
+      if (ownAddress()) openAsked(location.search);
+    };
+    window.addEventListener('tolmur:navigate', onMove);
+    window.addEventListener('popstate', onMove);
+    return () => {
+      window.removeEventListener('tolmur:navigate', onMove);
+      window.removeEventListener('popstate', onMove);
+    };
+    // Read once per conversation: later moves come through the page events.
+  }, [id]);
 
   // Catching up to the first unread message.
   useEffect(() => {

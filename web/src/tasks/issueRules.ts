@@ -3,7 +3,7 @@
 import type { Bootstrap, Issue, IssueReview, Person } from '../core/entities';
 import { dictionaries } from '../frame/i18n/dictionaries';
 import { currentLanguage, currentLocale, translate, type Language } from '../frame/i18n';
-import { personById } from '../frame/kit';
+import { orgById, personById } from '../frame/kit';
 import { isIssueClosed } from './isIssueClosed';
 
 export { isIssueClosed };
@@ -181,4 +181,25 @@ export function ageText(iso: string | null | undefined): string {
   if (minutes < 60) return `${minutes} min`;
   if (minutes < 1440) return `${Math.round(minutes / 60)} h`;
   return `${Math.round(minutes / 1440)} d`;
+}
+
+export function hasRestrictedVisibility(task: Pick<Issue, 'visibility'>): boolean {
+  return task.visibility === 'org' || task.visibility === 'private';
+}
+
+export function visibilityLabel(task: Pick<Issue, 'visibility' | 'visibleOrgId'>, data: Bootstrap): string {
+  if (task.visibility === 'org') return translate('task.visOrg', { org: orgById(data, task.visibleOrgId)?.name ?? '' });
+  return translate(task.visibility === 'private' ? 'task.visPrivate' : 'task.visAll');
+}
+
+/** The people a task of the chat can be given to, in the chat's order; agents only with their organization. */
+export function issueCandidates(data: Bootstrap, conversationId: string | null | undefined, withAgents: boolean): Person[] {
+  if (!conversationId) return [];
+  const conversation = data.conversations.find((c) => c.id === conversationId);
+  const people = (conversation?.memberIds ?? []).map((id) => personById(data, id)).filter((p): p is Person => !!p);
+  return people.filter((p) => (p.kind ?? 'human') === 'human' || (withAgents && p.kind === 'agent' && !!p.orgId));
+}
+
+export function conversationAgents(data: Bootstrap, conversationId: string | null | undefined): Person[] {
+  return issueCandidates(data, conversationId, true).filter((p) => p.kind === 'agent');
 }

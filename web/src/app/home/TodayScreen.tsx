@@ -1,5 +1,6 @@
 // Today: a greeting, what waits for the user, their tasks and the latest activity.
 import { useEffect, type ReactNode } from 'react';
+import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
@@ -27,7 +28,7 @@ function Section({ title, children }: { title: ReactNode; children: ReactNode })
   );
 }
 
-const openTask = (id: string) => navigate(`/asuntos?issue=${encodeURIComponent(id)}`);
+const openTask = (id: string) => openIssueDetail(id);
 
 export function TodayScreen() {
   const data = useClientStore((s) => s.data);

@@ -6,6 +6,7 @@ import { openEventEditor } from '../../calls/meetingActions';
 import { InvitePeopleDialog, NewGroupDialog } from '../../groups/workspaceDialogs';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
 import { IssueRow } from '../../tasks/IssueRow';
+import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { pluralText, translate } from '../../frame/i18n';
 import { ConversationAvatar, formatListTime, OrgMark, orgById, PersonAvatar, personById } from '../../frame/kit';
 import { openOverlay } from '../../frame/overlays';
@@ -143,7 +144,7 @@ export function WorkspaceScreen({ id }: { id: string }) {
             <p className="muted">{translate('ws.onlyYours')}</p>
             <h2>{translate('nav.issues')}</h2>
             {tasks.length > 0 ? (
-              tasks.map((i) => <IssueRow key={i.id} i={i} onOpen={(taskId) => navigate(`/asuntos?issue=${encodeURIComponent(taskId)}`)} />)
+              tasks.map((i) => <IssueRow key={i.id} i={i} onOpen={(taskId) => openIssueDetail(taskId)} />)
             ) : (
               <p className="muted">{translate('issue.noIssues')}</p>
             )}
