@@ -87,9 +87,11 @@ export function IssueDetailDialog({ id: openedId, onClose }: { id: string; onClo
     };
   }, [id, updatedAt]);
 
+  // A task on screen is seen, also when the inbox that lists it arrives after the dialog opened.
+  const inInbox = useClientStore((s) => s.taskInbox.some((item) => item.issueId === id));
   useEffect(() => {
     void clientStore.markTaskInboxSeen([id]);
-  }, [id]);
+  }, [id, inInbox]);
 
   if (!task || !data) {
     return (

@@ -331,6 +331,12 @@ function registerControls(app) {
     const issue = makeIssue(creator, { title: fields.title ?? 'Tarea' }, { ...fields, attachmentIds });
     return json(issue, 201);
   });
+  // What the double holds of a task: {issue, events}.
+  app.get('/__test/issues/:id', (req) => {
+    const issue = state.tasks.issues.get(req.params.id);
+    if (!issue) throw fail(404, 'not_found', 'Tarea no encontrada');
+    return { issue, events: state.tasks.events.get(issue.id) ?? [] };
+  });
   // Someone else changes a task as its PATCH would: {actorId, patch}.
   app.post('/__test/issues/:id/change', (req) => {
     const issue = state.tasks.issues.get(req.params.id);
