@@ -24,8 +24,9 @@ export async function show(path: string, element: ReactNode): Promise<Shown> {
     host,
     $,
     async type(selector, value) {
-      const input = $<HTMLInputElement>(selector)!;
-      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+      const input = $<HTMLInputElement | HTMLTextAreaElement>(selector)!;
+      const prototype = input instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+      const setter = Object.getOwnPropertyDescriptor(prototype, 'value')!.set!;
       await act(async () => {
         setter.call(input, value);
         input.dispatchEvent(new Event('input', { bubbles: true }));

@@ -1,0 +1,142 @@
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Bootstrap, Issue } from '../core/entities';
+import { clientStore } from '../core/store/clientStore';
+import { setLanguage } from '../frame/i18n';
+import { ToastHost } from '../frame/overlays';
+import { settle, show, type Shown } from '../frame/testing/render';
+import { deleteIssueWithConfirm, duePresets, issueMenuItems } from './issueActions';
+import { IssueCheckbox } from './IssueCheckbox';
+import { IssueDetailDialog } from './IssueDetailDialog';
+
+const data: Bootstrap = {
+  me: { id: 'me', name: 'Ana Restrepo' },
+  people: [{ id: 'me', name: 'Ana Restrepo', kind: 'human', orgId: 'o1' }],
+  conversations: [{ id: 'c1', kind: 'group', name: 'Operaciones', memberIds: ['me'] }],
+  waInbox: [],
+};
+const task = (fields: Partial<Issue> = {}): Issue => ({ id: 't1', title: 'Inventario', status: 'open', conversationId: 'c1', createdBy: 'me', ...fields });
+
+let shown: Shown | null = null;
+beforeEach(() => {
+  setLanguage('es');
+  clientStore.set({ data });
+});
+afterEach(() => {
+  shown?.unmount();
+  shown = null;
+  clientStore.set({ data: null, issues: {}, taskInbox: [] });
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
+
+const buttonWith = (text: string) => [...document.querySelectorAll('button')].find((b) => b.textContent === text);
+
+describe('checkbox', () => {
+  it('shows an approved task at work as open, reopens it with its review cleared, and undoes to its status', async () => {
+    const i = task({ status: 'in_progress', review: 'approved' });
+    const calls: unknown[][] = [];
+    vi.spyOn(clientStore, 'reviewIssue').mockImplementation(async (...args) => (calls.push(['review', ...args]), i));
+    vi.spyOn(clientStore, 'updateIssue').mockImplementation(async (...args) => (calls.push(['update', ...args]), i));
+    shown = await show('/', (
+      <>
+        <IssueCheckbox i={i} />
+        <ToastHost />
+      </>
+    ));
+    const box = shown.$('.issue-check')!;
+    expect([box.getAttribute('aria-checked'), box.getAttribute('aria-label')]).toEqual(['false', 'Completar']);
+    await shown.press(box);
+    await settle();
+    expect(calls).toEqual([['review', 't1', null], ['update', 't1', { status: 'open' }]]);
+    expect(document.querySelector('.toast')?.textContent).toContain('Tarea reabierta');
+    await shown.press(buttonWith('Deshacer'));
+    await settle();
+    expect(calls.at(-1)).toEqual(['update', 't1', { status: 'in_progress' }]);
+  });
+
+  it('completes with Space and keeps the press from the row under it', async () => {
+    const update = vi.spyOn(clientStore, 'updateIssue').mockResolvedValue(task());
+    const row = vi.fn();
+    shown = await show('/', (
+      <div onClick={row} onKeyDown={row}>
+        <IssueCheckbox i={task()} />
+      </div>
+    ));
+    await act(async () => {
+      shown!.$('.issue-check')!.dispatchEvent(new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true }));
+    });
+    await settle();
+    expect(update.mock.calls).toEqual([['t1', { status: 'done' }]]);
+    expect(row).not.toHaveBeenCalled();
+  });
+});
+
+describe('comment composer', () => {
+  it('counts characters only past 15000', async () => {
+    clientStore.set({ issues: { t1: task() } });
+    vi.spyOn(clientStore, 'issueDetail').mockResolvedValue({ issue: task(), children: [], events: [] });
+    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    await settle();
+    const status = () => shown!.$('.task-reply-status')!.textContent;
+    await shown.type('.task-reply textarea', 'a'.repeat(15000));
+    expect(status()).toBe('Arrastra capturas o archivos, o pégalos con Ctrl+V');
+    await shown.type('.task-reply textarea', 'a'.repeat(15001));
+    expect(status()).toBe('15001/20000');
+  });
+
+  it('keeps the rest working when the events fail to load', async () => {
+    clientStore.set({ issues: { t1: task() } });
+    vi.spyOn(clientStore, 'issueDetail').mockRejectedValue(Object.assign(new Error('x'), { status: 500, code: 'internal', message: 'Se cayó' }));
+    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    await settle();
+    expect(shown.$('.error-line')?.textContent).toBeTruthy();
+    expect(shown.$('.state-bar')).not.toBeNull();
+    expect(shown.$<HTMLInputElement>('.issue-title-input')!.value).toBe('Inventario');
+  });
+});
+
+describe('menu', () => {
+  const openers = { newSubtask: vi.fn(), sideChat: vi.fn() };
+  const labels = (i: Issue) => issueMenuItems(i, data, openers).filter((item) => item.label).map((item) => item.label);
+
+  it.each<[string, Partial<Issue>, boolean, boolean]>([
+    ['a chat task', {}, true, true],
+    ['a personal task', { conversationId: null }, false, false],
+    ['a private task', { visibility: 'private' }, true, false],
+    ['a sub-task', { parentIssueId: 'p' }, false, false],
+  ])('of %s', (_name, fields, subtask, sidechat) => {
+    const shownLabels = labels(task(fields));
+    expect(shownLabels.includes('＋ Subtarea')).toBe(subtask);
+    expect(shownLabels.includes('Hablar aparte (sidechat)')).toBe(sidechat);
+  });
+
+  it('leaves the dialogs out when nobody gives them, and never deletes a ticket', () => {
+    const items = issueMenuItems(task(), data).map((item) => item.label ?? '—');
+    expect(items).toEqual(['Completar', '—', 'Marcar en curso', 'Marcar en espera', '—', 'Abrir', 'Copiar enlace', 'Eliminar tarea']);
+    expect(issueMenuItems(task({ integrationId: 'zd' }), data).some((item) => item.label === 'Eliminar tarea')).toBe(false);
+  });
+
+  it('asks before deleting and takes the sub-tasks the service removed out of the store', async () => {
+    const parent = task({ id: 'p', title: 'x' });
+    clientStore.set({ issues: { p: parent, a: task({ id: 'a', parentIssueId: 'p' }), b: task({ id: 'b', parentIssueId: 'p' }), other: task({ id: 'other' }) } });
+    const confirm = vi.fn(() => true);
+    vi.stubGlobal('confirm', confirm);
+    vi.spyOn(clientStore, 'request').mockResolvedValue({ deleted: ['p', 'a', 'b'] });
+    const done = vi.fn();
+    await deleteIssueWithConfirm(parent, done);
+    expect(confirm).toHaveBeenCalledWith('¿Eliminar «x» y sus 2 subtareas? Se borran sus comentarios y archivos. No se puede deshacer.');
+    expect(Object.keys(clientStore.getState().issues)).toEqual(['other']);
+    expect(done).toHaveBeenCalled();
+  });
+});
+
+describe('due presets', () => {
+  it.each([
+    ['a Monday', new Date(2026, 8, 14), ['2026-09-14', '2026-09-15', '2026-09-18', '2026-09-21']],
+    ['a Thursday, Friday being tomorrow', new Date(2026, 8, 17), ['2026-09-17', '2026-09-18', '2026-09-21']],
+    ['a Saturday', new Date(2026, 8, 19), ['2026-09-19', '2026-09-20', '2026-09-25', '2026-09-21']],
+  ])('on %s', (_name, now, dates) => {
+    expect(duePresets(now).map((p) => p.date)).toEqual(dates);
+  });
+});
