@@ -2,7 +2,7 @@
 // task's files and the comments of a ticket task.
 import { describe, expect, it } from 'vitest';
 import { control, script } from './frame-support';
-import { conversationBrowser, waitFor } from './conversation-support';
+import { conversationBrowser, openAt, waitFor } from './conversation-support';
 import { detail, ids, openTask, pickInto, seedFiles, seedTask, service, stored, taskRequests } from './tasks-support';
 
 const browserOf = conversationBrowser();
@@ -26,6 +26,17 @@ describe('opening a task', () => {
     await detail(page).locator('.issue-title-input[value="Pedir repuestos"]').waitFor();
     await waitFor(async () => (await taskRequests(other.id)).some((r) => r.call === `GET /api/v1/issues/${other.id}`));
     expect((await taskRequests()).some((r) => r.call.includes('/inbox/seen'))).toBe(false);
+    await page.context().close();
+  });
+
+  it('opens over the today screen from its row, leaving the address alone', async () => {
+    await seedTask({ title: 'Cargar camiones', assigneeIds: [ids.ana] });
+    const page = await openAt(browserOf(), '/');
+    await page.locator('.today-tasks .issue-row', { hasText: 'Cargar camiones' }).click();
+    await detail(page).locator('.state-bar').waitFor();
+    expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe('/');
+    await page.keyboard.press('Escape');
+    await detail(page).waitFor({ state: 'detached' });
     await page.context().close();
   });
 

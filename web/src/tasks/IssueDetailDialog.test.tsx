@@ -96,6 +96,57 @@ describe('comment composer', () => {
   });
 });
 
+describe('title and composer keys', () => {
+  const open = async (fields: Partial<Issue> = {}) => {
+    clientStore.set({ issues: { t1: task(fields) } });
+    vi.spyOn(clientStore, 'issueDetail').mockResolvedValue({ issue: task(fields), children: [], events: [] });
+    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    await settle();
+  };
+
+  it('restores a title under 2 characters without saving it', async () => {
+    const update = vi.spyOn(clientStore, 'updateIssue');
+    await open();
+    await shown!.type('.issue-title-input', ' x ');
+    await act(async () => {
+      shown!.$('.issue-title-input')!.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+    });
+    expect(shown!.$<HTMLInputElement>('.issue-title-input')!.value).toBe('Inventario');
+    expect(update).not.toHaveBeenCalled();
+  });
+
+  it('sends a comment with Ctrl+Enter, not with Enter alone', async () => {
+    const comment = vi.spyOn(clientStore, 'commentIssue').mockResolvedValue(task());
+    await open();
+    await shown!.type('.task-reply textarea', ' Listo ');
+    const key = (init: KeyboardEventInit) =>
+      act(async () => {
+        shown!.$('.task-reply textarea')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, ...init }));
+      });
+    await key({});
+    expect(comment).not.toHaveBeenCalled();
+    await key({ ctrlKey: true });
+    await settle();
+    expect(comment.mock.calls).toEqual([['t1', 'Listo', [], false]]);
+  });
+
+  it('lights the dialog while files are dragged over it', async () => {
+    await open();
+    const modal = document.querySelector('.modal')!;
+    const drag = (type: string) => {
+      const event = new Event(type, { bubbles: true }) as Event & { dataTransfer: { types: string[] } };
+      Object.defineProperty(event, 'dataTransfer', { value: { types: ['Files'], files: [] } });
+      modal.querySelector('.issue-title-input')!.dispatchEvent(event);
+    };
+    drag('dragenter');
+    drag('dragenter');
+    drag('dragleave');
+    expect(modal.classList.contains('is-file-drag')).toBe(true);
+    drag('dragleave');
+    expect(modal.classList.contains('is-file-drag')).toBe(false);
+  });
+});
+
 describe('menu', () => {
   const openers = { newSubtask: vi.fn(), sideChat: vi.fn() };
   const labels = (i: Issue) => issueMenuItems(i, data, openers).filter((item) => item.label).map((item) => item.label);
