@@ -142,11 +142,12 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
     guard.current = true;
     setSaving(true);
     setError('');
+    const identity = clientStore.getSessionIdentity();
     try {
       await clientStore.updateIssue(task.id, patch);
       return true;
     } catch (failure) {
-      setError(errorText(failure));
+      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
       return false;
     } finally {
       guard.current = false;
@@ -216,7 +217,7 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
         className={['issue-title-input', closed ? 'is-closed' : ''].filter(Boolean).join(' ')}
         value={title}
         maxLength={MAX_TITLE}
-        aria-label={translate('issue.newTitle')}
+        aria-label={translate('issue.titleLabel')}
         onChange={(event) => setTitle(event.currentTarget.value)}
         onKeyDown={(event) => {
           if (event.key === 'Enter') event.currentTarget.blur();

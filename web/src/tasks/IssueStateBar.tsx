@@ -78,17 +78,21 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
   const text = note.trim();
   const fileIds = uploads.files.map((f) => f.id);
 
-  const act = (step: () => Promise<void>) => async () => {
+  const act = (step: () => Promise<void>, keepNote = false) => async () => {
     if (running.current) return;
     running.current = true;
     setBusy(true);
+    const identity = clientStore.getSessionIdentity();
     try {
       await step();
-      setNote('');
-      uploads.clear();
-      sentNote.current = null;
+      if (!keepNote) {
+        setNote('');
+        uploads.clear();
+        sentNote.current = null;
+      }
     } catch (error) {
-      onError(errorText(error));
+      // A failure that arrives after a sign-out belongs to nobody on screen.
+      if (clientStore.getSessionIdentity() === identity) onError(errorText(error));
     } finally {
       running.current = false;
       setBusy(false);
@@ -187,7 +191,7 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
               aria-pressed={i.waitingOnOrgId === orgId}
               onClick={act(async () => {
                 await clientStore.updateIssue(i.id, { waitingOnOrgId: i.waitingOnOrgId === orgId ? null : orgId });
-              })}
+              }, true)}
             >
               {orgById(data, orgId)?.name ?? orgId}
             </button>
