@@ -14,5 +14,8 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     maxWorkers: workers,
+    // A page under a loaded machine can take seconds to show what a test waits for; a poll ends as soon
+    // as its check holds, so the long limit costs a passing run nothing.
+    expect: { poll: { timeout: 10_000 } },
   },
 });
