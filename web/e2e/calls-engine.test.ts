@@ -276,7 +276,11 @@ describe('the real media SDK', () => {
     expect({ ...outcome, lastError }).toEqual({ ok: true, lastError: null });
     expect(sdkLoaded()).toBe(true);
     // The media SDK's chunk and the fake camera take their time on a busy machine.
-    await expect.poll(() => state(page), { timeout: 30_000 }).toMatchObject({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
+    const shown = async () => {
+      const live = await state(page);
+      return live && { phase: live.phase, camera: live.camera, tiles: live.tiles.map((t) => ({ local: t.local })), error: live.error };
+    };
+    await expect.poll(shown, { timeout: 30_000 }).toMatchObject({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
     expect(await page.evaluate(async () => (await window.harness!.callEngine()).listAudioInputs())).toHaveLength(3);
     await engine(page, 'hangUp');
     expect(await state(page)).toBeNull();

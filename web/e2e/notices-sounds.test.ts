@@ -4,6 +4,7 @@ import { browser, withBrowser } from './support/browser';
 import { resetService, waitForPath } from './frame-support';
 import { ids } from './layout-support';
 import { noticePage, reloadReady, setHidden, soundsOf, writeAs } from './notices-support';
+import { stopClockSoon } from './support/clock';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -66,6 +67,8 @@ describe('message sounds', () => {
     await setHidden(page, true);
     await writeAs(ids.bruno, ids.convDirect, 'uno');
     await expect.poll(() => soundsOf(page)).toHaveLength(1);
+    // From the first sound on the page's time moves only as the test says, however slow the machine.
+    await stopClockSoon(page, 1);
     await page.clock.fastForward(1000);
     await writeAs(ids.bruno, ids.convDirect, 'dos');
     await page.waitForTimeout(300);

@@ -103,7 +103,13 @@ describe('order after a network loss', () => {
       const [refused] = await outboxOf(page);
       expect(refused.body).toBe(mine(1));
       await service.clearScripts();
-      await page.clock.fastForward(Math.max(1, refused.nextAttemptAt - (await pageNow()) + 10));
+      // The page's clock flows: on a slow machine the item may have been tried and refused once more
+      // before the scripts went, which moves its retry time on. Each time is read afresh.
+      for (let i = 0; i < 20 && (await outboxOf(page)).length > 0; i++) {
+        const due = Math.min(...(await outboxOf(page)).map((item) => item.nextAttemptAt)) - (await pageNow());
+        if (due > 0) await page.clock.fastForward(due + 10);
+        else await sleep(50);
+      }
       await outboxEmpty();
       expect(await ofRun(conv)).toEqual([1, 2, 3, 4, 5, 6].map(mine));
       expect(await ofRun(other)).toEqual([theirs(1), theirs(2)]);
