@@ -26,6 +26,7 @@ import registerReads from './routes/reads.js';
 import registerChats from './routes/chats.js';
 import registerBootstrapOverrides from './routes/bootstrap-overrides.js';
 import registerFiles from './routes/files.js';
+import registerDrive from './routes/drive.js';
 import registerCallRequests from './routes/call-requests.js';
 import registerTaskRequests from './routes/task-requests.js';
 import registerMessageRequests from './routes/message-requests.js';
@@ -42,7 +43,7 @@ import { registerSocket } from './socket.js';
 const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
-  registerFiles, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
+  registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile,
 ];
 

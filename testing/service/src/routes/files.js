@@ -21,7 +21,35 @@ const WA_IMAGE = Buffer.from(
 );
 
 // `plays`: play token -> {attachmentId, until}; `playSeconds`: attachment id -> the validity to hand out.
-defineSlice('files', () => ({ attachments: new Map(), plays: new Map(), playSeconds: new Map() }));
+// `links`: public link token -> {attachmentId, createdBy, sharedBy, expiresAt, revoked}.
+defineSlice('files', () => ({ attachments: new Map(), plays: new Map(), playSeconds: new Map(), links: new Map() }));
+
+const LINK_DAYS = 7;
+const VIEWABLE = /^(image\/(png|jpeg|gif|webp|svg\+xml)|video\/|audio\/|application\/pdf$|text\/plain)/;
+
+/** A public link as anyone holding it sees it; a revoked, expired or orphaned one is gone. */
+function liveLink(token) {
+  const link = state.files.links.get(token);
+  const entry = link && !link.revoked && Date.parse(link.expiresAt) > Date.now() ? state.files.attachments.get(link.attachmentId) : null;
+  if (!entry) throw fail(404, 'not_found', 'Este enlace ya no está disponible');
+  return { link, entry };
+}
+
+/** Makes a public link of an attachment; `origin` is where the public page is served. */
+function makeLink(origin, attachmentId, user, expiresAt) {
+  const entry = state.files.attachments.get(attachmentId);
+  const token = randomUUID().replace(/-/g, '');
+  const at = expiresAt ?? new Date(Date.now() + LINK_DAYS * 86_400_000).toISOString();
+  state.files.links.set(token, { attachmentId, createdBy: user?.id ?? null, sharedBy: user?.name ?? null, expiresAt: at, revoked: false });
+  return { token, url: `${origin}/archivo/${token}`, name: entry.record.name, expiresAt: at };
+}
+
+/** Test control: a public link of a stored attachment. {attachmentId, userId?, expiresAt?} */
+export function storeTestFileLink(origin, fields) {
+  if (!state.files.attachments.has(fields?.attachmentId)) throw fail(404, 'not_found', 'Archivo no encontrado');
+  const user = state.directory.people.find((p) => p.id === fields.userId) ?? null;
+  return makeLink(origin, fields.attachmentId, user, fields.expiresAt);
+}
 
 function memberConversation(user, conversationId) {
   const conv = state.directory.conversations.find((c) => c.id === conversationId);
@@ -252,6 +280,33 @@ export default function registerFiles(app) {
     const user = requireUser(req);
     if (!servedChat(user.id, req.params.accountId, req.params.jid)) throw fail(404, 'not_found', 'Chat no disponible');
     return new Reply(200, WA_IMAGE, { 'content-type': 'image/png' });
+  });
+  app.post(`${API}/attachments/:id/link`, (req) => {
+    const user = requireUser(req);
+    const entry = readableAttachment(user, req.params.id);
+    const { url, name, expiresAt } = makeLink(`${app.options?.https ? 'https' : 'http'}://${req.headers.host}`, entry.record.id, user);
+    return { url, name, expiresAt };
+  });
+  app.delete(`${API}/file-links/:token`, (req) => {
+    const user = requireUser(req);
+    const link = state.files.links.get(req.params.token);
+    if (!link || link.createdBy !== user.id) throw fail(404, 'not_found', 'Enlace no encontrado');
+    link.revoked = true;
+    return { ok: true };
+  });
+  // The public page's two requests need no session.
+  app.get(`${API}/file-links/:token`, (req) => {
+    const { link, entry } = liveLink(req.params.token);
+    const { name, contentType, sizeBytes } = entry.record;
+    return { name, contentType, sizeBytes, sharedBy: link.sharedBy ?? undefined, viewable: VIEWABLE.test(contentType ?? ''), expiresAt: link.expiresAt };
+  });
+  app.get(`${API}/file-links/:token/file`, (req) => {
+    const { entry } = liveLink(req.params.token);
+    const reply = servedBytes(req, entry.bytes, entry.record.contentType);
+    const disposition = req.query.get('download') === '1' ? 'attachment' : 'inline';
+    reply.headers['content-disposition'] = `${disposition}; filename*=UTF-8''${encodeURIComponent(entry.record.name)}`;
+    reply.headers['content-security-policy'] = 'sandbox';
+    return reply;
   });
   app.get(`${API}/me/storage`, (req) => {
     const user = requireUser(req);

@@ -1,7 +1,7 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
-import { setPlayControl, storeTestAttachment } from './files.js';
+import { setPlayControl, storeTestAttachment, storeTestFileLink } from './files.js';
 import { resetState } from '../state.js';
 import { empty, fail, json, text } from '../http.js';
 
@@ -46,6 +46,9 @@ export default function registerTestControls(app) {
 
   // An attachment stored as if uploaded (see storeTestAttachment for the fields).
   app.post('/__test/attachments', (req) => storeTestAttachment(req.body));
+
+  // A public link of a stored attachment: {attachmentId, userId?, expiresAt?}.
+  app.post('/__test/file-links', (req) => storeTestFileLink(`http://${req.headers.host}`, req.body));
 
   // The play addresses of an attachment: {expiresIn} seconds for the next ones, {failCurrent} ends those handed out.
   app.post('/__test/attachments/:id/play', (req) => {
