@@ -82,7 +82,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
-        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} /> : null}
+        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} /> : null}
       </div>
     </div>
   );

@@ -79,7 +79,7 @@ function DownloadButton({ a }: { a: Attachment }) {
   );
 }
 
-function FileRow({ a, onPdf }: { a: Attachment; onPdf: (signing: boolean) => void }) {
+function FileRow({ a, conversationId, onPdf }: { a: Attachment; conversationId?: string; onPdf: (signing: boolean) => void }) {
   const drag = attachmentDragProps(a);
   if (isPdf(a)) {
     return (
@@ -95,7 +95,7 @@ function FileRow({ a, onPdf }: { a: Attachment; onPdf: (signing: boolean) => voi
     );
   }
   if (isTextPreviewable(a) && (a.sizeBytes ?? 0) <= textPreviewMaxBytes) {
-    const open = () => void import('./codeSheet').then(({ openCodeSheet }) => openCodeSheet(a));
+    const open = () => void import('./codeSheet').then(({ openCodeSheet }) => openCodeSheet(a, conversationId));
     return (
       <div className="att-file" {...drag}>
         <button type="button" className="att-chip-btn" title={translate('att.open')} onClick={open}>
@@ -122,7 +122,7 @@ function hiddenChat(a: Attachment): boolean {
 }
 
 /** The attachments of one message: voice notes, an image grid with credits, videos and file rows. */
-export function AttachmentsView({ list }: { list: readonly Attachment[] }) {
+export function AttachmentsView({ list, conversationId }: { list: readonly Attachment[]; conversationId?: string }) {
   useClientStore((state) => state.waRevision);
   const [gallery, setGallery] = useState<number | null>(null);
   const [pdf, setPdf] = useState<{ a: Attachment; signing: boolean } | null>(null);
@@ -169,7 +169,7 @@ export function AttachmentsView({ list }: { list: readonly Attachment[] }) {
         <VideoCard key={a.id} a={a} />
       ))}
       {files.map((a) => (
-        <FileRow key={a.id} a={a} onPdf={(signing) => setPdf({ a, signing })} />
+        <FileRow key={a.id} a={a} conversationId={conversationId} onPdf={(signing) => setPdf({ a, signing })} />
       ))}
       {gallery !== null ? (
         <Suspense fallback={null}>
