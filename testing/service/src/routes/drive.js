@@ -202,7 +202,44 @@ function notesOf(userId) {
   return state.drive.notes.get(userId);
 }
 
+function personOf(id) {
+  const user = state.directory.people.find((p) => p.id === id);
+  if (!user) throw fail(400, 'bad_request', 'userId names nobody');
+  return user;
+}
+
+/** Test controls: drive items made by anyone, and a folder deleted elsewhere. */
+function registerDriveControls(app) {
+  // {userId, workspaceId? | conversationId?, parentId?, name}
+  app.post('/__test/drive/folders', (req) => {
+    const body = bodyOf(req);
+    const user = personOf(body.userId);
+    const scope = scopeOf(user, body);
+    const folder = { id: newId('dfold'), parentId: targetFolder(scope, body.parentId), name: itemName(body.name), createdBy: user.id, scopeKey: scope.key };
+    state.drive.folders.set(folder.id, folder);
+    changed(scope);
+    return folderRecord(folder);
+  });
+  // {userId, workspaceId? | conversationId?, folderId?, name, contentType?, size? or base64?, visibility?}
+  app.post('/__test/drive/files', (req) => {
+    const body = bodyOf(req);
+    const user = personOf(body.userId);
+    const scope = scopeOf(user, body);
+    const bytes = typeof body.base64 === 'string' ? Buffer.from(body.base64, 'base64') : Buffer.alloc(Number(body.size) || 1, 0x61);
+    return putFile(user, scope, { folderId: body.folderId, name: itemName(body.name), contentType: body.contentType, bytes, visibility: visibilityOf(scope, body.visibility) });
+  });
+  app.delete('/__test/drive/folders/:id', (req) => {
+    const folder = state.drive.folders.get(req.params.id);
+    if (!folder) throw fail(404, 'not_found', 'Carpeta no encontrada');
+    const scope = scopeOfKey(personOf(folder.createdBy), folder.scopeKey);
+    removeFolder(folder.id);
+    changed(scope);
+    return { ok: true };
+  });
+}
+
 export default function registerDrive(app) {
+  if (app.options?.test) registerDriveControls(app);
   app.get(`${API}/drive/tree`, (req) => {
     const user = requireUser(req);
     const scope = scopeOf(user, queryFields(req));
