@@ -65,6 +65,19 @@ describe('drive', () => {
     await page.context().close();
   });
 
+  it('opens a file in a window made within the click, without opener, at the address handed out', async () => {
+    await control('/__test/drive/files', { userId: ids.ana, name: 'leeme.txt', contentType: 'text/plain', base64: Buffer.from('hola drive').toString('base64') });
+    const page = await layoutPage(browserOf());
+    await openDrive(page);
+    const popup = page.waitForEvent('popup');
+    await rowOf(page, 'leeme.txt').locator('.drive-row-main').click();
+    const opened = await popup;
+    await opened.waitForURL(/\/api\/v1\/drive\/open\//);
+    expect(await opened.locator('body').textContent()).toBe('hola drive');
+    expect(await opened.evaluate(() => window.opener)).toBeNull();
+    await page.context().close();
+  });
+
   it('keeps personal files private and offers no privacy switch there', async () => {
     await control('/__test/drive/files', { userId: ids.ana, name: 'mio.txt', size: 5 });
     const page = await layoutPage(browserOf());

@@ -44,11 +44,13 @@ function makeLink(origin, attachmentId, user, expiresAt) {
   return { token, url: `${origin}/archivo/${token}`, name: entry.record.name, expiresAt: at };
 }
 
-/** Test control: a public link of a stored attachment. {attachmentId, userId?, expiresAt?} */
+/** Test control: a public link of a stored attachment. {attachmentId, userId?, expiresAt?, revoked?} */
 export function storeTestFileLink(origin, fields) {
   if (!state.files.attachments.has(fields?.attachmentId)) throw fail(404, 'not_found', 'Archivo no encontrado');
   const user = state.directory.people.find((p) => p.id === fields.userId) ?? null;
-  return makeLink(origin, fields.attachmentId, user, fields.expiresAt);
+  const made = makeLink(origin, fields.attachmentId, user, fields.expiresAt);
+  if (fields.revoked) state.files.links.get(made.token).revoked = true;
+  return made;
 }
 
 function memberConversation(user, conversationId) {

@@ -47,7 +47,7 @@ export default function registerTestControls(app) {
   // An attachment stored as if uploaded (see storeTestAttachment for the fields).
   app.post('/__test/attachments', (req) => storeTestAttachment(req.body));
 
-  // A public link of a stored attachment: {attachmentId, userId?, expiresAt?}.
+  // A public link of a stored attachment: {attachmentId, userId?, expiresAt?, revoked?}.
   app.post('/__test/file-links', (req) => storeTestFileLink(`http://${req.headers.host}`, req.body));
 
   // The play addresses of an attachment: {expiresIn} seconds for the next ones, {failCurrent} ends those handed out.
