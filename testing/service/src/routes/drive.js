@@ -202,6 +202,14 @@ function notesOf(userId) {
   return state.drive.notes.get(userId);
 }
 
+/** The user's notes and where the named one stands in them; 404 when it is not theirs. */
+function ownNote(user, id) {
+  const list = notesOf(user.id);
+  const at = list.findIndex((n) => n.id === id);
+  if (at < 0) throw fail(404, 'not_found', 'Nota no encontrada');
+  return { list, at };
+}
+
 function personOf(id) {
   const user = state.directory.people.find((p) => p.id === id);
   if (!user) throw fail(400, 'bad_request', 'userId names nobody');
@@ -376,17 +384,12 @@ export default function registerDrive(app) {
   });
   app.put(`${API}/notes/:id`, (req) => {
     const user = requireUser(req);
-    const list = notesOf(user.id);
-    const at = list.findIndex((n) => n.id === req.params.id);
-    if (at < 0) throw fail(404, 'not_found', 'Nota no encontrada');
+    const { list, at } = ownNote(user, req.params.id);
     list[at] = noteFrom(user, bodyOf(req), req.params.id);
     return list[at];
   });
   app.delete(`${API}/notes/:id`, (req) => {
-    const user = requireUser(req);
-    const list = notesOf(user.id);
-    const at = list.findIndex((n) => n.id === req.params.id);
-    if (at < 0) throw fail(404, 'not_found', 'Nota no encontrada');
+    const { list, at } = ownNote(requireUser(req), req.params.id);
     list.splice(at, 1);
     return { ok: true };
   });
