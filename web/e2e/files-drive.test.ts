@@ -160,9 +160,12 @@ describe('drive', () => {
     await rowOf(page, 'Alfa').locator('.drive-row-main').click();
     await rowOf(page, 'Beta').waitFor();
     expect(await page.locator('.drive-crumbs li').allTextContents()).toEqual(['Operaciones', 'Gamma', 'Alfa']);
+    await service().clearRequests();
     await control(`/__test/drive/folders/${a.id}`, undefined, 'DELETE');
     await waitFor(async () => (await page.locator('.drive-crumbs li').allTextContents()).join('|') === 'Operaciones');
     await rowOf(page, 'Gamma').waitFor();
+    const reloads = (await service().requests('/api/v1/drive/tree')).map((r) => r.url).sort();
+    expect(reloads).toEqual(['/api/v1/drive/tree', `/api/v1/drive/tree?conversationId=${conv}`]);
     await page.context().close();
   });
 });

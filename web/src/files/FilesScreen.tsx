@@ -43,7 +43,8 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
   const [scope, setScope] = useState(() => initialScope(initialConversationId, location.search));
   const [folder, setFolder] = useState<string | null>(null);
   const [trees, setTrees] = useState<Record<string, DriveTree>>({});
-  const [expanded, setExpanded] = useState<Set<string>>(() => new Set(['me', initialScope(initialConversationId, location.search)]));
+  // Scope keys stand for the roots, "<scope>/<folder id>" for folders inside them.
+  const [expanded, setExpanded] = useState<Set<string>>(() => new Set(['me']));
   const [search, setSearch] = useState('');
   const [privacy, setPrivacy] = useState<Visibility>('private');
   const [progress, setProgress] = useState<{ done: number; total: number } | null>(null);
@@ -87,7 +88,8 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
   const scopeRef = useRef(scope);
   scopeRef.current = scope;
   useEffect(() => {
-    for (const key of new Set([scopeRef.current, ...expandedRef.current])) void load(key);
+    const roots = [...expandedRef.current].filter((key) => !key.includes('/'));
+    for (const key of new Set([scopeRef.current, ...roots])) void load(key);
   }, [revision, load]);
 
   useEffect(() => {
