@@ -63,7 +63,7 @@ describe('every path of the route table reaches its screen', () => {
     ['/firmas', es['nav.signed']],
     ['/llamadas', es['nav.calls']],
     ['/correo', es['nav.mail']],
-    ['/notas', es['nav.notes']],
+    ['/notas', 'Mis notas'],
     ['/alertas', es['nav.alerts']],
     ['/comunidad', es['nav.community']],
     ['/organizar', es['nav.organize']],
@@ -85,7 +85,7 @@ describe('every path of the route table reaches its screen', () => {
 
 describe('public pages', () => {
   it.each([
-    ['/archivo/t', es['flink.title']],
+    ['/archivo/t', es['flink.gone']],
     ['/llamada/t', es['guest.title']],
     ['/sala/x', es['guest.title']],
     ['/cita/ana', es['bk.homeTitle']],
