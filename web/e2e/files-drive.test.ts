@@ -83,7 +83,7 @@ describe('drive', () => {
     const page = await layoutPage(browserOf());
     await openDrive(page);
     await rowOf(page, 'mio.txt').waitFor();
-    const select = page.locator('.drive-privacy select');
+    const select = page.locator('select.drive-privacy');
     expect(await select.isDisabled()).toBe(true);
     expect(await select.inputValue()).toBe('private');
     expect((await menuOf(page, 'mio.txt')).map((i) => i.label)).toEqual(['Descargar', 'Cambiar nombre', 'Mover', 'Eliminar']);

@@ -342,13 +342,16 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
             <button type="button" className="btn primary drive-upload" disabled={!canUpload || progress !== null} onClick={() => pickFiles('any', (files) => void upload(files))}>
               ⤒ {translate('files.upload')}
             </button>
-            <label className="drive-privacy">
-              <span className="visually-hidden">{driveText('privacy')}</span>
-              <select className="input" value={personal ? 'private' : privacy} disabled={personal} onChange={(event) => setPrivacy(event.target.value as Visibility)}>
-                <option value="private">🔒 {driveText('private')}</option>
-                <option value="shared">👥 {driveText('shared')}</option>
-              </select>
-            </label>
+            <select
+              className="input drive-privacy"
+              aria-label={driveText('privacy')}
+              value={personal ? 'private' : privacy}
+              disabled={personal}
+              onChange={(event) => setPrivacy(event.target.value as Visibility)}
+            >
+              <option value="private">🔒 {driveText('private')}</option>
+              <option value="shared">👥 {driveText('shared')}</option>
+            </select>
             <input className="input drive-search" type="search" placeholder={translate('files.search')} aria-label={translate('files.search')} value={search} onChange={(event) => setSearch(event.target.value)} />
           </div>
           <p className="small muted drive-privacy-hint">{personal ? driveText('personal') : driveText('audience')}</p>
