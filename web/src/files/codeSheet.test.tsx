@@ -61,9 +61,13 @@ describe('code sheet', () => {
     expect(document.querySelector('.code-sheet-details')?.textContent).toBe('Texto · 2 líneas · 4 B');
   });
 
-  it('closes on Escape, but leaves it to the search panel inside it', async () => {
+  it('takes the focus, closes on Escape but leaves it to the search panel inside it, and gives the focus back', async () => {
+    const opener = document.createElement('button');
+    document.body.append(opener);
+    opener.focus();
     await act(async () => openCodeSheet(file('x.txt', 'text/plain', 5)));
     await settle(() => Boolean(document.querySelector('.cm-content')));
+    expect(document.activeElement).toBe(sheet());
     await press('.code-sheet-find');
     const field = document.querySelector<HTMLInputElement>('.cm-search input')!;
     await act(async () => field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
@@ -71,5 +75,7 @@ describe('code sheet', () => {
     await act(async () => document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
     expect(sheet()).toBeNull();
     expect(document.querySelector('.code-sheet-host')).toBeNull();
+    expect(document.activeElement).toBe(opener);
+    opener.remove();
   });
 });

@@ -66,13 +66,14 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   const [dirty, setDirty] = useState(false);
   const [sending, setSending] = useState(false);
   const [preview, setPreview] = useState(html);
-  const [previewText, setPreviewText] = useState('');
+  const [previewText, setPreviewText] = useState<string | null>(null);
   const [lines, setLines] = useState(0);
   const holder = useRef<HTMLDivElement>(null);
   const editor = useRef<TextEditor | null>(null);
   const dirtyRef = useRef(false);
   dirtyRef.current = dirty;
   const closeRef = useRef<() => void>(() => undefined);
+  const sheetRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const identity = clientStore.getSessionIdentity();
@@ -115,6 +116,9 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
     onClose();
   };
   closeRef.current = close;
+
+  // The sheet takes the focus from the page below it; closing hands it back to where it was.
+  useEffect(() => sheetRef.current?.focus({ preventScroll: true }), []);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -177,7 +181,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   const details = text !== null && data && 'language' in data ? [data.language, `${lines} ${byLanguage('líneas', 'lines')}`, fileSize(a.sizeBytes ?? 0)].join(' · ') : fileSize(a.sizeBytes ?? 0);
   const showingPreview = html && preview && text !== null;
   return (
-    <div className="code-sheet" role="dialog" aria-modal="true" aria-label={a.name}>
+    <div ref={sheetRef} className="code-sheet" role="dialog" aria-modal="true" aria-label={a.name} tabIndex={-1}>
       <div className="code-sheet-bar">
         <div className="code-sheet-title">
           <span className="code-sheet-name ellipsis">
@@ -236,7 +240,8 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
           </p>
         ) : null}
         {data && 'error' in data ? <p className="code-sheet-status code-sheet-error">{data.error}</p> : null}
-        {showingPreview ? (
+        {/* The frame is made once its page is known, so it loads that one document and no blank one before. */}
+        {showingPreview && previewText !== null ? (
           <iframe
             className="code-sheet-preview"
             sandbox=""
