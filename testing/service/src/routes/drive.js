@@ -139,6 +139,14 @@ function visibilityOf(scope, value) {
   return value;
 }
 
+/** Makes a folder in a scope from {parentId, name} and answers its record. */
+function putFolder(user, scope, { parentId, name }) {
+  const folder = { id: newId('dfold'), parentId: targetFolder(scope, parentId), name: itemName(name), createdBy: user.id, scopeKey: scope.key };
+  state.drive.folders.set(folder.id, folder);
+  changed(scope);
+  return folderRecord(folder);
+}
+
 /** Stores a file in a scope and answers its record. */
 function putFile(user, scope, { folderId, name, contentType, bytes, visibility }) {
   if (bytes.length < 1 || bytes.length > DRIVE_MAX_BYTES) throw fail(413, 'too_large', 'Cada archivo debe pesar entre 1 byte y 25 MB');
@@ -223,10 +231,7 @@ function registerDriveControls(app) {
     const body = bodyOf(req);
     const user = personOf(body.userId);
     const scope = scopeOf(user, body);
-    const folder = { id: newId('dfold'), parentId: targetFolder(scope, body.parentId), name: itemName(body.name), createdBy: user.id, scopeKey: scope.key };
-    state.drive.folders.set(folder.id, folder);
-    changed(scope);
-    return folderRecord(folder);
+    return putFolder(user, scope, body);
   });
   // {userId, workspaceId? | conversationId?, folderId?, name, contentType?, size? or base64?, visibility?}
   app.post('/__test/drive/files', (req) => {
@@ -261,10 +266,7 @@ export default function registerDrive(app) {
     const body = bodyOf(req);
     const scope = scopeOf(user, body);
     if (!scope.canUpload) throw fail(403, 'forbidden', 'Solo puedes leer aquí');
-    const folder = { id: newId('dfold'), parentId: targetFolder(scope, body.parentId), name: itemName(body.name), createdBy: user.id, scopeKey: scope.key };
-    state.drive.folders.set(folder.id, folder);
-    changed(scope);
-    return folderRecord(folder);
+    return putFolder(user, scope, body);
   });
 
   app.patch(`${API}/drive/folders/:id`, (req) => {
