@@ -14,6 +14,8 @@ export const ids = {
   carla: '0b000000-0000-4000-8000-000000000003',
   diego: '0b000000-0000-4000-8000-000000000004',
   agentQx: '0b000000-0000-4000-8000-0000000000a1',
+  // The built-in assistant: it answers in its direct chats and where someone writes "@qx".
+  assistant: '0a9a9a9a-0000-4000-8000-000000000066',
   wsAndes: '0c000000-0000-4000-8000-000000000001',
   wsPuerto: '0c000000-0000-4000-8000-000000000002',
   wsCaribe: '0c000000-0000-4000-8000-000000000003',
@@ -41,6 +43,7 @@ function seed({ demo }) {
     }),
     person(diego, 'Diego Ortiz', 'diego@caribe.test', orgCaribe),
     person(agentQx, 'Qx', null, orgAndes, { kind: 'agent', password: null, sleep: null }),
+    person(ids.assistant, 'qx', null, null, { kind: 'agent', password: null, sleep: null }),
   ];
   const organizations = [
     { id: orgAndes, name: 'Andes Logística', domain: 'andes.test', verifiedDomain: 'andes.test', roles: { [ana]: 'owner', [bruno]: 'member' } },

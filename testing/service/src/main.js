@@ -36,6 +36,7 @@ import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
 import registerProfile from './routes/profile.js';
+import registerAssistant from './routes/assistant.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -44,7 +45,7 @@ const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
-  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile,
+  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -35,7 +35,7 @@ function me(p) {
     availability: p.availability ?? { mode: 'available' },
     messageSound: 'pop',
     ringtone: 'clasico',
-    aiConsent: false,
+    aiConsent: p.aiConsent === true,
   };
 }
 

@@ -56,7 +56,15 @@ export function appendEvent(conversation, fields) {
   return event;
 }
 
-function storeMessage(conversation, authorId, fields) {
+/** Called with (user, conversation, message) after a person's own new message is stored. */
+const sentListeners = [];
+
+export function onMessageSent(listener) {
+  sentListeners.push(listener);
+}
+
+/** Stores a message of anyone (people, bots, the assistant) and announces it. */
+export function storeMessage(conversation, authorId, fields) {
   const list = messagesOf(conversation.id);
   const seq = (list[list.length - 1]?.seq ?? 0) + 1;
   const message = {
@@ -117,6 +125,7 @@ export function sendMessage(user, conversationId, body) {
   const kept = mentions.filter((m) => m?.userId === 'all' || conversation.memberIds.includes(m?.userId));
   const droppedMentions = mentions.filter((m) => !kept.includes(m)).map((m) => String(m?.userId));
   const message = storeMessage(conversation, user.id, { ...body, body: body.body.trim(), mentions: kept });
+  for (const listener of sentListeners) listener(user, conversation, message);
   return { message, droppedMentions };
 }
 
