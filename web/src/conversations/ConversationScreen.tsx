@@ -1,5 +1,8 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
+import { AiConsentBanner } from '../assistant/AiConsentBanner';
+import { AssistantActionsMessage, isAssistantActionsMessage } from '../assistant/AssistantActionsCard';
+import { AssistantThinking } from '../assistant/AssistantThinking';
 import { ActiveCallBanner } from '../calls/ChatCallPieces';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
@@ -7,7 +10,7 @@ import type { ConversationState } from '../core/store/state';
 import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
-import { conversationTitle, formatDayLabel, orgById, personById } from '../frame/kit';
+import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, orgById, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
@@ -555,6 +558,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     }
     const m = item.m;
     if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} />;
+    if (isAssistantActionsMessage(m, assistantUserId)) return <AssistantActionsMessage m={m} />;
     const author = personById(data, m.authorId);
     const quoted = m.replyTo ? byId.get(m.replyTo) : undefined;
     return (
@@ -673,6 +677,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
           />
         </div>
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
+        <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
+        {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
         {/* A composer per conversation: files queued for one never go with a message to another. */}
         {canPost ? (
           <Composer key={id} id={id} title={title} onSent={() => (followRef.current = true)} />

@@ -155,6 +155,8 @@ export interface Me {
   messageSound?: string;
   ringtone?: string;
   linkDigest?: boolean;
+  /** The standing consent that the assistant reads what the user asks it and the chats pointed to. */
+  aiConsent?: boolean;
 }
 
 export interface Availability {

@@ -1,5 +1,7 @@
 import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
+import { VoiceAssistantButton } from '../../assistant/VoiceAssistantButton';
+import { useRingingCall } from '../../calls/callHooks';
 import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../../frame/grid/dragData';
@@ -67,6 +69,9 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
   const provider = isProviderTab(tab) ? tab : null;
   const onConversation = route.name === 'conversation';
   const gridSide = useGridSideShown(route.name);
+  const ringing = useRingingCall() !== null;
+  // Over a chat, the grid or a provider's side bar the bubble keeps clear of the composer.
+  const bubbleInConv = onConversation || route.name === 'grid' || route.name === 'waChat' || provider !== null || gridSide;
   useSleepTimezoneSync();
   // Loads the account's preferences for every signed-in page, so its appearance follows the account.
   usePersonalPreferences();
@@ -133,6 +138,8 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
         {gridSide ? <GridSide /> : null}
       </main>
       <BottomTabBar route={route} />
+      {/* The incoming-call dialog keeps its corner free. */}
+      <VoiceAssistantButton hidden={ringing} inConv={bubbleInConv} />
     </div>
   );
 }

@@ -1,4 +1,5 @@
 import type { Language } from './language';
+import * as assistant from './texts/assistant';
 import * as calls from './texts/calls';
 import * as common from './texts/common';
 import * as conversations from './texts/conversations';
@@ -42,6 +43,7 @@ export const textModules: Readonly<Record<string, TextModule>> = {
   tasks,
   calls,
   mail,
+  assistant,
 };
 
 function merge(language: Language): Dictionary {

@@ -1,0 +1,84 @@
+import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { useClientStore } from '../core/store/clientStore';
+import { translate } from '../frame/i18n';
+import { withBase } from '../frame/router';
+import { openAssistantChat } from './assistantEntry';
+import { longPressMs } from './assistantRules';
+import { AssistantPanel, assistantReleaseEvent } from './AssistantPanel';
+import './assistant.css';
+
+export interface VoiceAssistantButtonProps {
+  hidden: boolean;
+  /** Over a chat: the bubble sits higher and smaller, clear of the composer. */
+  inConv: boolean;
+}
+
+/** The floating bubble: a tap opens the chat with qx, a long press opens the panel listening. */
+export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonProps) {
+  const userId = useClientStore((s) => s.data?.me.id ?? null);
+  const [panel, setPanel] = useState<{ listen: boolean } | null>(null);
+  const press = useRef<{ timer: ReturnType<typeof setTimeout>; long: boolean } | null>(null);
+  const endRef = useRef<() => void>(() => undefined);
+
+  // The panel replaces the bubble during a long press, so the press ends wherever the pointer is let go.
+  endRef.current = () => {
+    const held = press.current;
+    press.current = null;
+    window.removeEventListener('pointerup', onWindowUp);
+    if (!held) return;
+    clearTimeout(held.timer);
+    if (held.long) window.dispatchEvent(new Event(assistantReleaseEvent));
+    else void openAssistantChat();
+  };
+  const onWindowUp = useRef(() => endRef.current()).current;
+  useEffect(
+    () => () => {
+      window.removeEventListener('pointerup', onWindowUp);
+      if (press.current) clearTimeout(press.current.timer);
+    },
+    [onWindowUp],
+  );
+
+  if (!userId) return null;
+  const cancelPress = () => {
+    if (!press.current || press.current.long) return;
+    clearTimeout(press.current.timer);
+    press.current = null;
+    window.removeEventListener('pointerup', onWindowUp);
+  };
+  const onDown = (event: PointerEvent<HTMLButtonElement>) => {
+    if (event.button !== 0 || press.current) return;
+    const held = {
+      long: false,
+      timer: setTimeout(() => {
+        held.long = true;
+        setPanel({ listen: true });
+      }, longPressMs),
+    };
+    press.current = held;
+    window.addEventListener('pointerup', onWindowUp);
+  };
+
+  return (
+    <>
+      {hidden || panel ? null : (
+        <button
+          type="button"
+          className={`qx-bubble-btn${inConv ? ' in-conv' : ''}`}
+          aria-label={translate('ai.open')}
+          title={translate('ai.bubbleHint')}
+          onPointerDown={onDown}
+          onPointerLeave={cancelPress}
+          onContextMenu={(event) => event.preventDefault()}
+          onClick={(event) => {
+            // Keys press the button without a pointer: that counts as a tap.
+            if (event.detail === 0) void openAssistantChat();
+          }}
+        >
+          <img src={withBase('/qx-mark-animado.svg')} alt="" draggable={false} />
+        </button>
+      )}
+      {panel ? <AssistantPanel key={userId} userId={userId} listenOnOpen={panel.listen} onClose={() => setPanel(null)} /> : null}
+    </>
+  );
+}
