@@ -8,7 +8,6 @@ import { chromiumOptions } from './support/chromium';
 import { double } from './support/double';
 
 export { ids };
-export const assistantId = '0a9a9a9a-0000-4000-8000-000000000066';
 export const service = () => double(serviceUrl());
 
 /** What qx answers next: turns of the panel, transcriptions, answers in chats, its delay there. */
