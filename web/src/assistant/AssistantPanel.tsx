@@ -361,7 +361,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
           ) : null}
           {failure ? (
             <p className="qx-failure error small" role="alert">
-              {failure.text}{' '}
+              <span>{failure.text}</span>
               {failure.turn && last?.role === 'user' ? (
                 <button type="button" className="link-btn" onClick={() => send(last.content, { retry: true })}>
                   {translate('ai.retry')}
