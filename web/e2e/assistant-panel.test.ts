@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { waitForPath } from './frame-support';
 import {
-  assistantBrowser, assistantPage, bubble, consentDialog, panel, pressBubble, recordedBytes, scriptAssistant, service, spoken,
+  assistantBrowser, assistantPage, bubble, consentDialog, panel, pressBubble, recordedBytes, service, spoken,
 } from './assistant-support';
 
 const browser = assistantBrowser();
@@ -30,7 +30,11 @@ describe('the bubble', () => {
 
   it('a long press asks the voice consent; releasing then does nothing; after allowing it records until stopped', async () => {
     // Reading aloud is off, yet the answer to a spoken request is spoken.
-    const page = await assistantPage(browser(), { prepare: (context) => context.addInitScript(() => localStorage.setItem('tolmur:assistantSpeak', '0')) });
+    const page = await assistantPage(browser(), {
+      prepare: async (context) => {
+        await context.addInitScript(() => localStorage.setItem('tolmur:assistantSpeak', '0'));
+      },
+    });
     await installStoppedClock(page);
     await pressBubble(page, 450);
     await consentDialog(page).waitFor();
@@ -61,6 +65,20 @@ describe('the bubble', () => {
     await page.keyboard.press('Enter');
     await page.locator('.qx-turn.is-assistant').waitFor();
     await expect(service().requests('/api/v1/assistant/transcribe')).resolves.toHaveLength(0);
+    await page.context().close();
+  });
+
+  it('on a narrow window the panel is a bottom sheet whose scrim closes it', async () => {
+    const page = await assistantPage(browser(), { width: 800, height: 700 });
+    await installStoppedClock(page);
+    await pressBubble(page, 450);
+    await consentDialog(page).getByRole('button', { name: 'Cancelar' }).click();
+    const sheet = await panel(page).boundingBox();
+    expect(sheet).toMatchObject({ x: 0, width: 800 });
+    expect(Math.round((sheet?.y ?? 0) + (sheet?.height ?? 0))).toBe(700);
+    await page.mouse.click(400, 20);
+    await panel(page).waitFor({ state: 'detached' });
+    await bubble(page).waitFor();
     await page.context().close();
   });
 });

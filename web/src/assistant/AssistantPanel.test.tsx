@@ -264,3 +264,33 @@ describe('the stored history', () => {
     expect(paths()).toEqual(['/assistant/turn']);
   });
 });
+
+describe('keys', () => {
+  const key = (target: EventTarget, init: KeyboardEventInit) =>
+    act(async () => {
+      target.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
+    });
+
+  it('Escape closes the panel, but not while the consent is asked', async () => {
+    const onClose = vi.fn();
+    await open([], 'me', onClose);
+    await ask('hola', false);
+    await key(window, { key: 'Escape' });
+    // The consent dialog takes that Escape for itself.
+    expect(onClose).not.toHaveBeenCalled();
+    expect($('.qx-consent')).toBeNull();
+    await key(window, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledOnce();
+  });
+
+  it('Enter sends, but not while a composition is under way, and Shift+Enter does not', async () => {
+    await open();
+    const box = $<HTMLTextAreaElement>('.qx-form textarea')!;
+    await typeIn(box, 'hola');
+    await key(box, { key: 'Enter', isComposing: true });
+    await key(box, { key: 'Enter', shiftKey: true });
+    expect($('.qx-consent')).toBeNull();
+    await key(box, { key: 'Enter' });
+    expect($('.qx-consent')).not.toBeNull();
+  });
+});
