@@ -13,13 +13,13 @@ const noMessages: readonly Message[] = [];
 export function AssistantThinking({ conversationId, inDm }: { conversationId: string; inDm: boolean }) {
   const messages = useClientStore((s) => s.conversations[conversationId]?.messages) ?? noMessages;
   const me = useClientStore((s) => s.data?.me.id ?? '');
-  const [now, setNow] = useState(() => Date.now());
+  // Every render reads the clock: the messages changing, or this tick, decide again.
+  const [, setTick] = useState(0);
   useEffect(() => {
-    setNow(Date.now());
-    const timer = setInterval(() => setNow(Date.now()), thinkingCheckMs);
+    const timer = setInterval(() => setTick((n) => n + 1), thinkingCheckMs);
     return () => clearInterval(timer);
-  }, [messages]);
-  if (!me || !awaitsAnswer(messages, me, assistantUserId, inDm, Math.max(now, Date.now()))) return null;
+  }, []);
+  if (!me || !awaitsAnswer(messages, me, assistantUserId, inDm, Date.now())) return null;
   return (
     <div className="qx-thinking small muted" role="status">
       <img src={withBase('/qx-mark-animado.svg')} alt="" draggable={false} />
