@@ -2,17 +2,16 @@
 // proposed actions and their runs, undos and discards, read-only lines for others, and the thinking line.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { installStoppedClock } from './support/clock';
 import { serviceUrl } from './frame-support';
-import { assistantBrowser, assistantPage, ids, pressBubble, scriptAssistant, service } from './assistant-support';
+import { assistantBrowser, assistantPage, bubble, ids, scriptAssistant, service } from './assistant-support';
 
 const browser = assistantBrowser();
 
+/** Opens the chat with qx from the bubble by keyboard, which counts as a tap (no clock: the socket's timers stay real). */
 async function openAssistantChat(page: Page): Promise<string> {
-  await installStoppedClock(page);
-  await pressBubble(page, 100);
+  await bubble(page).focus();
+  await page.keyboard.press('Enter');
   await page.waitForFunction(() => location.pathname.startsWith('/c/'));
-  await page.clock.resume();
   await page.waitForSelector('.conv .composer textarea');
   return new URL(page.url()).pathname.slice(3);
 }
@@ -41,6 +40,7 @@ describe('qx in its chat', () => {
 
   it('an answer proposes actions: run reads done at once, then undo and link come with the updated message; discard is shown at once', async () => {
     await scriptAssistant({
+      answerDelayMs: null,
       answers: [{ actions: [
         { kind: 'create_group', target: 'Flota', text: 'Grupo con Bruno' },
         { kind: 'send_message', target: 'Bruno Salazar', text: 'Hola Bruno' },
@@ -50,12 +50,14 @@ describe('qx in its chat', () => {
     const chat = await openAssistantChat(page);
     await write(page, 'crea el grupo Flota');
     await page.locator('.qx-thinking', { hasText: 'qx está pensando…' }).waitFor();
+    await expect(scriptAssistant({ answerHeld: true })).resolves.toEqual({ answered: 1 });
     await card(page, 'Flota').waitFor();
     await expect(page.locator('.qx-thinking').count()).resolves.toBe(0);
 
     await service().clearRequests();
     await card(page, 'Flota').getByRole('button', { name: 'Crear' }).click();
     await card(page, 'Flota').locator('.qx-action-status', { hasText: 'hecho' }).waitFor();
+    await expect.poll(async () => (await service().requests('/api/v1/assistant/run')).length).toBe(1);
     const [run] = await service().requests('/api/v1/assistant/run');
     const messageId = await card(page, 'Flota').evaluate((el) => el.closest('[data-mid]')?.getAttribute('data-mid'));
     expect(run.body).toMatchObject({ messageId, actionId: expect.any(String), token: expect.stringMatching(/^run-/) });
@@ -77,7 +79,7 @@ describe('qx in its chat', () => {
 
 describe('qx in a group', () => {
   it('"@QX" after a space shows the thinking line until the answer; another user\'s actions are read-only lines', async () => {
-    await scriptAssistant({ answerDelayMs: 1500, answers: [{ forUserId: ids.bruno, actions: [{ kind: 'send_message', target: 'Carla', text: 'Listo el envío' }] }] });
+    await scriptAssistant({ answerDelayMs: null, answers: [{ forUserId: ids.bruno, actions: [{ kind: 'send_message', target: 'Carla', text: 'Listo el envío' }] }] });
     const page = await assistantPage(browser());
     await page.goto(new URL(`/c/${ids.convOps}`, page.url()).toString());
     await page.waitForSelector('.conv .composer textarea');
@@ -86,6 +88,7 @@ describe('qx in a group', () => {
     await expect(page.locator('.qx-thinking').count()).resolves.toBe(0);
     await write(page, 'hola @QX');
     await page.locator('.qx-thinking').waitFor();
+    await expect(scriptAssistant({ answerHeld: true })).resolves.toEqual({ answered: 1 });
     const line = page.locator('.conv .qx-others li');
     await line.waitFor();
     await expect(line.textContent()).resolves.toBe('Para Bruno: Carla · Listo el envío');

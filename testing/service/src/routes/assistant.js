@@ -20,8 +20,10 @@ defineSlice('assistant', () => ({
   turns: [],
   transcripts: [],
   answers: [],
-  /** How long the assistant takes to answer in a conversation; null: it does not answer. */
+  /** How long the assistant takes to answer in a conversation; null: until a test lets the answers go. */
   answerDelayMs: 300,
+  /** The answers waiting for that. */
+  held: [],
   /** token -> {userId, kind: "run" | "undo", action, used}. */
   tokens: new Map(),
 }));
@@ -86,25 +88,33 @@ function updateAction(messageId, actionId, change) {
   }
 }
 
-/** The assistant's answer to a person's message in a conversation, after the set delay. */
+/** The assistant's answer to a person's message in a conversation: a text, or the actions it proposes. */
+function answer(user, conversation) {
+  if (!findConversation(conversation.id)) return;
+  const script = state.assistant.answers.shift() ?? {};
+  if (typeof script.text === 'string') {
+    storeMessage(conversation, ids.assistant, { body: script.text });
+    return;
+  }
+  const payload = {
+    k: 'qx.actions',
+    forUserId: script.forUserId ?? user.id,
+    actions: proposed(user.id, script.actions ?? [DEFAULT_ACTION]),
+    ...(script.suggestions ? { suggestions: script.suggestions } : {}),
+  };
+  storeMessage(conversation, ids.assistant, { body: JSON.stringify(payload) });
+}
+
+/** Answers after the set delay; without one the answer waits until a test lets it go. */
 function answerLater(user, conversation) {
   const slice = state.assistant;
-  if (slice.answerDelayMs === null) return;
+  if (slice.answerDelayMs === null) {
+    slice.held.push({ user, conversation });
+    return;
+  }
   setTimeout(() => {
     // A reset in between starts another world: nothing of the old one is answered.
-    if (state.assistant !== slice || !findConversation(conversation.id)) return;
-    const script = slice.answers.shift() ?? {};
-    if (typeof script.text === 'string') {
-      storeMessage(conversation, ids.assistant, { body: script.text });
-      return;
-    }
-    const payload = {
-      k: 'qx.actions',
-      forUserId: script.forUserId ?? user.id,
-      actions: proposed(user.id, script.actions ?? [DEFAULT_ACTION]),
-      ...(script.suggestions ? { suggestions: script.suggestions } : {}),
-    };
-    storeMessage(conversation, ids.assistant, { body: JSON.stringify(payload) });
+    if (state.assistant === slice) answer(user, conversation);
   }, slice.answerDelayMs);
 }
 
@@ -204,12 +214,15 @@ export default function registerAssistant(app) {
   });
 
   if (!app.options.test) return;
-  // What qx answers next: {turns?, transcripts?, answers?, answerDelayMs?} (null: it stays silent).
+  // What qx answers next: {turns?, transcripts?, answers?, answerDelayMs?} (null: answers wait), and
+  // {answerHeld: true} lets the waiting answers go now.
   app.post('/__test/assistant', (req) => {
     const body = bodyOf(req);
     const slice = state.assistant;
     for (const name of ['turns', 'transcripts', 'answers']) if (Array.isArray(body[name])) slice[name].push(...body[name]);
     if (body.answerDelayMs !== undefined) slice.answerDelayMs = body.answerDelayMs;
-    return { ok: true };
+    const held = body.answerHeld ? slice.held.splice(0) : [];
+    for (const { user, conversation } of held) answer(user, conversation);
+    return { answered: held.length };
   });
 }
