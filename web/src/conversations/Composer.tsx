@@ -1,85 +1,353 @@
-import { useState, type DragEvent, type FormEvent, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MutableRefObject } from 'react';
+import type { Bootstrap, Conversation, Message } from '../core/entities';
+import { cutCodeUnits } from '../core/helpers';
 import { clientStore } from '../core/store/clientStore';
-import { errorText, translate } from '../frame/i18n';
-import { showToast } from '../frame/overlays';
+import { byLanguage, errorText, translate } from '../frame/i18n';
+import { personById } from '../frame/kit';
+import { contextMenuProps, openContextMenu, showToast, type MenuItem } from '../frame/overlays';
 import { DraftTray } from '../files/DraftTray';
 import { useDrafts } from '../files/drafts';
 import { pickFiles } from '../files/pickFiles';
+import { filesFromTransfer } from './composerFiles';
+import { useEmojiSuggest, useRefPicker } from './composerSuggest';
+import {
+  bulletSelection, composerHeightLimit, fenceSelection, isMediaAttachment, longTextBlocked, maxTextChars, readDraft, refRanges,
+  removeTokenBeforeCaret, textToFile, wrapSelection, writeDraft, type Edit, type RefToken,
+} from './composerText';
+import { openReactionPicker } from './reactions';
+import { ScheduledStrip } from './ScheduledList';
+import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';
+import { formatSendTime } from './scheduleTimes';
 
-function carriesFiles(event: DragEvent): boolean {
-  return Array.from(event.dataTransfer.types).includes('Files');
+const SAVE_MS = 400;
+const EXCERPT = 100;
+const UNDO_MS = 5000;
+const MARKS: Record<string, string> = { b: '*', i: '_', x: '~' };
+
+export interface ComposerProps {
+  id: string;
+  title: string;
+  data: Bootstrap;
+  conversation: Conversation;
+  reply: Message | null;
+  onReply: (m: Message | null) => void;
+  topicId?: string;
+  onSent: () => void;
+  /** Filled with where files dropped on the conversation go. */
+  dropTarget: MutableRefObject<((files: File[]) => void) | null>;
 }
 
-/** The composer: Enter sends, Shift+Enter breaks the line; dropped, pasted and picked files go with the message. */
-export function Composer({ id, title, onSent }: { id: string; title: string; onSent: () => void }) {
-  const [text, setText] = useState('');
-  const [dropping, setDropping] = useState(false);
+const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
+
+/** The composer: the draft of one conversation, its pickers, files, long text and sending now or later. */
+export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget }: ComposerProps) {
+  const [text, setText] = useState(() => readDraft(id));
+  const [caret, setCaret] = useState(0);
+  const [refs, setRefs] = useState<RefToken[]>([]);
+  const [viewOnce, setViewOnce] = useState(false);
+  const [longUpload, setLongUpload] = useState(false);
   const drafts = useDrafts(id);
-  const canSend = Boolean(text.trim()) || drafts.ready.length > 0;
-  const submit = (event?: FormEvent) => {
-    event?.preventDefault();
+  const area = useRef<HTMLTextAreaElement>(null);
+  const selectAfter = useRef<{ start: number; end: number } | null>(null);
+  const pendingSave = useRef<{ text: string; identity: unknown } | null>(null);
+  const saveTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  const flush = useCallback(() => {
+    clearTimeout(saveTimer.current);
+    const pending = pendingSave.current;
+    pendingSave.current = null;
+    // A save of an earlier session is dropped: sign-out took the drafts away.
+    if (pending && pending.identity === clientStore.getSessionIdentity()) writeDraft(id, pending.text);
+  }, [id]);
+
+  useEffect(() => {
+    window.addEventListener('pagehide', flush);
+    return () => {
+      window.removeEventListener('pagehide', flush);
+      flush();
+    };
+  }, [flush]);
+
+  const apply = (edit: Edit) => {
+    change(edit.text);
+    selectAfter.current = { start: edit.start, end: edit.end };
+  };
+
+  const change = (next: string) => {
+    setText(next);
+    pendingSave.current = { text: next, identity: clientStore.getSessionIdentity() };
+    clearTimeout(saveTimer.current);
+    saveTimer.current = setTimeout(flush, SAVE_MS);
+  };
+
+  useLayoutEffect(() => {
+    const el = area.current;
+    if (!el) return;
+    const want = selectAfter.current;
+    if (want) {
+      selectAfter.current = null;
+      el.setSelectionRange(want.start, want.end);
+      setCaret(want.end);
+    }
+    el.style.height = '';
+    if (text) el.style.height = `${Math.min(el.scrollHeight, composerHeightLimit(window.visualViewport?.height ?? window.innerHeight))}px`;
+  }, [text]);
+
+  useEffect(() => {
+    dropTarget.current = (files) => {
+      drafts.add(files);
+      area.current?.focus();
+    };
+    return () => {
+      dropTarget.current = null;
+    };
+  }, [dropTarget, drafts]);
+
+  const replace = (range: { start: number; end: number }, inserted: string) =>
+    apply({ text: text.slice(0, range.start) + inserted + text.slice(range.end), start: range.start + inserted.length, end: range.start + inserted.length });
+
+  const emoji = useEmojiSuggest({ text, caret, onPick: (range, e) => replace(range, e) });
+  const refPicker = useRefPicker({
+    data,
+    conversationId: id,
+    text,
+    caret,
+    onPick: (range, c, label) => {
+      replace(range, `#${label} `);
+      setRefs((list) => [...list.filter((t) => t.conversationId !== c.id && t.label !== label), { conversationId: c.id, label }]);
+    },
+  });
+
+  const liveRefs = refs.filter((t) => text.includes(`#${t.label}`));
+  const readyCount = drafts.ready.length;
+  const longText = text.length > maxTextChars;
+  const scheduleOffered = text.trim() !== '' && drafts.drafts.length === 0 && !viewOnce && !longText;
+  const canSend = (text.trim() !== '' || readyCount > 0) && !drafts.busy && !longUpload;
+
+  const clearAll = () => {
+    drafts.clear();
+    setRefs([]);
+    setViewOnce(false);
+    change('');
+    onReply(null);
+    area.current?.focus();
+  };
+
+  const send = async () => {
+    if (longUpload) return;
     if (drafts.busy) {
       showToast(translate('att.uploading'));
       return;
     }
-    if (!canSend) return;
-    const body = text;
-    const attachments = drafts.ready;
-    setText('');
-    drafts.clear();
+    let body = text;
+    let attachments = drafts.ready;
+    let plain = false;
+    if (text.length > maxTextChars) {
+      if (longTextBlocked(readyCount, viewOnce)) {
+        showToast(byLanguage('Quita un adjunto o desactiva una sola vista para enviar texto largo.', 'Remove an attachment or turn off view once before sending long text.'));
+        return;
+      }
+      setLongUpload(true);
+      try {
+        const file = textToFile(text);
+        const uploaded = await clientStore.uploadAttachment(id, file, file.name);
+        attachments = [...attachments, uploaded];
+        body = byLanguage('Mensaje completo adjunto', 'Full message attached');
+        plain = true;
+      } catch (error) {
+        showToast(errorText(error));
+        return;
+      } finally {
+        setLongUpload(false);
+      }
+    }
+    if ((!body.trim() && attachments.length === 0) || conversation.canPost === false) return;
+    if (viewOnce && !attachments.every(isMediaAttachment)) {
+      showToast(translate('once.onlyMedia'));
+      return;
+    }
     onSent();
-    clientStore.send(id, body, null, null, { attachments }).catch((error: unknown) => {
-      setText(body);
-      showToast(errorText(error));
+    const tokens = viewOnce || plain ? [] : refRanges(body, liveRefs);
+    void clientStore.send(id, body, reply?.id ?? null, null, { attachments, topicId, refs: tokens, mentions: [], viewOnce });
+    clearAll();
+  };
+
+  const schedule = (at: Date) => {
+    const saved = { text, refs, reply };
+    const sendAt = at.toISOString();
+    clientStore
+      .scheduleMessage(id, { body: text.trim(), sendAt, mentions: [], replyTo: reply?.id ?? null })
+      .then(
+        (entry) => {
+          showToast(`🕒 ${translate('sched.done', { when: formatSendTime(sendAt) })}`, {
+            label: translate('issue.undo'),
+            run: () => {
+              clientStore.cancelScheduled(entry.id).catch(() => undefined);
+              change(saved.text);
+              setRefs(saved.refs);
+              onReply(saved.reply);
+            },
+          }, UNDO_MS);
+        },
+        (error: unknown) => {
+          showToast(errorText(error));
+          change(saved.text);
+          setRefs(saved.refs);
+        },
+      );
+    setRefs([]);
+    change('');
+    onReply(null);
+    area.current?.focus();
+  };
+
+  const selection = () => ({ start: area.current?.selectionStart ?? caret, end: area.current?.selectionEnd ?? caret });
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (emoji.onKeyDown(event) || refPicker.onKeyDown(event)) return;
+    const { start, end } = selection();
+    if (event.key === 'Backspace' && start === end) {
+      const edit = removeTokenBeforeCaret(text, start, liveRefs);
+      if (edit) {
+        event.preventDefault();
+        apply(edit);
+      }
+      return;
+    }
+    const mark = MARKS[event.key.toLowerCase()];
+    const markKey = mark && (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'x' ? event.shiftKey : !event.shiftKey);
+    if (markKey) {
+      event.preventDefault();
+      if (liveRefs.length === 0) apply(wrapSelection(text, start, end, mark));
+      return;
+    }
+    if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing && finePointer()) {
+      event.preventDefault();
+      void send();
+      return;
+    }
+    if (event.key === 'Escape' && reply) {
+      event.preventDefault();
+      onReply(null);
+    }
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const files = filesFromTransfer(event.clipboardData);
+    if (files.length === 0) return;
+    event.preventDefault();
+    drafts.add(files);
+  };
+
+  const formatMenu = (button: HTMLElement) => {
+    const { start, end } = selection();
+    const box = button.getBoundingClientRect();
+    openContextMenu(box.left, box.top - 8, [
+      { label: byLanguage('Formato de texto', 'Text format'), disabled: true },
+      { label: byLanguage('Negrita', 'Bold'), onSelect: () => apply(wrapSelection(text, start, end, '**')) },
+      { label: byLanguage('Lista con viñetas', 'Bulleted list'), onSelect: () => apply(bulletSelection(text, start, end)) },
+      { label: byLanguage('Bloque de código', 'Code block'), onSelect: () => apply(fenceSelection(text, start, end)) },
+    ]);
+  };
+
+  const plusMenu = (button: HTMLElement) => {
+    const box = button.getBoundingClientRect();
+    const items: MenuItem[] = [
+      { label: translate('bar.plus'), disabled: true },
+      { label: translate('att.fromPhotos'), icon: '🖼', onSelect: () => pickFiles('media', drafts.add) },
+      { label: translate('att.fromFiles'), icon: '📎', onSelect: () => pickFiles('any', drafts.add) },
+    ];
+    openContextMenu(box.left, box.top - 8, items);
+  };
+
+  const insertEmoji = (button: HTMLElement) => {
+    const range = selection();
+    const box = button.getBoundingClientRect();
+    openReactionPicker(box.left, box.top - 8, (e) => {
+      replace(range, e);
+      area.current?.focus();
     });
   };
-  const onKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) submit(event);
-  };
-  const onDragOver = (event: DragEvent<HTMLFormElement>) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    setDropping(true);
-  };
-  const onDrop = (event: DragEvent<HTMLFormElement>) => {
-    setDropping(false);
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    drafts.add(Array.from(event.dataTransfer.files));
-  };
+
+  const replyAuthor = reply ? (personById(data, reply.authorId)?.name ?? translate('chat.formerParticipant')) : '';
+  const sendMenu = scheduleOffered ? contextMenuProps(() => scheduleMenuItems(schedule, translate("sched.menuTitle"))) : {};
+
   return (
     <form
-      className={`composer${dropping ? ' composer-drop' : ''}`}
-      onSubmit={submit}
-      onDragOver={onDragOver}
-      onDragLeave={() => setDropping(false)}
-      onDrop={onDrop}
+      className="composer"
+      onSubmit={(event) => {
+        event.preventDefault();
+        void send();
+      }}
     >
+      {reply ? (
+        <div className="composer-reply small row">
+          <span className="grow">
+            {translate('reply.to', { name: replyAuthor })}
+            {' · '}
+            {cutCodeUnits(reply.body ?? '', EXCERPT)}
+          </span>
+          <button type="button" className="icon-btn" aria-label={translate('reply.cancel')} title={translate('reply.cancel')} onClick={() => onReply(null)}>
+            ×
+          </button>
+        </div>
+      ) : null}
+      <ScheduledStrip conversationId={id} />
+      {longText ? (
+        <p className="composer-note small muted">
+          {byLanguage('El texto largo se enviará como archivo UTF-8 conservando todo el contenido.', 'Long text will be sent as a UTF-8 file, preserving the complete content.')}
+        </p>
+      ) : null}
       <DraftTray drafts={drafts.drafts} onRemove={drafts.remove} onRetry={drafts.retry} />
+      {emoji.view ?? refPicker.view}
       <div className="composer-row">
-        <button type="button" className="icon-btn composer-attach" aria-label={translate('att.add')} title={translate('att.add')} onClick={() => pickFiles('any', drafts.add)}>
-          📎
+        <button type="button" className="icon-btn" disabled={longUpload} title={translate('bar.plus')} aria-label={translate('bar.plus')} onClick={(event) => plusMenu(event.currentTarget)}>
+          +
+        </button>
+        <button type="button" className="icon-btn" disabled={longUpload} title={translate('react.insert')} aria-label={translate('react.insert')} onClick={(event) => insertEmoji(event.currentTarget)}>
+          ☺
+        </button>
+        <button type="button" className="icon-btn" disabled={longUpload} title={byLanguage('Formato de texto', 'Text format')} aria-label={byLanguage('Formato de texto', 'Text format')} onClick={(event) => formatMenu(event.currentTarget)}>
+          Aa
         </button>
         <textarea
-          rows={2}
+          ref={area}
+          rows={1}
           value={text}
+          disabled={longUpload}
           enterKeyHint="send"
           placeholder={translate('chat.placeholder', { name: title })}
           aria-label={translate('chat.placeholder', { name: title })}
           onChange={(event) => {
-            setText(event.target.value);
-            if (event.target.value) clientStore.typing(id);
+            change(event.target.value);
+            setCaret(event.target.selectionStart);
+            clientStore.typing(id);
           }}
-          onPaste={(event) => {
-            const files = Array.from(event.clipboardData.files);
-            if (files.length === 0) return;
-            event.preventDefault();
-            drafts.add(files);
-          }}
-          onKeyDown={onKey}
+          onSelect={(event) => setCaret(event.currentTarget.selectionStart)}
+          onPaste={onPaste}
+          onKeyDown={onKeyDown}
         />
-        <button type="submit" className="btn primary" disabled={!canSend}>
-          {translate('chat.send')}
+        <button
+          type="button"
+          className={`icon-btn composer-once${viewOnce ? ' is-on' : ''}`}
+          aria-pressed={viewOnce}
+          title={translate('once.switch')}
+          aria-label={translate('once.switch')}
+          onClick={() => {
+            showToast(translate(viewOnce ? 'once.off' : 'once.on'));
+            setViewOnce(!viewOnce);
+            area.current?.focus();
+          }}
+        >
+          1
+        </button>
+        {scheduleOffered ? (
+          <button type="button" className="icon-btn" title={translate('sched.menuTitle')} aria-label={translate('sched.menuTitle')} onClick={(event) => openScheduleMenu(event.currentTarget, schedule)}>
+            🕒
+          </button>
+        ) : null}
+        <button type="submit" className="btn primary composer-send" disabled={!canSend} title={translate('chat.send')} aria-label={translate('chat.send')} {...sendMenu}>
+          ➤
         </button>
       </div>
     </form>

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type DragEvent as ReactDragEvent, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
 import { AiConsentBanner } from '../assistant/AiConsentBanner';
 import { AssistantActionsMessage, isAssistantActionsMessage } from '../assistant/AssistantActionsCard';
@@ -11,13 +11,16 @@ import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, orgById, personById } from '../frame/kit';
-import { showToast } from '../frame/overlays';
+import { openContextMenu, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
 import { ConversationHead } from './ConversationHead';
 import { Composer } from './Composer';
+import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
+import { messageMenuItems } from './messageMenu';
+import { reactionActionsOn } from './reactions';
 import { JumpControls } from './JumpControls';
 import { markAgain } from './markOnce';
 import {
@@ -36,6 +39,7 @@ const BOTTOM_PX = 60;
 const OLDER_PX = 120;
 const USER_SCROLL_GRACE_MS = 800;
 const HIGHLIGHT_MS = 2800;
+const DROP_HINT_MS = 700;
 const OVERSCAN_PX = 600;
 const SCROLL_KEYS = new Set(['PageUp', 'PageDown', 'Home', 'End', 'ArrowUp', 'ArrowDown', ' ']);
 const noWindow: ConversationState = { messages: [], lastEventSeq: 0, hasMore: true, loaded: false, loading: false };
@@ -138,6 +142,10 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const [seenAheadSize, setSeenAheadSize] = useState(() => clientStore.seenAhead(id).size);
   const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
+  const [reply, setReply] = useState<Message | null>(null);
+  const [dropHint, setDropHint] = useState(false);
+  const dropTarget = useRef<((files: File[]) => void) | null>(null);
+  const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const rootRef = useRef<HTMLDivElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
@@ -549,6 +557,33 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     }
     return quote;
   };
+  const canPost = conversation.canPost !== false;
+  const actions = reactionActionsOn(data);
+  const menuContext = useRef({ conversation, canReact: canPost, actions, onReply: setReply });
+  menuContext.current = { conversation, canReact: canPost, actions, onReply: setReply };
+  const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
+  useEffect(() => installDragTracking(document), []);
+  useEffect(() => () => clearTimeout(dropTimer.current), []);
+  const dropProps = canPost
+    ? {
+        onDragOver: (event: ReactDragEvent) => {
+          if (!dropTarget.current || !onFileDragOver(event)) return;
+          setDropHint(true);
+          clearTimeout(dropTimer.current);
+          dropTimer.current = setTimeout(() => setDropHint(false), DROP_HINT_MS);
+        },
+        onDragLeave: (event: ReactDragEvent) => {
+          if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDropHint(false);
+        },
+        onDrop: (event: ReactDragEvent) => {
+          setDropHint(false);
+          if (!dropTarget.current || !isFileDrag(event.dataTransfer)) return;
+          event.preventDefault();
+          const files = filesFromTransfer(event.dataTransfer);
+          if (files.length > 0) dropTarget.current(files);
+        },
+      }
+    : {};
   const renderItem = (item: ListItem): ReactNode => {
     if (item.type === 'day') return <div className="conv-day">{formatDayLabel(item.at)}</div>;
     if (item.type === 'new') return divider;
@@ -574,6 +609,10 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         mentionsMe={mentionsMe(m, me)}
         quoted={quoted && quotedOf(quoted)}
         onJump={onJump}
+        data={data}
+        canReact={canPost}
+        actions={actions}
+        onMenu={onMenu}
       />
     );
   };
@@ -611,13 +650,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
 
   const rendered = items.slice(range.start, range.end);
   const total = offsets[items.length];
-  const canPost = conversation.canPost !== false;
   const classes = ['conv', 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
 
   return (
     <div ref={rootRef} className={classes}>
-      <div className="conv-main">
+      <div className="conv-main" {...dropProps}>
         <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} />
+        {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <div className="conv-body">
           <div
@@ -681,7 +720,18 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
         {/* A composer per conversation: files queued for one never go with a message to another. */}
         {canPost ? (
-          <Composer key={id} id={id} title={title} onSent={() => (followRef.current = true)} />
+          <Composer
+            key={id}
+            id={id}
+            title={title}
+            data={data}
+            conversation={conversation}
+            reply={reply}
+            onReply={setReply}
+            topicId={shownFilter && shownFilter !== allTopicsFilter ? shownFilter : undefined}
+            onSent={() => (followRef.current = true)}
+            dropTarget={dropTarget}
+          />
         ) : (
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>
         )}

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { Message, Person } from '../core/entities';
+import type { Bootstrap, Message, Person } from '../core/entities';
 import { setLanguage } from '../frame/i18n';
 import { show, type Shown } from '../frame/testing/render';
 import { MessageRow } from './MessageRow';
@@ -8,8 +8,12 @@ import { SystemMessage } from './SystemMessage';
 const bruno = { id: 'bruno', name: 'Bruno Salazar', kind: 'human' } as Person;
 
 const message = (fields: Partial<Message>): Message => ({ id: 'm1', conversationId: 'c', seq: 7, authorId: 'bruno', body: 'hola', createdAt: '2026-03-10T12:00:00Z', kind: 'text', ...fields });
+const data = { me: { id: 'ana' }, people: [bruno], organizations: [], conversations: [] } as unknown as Bootstrap;
 const row = (m: Message, author: Person | null = bruno) => (
-  <MessageRow m={m} cont={false} author={author} orgName={null} mine={false} direct={false} highlight={false} pinned={false} mentionsMe={false} quoted={undefined} onJump={() => {}} />
+  <MessageRow
+    m={m} cont={false} author={author} orgName={null} mine={false} direct={false} highlight={false} pinned={false} mentionsMe={false} quoted={undefined} onJump={() => {}}
+    data={data} canReact actions onMenu={() => {}}
+  />
 );
 
 let shown: Shown | null = null;

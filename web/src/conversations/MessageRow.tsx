@@ -1,4 +1,4 @@
-import { memo } from 'react';
+import { memo, type MouseEvent } from 'react';
 import type { Bootstrap, Message, Person } from '../core/entities';
 import type { OutboxItem } from '../core/store/state';
 import { currentLocale, translate } from '../frame/i18n';
@@ -6,6 +6,7 @@ import { meAsPerson, PersonAvatar, personColorVar } from '../frame/kit';
 import { cutCodeUnits } from '../core/helpers';
 import { AttachmentsView } from '../files/AttachmentsView';
 import { isEmojiOnly } from './messageRules';
+import { ReactionsBar } from './ReactionsBar';
 
 const QUOTE_UNITS = 120;
 
@@ -39,14 +40,22 @@ export interface MessageRowProps {
   /** The quoted message when it is loaded, with its author's name. */
   quoted: { m: Message; author: string | null } | undefined;
   onJump: (seq: number) => void;
+  data: Bootstrap;
+  canReact: boolean;
+  actions: boolean;
+  /** Opens the message's menu at the pointer. */
+  onMenu: (m: Message, at: { x: number; y: number }) => void;
 }
 
 /** One message of someone, with its author line unless it continues the previous one. */
-export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump }: MessageRowProps) {
+export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu }: MessageRowProps) {
   const classes = ['msg', cont ? 'cont' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
   const body = typeof m.body === 'string' ? m.body : '';
   return (
-    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} className={classes}>
+    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} className={classes} onContextMenu={m.deletedAt ? undefined : (event: MouseEvent) => {
+      event.preventDefault();
+      onMenu(m, { x: event.clientX, y: event.clientY });
+    }}>
       <div className="msg-gutter">{cont ? null : <PersonAvatar person={author} size={34} />}</div>
       <div className="msg-main">
         {cont ? null : (
@@ -83,6 +92,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
           </div>
         )}
         {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} /> : null}
+        {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
       </div>
     </div>
   );

@@ -1,14 +1,15 @@
 import { translate } from '../frame/i18n';
-import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
+import { ScreenPage } from '../frame/screens/ScreenPage';
 import { useClientStore } from '../core/store/clientStore';
+import { ScheduledList } from './ScheduledList';
 
-/** The page of the user's scheduled messages. */
+/** The page of the user's scheduled messages, across every conversation. */
 export function ScheduledScreen() {
-  const scheduled = useClientStore((s) => s.scheduled);
-  const items = scheduled.map((m) => ({ key: m.id, name: m.body, href: `/c/${m.conversationId}` }));
+  const count = useClientStore((s) => s.scheduled.length);
   return (
-    <ScreenPage title={translate('nav.scheduled')}>
-      <NameList items={items} empty={translate('sched.empty')} />
+    <ScreenPage title={count > 0 ? `${translate('nav.scheduled')} · ${count}` : translate('nav.scheduled')}>
+      <p className="hint">{translate('sched.pageSub')}</p>
+      <ScheduledList />
     </ScreenPage>
   );
 }

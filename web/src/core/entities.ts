@@ -370,6 +370,7 @@ export interface Reminder {
   messageSeq?: number | null;
   note?: string | null;
   firedAt?: string | null;
+  doneAt?: string | null;
 }
 
 export interface ScheduledMessage {
@@ -379,6 +380,10 @@ export interface ScheduledMessage {
   sendAt: string;
   /** Only "pending", "sending" and "failed" entries are held; the others are done. */
   status: 'pending' | 'sending' | 'failed' | 'sent' | 'cancelled';
+  mentions?: Mention[];
+  replyTo?: string | null;
+  /** Why a failed entry could not go. */
+  error?: string | null;
 }
 
 export interface CalendarEvent {

@@ -18,6 +18,9 @@ export const maxFileBytes = 157_286_400;
 /** The emoji picker's quick row; a message's hover bar shows the first three. */
 export const quickReactions = ['\u{1F44D}', '\u2764\uFE0F', '\u{1F602}', '\u{1F440}', '\u2705', '\u{1F64F}'] as const;
 
+/** The page's storage keys of unsent composer texts begin with this, followed by the conversation id. */
+export const draftKeyPrefix = 'brondix:draft:';
+
 /** Reactions that act when the organization turned reaction actions on. */
 export const reactionActionEmoji = { look: '\u{1F440}', done: '\u2705' } as const;
 

@@ -1,9 +1,10 @@
 // The session: how the page starts (from the boot cache, online or offline), the four ways to sign in,
 // sign-out, the bootstrap load that follows every sign-in, and the page's return online or to view.
 import { readApiError } from '../apiError';
-import { contractVersion } from '../contract/constants';
+import { contractVersion, draftKeyPrefix } from '../contract/constants';
 import type { Bootstrap, Platform } from '../entities';
 import { randomId } from '../helpers';
+import { pageStorage } from '../platform';
 import { challengeFor, makeVerifier } from '../pkce';
 import { mergeSameUserReads } from '../unread';
 import { LAST_USER_KEY, userPrefix, whenIdle } from './persistence';
@@ -57,6 +58,22 @@ const BRIEF_ABSENCE_MS = 60_000;
 /** Single sign-on came back without a verifier of this device: started elsewhere, or opened twice. */
 export function ssoStateError(): Error & { code: 'sso_state' } {
   return Object.assign(new Error('Vuelve a iniciar sesión desde esta app.'), { code: 'sso_state' as const });
+}
+
+/** Unsent texts stay with the account that wrote them: a shared profile never shows them to the next one. */
+function dropDrafts(): void {
+  const storage = pageStorage('localStorage');
+  if (!storage) return;
+  try {
+    const keys: string[] = [];
+    for (let i = 0; i < storage.length; i++) {
+      const key = storage.key(i);
+      if (key?.startsWith(draftKeyPrefix)) keys.push(key);
+    }
+    for (const key of keys) storage.removeItem(key);
+  } catch {
+    // A storage that refuses access holds nothing we could remove.
+  }
 }
 
 export abstract class SessionLayer extends TokenLayer {
@@ -315,6 +332,7 @@ export abstract class SessionLayer extends TokenLayer {
     const generation = this.sessionGeneration;
     const keeping = asked || !userId ? Promise.resolve([]) : this.keptThroughSignOut(userId).catch(() => []);
     this.resetOnSignOut();
+    dropDrafts();
 
     // A whole new record: no WhatsApp privacy, no local do-not-disturb mark.
     this.state = { ...initialClientState(), status: 'anonymous' };

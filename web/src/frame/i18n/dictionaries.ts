@@ -2,6 +2,7 @@ import type { Language } from './language';
 import * as assistant from './texts/assistant';
 import * as calls from './texts/calls';
 import * as common from './texts/common';
+import * as composing from './texts/composing';
 import * as conversations from './texts/conversations';
 import * as core from './texts/core';
 import * as errors from './texts/errors';
@@ -38,6 +39,7 @@ export const textModules: Readonly<Record<string, TextModule>> = {
   settings,
   push,
   conversations,
+  composing,
   groups,
   files,
   tasks,
