@@ -37,7 +37,8 @@ export function seedClock(demo) {
 /** A text message as stored; its id is derived from the conversation's and its number. */
 export function message(at, conversationId, seq, authorId, body, minutesAgo, extra = {}) {
   return {
-    id: `${conversationId.slice(0, 24)}${String(seq).padStart(12, '0')}`,
+    // The conversation's own last digits keep the ids of seq 1 of two conversations apart.
+    id: `${conversationId.slice(0, 24)}${conversationId.slice(-4)}${String(seq).padStart(8, '0')}`,
     conversationId,
     seq,
     kind: 'text',

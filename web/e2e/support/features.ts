@@ -16,7 +16,7 @@ export const fixture = {
 };
 
 /** The id the double gives the seeded message `seq` of a conversation. */
-export const messageId = (conversationId: string, seq: number) => `${conversationId.slice(0, 24)}${String(seq).padStart(12, '0')}`;
+export const messageId = (conversationId: string, seq: number) => `${conversationId.slice(0, 24)}${conversationId.slice(-4)}${String(seq).padStart(8, '0')}`;
 
 export type MemberOutcome = { ok: true; value: unknown } | { ok: false; status?: number; code?: string; message?: string };
 

@@ -1,5 +1,4 @@
-// The lists a client loads when it is idle after sign-in. The seeded people have none of these yet,
-// so each answers an empty list; the features that create them add their own routes and state.
+// A list a client loads when it is idle after sign-in that no feature here stores: the calls still running.
 import { state } from '../state.js';
 import { callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
@@ -7,14 +6,6 @@ import { requireUser } from '../sessions.js';
 const API = '/api/v1';
 
 export default function registerIdle(app) {
-  app.get(`${API}/reminders`, (req) => {
-    requireUser(req);
-    return { reminders: [] };
-  });
-  app.get(`${API}/scheduled`, (req) => {
-    requireUser(req);
-    return { scheduled: [] };
-  });
   app.get(`${API}/calls/active`, (req) => {
     const user = requireUser(req);
     const calls = Object.values(state.directory.calls).filter(

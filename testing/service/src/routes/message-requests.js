@@ -2,10 +2,14 @@
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
+import { normalizeEmoji } from '../emoji.js';
+import { appendEvent, findConversation } from './messages.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 
 const API = '/api/v1';
 const LOOK = '\u{1F440}';
+const DONE = '\u2705';
+const CLOSED = ['done', 'cancelled'];
 
 defineSlice('messageExtras', () => ({ pins: {}, topics: {}, links: [], reading: [], blocks: {} }));
 
@@ -57,6 +61,53 @@ function searchResults(messages, q) {
     .map((m) => ({ message: m, field: 'body', snippet: m.body, matches: [[m.body.toLowerCase().indexOf(needle), q.length]] }));
 }
 
+/** The look reaction's reminder, kept among the user's reminders so that ✅ can close it. */
+function addReactionReminder(user, message, remindAt) {
+  const entry = {
+    id: newId('rem'), userId: user.id, conversationId: message.conversationId, messageId: message.id, messageSeq: message.seq,
+    note: null, remindAt, firedAt: null, doneAt: null, fromLook: true,
+  };
+  state.timed.reminders.set(entry.id, entry);
+  const { userId: _u, fromLook: _l, ...reminder } = entry;
+  return reminder;
+}
+
+function closeLookReminders(user, message) {
+  const closed = [];
+  for (const r of state.timed.reminders.values()) {
+    if (r.userId !== user.id || !r.fromLook || r.messageId !== message.id || r.doneAt) continue;
+    r.doneAt = nowIso();
+    closed.push(r.id);
+  }
+  return closed;
+}
+
+/**
+ * A reaction of the user set or taken back; 👀 with a time sets a reminder, ✅ closes the user's look
+ * reminders on the message and names an open task that came from it.
+ */
+function react(user, messageId, raw, on, remindAt) {
+  const message = messageFor(user, messageId);
+  const emoji = normalizeEmoji(raw);
+  if (!emoji) throw fail(400, 'invalid_emoji', 'Emoji no válido');
+  const reactions = (message.reactions ?? []).map((r) => (r.emoji === emoji ? { ...r, userIds: r.userIds.filter((id) => id !== user.id) } : r));
+  if (on) {
+    const entry = reactions.find((r) => r.emoji === emoji);
+    if (entry) entry.userIds.push(user.id);
+    else reactions.push({ emoji, userIds: [user.id] });
+  }
+  const updated = replaceMessage(message, { reactions: reactions.filter((r) => r.userIds.length > 0 || (r.external?.length ?? 0) > 0) });
+  const answer = { message: updated };
+  if (on && emoji === LOOK && typeof remindAt === 'string') answer.reminder = addReactionReminder(user, message, remindAt);
+  if (on && emoji === DONE) {
+    answer.closedReminderIds = closeLookReminders(user, message);
+    const issue = [...state.tasks.issues.values()].find((i) => i.originMessageId === message.id && !CLOSED.includes(i.status));
+    if (issue) answer.openIssueId = issue.id;
+  }
+  appendEvent(findConversation(message.conversationId), { type: 'message.updated', message: updated });
+  return answer;
+}
+
 export default function registerMessageRequests(app) {
   app.patch(`${API}/messages/:id`, (req) => {
     const user = requireUser(req);
@@ -75,22 +126,17 @@ export default function registerMessageRequests(app) {
     return replaceMessage(message, { body: '', deletedAt: nowIso(), attachments: [] });
   });
   for (const method of ['put', 'delete']) {
-    app[method](`${API}/messages/:id/reactions/:emoji`, (req) => {
-      const user = requireUser(req);
-      const message = messageFor(user, req.params.id);
-      const emoji = req.params.emoji;
-      const reactions = (message.reactions ?? []).map((r) => (r.emoji === emoji ? { ...r, userIds: r.userIds.filter((id) => id !== user.id) } : r));
-      if (method === 'put') {
-        const entry = reactions.find((r) => r.emoji === emoji);
-        if (entry) entry.userIds.push(user.id);
-        else reactions.push({ emoji, userIds: [user.id] });
-      }
-      const answer = { message: replaceMessage(message, { reactions: reactions.filter((r) => r.userIds.length > 0) }) };
-      const remindAt = bodyOf(req).remindAt;
-      if (method === 'put' && emoji === LOOK && typeof remindAt === 'string') {
-        answer.reminder = { id: newId('rem'), conversationId: message.conversationId, messageId: message.id, messageSeq: message.seq, note: null, remindAt, firedAt: null, doneAt: null };
-      }
-      return answer;
+    app[method](`${API}/messages/:id/reactions/:emoji`, (req) =>
+      react(requireUser(req), req.params.id, req.params.emoji, method === 'put', bodyOf(req).remindAt),
+    );
+  }
+  if (app.options.test) {
+    // Someone else reacts: {userId, emoji, on = true}; the members see `message.updated`.
+    app.post('/__test/messages/:id/reactions', (req) => {
+      const { userId, emoji, on = true } = req.body ?? {};
+      const user = state.directory.people.find((p) => p.id === userId);
+      if (!user) throw fail(400, 'bad_request', 'userId names nobody');
+      return react(user, req.params.id, emoji, on, undefined);
     });
   }
   for (const method of ['post', 'delete']) {

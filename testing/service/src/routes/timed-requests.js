@@ -1,11 +1,15 @@
 // Scheduled messages, reminders and calendar events with their comments, in memory.
 import { fail } from '../http.js';
+import { publishAccountEvent } from '../socket.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
+import { findConversation, sendMessage } from './messages.js';
 
 const API = '/api/v1';
 const RSVP = ['yes', 'no', 'maybe'];
+const MAX_NOTE = 300;
+const HELD = ['pending', 'sending', 'failed'];
 
 defineSlice('timed', () => ({ scheduled: new Map(), reminders: new Map(), events: new Map(), comments: new Map() }));
 
@@ -27,8 +31,31 @@ function needTime(body, name) {
   return value;
 }
 
-function publicEntry({ userId: _user, ...rest }) {
+function publicEntry({ userId: _user, fromLook: _look, ...rest }) {
   return rest;
+}
+
+const byTime = (field) => (a, b) => (a[field] < b[field] ? -1 : a[field] > b[field] ? 1 : 0);
+
+function noteOf(body) {
+  const note = body.note ?? null;
+  if (note !== null && (typeof note !== 'string' || note.length > MAX_NOTE)) throw fail(400, 'invalid_request', `note holds at most ${MAX_NOTE} characters`);
+  return note;
+}
+
+/** The scheduled message goes out now as its author's message; its author hears of it. */
+function sendScheduled(entry) {
+  const user = state.directory.people.find((p) => p.id === entry.userId);
+  sendMessage(user, entry.conversationId, {
+    body: entry.body, clientMessageId: `scheduled-${entry.id}`, mentions: entry.mentions, replyTo: entry.replyTo,
+  });
+  entry.status = 'sent';
+  publishAccountEvent(entry.userId, { type: 'scheduled.updated', scheduled: publicEntry(entry) });
+}
+
+function messageSeqOf(conversationId, messageId) {
+  if (!messageId) return null;
+  return (state.directory.messages[conversationId] ?? []).find((m) => m.id === messageId)?.seq ?? null;
 }
 
 function eventFor(user, id) {
@@ -51,6 +78,16 @@ function eventFields(body) {
 }
 
 export default function registerTimedRequests(app) {
+  app.get(`${API}/scheduled`, (req) => {
+    const user = requireUser(req);
+    const held = [...state.timed.scheduled.values()].filter((s) => s.userId === user.id && HELD.includes(s.status));
+    return { scheduled: held.sort(byTime('sendAt')).map(publicEntry) };
+  });
+  app.get(`${API}/reminders`, (req) => {
+    const user = requireUser(req);
+    const open = [...state.timed.reminders.values()].filter((r) => r.userId === user.id && !r.doneAt);
+    return { reminders: open.sort(byTime('remindAt')).map(publicEntry) };
+  });
   app.post(`${API}/conversations/:id/scheduled`, (req) => {
     const user = requireUser(req);
     memberConversation(user, req.params.id);
@@ -72,7 +109,11 @@ export default function registerTimedRequests(app) {
     const entry = own('scheduled', requireUser(req), req.params.id, 'Mensaje programado');
     const body = bodyOf(req);
     if (body.body !== undefined) entry.body = needText(body, 'body', 8000);
-    if (body.sendAt !== undefined) entry.sendAt = needTime(body, 'sendAt');
+    if (body.sendAt !== undefined) {
+      entry.sendAt = needTime(body, 'sendAt');
+      entry.status = 'pending';
+      entry.error = null;
+    }
     return publicEntry(entry);
   });
   app.delete(`${API}/scheduled/:id`, (req) => {
@@ -82,7 +123,7 @@ export default function registerTimedRequests(app) {
   });
   app.post(`${API}/scheduled/:id/send`, (req) => {
     const entry = own('scheduled', requireUser(req), req.params.id, 'Mensaje programado');
-    entry.status = 'sent';
+    sendScheduled(entry);
     return publicEntry(entry);
   });
 
@@ -95,8 +136,8 @@ export default function registerTimedRequests(app) {
       userId: user.id,
       conversationId: body.conversationId,
       messageId: body.messageId ?? null,
-      messageSeq: null,
-      note: body.note ?? null,
+      messageSeq: messageSeqOf(body.conversationId, body.messageId),
+      note: noteOf(body),
       remindAt: needTime(body, 'remindAt'),
       firedAt: null,
       doneAt: null,
@@ -181,4 +222,29 @@ export default function registerTimedRequests(app) {
     event.lastComments = list.slice(-3).map(({ id, authorId, body }) => ({ id, authorId, body }));
     return { event, comment };
   });
+
+  if (app.options.test) {
+    // Time comes for one entry: {scheduledId} sends it ({fail: true, error} marks it failed instead),
+    // {reminderId} makes the reminder due.
+    app.post('/__test/timed/fire', (req) => {
+      const { scheduledId, reminderId, fail: failed = false, error = 'No se pudo enviar' } = req.body ?? {};
+      if (scheduledId) {
+        const entry = state.timed.scheduled.get(scheduledId);
+        if (!entry || !findConversation(entry.conversationId)) throw fail(404, 'not_found', 'No such scheduled message');
+        if (failed) {
+          entry.status = 'failed';
+          entry.error = error;
+          publishAccountEvent(entry.userId, { type: 'scheduled.updated', scheduled: publicEntry(entry) });
+        } else {
+          sendScheduled(entry);
+        }
+        return publicEntry(entry);
+      }
+      const reminder = state.timed.reminders.get(reminderId);
+      if (!reminder) throw fail(404, 'not_found', 'No such reminder');
+      reminder.firedAt = nowIso();
+      publishAccountEvent(reminder.userId, { type: 'reminder.due', reminder: publicEntry(reminder) });
+      return publicEntry(reminder);
+    });
+  }
 }
