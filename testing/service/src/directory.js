@@ -63,7 +63,7 @@ function seed({ demo }) {
     conversation(ids.convOps, 'group', 'Operaciones', ids.wsAndes, [ana, bruno, agentQx]),
     conversation(ids.convOpsThread, 'group', 'Ruta Medellín', ids.wsAndes, [ana, bruno], {
       parentId: ids.convOps,
-      parentMessageId: `${ids.convOps.slice(0, 24)}000000000002`,
+      parentMessageId: `${ids.convOps.slice(0, 24)}${ids.convOps.slice(-4)}00000002`,
       parentMessageSeq: 2,
       deriveKind: 'thread',
     }),
