@@ -42,3 +42,33 @@ export const menuItem = (page: Page, text: string | RegExp) => page.locator('.ct
 export async function requestsTo(method: string, prefix: string) {
   return (await service().requests(prefix)).filter((r) => r.method === method);
 }
+
+/** A request of Ana's made straight to the service, as another device of hers would. */
+export async function asAna(method: string, path: string, body?: unknown): Promise<unknown> {
+  const base = serviceUrl();
+  const login = await fetch(`${base}/api/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ email: 'ana@andes.test', password: 'clave-segura-2026', device: { deviceId: 'otro-dispositivo', platform: 'windows' } }),
+  });
+  const { accessToken } = (await login.json()) as { accessToken: string };
+  const answer = await fetch(base + path, {
+    method,
+    headers: { authorization: `Bearer ${accessToken}`, ...(body === undefined ? {} : { 'content-type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!answer.ok) throw new Error(`${method} ${path}: ${answer.status} ${await answer.text()}`);
+  return answer.json();
+}
+
+/** Stops the page's clock at a local time of today: `hour`:`minute`. */
+export async function clockAt(page: Page, hour: number, minute = 0): Promise<number> {
+  const at = await page.evaluate(([h, m]) => {
+    const d = new Date();
+    d.setHours(h, m, 0, 0);
+    return d.getTime();
+  }, [hour, minute]);
+  await page.clock.install({ time: at - 1000 });
+  await page.clock.pauseAt(at);
+  return at;
+}

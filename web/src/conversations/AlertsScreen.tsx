@@ -3,6 +3,7 @@ import { clientStore } from '../core/store/clientStore';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { ReminderRow, useKnownReminders, useTicking } from './reminders';
+import './conversation.css';
 
 type Filter = 'all' | 'due' | 'upcoming';
 

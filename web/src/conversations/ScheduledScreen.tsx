@@ -2,6 +2,7 @@ import { translate } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { useClientStore } from '../core/store/clientStore';
 import { ScheduledList } from './ScheduledList';
+import './conversation.css';
 
 /** The page of the user's scheduled messages, across every conversation. */
 export function ScheduledScreen() {
