@@ -64,12 +64,24 @@ export const loadEmojiDataOrEmpty = () => loadEmojiData().catch(() => [] as Emoj
 
 export const foldEmojiText = (text: string) => text.toLowerCase().normalize('NFD').replace(/\p{M}/gu, '');
 
+// Folding every label on every keystroke costs more than the search itself: each item is folded once.
+const folded = new WeakMap<EmojiItem, { label: string; tags: string[] }>();
+
+function foldedOf(item: EmojiItem) {
+  let f = folded.get(item);
+  if (!f) {
+    f = { label: foldEmojiText(item.label), tags: item.tags.map(foldEmojiText) };
+    folded.set(item, f);
+  }
+  return f;
+}
+
 function score(item: EmojiItem, q: string): number {
   if (item.codes.includes(q)) return 0;
   if (item.codes.some((c) => c.startsWith(q))) return 1;
-  const label = foldEmojiText(item.label);
+  const { label, tags } = foldedOf(item);
   if (label.startsWith(q)) return 2;
-  if (item.tags.some((t) => foldEmojiText(t).startsWith(q))) return 3;
+  if (tags.some((t) => t.startsWith(q))) return 3;
   if (label.includes(q)) return 4;
   return -1;
 }
