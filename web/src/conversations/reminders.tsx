@@ -126,18 +126,3 @@ export function useKnownReminders(): Reminder[] {
   const known = new Set((conversations ?? []).map((c) => c.id));
   return reminders.filter((r) => !r.doneAt && known.has(r.conversationId)).sort((a, b) => Date.parse(a.remindAt) - Date.parse(b.remindAt));
 }
-
-const UPCOMING_ON_HOME = 4;
-
-export function RemindersPanel() {
-  const now = useTicking();
-  const open = useKnownReminders();
-  const due = open.filter((r) => Date.parse(r.remindAt) <= now);
-  const shown = [...due, ...open.filter((r) => Date.parse(r.remindAt) > now).slice(0, UPCOMING_ON_HOME)];
-  return (
-    <section className="rem-panel">
-      <h2>{translate('rem.title')}</h2>
-      {shown.length === 0 ? <p className="empty">{translate('rem.empty')}</p> : shown.map((r) => <ReminderRow key={r.id} r={r} now={now} />)}
-    </section>
-  );
-}
