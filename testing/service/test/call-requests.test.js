@@ -7,6 +7,7 @@ import { createRouter } from '../src/router.js';
 import registerCallRequests from '../src/routes/call-requests.js';
 import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
+import { failure } from '../test-support/failure.js';
 
 const router = createRouter();
 registerCallRequests(router);
@@ -17,15 +18,6 @@ function ask(method, path, body = {}, auth = true) {
   assert.ok(found?.handler, `no route ${method} ${path}`);
   const headers = auth ? { authorization: `Bearer ${bearer}` } : {};
   return found.handler({ params: found.params, body, headers, query: new URLSearchParams() });
-}
-
-function failure(run) {
-  try {
-    run();
-  } catch (error) {
-    return { status: error.status, code: error.code };
-  }
-  assert.fail('no failure');
 }
 
 beforeEach(() => {

@@ -9,6 +9,7 @@ import registerTaskRequests from '../src/routes/task-requests.js';
 import registerTimedRequests from '../src/routes/timed-requests.js';
 import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
+import { failure } from '../test-support/failure.js';
 
 const router = createRouter();
 const app = { ...router, options: { test: true }, onReset: () => {} };
@@ -19,15 +20,6 @@ function ask(method, path, body = {}) {
   const found = router.match(method, path);
   assert.ok(found?.handler, `no route ${method} ${path}`);
   return found.handler({ params: found.params, body, headers: { authorization: `Bearer ${bearer}` }, query: new URLSearchParams() });
-}
-
-function failure(run) {
-  try {
-    run();
-  } catch (error) {
-    return { status: error.status, code: error.code };
-  }
-  assert.fail('no failure');
 }
 
 const LOOK = '\u{1F440}';

@@ -40,11 +40,48 @@ function listKeys(event: KeyboardEvent, count: number, index: number, setIndex: 
   return true;
 }
 
+/** The highlighted row (back to the first whenever the query changes) and the position dismissed with Escape. */
+function useChoice(query: string | null) {
+  const [dismissedAt, setDismissedAt] = useState<number | null>(null);
+  const [index, setIndex] = useState(0);
+  useEffect(() => setIndex(0), [query]);
+  return { dismissedAt, setDismissedAt, index, setIndex };
+}
+
+/** The list above the composer; a mouse-down picks a row without moving the focus. */
+function SuggestList<T>({ label, rows, index, keyOf, onPick, children, empty }: {
+  label: string;
+  rows: readonly T[];
+  index: number;
+  keyOf: (row: T) => string;
+  onPick: (row: T) => void;
+  children: (row: T) => ReactNode;
+  empty?: ReactNode;
+}) {
+  return (
+    <div className="composer-suggest" role="listbox" aria-label={label}>
+      {rows.length === 0 ? empty : null}
+      {rows.map((row, i) => (
+        <div
+          key={keyOf(row)}
+          role="option"
+          aria-selected={i === index}
+          className={`suggest-row${i === index ? ' is-active' : ''}`}
+          onMouseDown={(event) => {
+            event.preventDefault();
+            onPick(row);
+          }}
+        >
+          {children(row)}
+        </div>
+      ))}
+    </div>
+  );
+}
+
 export function useEmojiSuggest({ text, caret, onPick }: { text: string; caret: number; onPick: (range: { start: number; end: number }, emoji: string) => void }): Autocomplete {
   const found = shortcodeQueryAt(text, caret);
   const [items, setItems] = useState<EmojiItem[] | null>(null);
-  const [dismissedAt, setDismissedAt] = useState<number | null>(null);
-  const [index, setIndex] = useState(0);
   const wanted = found !== null;
   useEffect(() => {
     if (!wanted || items) return;
@@ -55,7 +92,7 @@ export function useEmojiSuggest({ text, caret, onPick }: { text: string; caret: 
     };
   }, [wanted, items]);
   const query = found?.query ?? '';
-  useEffect(() => setIndex(0), [query]);
+  const { dismissedAt, setDismissedAt, index, setIndex } = useChoice(query);
   const results = useMemo(() => (items && query ? searchEmoji(items, query, SUGGESTIONS) : []), [items, query]);
   const open = found !== null && dismissedAt !== found.at && results.length > 0;
   const pick = (item: EmojiItem) => {
@@ -64,25 +101,16 @@ export function useEmojiSuggest({ text, caret, onPick }: { text: string; caret: 
     onPick({ start: found.at, end: caret }, item.e);
   };
   const view = open ? (
-    <div className="composer-suggest" role="listbox" aria-label={translate('react.suggest')}>
-      {results.map((item, i) => {
+    <SuggestList label={translate('react.suggest')} rows={results} index={index} keyOf={(item) => item.e} onPick={pick}>
+      {(item) => {
         const code = emojiShortcode(item, query);
         return (
-          <div
-            key={item.e}
-            role="option"
-            aria-selected={i === index}
-            className={`suggest-row${i === index ? ' is-active' : ''}`}
-            onMouseDown={(event) => {
-              event.preventDefault();
-              pick(item);
-            }}
-          >
+          <>
             <span className="suggest-emoji">{item.e}</span> <b>{code ? `:${code}:` : item.label}</b> <span className="muted small">{item.label}</span>
-          </div>
+          </>
         );
-      })}
-    </div>
+      }}
+    </SuggestList>
   ) : null;
   return {
     view,
@@ -105,33 +133,28 @@ export function refCandidates(data: Bootstrap, query: string, currentId: string)
 
 export function useRefPicker({ data, conversationId, text, caret, onPick }: { data: Bootstrap; conversationId: string; text: string; caret: number; onPick: (range: { start: number; end: number }, c: Conversation, title: string) => void }): Autocomplete {
   const found = refQueryAt(text, caret);
-  const [dismissedAt, setDismissedAt] = useState<number | null>(null);
-  const [index, setIndex] = useState(0);
   const query = found?.query ?? null;
-  useEffect(() => setIndex(0), [query]);
+  const { dismissedAt, setDismissedAt, index, setIndex } = useChoice(query);
   const candidates = useMemo(() => (query === null ? [] : refCandidates(data, query, conversationId)), [data, query, conversationId]);
   const open = found !== null && dismissedAt !== found.at && (candidates.length > 0 || !/\s/.test(found.query));
   const workspaces = useMemo(() => new Map((data.workspaces ?? []).map((w) => [w.id, w.name])), [data.workspaces]);
   const pick = (c: Conversation) => found && onPick({ start: found.at, end: caret }, c, conversationTitle(data, c));
   const view = open ? (
-    <div className="composer-suggest" role="listbox" aria-label={translate('ref.picker')}>
-      {candidates.length === 0 ? <div className="muted small">{translate('ref.noMatch')}</div> : null}
-      {candidates.map((c, i) => (
-        <div
-          key={c.id}
-          role="option"
-          aria-selected={i === index}
-          className={`suggest-row${i === index ? ' is-active' : ''}`}
-          onMouseDown={(event) => {
-            event.preventDefault();
-            pick(c);
-          }}
-        >
+    <SuggestList
+      label={translate('ref.picker')}
+      rows={candidates}
+      index={index}
+      keyOf={(c) => c.id}
+      onPick={pick}
+      empty={<div className="muted small">{translate('ref.noMatch')}</div>}
+    >
+      {(c) => (
+        <>
           <ConversationAvatar c={c} size={20} /> <b>{conversationTitle(data, c)}</b>{' '}
           <span className="muted small">{c.kind === 'direct' ? translate('chat.aDirect') : (workspaces.get(c.workspaceId ?? '') ?? '')}</span>
-        </div>
-      ))}
-    </div>
+        </>
+      )}
+    </SuggestList>
   ) : null;
   return {
     view,
