@@ -60,7 +60,10 @@ describe('chips', () => {
     await toast(page, 'Falló la reacción').waitFor();
     await expect.poll(() => row(page).locator('.reaction-chip:not(.reaction-add)').count()).toBe(0);
 
+    // Carla reacts once my own answer is in, so the page never holds an answer older than her change.
+    const answered = page.waitForResponse((r) => r.url().includes(`/messages/${mid}/reactions/`) && r.request().method() === 'PUT');
     await reactFromMenu(page, '👍');
+    await answered;
     await row(page).locator('.reaction-chip.mine').waitFor();
     await control(`/__test/messages/${mid}/reactions`, { userId: ids.carla, emoji: '👍' });
     const chip = row(page).locator('.reaction-chip.mine');
