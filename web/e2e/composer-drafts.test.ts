@@ -1,7 +1,7 @@
 // The composer's draft across reloads, moves and sign-out; Enter on touch screens and during an input
 // method's composition; long texts that go as a file.
 import { describe, expect, it } from 'vitest';
-import { area, composerBrowser, ids, mine, openChat, requestsTo, toast, waitForMine } from './composer-support';
+import { area, composerBrowser, ids, mine, openChat, requestsTo, service, toast, waitForMine } from './composer-support';
 
 const browserOf = composerBrowser();
 const conv = ids.convOps;
@@ -89,6 +89,18 @@ describe('long text', () => {
     await area(page).press('Enter');
     await toast(page, 'Quita un adjunto o desactiva una sola vista para enviar texto largo.').waitFor();
     expect(await requestsTo('POST', `/api/v1/conversations/${conv}/attachments`)).toEqual([]);
+    expect(await mine(conv)).toEqual([]);
+    await page.context().close();
+  });
+
+  it('a refused upload of the long text says why and keeps the text', async () => {
+    await service().script({ method: 'POST', path: `/api/v1/conversations/${conv}/attachments`, status: 500, error: { code: 'internal', message: 'El almacén no responde' } });
+    const page = await openChat(browserOf(), conv);
+    await area(page).fill('e'.repeat(8001));
+    await area(page).press('Enter');
+    await toast(page, 'El almacén no responde').waitFor();
+    await expect.poll(() => area(page).isEnabled()).toBe(true);
+    expect(await area(page).inputValue()).toHaveLength(8001);
     expect(await mine(conv)).toEqual([]);
     await page.context().close();
   });

@@ -110,6 +110,24 @@ describe('pasted and dropped files', () => {
     await page.context().close();
   });
 
+  it('a file held over the conversation shows where it goes, and dropped there joins the queue', async () => {
+    const page = await openChat(browserOf(), conv);
+    await page.locator('.conv-list').evaluate((el) => {
+      const data = new DataTransfer();
+      data.items.add(new File(['x'], 'acta.pdf', { type: 'application/pdf' }));
+      el.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+      (window as { held?: DataTransfer }).held = data;
+    });
+    expect(await page.locator('.conv-drop-hint').textContent()).toBe('⤓ Suelta los archivos para enviarlos a Operaciones');
+    await page.locator('.conv-list').evaluate((el) => {
+      const data = (window as { held?: DataTransfer }).held!;
+      el.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    await page.locator('.draft-item[title="acta.pdf"]').waitFor();
+    expect(await page.locator('.conv-drop-hint').count()).toBe(0);
+    await page.context().close();
+  });
+
   it('a file dropped outside the conversation is refused and the page stays', async () => {
     const page = await openChat(browserOf(), conv);
     const before = page.url();

@@ -61,6 +61,20 @@ describe('the picker', () => {
   });
 });
 
+describe('a catalogue that cannot load', () => {
+  it('leaves the picker empty and the suggestions away', async () => {
+    const page = await openChat(browserOf(), conv);
+    await page.route(/\/assets\/compact-/, (route) => route.abort());
+    await insertButton(page).click();
+    await picker(page).locator('.emoji-grid', { hasText: 'Ningún emoji coincide' }).waitFor();
+    await page.keyboard.press('Escape');
+    await area(page).type('hola :sm');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    expect(await page.locator('.composer-suggest').count()).toBe(0);
+    await page.context().close();
+  });
+});
+
 describe('shortcodes', () => {
   it('":ta" suggests at most 8, codes starting with it first, and Enter puts the emoji in', async () => {
     const page = await openChat(browserOf(), conv);

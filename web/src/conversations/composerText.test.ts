@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  bulletSelection, composerHeightLimit, fenceSelection, refQueryAt, refRanges, removeTokenBeforeCaret, textToFile, tooLongText, wrapSelection,
+  bulletSelection, composerHeightLimit, fenceSelection, longTextBlocked, refQueryAt, refRanges, removeTokenBeforeCaret, textToFile, tooLongText, wrapSelection,
 } from './composerText';
 
 describe('long text as a file', () => {
@@ -15,6 +15,10 @@ describe('long text as a file', () => {
     const file = textToFile(text);
     expect(file.name).toBe(name);
     expect(file.type).toBe('text/plain;charset=utf-8');
+  });
+
+  it('cannot go beside 10 ready attachments or as view once', () => {
+    expect([longTextBlocked(9, false), longTextBlocked(10, false), longTextBlocked(0, true)]).toEqual([false, true, true]);
   });
 
   it('counts UTF-8 bytes, not characters, against 1 MiB', async () => {
