@@ -37,6 +37,7 @@ import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
 import registerProfile from './routes/profile.js';
 import registerAssistant from './routes/assistant.js';
+import registerSigning from './routes/signing.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -46,6 +47,7 @@ const FEATURE_ROUTES = [
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
+  registerSigning,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

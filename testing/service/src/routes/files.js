@@ -228,20 +228,6 @@ export default function registerFiles(app) {
     needBytes(req);
     return { ok: true, segId: req.headers['x-seg-id'] ?? null };
   });
-  app.post(`${API}/me/signatures`, (req) => {
-    const user = requireUser(req);
-    const record = store(req, user, { kind: 'image', contentType: 'image/png', name: 'firma.png' });
-    const entry = state.files.attachments.get(record.id);
-    entry.signatureKind = req.headers['x-signature-kind'] ?? 'signature';
-    entry.createdAt = new Date().toISOString();
-    return {
-      id: record.id,
-      kind: req.headers['x-signature-kind'] ?? 'signature',
-      source: req.headers['x-signature-source'] ?? 'drawn',
-      url: record.url,
-      createdAt: new Date().toISOString(),
-    };
-  });
   app.post(`${API}/conversations/:id/avatar`, (req) => {
     const user = requireUser(req);
     const conv = memberConversation(user, req.params.id);

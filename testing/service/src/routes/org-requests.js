@@ -1,6 +1,6 @@
 // Invitations (with previews anybody may ask for), organization settings, integrations, agents,
-// sign-in sessions, outside-AI tokens and their consent flow, signatures and PDF signing.
-import { createHash, randomBytes } from 'node:crypto';
+// sign-in sessions, outside-AI tokens and their consent flow.
+import { randomBytes } from 'node:crypto';
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { ORG_INVITE_TOKEN, findPerson, ids } from '../directory.js';
@@ -31,7 +31,7 @@ function seed() {
       },
     ],
   ]);
-  return { invitations, integrations: [], agents: [], mcpTokens: [], signatures: [], signings: [], codes: new Map(), orgSettings: {} };
+  return { invitations, integrations: [], agents: [], mcpTokens: [], codes: new Map(), orgSettings: {} };
 }
 
 defineSlice('org', seed);
@@ -386,42 +386,5 @@ export default function registerOrgRequests(app) {
     const body = bodyOf(req);
     const { redirectUri } = mcpRequest(body);
     return { redirect: redirectWith(redirectUri, { error: 'access_denied', state: body.state }) };
-  });
-
-  app.get(`${API}/me/signatures`, (req) => {
-    const user = requireUser(req);
-    const own = [...state.files.attachments.values()].filter((e) => e.ownerId === user.id && e.record.name === 'firma.png' && !e.deletedAt);
-    return { signatures: own.map((e) => ({ id: e.record.id, kind: e.signatureKind, url: e.record.url, width: null, height: null, createdAt: e.createdAt })) };
-  });
-  app.delete(`${API}/me/signatures/:id`, (req) => {
-    const user = requireUser(req);
-    const entry = state.files.attachments.get(req.params.id);
-    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Firma no encontrada');
-    entry.deletedAt = nowIso();
-    return { ok: true };
-  });
-  app.get(`${API}/me/signings`, (req) => {
-    const user = requireUser(req);
-    const q = (req.query.get('q') ?? '').toLowerCase();
-    const limit = Number(req.query.get('limit') ?? 30);
-    const list = state.org.signings.filter((s) => s.userId === user.id && (!q || s.name.toLowerCase().includes(q)));
-    return { signings: list.slice(0, limit), nextBefore: null, total: list.length };
-  });
-  app.get(`${API}/attachments/:id/sign-info`, (req) => {
-    const user = requireUser(req);
-    const entry = state.files.attachments.get(req.params.id);
-    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Archivo no encontrado');
-    return { signing: entry.record.signing ?? null, hasDigitalSignature: false, encrypted: false };
-  });
-  app.post(`${API}/attachments/:id/sign`, (req) => {
-    const user = requireUser(req);
-    const entry = state.files.attachments.get(req.params.id);
-    if (!entry || entry.ownerId !== user.id) throw fail(404, 'not_found', 'Archivo no encontrado');
-    const body = bodyOf(req);
-    needText(body, 'clientMessageId', 64);
-    needList(body, 'placements');
-    const signedSha256 = createHash('sha256').update(entry.record.id).digest('hex');
-    state.org.signings.push({ id: newId('sig'), userId: user.id, attachmentId: entry.record.id, name: entry.record.name, signedAt: nowIso(), signedSha256 });
-    return { ok: true };
   });
 }
