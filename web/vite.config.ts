@@ -1,13 +1,14 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { pageFiles } from './src/frame/build/pageFiles';
+import { pdfAssets } from './src/files/build/pdfAssets';
 
 // The service origin is fixed at build time; empty means the page's own origin.
 // Mode "harness" builds the store harness of the browser tests (harness/, never part of the client)
 // into dist-harness; the service double serves it at /__harness/ when started with --test.
 export default defineConfig(({ mode }) => ({
   ...(mode === 'harness' ? { root: 'harness', base: '/__harness/', publicDir: false as const } : {}),
-  plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36))],
+  plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36)), ...(mode === 'harness' ? [] : [pdfAssets()])],
   define: {
     __SERVICE_ORIGIN__: JSON.stringify(process.env.TOLMUR_SERVICE_ORIGIN ?? ''),
   },

@@ -35,10 +35,20 @@ async function fileAt(root, relative) {
   }
 }
 
+// A content security policy sent with the pages, as the desktop shell puts one on them; none by default.
+let pagePolicy = null;
+
+/** Sends the policy with every page from now on (null: none), so a test runs the client under the shell's rules. */
+export function setPagePolicy(policy) {
+  pagePolicy = typeof policy === 'string' && policy ? policy : null;
+}
+
 function send(res, method, path) {
+  const html = extname(path) === '.html';
   res.writeHead(200, {
     'content-type': TYPES[extname(path).toLowerCase()] ?? 'application/octet-stream',
-    'cache-control': extname(path) === '.html' ? 'no-cache' : 'public, max-age=3600',
+    'cache-control': html ? 'no-cache' : 'public, max-age=3600',
+    ...(html && pagePolicy ? { 'content-security-policy': pagePolicy } : {}),
   });
   if (method === 'HEAD') return res.end();
   createReadStream(path).pipe(res);

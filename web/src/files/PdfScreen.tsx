@@ -1,13 +1,7 @@
-// A PDF hands over to the browser: it is saved under its name.
-import { useEffect, useRef } from 'react';
+// The PDF screen of an attachment, loaded with pdf.js only when a PDF is first opened.
 import type { Attachment } from '../core/entities';
-import { downloadAttachment } from './blobCache';
+import Sign from './signing/Sign';
 
-export default function PdfScreen({ a, onClose }: { a: Attachment; signing: boolean; onClose: () => void }) {
-  const close = useRef(onClose);
-  close.current = onClose;
-  useEffect(() => {
-    void downloadAttachment(a).finally(() => close.current());
-  }, [a]);
-  return null;
+export default function PdfScreen({ a, signing, onClose }: { a: Attachment; signing: boolean; onClose: () => void }) {
+  return <Sign a={a} startSigning={signing} onClose={onClose} />;
 }

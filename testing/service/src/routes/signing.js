@@ -8,7 +8,7 @@ import { requireUser } from '../sessions.js';
 import { findPerson } from '../directory.js';
 import { bodyOf, needBytes, needList, needText, newId, nowIso } from './feature-kit.js';
 import { findConversation, messagesOf, sendMessage } from './messages.js';
-import { inspectPdf, makeFixture, pngSize, renderSigned } from './signing-pdf.js';
+import { inkPng, inspectPdf, makeFixture, pngSize, renderSigned } from './signing-pdf.js';
 import { storeTestAttachment } from './files.js';
 
 const API = '/api/v1';
@@ -42,6 +42,14 @@ function savedSignature(s) {
 
 function ownSignatures(user) {
   return state.signing.signatures.filter((s) => s.ownerId === user.id && !s.deletedAt);
+}
+
+function keepSignature(ownerId, bytes, kind, source) {
+  const size = pngSize(bytes);
+  const record = storeTestAttachment({ ownerId, conversationId: null, name: 'firma.png', contentType: 'image/png', kind: 'image', base64: bytes.toString('base64'), ...size });
+  const saved = { id: record.id, ownerId, kind, source, ...size, createdAt: nowIso() };
+  state.signing.signatures.push(saved);
+  return saved;
 }
 
 function clampPlacement(p, pages) {
@@ -150,10 +158,7 @@ export default function registerSigning(app) {
     const size = req.headers['content-type'] === 'image/png' ? pngSize(bytes) : null;
     if (!size) throw fail(400, 'invalid_request', 'La firma va como PNG');
     if (ownSignatures(user).length >= MAX_SIGNATURES) throw fail(409, 'too_many_signatures', `Máximo ${MAX_SIGNATURES} firmas guardadas`);
-    const record = storeTestAttachment({ ownerId: user.id, conversationId: null, name: 'firma.png', contentType: 'image/png', kind: 'image', base64: bytes.toString('base64'), ...size });
-    const saved = { id: record.id, ownerId: user.id, kind, source, ...size, createdAt: nowIso() };
-    state.signing.signatures.push(saved);
-    return savedSignature(saved);
+    return savedSignature(keepSignature(user.id, bytes, kind, source));
   });
   app.delete(`${API}/me/signatures/:id`, (req) => {
     const user = requireUser(req);
@@ -196,6 +201,12 @@ export default function registerSigning(app) {
       throw fail(400, 'bad_request', err.message);
     }
     return storeTestAttachment({ name: `${kind}.pdf`, ...fields, contentType: 'application/pdf', kind: 'file', base64: bytes.toString('base64') });
+  });
+  // Saved signatures as if captured: {userId, signatures: [{kind, width, height, source?}]}, each an ink band.
+  app.post('/__test/signatures', (req) => {
+    const { userId, signatures } = req.body ?? {};
+    if (typeof userId !== 'string' || !Array.isArray(signatures)) throw fail(400, 'bad_request', 'userId and signatures are needed');
+    return { signatures: signatures.map((s) => savedSignature(keepSignature(userId, inkPng(s.width, s.height), s.kind ?? 'signature', s.source ?? 'drawn'))) };
   });
   // Signing records as if signed earlier: {userId, records: [fields]}; an attachmentId may name nothing.
   app.post('/__test/signings', (req) => {

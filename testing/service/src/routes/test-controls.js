@@ -3,6 +3,7 @@ import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
 import { setPlayControl, storeTestAttachment, storeTestFileLink } from './files.js';
 import { resetState } from '../state.js';
+import { setPagePolicy } from '../static.js';
 import { empty, fail, json, text } from '../http.js';
 
 export default function registerTestControls(app) {
@@ -56,11 +57,18 @@ export default function registerTestControls(app) {
     return empty();
   });
 
+  // The content security policy the pages are served with: {policy} (null for none); a reset drops it.
+  app.post('/__test/page-policy', (req) => {
+    setPagePolicy(req.body?.policy ?? null);
+    return empty();
+  });
+
   // Back to the initial fixtures with no scripts and an empty log; every feature resets its own slice.
   app.post('/__test/reset', () => {
     clearScripts();
     clearLog();
     resetState();
+    setPagePolicy(null);
     for (const onReset of app.resetHooks) onReset();
     return empty();
   });
