@@ -142,7 +142,10 @@ async function sign(req) {
   state.signing.done.set(key, answer);
   if (state.signing.dropAnswers > 0) {
     state.signing.dropAnswers -= 1;
-    req.raw.socket.destroy();
+    // The answer starts and breaks off: a browser retries a request whose socket closed silently,
+    // but not one whose answer was cut.
+    req.raw.socket.end('HTTP/1.1 200 OK\r\ncontent-type: application/json\r\ncontent-length: 4096\r\n\r\n{"attach');
+    req.raw.socket.destroySoon?.();
   }
   return answer;
 }
