@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { control } from './frame-support';
 import { conversationBrowser, service } from './conversation-support';
-import { chatUnderPolicy, conv, openPdf, pdfMessage, savedSignatures, type PdfFixture } from './signing-support';
+import { chatUnderPolicy, openPdf, pdfMessage, savedSignatures, type PdfFixture } from './signing-support';
 
 const browserOf = conversationBrowser();
 
