@@ -54,6 +54,9 @@ export function useSignatures(): { list: SavedSignature[] | null; add: (s: Saved
   useEffect(() => {
     listeners.add(setList);
     const identity = clientStore.getSessionIdentity();
+    const unsubscribe = clientStore.subscribe(() => {
+      if (identity !== clientStore.getSessionIdentity() && knownFor !== clientStore.getSessionIdentity()) publish(currentList());
+    });
     let live = true;
     clientStore.listSignatures().then(
       (answer) => {
@@ -68,6 +71,7 @@ export function useSignatures(): { list: SavedSignature[] | null; add: (s: Saved
     );
     return () => {
       live = false;
+      unsubscribe();
       listeners.delete(setList);
     };
   }, []);
