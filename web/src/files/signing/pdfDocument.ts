@@ -55,12 +55,12 @@ export function openPdf(bytes: Promise<ArrayBuffer>): { opened: Promise<OpenedPd
       if (error instanceof lib.PasswordException) throw new PdfPasswordError('password');
       throw error;
     }
-    const sizes: PageSize[] = [];
-    for (let i = 1; i <= doc.numPages; i += 1) {
-      const page = await doc.getPage(i);
+    // Asked all at once: one after another, a long document waits a worker round trip per page.
+    const pages = await Promise.all(Array.from({ length: doc.numPages }, (_, i) => doc.getPage(i + 1)));
+    const sizes: PageSize[] = pages.map((page) => {
       const viewport = page.getViewport({ scale: 1 });
-      sizes.push({ w: viewport.width, h: viewport.height });
-    }
+      return { w: viewport.width, h: viewport.height };
+    });
     return { doc, sizes };
   })();
   return {
