@@ -2,7 +2,7 @@
 // the view only, the page line, zoom, password-protected and broken files, and leaving with marks.
 import { describe, expect, it } from 'vitest';
 import { conversationBrowser } from './conversation-support';
-import { canvasInked, chatUnderPolicy, openPdf, pdfMessage, savedSignatures, violations } from './signing-support';
+import { canvasInked, chatUnderPolicy, firstPageDrawn, openPdf, pdfMessage, placeSaved, savedSignatures, violations } from './signing-support';
 
 const browserOf = conversationBrowser();
 
@@ -11,7 +11,7 @@ describe('PDF screen', () => {
     await pdfMessage('hundred');
     const page = await chatUnderPolicy(browserOf());
     await openPdf(page);
-    await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
+    await firstPageDrawn(page);
     expect(await canvasInked(page, 1)).toBe(true);
     expect(await page.locator('.sign-page-line').textContent()).toBe('Página 1 de 100');
     expect(await page.locator('.sign-page[data-page="50"] canvas').count()).toBe(0);
@@ -55,10 +55,8 @@ describe('PDF screen', () => {
     await savedSignatures([{ width: 1200, height: 400 }]);
     const page = await chatUnderPolicy(browserOf());
     await openPdf(page, true);
-    await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
-    await page.locator('.sign-add-signature').click();
-    await page.locator('.sig-tile-use').click();
-    await page.locator('.sign-mark').waitFor();
+    await firstPageDrawn(page);
+    await placeSaved(page, 0, false);
     const asked: string[] = [];
     page.once('dialog', (dialog) => {
       asked.push(dialog.message());

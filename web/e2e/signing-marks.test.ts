@@ -3,7 +3,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { conversationBrowser } from './conversation-support';
-import { chatUnderPolicy, openPdf, pdfMessage, savedSignatures } from './signing-support';
+import { chatUnderPolicy, firstPageDrawn, openPdf, pdfMessage, placeSaved, savedSignatures } from './signing-support';
 
 const browserOf = conversationBrowser();
 const A4 = { w: 595.28, h: 841.89 };
@@ -32,16 +32,11 @@ async function signingPage(images: { width: number; height: number }[]) {
   await savedSignatures(images);
   const page = await chatUnderPolicy(browserOf(), { width: 560, height: 1400 });
   await openPdf(page, true);
-  await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
+  await firstPageDrawn(page);
   return page;
 }
 
-async function place(page: Page, tile = 0) {
-  const before = await page.locator('.sign-mark').count();
-  await page.locator('.sign-add-signature').click();
-  await page.locator('.sig-tile-use').nth(tile).click();
-  await expect.poll(() => page.locator('.sign-mark').count()).toBe(before + 1);
-}
+const place = (page: Page, tile = 0) => placeSaved(page, tile, false);
 
 async function drag(page: Page, from: { x: number; y: number }, by: { x: number; y: number }) {
   await page.mouse.move(from.x, from.y);

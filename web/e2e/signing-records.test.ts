@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { control } from './frame-support';
 import { conversationBrowser, ids, openAt, service } from './conversation-support';
-import { pdfMessage, savedSignatures } from './signing-support';
+import { firstPageDrawn, pdfMessage, placeSaved, savedSignatures } from './signing-support';
 
 const browserOf = conversationBrowser();
 
@@ -96,17 +96,15 @@ describe('signed documents', () => {
     await savedSignatures([{ width: 1200, height: 400 }]);
     const page = await openAt(browserOf(), `/c/${ids.convOps}`);
     await page.locator('.att-sign').click();
-    await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
-    await page.locator('.sign-add-signature').click();
-    await page.locator('.sig-tile-use').click();
-    await page.getByRole('button', { name: '✓ Listo' }).click();
+    await firstPageDrawn(page);
+    await placeSaved(page);
     await page.locator('.sign-finish').click();
     await page.locator('.sign-send').click();
     await page.locator('.sign-screen').waitFor({ state: 'detached' });
     await page.goto(new URL('/firmas', page.url()).toString());
     await page.locator('.signed-row').click();
     await page.locator('.signed-view').click();
-    await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
+    await firstPageDrawn(page);
     expect(await page.locator('.sign-banner.signed').textContent()).toMatch(/^✓ Firmado por Ana Restrepo el .+ · [0-9a-f]{12}$/);
     expect(await page.locator('.modal').count()).toBe(0);
     await page.locator('.sign-bar .icon-btn').first().click();

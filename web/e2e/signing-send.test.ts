@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { control } from './frame-support';
 import { conversationBrowser, service } from './conversation-support';
-import { chatUnderPolicy, openPdf, pdfMessage, savedSignatures, type PdfFixture } from './signing-support';
+import { chatUnderPolicy, firstPageDrawn, openPdf, pdfMessage, placeSaved, savedSignatures, type PdfFixture } from './signing-support';
 
 const browserOf = conversationBrowser();
 
@@ -24,10 +24,8 @@ async function markedPdf(kind: PdfFixture = 'two-pages') {
   await savedSignatures([{ width: 1200, height: 400 }]);
   const page = await chatUnderPolicy(browserOf());
   await openPdf(page, true);
-  await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
-  await page.locator('.sign-add-signature').click();
-  await page.locator('.sig-tile-use').click();
-  await page.getByRole('button', { name: '✓ Listo' }).click();
+  await firstPageDrawn(page);
+  await placeSaved(page);
   return { page, pdf };
 }
 
@@ -99,11 +97,9 @@ describe('signing a PDF', () => {
     await page.keyboard.press('Escape');
     await page.locator('.sign-screen').waitFor({ state: 'detached' });
     await openPdf(page, true);
-    await page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
+    await firstPageDrawn(page);
     expect(await page.locator('.sign-banner.warn').count()).toBe(0);
-    await page.locator('.sign-add-signature').click();
-    await page.locator('.sig-tile-use').click();
-    await page.getByRole('button', { name: '✓ Listo' }).click();
+    await placeSaved(page);
     await page.locator('.sign-finish').click();
     expect(await page.locator('.sign-accept').count()).toBe(0);
     await sendButton(page).click();

@@ -67,6 +67,18 @@ export async function openPdf(page: Page, signing = false): Promise<void> {
   await page.locator('.sign-screen').waitFor();
 }
 
+/** Waits until the open PDF screen has drawn page 1. */
+export const firstPageDrawn = (page: Page) => page.locator('.sign-page[data-page="1"] canvas[data-rendered]').waitFor();
+
+/** Places a saved signature (the tile's index in the picker) on the current page; with `done`, deselects it. */
+export async function placeSaved(page: Page, tile = 0, done = true): Promise<void> {
+  const before = await page.locator('.sign-mark').count();
+  await page.locator('.sign-add-signature').click();
+  await page.locator('.sig-tile-use').nth(tile).click();
+  await page.locator('.sign-mark').nth(before).waitFor();
+  if (done) await page.getByRole('button', { name: '✓ Listo' }).click();
+}
+
 /** Whether a page's canvas holds anything but white. */
 export function canvasInked(page: Page, number: number): Promise<boolean> {
   return page.locator(`.sign-page[data-page="${number}"] canvas[data-rendered]`).evaluate((canvas: HTMLCanvasElement) => {

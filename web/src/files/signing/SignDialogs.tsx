@@ -102,6 +102,18 @@ function browserTimeZone(): string {
   }
 }
 
+function SignOption({ checked, onChange, label, help, className = '' }: { checked: boolean; onChange: (on: boolean) => void; label: string; help?: string; className?: string }) {
+  return (
+    <label className={`sign-option ${className}`.trim()}>
+      <input type="checkbox" checked={checked} onChange={(e) => onChange(e.target.checked)} />
+      <span>
+        {label}
+        {help ? <span className="small muted"> {help}</span> : null}
+      </span>
+    </label>
+  );
+}
+
 interface ConfirmProps {
   a: Attachment;
   marks: readonly SignMark[];
@@ -164,26 +176,9 @@ export function SignConfirmDialog({ a, marks, pages, hasDigitalSignature, onBack
     <Modal title={translate('sign.confirmTitle')} onClose={onBack}>
       <p>{translate('sign.summary', { name, n: signatureMarks, p: pagesMarked, total: pages })}</p>
       <textarea className="input sign-body" rows={2} maxLength={MAX_BODY} placeholder={translate('sign.bodyPh')} value={body} onChange={(e) => setBody(e.target.value)} />
-      <label className="sign-option">
-        <input type="checkbox" checked={stamp} onChange={(e) => setStamp(e.target.checked)} />
-        <span>
-          {translate('sign.stamp')}
-          <span className="small muted"> {translate('sign.stampHelp')}</span>
-        </span>
-      </label>
-      <label className="sign-option">
-        <input type="checkbox" checked={certificate} onChange={(e) => setCertificate(e.target.checked)} />
-        <span>
-          {translate('sign.certificate')}
-          <span className="small muted"> {translate('sign.certificateHelp')}</span>
-        </span>
-      </label>
-      {needsAccept ? (
-        <label className="sign-option sign-accept">
-          <input type="checkbox" checked={accepted} onChange={(e) => setAccepted(e.target.checked)} />
-          <span>{translate('sign.acceptBreak')}</span>
-        </label>
-      ) : null}
+      <SignOption checked={stamp} onChange={setStamp} label={translate('sign.stamp')} help={translate('sign.stampHelp')} />
+      <SignOption checked={certificate} onChange={setCertificate} label={translate('sign.certificate')} help={translate('sign.certificateHelp')} />
+      {needsAccept ? <SignOption className="sign-accept" checked={accepted} onChange={setAccepted} label={translate('sign.acceptBreak')} /> : null}
       <p className="small muted">{translate('sign.legal')}</p>
       {error ? <p className="error sign-error">{error}</p> : null}
       <div className="row end">
