@@ -115,4 +115,36 @@ describe('marks on PDF pages', () => {
     expect(await page.locator('.sign-finish').textContent()).toBe('Terminar (2)');
     await page.context().close();
   });
+
+  it('places text from the chips and the date of today, edits text keeping the height, and removes with Delete', async () => {
+    const page = await signingPage([]);
+    await page.locator('.sign-add-text').click();
+    const dialog = page.locator('.modal', { hasText: 'Texto en el documento' });
+    const chips = await dialog.locator('.chip').allTextContents();
+    expect(chips.slice(0, 2)).toEqual(['Ana Restrepo', 'Jefa de operaciones']);
+    expect(chips[2]).toMatch(/^\d{2}\/\d{2}\/\d{4}$/);
+    await dialog.locator('.chip', { hasText: 'Jefa de operaciones' }).click();
+    await dialog.getByRole('button', { name: 'Listo' }).click();
+    const text = page.locator('.sign-mark.text .sign-mark-text');
+    expect(await text.textContent()).toBe('Jefa de operaciones');
+    const [before] = await marks(page);
+    await page.locator('.sign-mark.text').dblclick();
+    const input = page.locator('.modal input');
+    expect(await input.inputValue()).toBe('Jefa de operaciones');
+    await input.fill('Jefa');
+    await input.press('Enter');
+    await expect.poll(() => text.textContent()).toBe('Jefa');
+    const [after] = await marks(page);
+    expect(after.h).toBeCloseTo(before.h, 4);
+    expect(after.w).toBeLessThan(before.w / 2);
+
+    await page.keyboard.press('Escape');
+    await page.locator('.sign-add-date').click();
+    expect(await page.locator('.sign-mark.date .sign-mark-text').textContent()).toBe(chips[2]);
+    expect(await page.locator('.sign-finish').count()).toBe(0);
+    await page.keyboard.press('Delete');
+    await expect.poll(() => page.locator('.sign-mark.date').count()).toBe(0);
+    expect(await page.locator('.sign-finish').isDisabled()).toBe(true);
+    await page.context().close();
+  });
 });

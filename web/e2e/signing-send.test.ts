@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { control } from './frame-support';
 import { conversationBrowser, service } from './conversation-support';
-import { chatUnderPolicy, firstPageDrawn, openPdf, pdfMessage, placeSaved, savedSignatures, type PdfFixture } from './signing-support';
+import { chatUnderPolicy, firstPageDrawn, openPdf, pdfMessage, placeSaved, savedSignatures, violations, type PdfFixture } from './signing-support';
 
 const browserOf = conversationBrowser();
 
@@ -85,6 +85,7 @@ describe('signing a PDF', () => {
     const bytes = Buffer.concat(chunks);
     expect(hash).toHaveLength(12);
     expect(createHash('sha256').update(bytes).digest('hex').startsWith(hash)).toBe(true);
+    expect(await violations(page)).toEqual([]);
     await page.context().close();
   });
 
