@@ -1,8 +1,9 @@
-import { lazy, Suspense, useEffect, useRef, useState, type DragEvent } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState, type ComponentType, type DragEvent } from 'react';
 import type { Attachment, Provenance } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { parseWaPath, waScopeMatches } from '../core/waScope';
 import { translate } from '../frame/i18n';
+import { showToast } from '../frame/overlays';
 import { aspectRatio, isImage, isPdf, isVideo } from './attachmentKinds';
 import { downloadAttachment, useBlobUrl } from './blobCache';
 import { setFileDragData } from './fileDrag';
@@ -13,7 +14,6 @@ import { VideoCard } from './VideoCard';
 import './attachments.css';
 
 const ImageGallery = lazy(() => import('./ImageGallery'));
-const PdfScreen = lazy(() => import('./PdfScreen'));
 const VoicePlayer = lazy(() => import('./VoicePlayer'));
 
 const SHOWN_IMAGES = 4;
@@ -121,11 +121,40 @@ function hiddenChat(a: Attachment): boolean {
   return Boolean(chat && !clientStore.isWaChatVisible(chat.accountId, chat.jid));
 }
 
+type PdfScreenComponent = ComponentType<{ a: Attachment; signing: boolean; onClose: () => void }>;
+
+/**
+ * The PDF screen's module, loaded when first wanted, with the pdf.js worker started beside it (its start
+ * is the longest wait). Not through Suspense: a fallback shown holds the screen back for its minimum time.
+ */
+function usePdfScreen(wanted: boolean, onFail: () => void): { Screen: PdfScreenComponent } | null {
+  const fail = useRef(onFail);
+  fail.current = onFail;
+  const [loaded, setLoaded] = useState<{ Screen: PdfScreenComponent } | null>(null);
+  useEffect(() => {
+    if (!wanted || loaded) return;
+    let live = true;
+    void import('./signing/pdfDocument').then(({ pdfWorker }) => pdfWorker());
+    import('./PdfScreen').then(
+      (module) => live && setLoaded({ Screen: module.default }),
+      () => live && fail.current(),
+    );
+    return () => {
+      live = false;
+    };
+  }, [wanted, loaded]);
+  return loaded;
+}
+
 /** The attachments of one message: voice notes, an image grid with credits, videos and file rows. */
 export function AttachmentsView({ list, conversationId }: { list: readonly Attachment[]; conversationId?: string }) {
   useClientStore((state) => state.waRevision);
   const [gallery, setGallery] = useState<number | null>(null);
   const [pdf, setPdf] = useState<{ a: Attachment; signing: boolean } | null>(null);
+  const pdfScreen = usePdfScreen(pdf !== null, () => {
+    showToast(translate('sign.cantOpen'));
+    setPdf(null);
+  });
 
   useEffect(
     () =>
@@ -176,16 +205,11 @@ export function AttachmentsView({ list, conversationId }: { list: readonly Attac
           <ImageGallery images={images} index={gallery} onClose={() => setGallery(null)} />
         </Suspense>
       ) : null}
-      {pdf ? (
-        <Suspense
-          fallback={
-            <div className="att-sheet" role="dialog">
-              <span className="spinner" /> {translate('common.loading')}
-            </div>
-          }
-        >
-          <PdfScreen a={pdf.a} signing={pdf.signing} onClose={() => setPdf(null)} />
-        </Suspense>
+      {pdf && pdfScreen ? <pdfScreen.Screen a={pdf.a} signing={pdf.signing} onClose={() => setPdf(null)} /> : null}
+      {pdf && !pdfScreen ? (
+        <div className="att-sheet" role="dialog">
+          <span className="spinner" /> {translate('common.loading')}
+        </div>
       ) : null}
     </div>
   );

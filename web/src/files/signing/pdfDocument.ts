@@ -17,7 +17,11 @@ function pdfjs(): Promise<PdfJs> {
 
 /** The page's one pdf.js worker, started on first use. */
 export function pdfWorker(): Promise<PDFWorker> {
-  worker ??= pdfjs().then((lib) => lib.PDFWorker.create({ port: new Worker(workerUrl, { type: 'module', name: 'pdfjs' }) }));
+  if (!worker) {
+    // The worker's own script loads and compiles while the main library does, not after it.
+    const port = new Worker(workerUrl, { type: 'module', name: 'pdfjs' });
+    worker = pdfjs().then((lib) => lib.PDFWorker.create({ port }));
+  }
   return worker;
 }
 
