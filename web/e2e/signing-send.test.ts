@@ -115,4 +115,17 @@ describe('signing a PDF', () => {
     expect(await page.locator(`.file-chip`, { hasText: 'digital-firmado.pdf' }).count()).toBe(1);
     await page.context().close();
   });
+
+  it('keeps the dialog and the marks after a failed send, with its error', async () => {
+    const { page, pdf } = await markedPdf();
+    await service().script({ method: 'POST', path: `/api/v1/attachments/${pdf.id}/sign`, status: 503, error: { code: 'unavailable', message: 'Servicio no disponible' } });
+    await page.locator('.sign-finish').click();
+    await sendButton(page).click();
+    await expect.poll(() => page.locator('.sign-error').textContent()).toBe('Servicio no disponible');
+    expect(await sendButton(page).isDisabled()).toBe(false);
+    await page.getByRole('button', { name: 'Volver' }).click();
+    expect(await page.locator('.sign-mark').count()).toBe(1);
+    expect(await page.locator('.sign-finish').textContent()).toBe('Terminar (1)');
+    await page.context().close();
+  });
 });
