@@ -5,7 +5,7 @@ import { currentLanguage, errorText, translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { navigate, withBase } from '../frame/router';
 import {
-  assistantTimeZone, confirmableActions, minRecordingBytes, patchAction, pendingActions, requestMessages, sendConfirmPattern,
+  assistantReleaseEvent, assistantTimeZone, confirmableActions, minRecordingBytes, patchAction, pendingActions, requestMessages, sendConfirmPattern,
   voiceInputSupported, type AssistantTurn, type ProposedAction,
 } from './assistantRules';
 import { loadAssistantTurns, saveAssistantTurns, setSpeakReplies, speakRepliesOn } from './assistantStorage';
@@ -14,8 +14,6 @@ import { cancelSpeech, speakReply } from './speech';
 import { VoiceCapture } from './voiceCapture';
 import './assistant.css';
 
-/** Asked of the bubble when a long press ends: stop listening now. */
-export const assistantReleaseEvent = 'tolmur:assistant-release';
 
 const sentAtOnce = ['ai.s.report', 'ai.s.pending', 'ai.s.due'];
 const putInBox = ['ai.s.write', 'ai.s.group', 'ai.s.meeting', 'ai.s.issue', 'ai.s.cancel'];

@@ -1,11 +1,14 @@
-import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { withBase } from '../frame/router';
 import { openAssistantChat } from './assistantEntry';
-import { longPressMs } from './assistantRules';
-import { AssistantPanel, assistantReleaseEvent } from './AssistantPanel';
+import { assistantReleaseEvent, longPressMs } from './assistantRules';
 import './assistant.css';
+
+// The panel is loaded on first use; a press starts loading it, so a long press finds it there.
+const loadPanel = () => import('./AssistantPanel');
+const AssistantPanel = lazy(() => loadPanel().then((module) => ({ default: module.AssistantPanel })));
 
 export interface VoiceAssistantButtonProps {
   hidden: boolean;
@@ -48,6 +51,7 @@ export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonPro
   };
   const onDown = (event: PointerEvent<HTMLButtonElement>) => {
     if (event.button !== 0 || press.current) return;
+    void loadPanel();
     const held = {
       long: false,
       timer: setTimeout(() => {
@@ -78,7 +82,11 @@ export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonPro
           <img src={withBase('/qx-mark-animado.svg')} alt="" draggable={false} />
         </button>
       )}
-      {panel ? <AssistantPanel key={userId} userId={userId} listenOnOpen={panel.listen} onClose={() => setPanel(null)} /> : null}
+      {panel ? (
+        <Suspense fallback={null}>
+          <AssistantPanel key={userId} userId={userId} listenOnOpen={panel.listen} onClose={() => setPanel(null)} />
+        </Suspense>
+      ) : null}
     </>
   );
 }

@@ -173,3 +173,6 @@ export function awaitsAnswer(messages: readonly Message[], me: string, assistant
   const at = Date.parse(messages[lastAsk].createdAt);
   return Number.isFinite(at) && now - at <= thinkingMs;
 }
+
+/** Asked of the bubble when a long press ends: stop listening now. */
+export const assistantReleaseEvent = 'tolmur:assistant-release';

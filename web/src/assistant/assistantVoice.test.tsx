@@ -5,7 +5,8 @@ import { ApiError } from '../core/apiError';
 import type { Bootstrap } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
-import { AssistantPanel, assistantReleaseEvent } from './AssistantPanel';
+import { AssistantPanel } from './AssistantPanel';
+import { assistantReleaseEvent } from './assistantRules';
 import { speakReply } from './speech';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -1,7 +1,26 @@
 // The three call hosts the root mounts last: the call window, the incoming-call alert and the bar of
 // a call running on another of my devices.
+import { lazy, Suspense, useState } from 'react';
+import { useCurrentCall } from './callHooks';
 import './callScreens.css';
 
-export { CallWindow } from './CallWindow';
 export { IncomingCallDialog } from './IncomingCallDialog';
 export { OtherDeviceCallBar } from './OtherDeviceCallBar';
+
+const CallDock = lazy(() => import('./CallWindow').then((module) => ({ default: module.CallWindow })));
+
+/**
+ * The call window, loaded with the page's first call and kept from then on, so that the end of a call
+ * is seen by the window that showed it.
+ */
+export function CallWindow() {
+  const live = useCurrentCall() !== null;
+  const [loaded, setLoaded] = useState(live);
+  if (live && !loaded) setLoaded(true);
+  if (!loaded) return null;
+  return (
+    <Suspense fallback={null}>
+      <CallDock />
+    </Suspense>
+  );
+}
