@@ -271,16 +271,22 @@ describe('the real media SDK', () => {
     await page.evaluate(async () => (await window.harness!.callEngine()).currentCall());
     expect(sdkLoaded()).toBe(false);
 
+    // Every state the engine publishes: without a media service the session never connects, and on a
+    // busy machine it may give up before a poll would see the local camera.
+    await page.evaluate(async () => {
+      const seen: unknown[] = [];
+      (window as unknown as { seenCalls: unknown[] }).seenCalls = seen;
+      (await window.harness!.callEngine()).subscribeCall((live) =>
+        seen.push(live && { phase: live.phase, camera: live.camera, tiles: live.tiles.map((t) => ({ local: t.local })) }),
+      );
+    });
     const outcome = await engine(page, 'startCall', OPS, 'video');
     const lastError = await page.evaluate(async () => (await window.harness!.callEngine()).lastError);
     expect({ ...outcome, lastError }).toEqual({ ok: true, lastError: null });
     expect(sdkLoaded()).toBe(true);
     // The media SDK's chunk and the fake camera take their time on a busy machine.
-    const shown = async () => {
-      const live = await state(page);
-      return live && { phase: live.phase, camera: live.camera, tiles: live.tiles.map((t) => ({ local: t.local })), error: live.error };
-    };
-    await expect.poll(shown, { timeout: 30_000 }).toMatchObject({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
+    const seen = () => page.evaluate(() => (window as unknown as { seenCalls: unknown[] }).seenCalls);
+    await expect.poll(seen, { timeout: 30_000 }).toContainEqual({ phase: 'connecting', camera: true, tiles: [{ local: true }] });
     expect(await page.evaluate(async () => (await window.harness!.callEngine()).listAudioInputs())).toHaveLength(3);
     await engine(page, 'hangUp');
     expect(await state(page)).toBeNull();

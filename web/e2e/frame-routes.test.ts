@@ -60,7 +60,7 @@ describe('every path of the route table reaches its screen', () => {
     ['/archivos', es['nav.files']],
     ['/ver-despues', es['nav.saved']],
     ['/programados', es['nav.scheduled']],
-    ['/firmas', es['nav.signed']],
+    ['/firmas', es['signed.title']],
     ['/llamadas', es['nav.calls']],
     ['/correo', es['nav.mail']],
     ['/notas', 'Mis notas'],

@@ -105,8 +105,10 @@ describe('order after a network loss', () => {
       await service.clearScripts();
       // The page's clock flows: on a slow machine the item may have been tried and refused once more
       // before the scripts went, which moves its retry time on. Each time is read afresh.
-      for (let i = 0; i < 20 && (await outboxOf(page)).length > 0; i++) {
-        const due = Math.min(...(await outboxOf(page)).map((item) => item.nextAttemptAt)) - (await pageNow());
+      for (let i = 0; i < 20; i++) {
+        const left = await outboxOf(page);
+        if (!left.length) break;
+        const due = Math.min(...left.map((item) => item.nextAttemptAt)) - (await pageNow());
         if (due > 0) await page.clock.fastForward(due + 10);
         else await sleep(50);
       }
