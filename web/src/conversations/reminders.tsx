@@ -126,3 +126,22 @@ export function useKnownReminders(): Reminder[] {
   const known = new Set((conversations ?? []).map((c) => c.id));
   return reminders.filter((r) => !r.doneAt && known.has(r.conversationId)).sort((a, b) => Date.parse(a.remindAt) - Date.parse(b.remindAt));
 }
+
+const UPCOMING_SHOWN = 4;
+
+/** The home screen's reminders: every due one, then the next few; cards turn due as their time comes. */
+export function RemindersPanel() {
+  const now = useTicking();
+  const known = useKnownReminders();
+  const due = known.filter((r) => Date.parse(r.remindAt) <= now);
+  const upcoming = known.filter((r) => Date.parse(r.remindAt) > now).slice(0, UPCOMING_SHOWN);
+  return (
+    <section className="today-section rem-panel">
+      <h2>{translate('rem.title')}</h2>
+      {due.length + upcoming.length === 0 ? <p className="muted">{translate('rem.empty')}</p> : null}
+      {[...due, ...upcoming].map((r) => (
+        <ReminderRow key={r.id} r={r} now={now} />
+      ))}
+    </section>
+  );
+}

@@ -2,6 +2,7 @@
 import { useEffect, type ReactNode } from 'react';
 import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
+import { RemindersPanel } from '../../conversations/reminders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
 import { currentLocale, translate } from '../../frame/i18n';
@@ -78,6 +79,7 @@ export function TodayScreen() {
               </Section>
             </div>
             <div>
+              <RemindersPanel />
               <Section
                 title={
                   <>
