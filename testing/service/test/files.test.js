@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { beforeEach, describe, it } from 'node:test';
 import { findPersonByEmail, ids } from '../src/directory.js';
 import { createRouter } from '../src/router.js';
-import registerFiles, { setPlayControl } from '../src/routes/files.js';
+import registerFiles, { finishTranscript, setPlayControl } from '../src/routes/files.js';
 import { openSession } from '../src/sessions.js';
 import { configureState } from '../src/state.js';
 
@@ -81,5 +81,28 @@ describe('attachments', () => {
     const record = upload();
     const { thumbUrl } = ask('POST', `/api/v1/attachments/${record.id}/thumb`, { body: Buffer.from('jpeg') });
     assert.equal(ask('GET', thumbUrl, { who: 'bruno' }).body.toString(), 'jpeg');
+  });
+
+  it('answers a voice note with its duration and waveform, and a transcript only with consent', () => {
+    const voice = (consent) =>
+      ask('POST', `/api/v1/conversations/${ids.convOps}/attachments`, {
+        body: bytes,
+        headers: {
+          'x-file-name': 'nota-de-voz.webm',
+          'x-file-type': 'audio/webm',
+          'x-voice-note': '1',
+          'x-duration-ms': '2000',
+          'x-waveform': '0.10,1.00',
+          ...(consent ? { 'x-ai-consent': '1' } : {}),
+        },
+      });
+    const plain = voice(false);
+    assert.deepEqual([plain.kind, plain.durationMs, plain.waveform, plain.transcript], ['voice', 2000, [0.1, 1], null]);
+    assert.equal(voice(true).transcript.status, 'pending');
+    assert.equal(failure(() => ask('POST', `/api/v1/attachments/${plain.id}/transcribe`, { body: { aiConsent: false } })), 403);
+    assert.equal(ask('POST', `/api/v1/attachments/${plain.id}/transcribe`, { body: { aiConsent: true } }).transcript.status, 'pending');
+    const done = finishTranscript(plain.id, { status: 'done', text: 'Hola', summary: 'Saludo', suggestedIssue: 'Llamar' });
+    assert.deepEqual(done.transcript, { status: 'done', text: 'Hola', summary: 'Saludo', suggestedIssue: 'Llamar' });
+    assert.deepEqual(finishTranscript(plain.id, { status: 'failed' }).transcript.status, 'failed');
   });
 });

@@ -8,6 +8,7 @@ import { contextMenuProps, openContextMenu, showToast, type MenuItem } from '../
 import { DraftTray } from '../files/DraftTray';
 import { useDrafts } from '../files/drafts';
 import { pickFiles } from '../files/pickFiles';
+import { VoiceRecorder } from '../files/voice/VoiceRecorder';
 import { filesFromTransfer } from './composerFiles';
 import { useEmojiSuggest, useRefPicker } from './composerSuggest';
 import {
@@ -346,9 +347,13 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
             🕒
           </button>
         ) : null}
-        <button type="submit" className="btn primary composer-send" disabled={!canSend} title={translate('chat.send')} aria-label={translate('chat.send')} {...sendMenu}>
-          ➤
-        </button>
+        {text.trim() === '' && drafts.drafts.length === 0 ? (
+          <VoiceRecorder conversationId={id} viewOnce={viewOnce} onSent={onSent} />
+        ) : (
+          <button type="submit" className="btn primary composer-send" disabled={!canSend} title={translate('chat.send')} aria-label={translate('chat.send')} {...sendMenu}>
+            ➤
+          </button>
+        )}
       </div>
     </form>
   );

@@ -25,7 +25,7 @@ export interface Attachment {
   width?: number | null;
   height?: number | null;
   waveform?: number[] | null;
-  transcript?: { status: string; text: string | null } | null;
+  transcript?: { status: string; text: string | null; summary?: string | null; suggestedIssue?: string | null } | null;
   provenance?: Provenance | null;
   signing?: { signerName: string; signedAt: string; signedSha256: string } | null;
 }

@@ -3,18 +3,19 @@ import type { Attachment, Provenance } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { parseWaPath, waScopeMatches } from '../core/waScope';
 import { translate } from '../frame/i18n';
-import { showToast } from '../frame/overlays';
+import { contextMenuProps, showToast } from '../frame/overlays';
 import { aspectRatio, isImage, isPdf, isVideo } from './attachmentKinds';
 import { downloadAttachment, useBlobUrl } from './blobCache';
 import { setFileDragData } from './fileDrag';
 import { FileChip } from './FileChip';
+import { imageMenuItems } from './imageCopy';
 import { useNearViewport } from './nearViewport';
 import { isTextPreviewable, textPreviewMaxBytes } from './textPreview';
 import { VideoCard } from './VideoCard';
 import './attachments.css';
 
 const ImageGallery = lazy(() => import('./ImageGallery'));
-const VoicePlayer = lazy(() => import('./VoicePlayer'));
+const VoiceNotePlayer = lazy(() => import('./voice/VoiceNotePlayer'));
 
 const SHOWN_IMAGES = 4;
 
@@ -39,7 +40,7 @@ function AttachmentTile({ a, more, onOpen }: { a: Attachment; more: number; onOp
   const { url, failed } = useBlobUrl(near && path ? path : null);
   const ratio = aspectRatio(a, 4 / 3, 0.6, 2);
   return (
-    <button ref={ref} type="button" className="att-tile" style={{ aspectRatio: String(ratio) }} title={a.name} onClick={onOpen} {...attachmentDragProps(a)}>
+    <button ref={ref} type="button" className="att-tile" style={{ aspectRatio: String(ratio) }} title={a.name} onClick={onOpen} {...attachmentDragProps(a)} {...contextMenuProps(() => imageMenuItems(a))}>
       {url ? <img src={url} alt={a.name} draggable={false} /> : failed ? <span className="att-failed">⚠</span> : null}
       {more > 0 ? <span className="att-more">{translate('att.more', { n: more })}</span> : null}
     </button>
@@ -182,7 +183,7 @@ export function AttachmentsView({ list, conversationId }: { list: readonly Attac
       {voices.length ? (
         <Suspense fallback={null}>
           {voices.map((a) => (
-            <VoicePlayer key={a.id} a={a} />
+            <VoiceNotePlayer key={a.id} a={a} />
           ))}
         </Suspense>
       ) : null}
@@ -202,7 +203,7 @@ export function AttachmentsView({ list, conversationId }: { list: readonly Attac
       ))}
       {gallery !== null ? (
         <Suspense fallback={null}>
-          <ImageGallery images={images} index={gallery} onClose={() => setGallery(null)} />
+          <ImageGallery list={images} start={gallery} onClose={() => setGallery(null)} />
         </Suspense>
       ) : null}
       {pdf && pdfScreen ? <pdfScreen.Screen a={pdf.a} signing={pdf.signing} onClose={() => setPdf(null)} /> : null}

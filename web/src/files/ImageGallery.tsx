@@ -1,29 +1,43 @@
-// The images of one message, one at a time in a dialog.
-import { useState } from 'react';
+// The images of one message, one at a time in the full-window viewer; the focus goes back where it was.
+import { useEffect, useState } from 'react';
+import { createPortal } from 'react-dom';
 import type { Attachment } from '../core/entities';
 import { translate } from '../frame/i18n';
-import { Modal } from '../frame/overlays';
-import { useBlobUrl } from './blobCache';
+import { PaperPortal } from '../frame/overlays';
+import { downloadAttachment, useBlobUrl } from './blobCache';
+import { imageMenuItems } from './imageCopy';
+import { ImageViewer } from './viewer/ImageViewer';
 
-export default function ImageGallery({ images, index, onClose }: { images: readonly Attachment[]; index: number; onClose: () => void }) {
-  const [at, setAt] = useState(index);
-  const image = images[at]!;
+export default function ImageGallery({ list, start, onClose }: { list: readonly Attachment[]; start: number; onClose: () => void }) {
+  const [returnTo] = useState(() => document.activeElement);
+  const [index, setIndex] = useState(start);
+  const image = list[index]!;
   const { url, failed } = useBlobUrl(image.url ?? null);
-  return (
-    <Modal title={translate('att.count', { i: at + 1, n: images.length })} onClose={onClose}>
-      <div className="gallery">
-        {url ? <img className="gallery-image" src={url} alt={image.name} /> : <span className="gallery-wait">{failed ? '⚠' : ''}</span>}
-        {images.length > 1 ? (
-          <div className="gallery-steps">
-            <button type="button" className="btn" aria-label={translate('att.prev')} disabled={at === 0} onClick={() => setAt(at - 1)}>
-              ‹
-            </button>
-            <button type="button" className="btn" aria-label={translate('att.next')} disabled={at === images.length - 1} onClick={() => setAt(at + 1)}>
-              ›
-            </button>
-          </div>
-        ) : null}
+
+  useEffect(
+    () => () => {
+      if (returnTo instanceof HTMLElement && returnTo.isConnected) returnTo.focus({ preventScroll: true });
+    },
+    [returnTo],
+  );
+
+  return createPortal(
+    <PaperPortal>
+      <div className="overlay viewer-overlay">
+        <ImageViewer
+          key={url ?? `wait-${index}`}
+          name={image.name}
+          url={url}
+          failed={failed}
+          count={list.length > 1 ? translate('att.count', { i: index + 1, n: list.length }) : ''}
+          onClose={onClose}
+          onDownload={() => void downloadAttachment(image)}
+          onPrevious={index > 0 ? () => setIndex(index - 1) : undefined}
+          onNext={index < list.length - 1 ? () => setIndex(index + 1) : undefined}
+          imageMenu={imageMenuItems(image)}
+        />
       </div>
-    </Modal>
+    </PaperPortal>,
+    document.body,
   );
 }

@@ -113,7 +113,10 @@ function attachmentUpload(req, user, { large, conversationId = null }) {
       kind: 'voice',
       contentType: type,
       conversationId,
-      extra: { waveform, transcript: { status: req.headers['x-ai-consent'] === '1' ? 'pending' : 'failed', text: null } },
+      extra: {
+        waveform,
+        transcript: req.headers['x-ai-consent'] === '1' ? { status: 'pending', text: null, summary: null, suggestedIssue: null } : null,
+      },
     });
   }
   return store(req, user, { kind: fileKind(type), contentType: type, conversationId });
@@ -160,7 +163,7 @@ function servedBytes(req, bytes, contentType) {
 
 /**
  * Test control: an attachment stored as if uploaded to a conversation. {ownerId, conversationId, name,
- * contentType, kind?, base64? or size?, thumbBase64?, width?, height?, durationMs?, provenance?}
+ * contentType, kind?, base64? or size?, thumbBase64?, width?, height?, durationMs?, waveform?, transcript?, provenance?}
  */
 export function storeTestAttachment(fields) {
   if (typeof fields?.name !== 'string' || typeof fields.contentType !== 'string') throw fail(400, 'bad_request', 'name and contentType are needed');
@@ -178,10 +181,33 @@ export function storeTestAttachment(fields) {
     thumbUrl: thumb ? `${API}/media/${id}?thumb=1` : null,
     width: fields.width ?? null,
     height: fields.height ?? null,
+    ...(Array.isArray(fields.waveform) ? { waveform: fields.waveform } : {}),
+    ...(fields.transcript ? { transcript: fields.transcript } : {}),
     ...(fields.provenance ? { provenance: fields.provenance } : {}),
   };
   state.files.attachments.set(id, { record, ownerId: fields.ownerId ?? null, conversationId: fields.conversationId ?? null, bytes, thumb });
   return record;
+}
+
+/**
+ * Test control: the transcription of a voice note ends, {status: "done", text, summary?,
+ * suggestedIssue?} or {status: "failed"}; answers the updated record.
+ */
+export function finishTranscript(id, fields) {
+  const entry = state.files.attachments.get(id);
+  if (!entry || entry.record.kind !== 'voice') throw fail(404, 'not_found', 'No such voice note');
+  if (fields?.status !== 'done' && fields?.status !== 'failed') throw fail(400, 'bad_request', 'status is done or failed');
+  const done = fields.status === 'done';
+  entry.record = {
+    ...entry.record,
+    transcript: {
+      status: fields.status,
+      text: done ? String(fields.text ?? '') : null,
+      summary: done ? (fields.summary ?? null) : null,
+      suggestedIssue: done ? (fields.suggestedIssue ?? null) : null,
+    },
+  };
+  return entry.record;
 }
 
 /** Test control: the validity of the next play addresses, and whether the current ones stop working. */
@@ -237,7 +263,10 @@ export default function registerFiles(app) {
   });
   app.post(`${API}/attachments/:id/transcribe`, (req) => {
     const entry = ownAttachment(requireUser(req), req.params.id);
-    return { ...entry.record, transcript: { status: bodyOf(req).aiConsent ? 'pending' : 'failed', text: null } };
+    if (entry.record.kind !== 'voice') throw fail(400, 'not_voice', 'Solo las notas de voz se transcriben');
+    if (bodyOf(req).aiConsent !== true) throw fail(403, 'ai_consent_required', 'Hace falta permiso para usar IA');
+    entry.record = { ...entry.record, transcript: { status: 'pending', text: null, summary: null, suggestedIssue: null } };
+    return entry.record;
   });
   app.get(`${API}/attachments/:id/play`, (req) => {
     const entry = readableAttachment(requireUser(req), req.params.id);

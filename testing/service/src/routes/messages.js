@@ -96,6 +96,17 @@ export function storeMessage(conversation, authorId, fields) {
   return message;
 }
 
+/** Every message carrying the attachment shows its new record, announced as `message.updated`. */
+export function republishAttachment(record) {
+  for (const conversation of state.directory.conversations) {
+    for (const message of messagesOf(conversation.id)) {
+      if (!message.attachments?.some((a) => a.id === record.id)) continue;
+      message.attachments = message.attachments.map((a) => (a.id === record.id ? record : a));
+      appendEvent(conversation, { type: 'message.updated', message });
+    }
+  }
+}
+
 const isId = (value) => typeof value === 'string' && value.length > 0;
 
 function checkSend(body) {

@@ -1,7 +1,8 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
-import { setPlayControl, storeTestAttachment, storeTestFileLink } from './files.js';
+import { finishTranscript, setPlayControl, storeTestAttachment, storeTestFileLink } from './files.js';
+import { republishAttachment } from './messages.js';
 import { resetState } from '../state.js';
 import { setPagePolicy } from '../static.js';
 import { empty, fail, json, text } from '../http.js';
@@ -50,6 +51,13 @@ export default function registerTestControls(app) {
 
   // A public link of a stored attachment: {attachmentId, userId?, expiresAt?, revoked?}.
   app.post('/__test/file-links', (req) => storeTestFileLink(`http://${req.headers.host}`, req.body));
+
+  // A voice note's transcription ends (see finishTranscript); its messages are updated live.
+  app.post('/__test/attachments/:id/transcript', (req) => {
+    const record = finishTranscript(req.params.id, req.body);
+    republishAttachment(record);
+    return record;
+  });
 
   // The play addresses of an attachment: {expiresIn} seconds for the next ones, {failCurrent} ends those handed out.
   app.post('/__test/attachments/:id/play', (req) => {
