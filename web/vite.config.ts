@@ -12,6 +12,8 @@ export default defineConfig(({ mode }) => ({
   define: {
     __SERVICE_ORIGIN__: JSON.stringify(process.env.TOLMUR_SERVICE_ORIGIN ?? ''),
   },
+  // The video worker loads its library as a module of its own.
+  worker: { format: 'es' as const },
   build: {
     outDir: mode === 'harness' ? '../dist-harness' : mode === 'development' ? 'dist-dev' : 'dist',
     emptyOutDir: true,

@@ -113,12 +113,12 @@ export function useDrafts(conversationId: string) {
       };
       try {
         const { prepareVideo } = await import('./prepareVideo');
-        const prepared = await prepareVideo(file, { onProgress, onPoster, signal });
+        const prepared = await prepareVideo(file, onProgress, signal, onPoster);
         if (prepared.poster) onPoster(prepared.poster);
         percent = 0;
         update(key, { status: 'uploading', progress: 0 });
-        const meta = { name: file.name || 'video.mp4', durationMs: prepared.durationMs, width: prepared.width, height: prepared.height };
-        const dto = await clientStore.uploadVideo(conversationId, prepared.file, meta, { onProgress, signal });
+        const meta = { name: prepared.name, durationMs: prepared.durationMs, width: prepared.width, height: prepared.height };
+        const dto = await clientStore.uploadVideo(conversationId, prepared.blob, meta, { onProgress, signal });
         update(key, { status: 'done', progress: 1, dto: await withThumb(dto, prepared.poster) });
       } catch (error) {
         const code = codeOf(error);

@@ -210,6 +210,13 @@ export function finishTranscript(id, fields) {
   return entry.record;
 }
 
+/** Test control: what the double keeps of an attachment, {record, base64, thumbBase64}. */
+export function storedAttachment(id) {
+  const entry = state.files.attachments.get(id);
+  if (!entry) throw fail(404, 'not_found', 'No such attachment');
+  return { record: entry.record, base64: entry.bytes.toString('base64'), thumbBase64: entry.thumb?.toString('base64') ?? null };
+}
+
 /** Test control: the validity of the next play addresses, and whether the current ones stop working. */
 export function setPlayControl(id, { expiresIn, failCurrent }) {
   if (typeof expiresIn === 'number') state.files.playSeconds.set(id, expiresIn);

@@ -1,7 +1,7 @@
 // Controls under /__test/, present only when the double runs with --test.
 import { clearLog, readLog } from '../request-log.js';
 import { addScript, clearScripts, heldBy, releaseScript, setReadRate } from '../scripts.js';
-import { finishTranscript, setPlayControl, storeTestAttachment, storeTestFileLink } from './files.js';
+import { finishTranscript, setPlayControl, storeTestAttachment, storeTestFileLink, storedAttachment } from './files.js';
 import { republishAttachment } from './messages.js';
 import { resetState } from '../state.js';
 import { setPagePolicy } from '../static.js';
@@ -51,6 +51,8 @@ export default function registerTestControls(app) {
 
   // A public link of a stored attachment: {attachmentId, userId?, expiresAt?, revoked?}.
   app.post('/__test/file-links', (req) => storeTestFileLink(`http://${req.headers.host}`, req.body));
+
+  app.get('/__test/attachments/:id', (req) => storedAttachment(req.params.id));
 
   // A voice note's transcription ends (see finishTranscript); its messages are updated live.
   app.post('/__test/attachments/:id/transcript', (req) => {
