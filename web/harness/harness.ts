@@ -28,18 +28,20 @@ async function load() {
     import('../src/frame/preferences/personalPreferences'),
   ]);
   if (params.get('media') === 'scripted') (await import('../src/calls/mediaSession')).replaceMediaSessions(mediaScript.open);
-  /** Mounts a message's attachment grid on the page; answers a function that unmounts it. */
+  /** Mounts a message's attachment grid on the page with the menu and toast hosts; answers a function that unmounts it. */
   const showAttachments = async (list: import('../src/core/entities').Attachment[]) => {
-    const [{ createElement }, { createRoot }, { AttachmentsView }] = await Promise.all([
+    const [{ createElement, Fragment }, { createRoot }, { AttachmentsView }, { ContextMenuHost, ToastHost }] = await Promise.all([
       import('react'),
       import('react-dom/client'),
       import('../src/files/AttachmentsView'),
+      import('../src/frame/overlays'),
     ]);
     const host = document.createElement('div');
     host.className = 'harness-attachments';
     document.body.append(host);
     const root = createRoot(host);
-    root.render(createElement(AttachmentsView, { list }));
+    // With the frame's menu and toast hosts, as the page has them.
+    root.render(createElement(Fragment, null, createElement(AttachmentsView, { list }), createElement(ContextMenuHost), createElement(ToastHost)));
     return () => {
       root.unmount();
       host.remove();

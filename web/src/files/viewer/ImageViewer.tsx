@@ -1,5 +1,5 @@
 // A full-window image viewer: fit, zoom at the pointer, pan, pinch, keyboard control and browsing.
-import { useCallback, useEffect, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent, type TouchEvent as ReactTouchEvent } from 'react';
 import { byLanguage, translate } from '../../frame/i18n';
 import { contextMenuProps, type MenuItem } from '../../frame/overlays';
 import {
@@ -120,10 +120,11 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
     };
   }, [zoomTo]);
 
-  // Keys pressed anywhere in the window belong to the viewer, except inside a context menu.
+  // Keys pressed anywhere in the window belong to the viewer, except inside a context menu. The
+  // listener comes and goes with the viewer's elements, so that no key falls between two viewers.
   const keys = useRef({ onClose, onPrevious, onNext });
   keys.current = { onClose, onPrevious, onNext };
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const root = rootRef.current;
       if (!root || (event.target instanceof Element && event.target.closest('.ctx-menu'))) return;
@@ -187,6 +188,18 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
     if (view.zoom === null) zoomTo(fit < 1 ? 1 : 2, fromCentre(event.clientX, event.clientY));
     else fitNow();
   };
+
+  // One set of menu handlers for the viewer's life: the long-press timer must survive the renders a
+  // gesture causes, and a second finger means a pinch, never a long press.
+  const menuItems = useRef(imageMenu);
+  menuItems.current = imageMenu;
+  const menu = useMemo(() => {
+    const props = contextMenuProps(() => menuItems.current);
+    return {
+      ...props,
+      onTouchStart: (event: ReactTouchEvent<Element>) => (event.touches.length === 1 ? props.onTouchStart(event) : props.onTouchEnd()),
+    };
+  }, []);
 
   const shownName = count ? `${name} · ${count}` : name;
   const stageClass = `viewer-stage${ready && canPan(natural, scale, viewport) ? ' can-pan' : ''}${dragging ? ' is-dragging' : ''}`;
@@ -285,7 +298,7 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
                 setNatural(NO_SIZE);
                 setView(FITTED);
               }}
-              {...contextMenuProps(() => imageMenu)}
+              {...menu}
             />
           ) : null}
         </div>
