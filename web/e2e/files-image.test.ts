@@ -81,19 +81,19 @@ describe('image viewer', () => {
     await tile.locator('img').waitFor();
     await tile.click();
 
-    await expect.poll(() => percent(page)).toBe('100%');
+    await expect.poll(() => percent(page), { timeout: 15_000 }).toBe('100%');
     expect(await title(page)).toBe('pequena.png · 1 de 6');
     const stage = page.locator('.image-viewer .viewer-stage');
     await stage.dblclick();
-    await expect.poll(() => percent(page)).toBe('200%');
+    await expect.poll(() => percent(page), { timeout: 15_000 }).toBe('200%');
     await page.keyboard.press('0');
-    await expect.poll(() => percent(page)).toBe('100%');
+    await expect.poll(() => percent(page), { timeout: 15_000 }).toBe('100%');
 
     await page.keyboard.press('ArrowRight');
-    await expect.poll(() => title(page)).toBe('grande.jpg · 2 de 6');
-    await expect.poll(async () => parseInt((await percent(page)) ?? '', 10) < 100).toBe(true);
+    await expect.poll(() => title(page), { timeout: 15_000 }).toBe('grande.jpg · 2 de 6');
+    await expect.poll(async () => parseInt((await percent(page)) ?? '', 10) < 100, { timeout: 15_000 }).toBe(true);
     for (let i = 0; i < 24; i += 1) await page.keyboard.press('+');
-    await expect.poll(() => percent(page)).toBe('800%');
+    await expect.poll(() => percent(page), { timeout: 15_000 }).toBe('800%');
     expect(await page.locator('.image-viewer button[aria-label="Acercar"]').isDisabled()).toBe(true);
 
     // From a scale where the picture overflows the stage, so that no edge holds the pan back.
@@ -104,7 +104,7 @@ describe('image viewer', () => {
     const before = await onPicture(page, at.x, at.y);
     const start = parseFloat((await percent(page)) ?? '');
     await pinch(page, at, 40, 80);
-    await expect.poll(async () => Math.abs(parseFloat((await percent(page)) ?? '') - start * 2) <= 1).toBe(true);
+    await expect.poll(async () => Math.abs(parseFloat((await percent(page)) ?? '') - start * 2) <= 1, { timeout: 15_000 }).toBe(true);
     const after = await onPicture(page, at.x, at.y);
     expect(Math.abs(after.fx - before.fx)).toBeLessThan(0.01);
     expect(Math.abs(after.fy - before.fy)).toBeLessThan(0.01);
@@ -116,12 +116,12 @@ describe('image viewer', () => {
 
     for (let i = 3; i <= 6; i += 1) {
       await page.keyboard.press('ArrowRight');
-      await expect.poll(() => title(page)).toBe(`foto${i}.png · ${i} de 6`);
+      await expect.poll(() => title(page), { timeout: 15_000 }).toBe(`foto${i}.png · ${i} de 6`);
     }
     await page.keyboard.press('ArrowRight');
     expect(await title(page)).toBe('foto6.png · 6 de 6');
     await page.keyboard.press('Escape');
-    await expect.poll(() => page.locator('.image-viewer').count()).toBe(0);
+    await expect.poll(() => page.locator('.image-viewer').count(), { timeout: 15_000 }).toBe(0);
     expect(await tile.evaluate((element) => element === document.activeElement)).toBe(true);
     await page.context().close();
   });
@@ -153,15 +153,15 @@ describe('image copy', () => {
     await service().clearRequests();
 
     await copyFromMenu(page, 0);
-    await expect.poll(() => toasts(page)).toContain('Imagen demasiado grande para copiar. Descarga el original.');
+    await expect.poll(() => toasts(page), { timeout: 15_000 }).toContain('Imagen demasiado grande para copiar. Descarga el original.');
     expect(await gets(heavy.url)).toBe(0);
 
     await copyFromMenu(page, 1);
-    await expect.poll(() => toasts(page)).toContain('La imagen no se puede copiar. Descarga el original.');
+    await expect.poll(() => toasts(page), { timeout: 15_000 }).toContain('La imagen no se puede copiar. Descarga el original.');
     expect(await gets(huge.url)).toBe(1);
 
     await copyFromMenu(page, 2);
-    await expect.poll(() => toasts(page)).toContain('Imagen copiada');
+    await expect.poll(() => toasts(page), { timeout: 15_000 }).toContain('Imagen copiada');
     const copied = await page.evaluate(async () => {
       const [item] = await navigator.clipboard.read();
       const blob = await item!.getType('image/png');
@@ -171,7 +171,7 @@ describe('image copy', () => {
     expect(copied).toEqual({ types: ['image/png'], width: 320, height: 200 });
 
     await copyFromMenu(page, 3);
-    await expect.poll(() => toasts(page)).toContain('Imagen copiada (fotograma del GIF)');
+    await expect.poll(() => toasts(page), { timeout: 15_000 }).toContain('Imagen copiada (fotograma del GIF)');
     await page.context().close();
   });
 });

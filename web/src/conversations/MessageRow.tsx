@@ -5,10 +5,19 @@ import { currentLocale, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar, personColorVar } from '../frame/kit';
 import { cutCodeUnits } from '../core/helpers';
 import { AttachmentsView } from '../files/AttachmentsView';
+import { openOverlayFrom } from '../frame/overlays';
 import { isEmojiOnly } from './messageRules';
 import { ReactionsBar } from './ReactionsBar';
 
 const QUOTE_UNITS = 120;
+
+/** The new-task dialog of the message's conversation, for a task a voice note suggests. */
+function newIssueIn(conversationId: string): void {
+  void openOverlayFrom(
+    () => import('../tasks/NewIssueDialog'),
+    (dialogs, close) => <dialogs.NewIssueDialog onClose={close} conversationId={conversationId} />,
+  );
+}
 
 // One formatter per language: making one costs more than drawing a row.
 const clocks = new Map<string, Intl.DateTimeFormat>();
@@ -91,7 +100,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
-        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} /> : null}
+        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
       </div>
     </div>

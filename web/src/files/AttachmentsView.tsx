@@ -147,8 +147,19 @@ function usePdfScreen(wanted: boolean, onFail: () => void): { Screen: PdfScreenC
   return loaded;
 }
 
-/** The attachments of one message: voice notes, an image grid with credits, videos and file rows. */
-export function AttachmentsView({ list, conversationId }: { list: readonly Attachment[]; conversationId?: string }) {
+/**
+ * The attachments of one message: voice notes, an image grid with credits, videos and file rows.
+ * `onCreateIssue` takes a voice note's suggested task; without it the suggestion is not offered.
+ */
+export function AttachmentsView({
+  list,
+  conversationId,
+  onCreateIssue,
+}: {
+  list: readonly Attachment[];
+  conversationId?: string;
+  onCreateIssue?: (title: string) => void;
+}) {
   useClientStore((state) => state.waRevision);
   const [gallery, setGallery] = useState<number | null>(null);
   const [pdf, setPdf] = useState<{ a: Attachment; signing: boolean } | null>(null);
@@ -183,7 +194,7 @@ export function AttachmentsView({ list, conversationId }: { list: readonly Attac
       {voices.length ? (
         <Suspense fallback={null}>
           {voices.map((a) => (
-            <VoiceNotePlayer key={a.id} a={a} />
+            <VoiceNotePlayer key={a.id} a={a} onCreateIssue={onCreateIssue} />
           ))}
         </Suspense>
       ) : null}

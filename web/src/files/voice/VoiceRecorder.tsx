@@ -148,11 +148,12 @@ export function VoiceRecorder({ conversationId, onSent, viewOnce = false }: Voic
           setState(ok ? (locked ? 'locked' : 'holding') : 'idle');
         },
         (error: unknown) => {
+          // A refusal is told even when the button was already let go: the next press would meet it too.
+          showToast(startFailureText(error));
           if (press !== token.current) return;
           pressed.current = false;
           discard();
           setState('idle');
-          showToast(startFailureText(error));
         },
       );
     },
