@@ -95,6 +95,7 @@ export async function copyAttachmentImage(a: Attachment): Promise<void> {
         await made;
         throw error;
       }
+      await made;
     }
     check();
     const gif = (a.contentType ?? '').toLowerCase().includes('gif');

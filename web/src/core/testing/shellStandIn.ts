@@ -42,6 +42,8 @@ export interface ShellStandIn {
   theme: { pref: unknown; dark: unknown } | null;
   failures: Record<string, string>;
   window: StandInWindow;
+  /** The PNG bytes `copy_image` last put on the clipboard. */
+  clipboard: number[] | null;
   /** What the shell does after a deep link or when it hides the window. */
   emit(event: string, payload: unknown): void;
 }
@@ -65,6 +67,14 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
       const path = standIn.pendingPath;
       standIn.pendingPath = null;
       return path;
+    },
+    copy_image: (args) => {
+      const png = args.png;
+      if (!Array.isArray(png) || !png.every((b) => Number.isInteger(b) && b >= 0 && b <= 255)) throw 'invalid args `png` for command `copy_image`';
+      if (png.length > 25_165_824) throw 'Image too large';
+      if (png.length < 24 || png[0] !== 0x89 || png[1] !== 0x50 || png[2] !== 0x4e || png[3] !== 0x47) throw 'Invalid PNG';
+      standIn.clipboard = png as number[];
+      return null;
     },
     'plugin:app|version': () => options.version ?? '0.3.20',
     'plugin:opener|open_url': () => null,
@@ -137,6 +147,7 @@ export function createShellStandIn(options: ShellStandInOptions = {}): ShellStan
     secret: options.secret ?? null,
     pendingPath: options.pendingPath ?? null,
     theme: null,
+    clipboard: null,
     failures: { ...options.failures },
     window: {
       scaleFactor: 1,
