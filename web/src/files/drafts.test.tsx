@@ -8,6 +8,8 @@ import { show, type Shown } from '../frame/testing/render';
 import { useDrafts } from './drafts';
 
 const toasts = vi.hoisted(() => [] as string[]);
+// happy-dom has no media decoding: a video element never tells anything about a file.
+vi.mock('./video/videoProbe', () => ({ probeWithElement: () => Promise.reject(new Error('unreadable')) }));
 vi.mock('../frame/overlays', async (original) => ({
   ...(await original<typeof import('../frame/overlays')>()),
   showToast: (text: string) => void toasts.push(text),

@@ -2,7 +2,8 @@
 // browser cannot do it, the original goes up with what a video element can tell about it.
 import { shellBridge } from '../core/shellBridge';
 import type { WorkerMessage, WorkerResult } from './video/videoMessages';
-import { mp4FileName, posterMaxBytes, posterSide, uploadLimitBytes, type Plan } from './video/videoPlan';
+import { probeWithElement } from './video/videoProbe';
+import { mp4FileName, uploadLimitBytes, type Plan } from './video/videoPlan';
 
 export interface VideoPrepResult {
   blob: Blob;
@@ -24,8 +25,6 @@ export class VideoPrepError extends Error {
     super(message);
   }
 }
-
-const PROBE_TIMEOUT_MS = 15_000;
 
 const canceled = () => new VideoPrepError('canceled', 'Cancelado');
 
@@ -99,56 +98,6 @@ function viaWorker(file: File, onProgress: (fraction: number) => void, signal: A
       onPoster,
     });
     target.postMessage({ type: 'prepare', id, file });
-  });
-}
-
-interface ElementProbe {
-  durationMs: number;
-  width: number;
-  height: number;
-  poster: Blob | null;
-}
-
-function drawPoster(video: HTMLVideoElement): Promise<Blob | null> {
-  const scale = Math.min(1, posterSide / Math.max(video.videoWidth, video.videoHeight));
-  const canvas = document.createElement('canvas');
-  canvas.width = Math.max(2, Math.round(video.videoWidth * scale));
-  canvas.height = Math.max(2, Math.round(video.videoHeight * scale));
-  try {
-    const context = canvas.getContext('2d');
-    if (!context) return Promise.resolve(null);
-    context.drawImage(video, 0, 0, canvas.width, canvas.height);
-  } catch {
-    return Promise.resolve(null);
-  }
-  return new Promise((resolve) => canvas.toBlob((jpeg) => resolve(jpeg && jpeg.size <= posterMaxBytes ? jpeg : null), 'image/jpeg', 0.75));
-}
-
-/** What a video element tells about a file: its duration, size and a poster from about a second in. */
-export function probeWithElement(file: Blob): Promise<ElementProbe> {
-  const video = document.createElement('video');
-  const url = URL.createObjectURL(file);
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const probe = new Promise<ElementProbe>((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error('timeout')), PROBE_TIMEOUT_MS);
-    video.onerror = () => reject(new Error('unreadable'));
-    video.onloadedmetadata = () => {
-      video.currentTime = Math.min(1, video.duration / 2);
-    };
-    video.onseeked = () => {
-      const known = { durationMs: Math.round(video.duration * 1000), width: video.videoWidth, height: video.videoHeight };
-      drawPoster(video).then((poster) => resolve({ ...known, poster }), () => resolve({ ...known, poster: null }));
-    };
-  });
-  video.muted = true;
-  video.preload = 'metadata';
-  video.playsInline = true;
-  video.src = url;
-  return probe.finally(() => {
-    clearTimeout(timer);
-    URL.revokeObjectURL(url);
-    video.removeAttribute('src');
-    video.load();
   });
 }
 
