@@ -70,10 +70,11 @@ afterEach(() => {
 });
 
 const button = () => shown!.$('.voice-mic')!;
-const pointer = (type: string) =>
+const pointer = (type: string, at = { x: 100, y: 100 }) =>
   act(async () => {
-    button().dispatchEvent(new PointerEvent(type, { bubbles: true, pointerType: 'mouse', button: 0, pointerId: 1 }));
+    button().dispatchEvent(new PointerEvent(type, { bubbles: true, pointerType: 'mouse', button: 0, pointerId: 1, clientX: at.x, clientY: at.y }));
   });
+const state = () => shown!.$('.voice-recorder')!.className;
 
 describe('voice recorder', () => {
   it('stops a stream granted after the button was let go, and records nothing', async () => {
@@ -106,6 +107,36 @@ describe('voice recorder', () => {
     });
     expect(toasts).toEqual(['Máximo 15 minutos por nota.']);
     expect(track.stopped).toBe(true);
+    expect(document.querySelector('.modal')?.getAttribute('aria-label')).toBe('IA para esta nota de voz');
+  });
+
+  it.each([
+    [
+      'sliding up while holding',
+      async () => {
+        await pointer('pointerdown');
+        await act(async () => grant!(fakeStream().stream));
+        await pointer('pointermove', { x: 100, y: 30 });
+        await pointer('pointerup', { x: 100, y: 30 });
+      },
+    ],
+    [
+      'a click that no pointer made',
+      async () => {
+        await shown!.press(button());
+        await act(async () => grant!(fakeStream().stream));
+      },
+    ],
+  ])('locks the recording after %s, and its send button finishes it', async (_name, start) => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
+    shown = await show('/', <VoiceRecorder conversationId="c1" onSent={() => undefined} />);
+    await start();
+    expect(state()).toContain('is-locked');
+    expect(button().hasAttribute('disabled')).toBe(true);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1500);
+    });
+    await shown.press(shown.$('.voice-send'));
     expect(document.querySelector('.modal')?.getAttribute('aria-label')).toBe('IA para esta nota de voz');
   });
 });
