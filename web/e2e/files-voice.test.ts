@@ -7,6 +7,7 @@ import { control, resetService } from './frame-support';
 import { ids, layoutPage } from './layout-support';
 import { seed, service } from './conversation-support';
 import { chromiumOptions } from './support/chromium';
+import { installStoppedClock } from './support/clock';
 
 const conv = ids.convOps;
 let browser: Browser;
@@ -57,7 +58,14 @@ async function lastMessage(): Promise<{ body: string; attachments: Array<{ id: s
 describe('voice recorder', () => {
   it('records a held note and sends it without AI, then one with AI', async () => {
     const page = await conversation();
-    await hold(page, 2000);
+    // Two seconds of the page's clock between the recorder's start and the release, however loaded the
+    // machine; the real recorder only needs some real time to capture sound.
+    await installStoppedClock(page);
+    await press(page);
+    await new Promise((captured) => setTimeout(captured, 400));
+    await page.clock.runFor(2000);
+    await page.mouse.up();
+    await page.clock.resume();
     const dialog = page.locator('.modal', { hasText: 'IA para esta nota de voz' });
     await dialog.waitFor();
     expect(await dialog.locator('audio').count()).toBe(1);
@@ -86,7 +94,13 @@ describe('voice recorder', () => {
 
   it('refuses a short note, asks for the microphone, discards by sliding left or when the tab goes to the back', async () => {
     const page = await conversation();
-    await hold(page, 500);
+    // The note's length is the page's clock from the recorder's start to the release, exactly 500 ms
+    // here however loaded the machine; the real recorder only needs some real time to capture sound.
+    await installStoppedClock(page);
+    await press(page);
+    await new Promise((captured) => setTimeout(captured, 400));
+    await page.clock.runFor(500);
+    await page.mouse.up();
     await expect.poll(() => toasts(page), { timeout: 15_000 }).toContain('La nota es demasiado corta.');
 
     const start = await press(page);
@@ -202,7 +216,7 @@ describe('voice note player', () => {
 
     // Starting the second while the first plays pauses the first where it was.
     await players.nth(0).locator('.voice-play').click();
-    await page.locator(`.voice-note.is-playing[data-attachment="${notes[0]!.id}"]`).waitFor();
+    await page.locator(`.voice-note.is-playing[data-attachment="${notes[0]!.id}"] .voice-wave:not([aria-valuenow="0"])`).waitFor();
     await players.nth(1).locator('.voice-play').click();
     const playing = () => page.locator('.voice-note.is-playing').evaluateAll((list) => list.map((el) => el.getAttribute('data-attachment')));
     await expect.poll(playing, { timeout: 15_000 }).toEqual([notes[1]!.id]);

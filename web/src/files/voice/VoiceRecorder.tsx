@@ -6,6 +6,7 @@ import { errorText, formatMinutesSeconds, translate } from '../../frame/i18n';
 import { Modal, showToast } from '../../frame/overlays';
 import { MicDeniedError, MicUnavailableError, openMicrophone, startRecording, stopStream, vibrate, type FinishedRecording, type Recording } from './recording';
 import { MAX_NOTE_MS, MIN_NOTE_MS, meterHeight, voiceFileName } from './voiceNotes';
+import '../attachments.css';
 
 type RecorderState = 'idle' | 'starting' | 'holding' | 'locked' | 'sending';
 
