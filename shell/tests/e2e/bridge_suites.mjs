@@ -317,7 +317,8 @@ const theme = {
           const variant = execFileSync('xprop', ['-id', win.id, '_GTK_THEME_VARIANT'], { encoding: 'utf8' });
           if (pref === 'dark') assert.match(variant, /"dark"/);
           else assert.doesNotMatch(variant, /"dark"/);
-          assert.equal(await shell.screenshotPixel(win.width - 40, win.height - 20), colour);
+          // Beside the assistant's bubble in the bottom right corner and clear of its shadow.
+          assert.equal(await shell.screenshotPixel(win.width - 130, win.height - 20), colour);
         }
       },
     },
