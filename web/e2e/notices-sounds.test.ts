@@ -65,17 +65,28 @@ describe('message sounds', () => {
     await page.keyboard.press('Shift');
     expect(await soundsOf(page)).toEqual([]);
     await setHidden(page, true);
-    await writeAs(ids.bruno, ids.convDirect, 'uno');
-    await expect.poll(() => soundsOf(page)).toHaveLength(1);
-    // From the first sound on the page's time moves only as the test says, however slow the machine.
+    // From here the page's time moves only as the test says, however slow the machine: in 20 ms steps
+    // while a message travels.
     await stopClockSoon(page, 1);
-    await page.clock.fastForward(1000);
+    const heard = async () => {
+      await page.clock.runFor(20);
+      return (await soundsOf(page)).length;
+    };
+    await writeAs(ids.bruno, ids.convDirect, 'uno');
+    await expect.poll(heard).toBe(1);
+    const firstAt = (await soundsOf(page))[0]!.at;
+    await page.clock.runFor(1000);
     await writeAs(ids.bruno, ids.convDirect, 'dos');
-    await page.waitForTimeout(300);
+    // Time for it to arrive, still within 1.5 s of the first sound.
+    for (let i = 0; i < 10; i++) {
+      await page.clock.runFor(20);
+      await page.waitForTimeout(30);
+    }
+    expect(await page.evaluate(() => Date.now())).toBeLessThan(firstAt + 1500);
     expect(await soundsOf(page)).toHaveLength(1);
-    await page.clock.fastForward(600);
+    await page.clock.runFor(400);
     await writeAs(ids.bruno, ids.convOps, 'tres @Ana', [{ userId: ids.ana, start: 5, length: 4 }]);
-    await expect.poll(() => soundsOf(page)).toHaveLength(2);
+    await expect.poll(heard).toBe(2);
     const [first, mention] = await soundsOf(page);
     expect(first!.frequencies).toEqual([659.3, 987.8]);
     expect(mention!.frequencies).toEqual([989, 1481.7]);

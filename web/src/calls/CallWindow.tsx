@@ -2,7 +2,6 @@
 // beside the call's chat, or floated above other windows.
 import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { createPortal } from 'react-dom';
-import { isDesktop } from '../core/platform';
 import { useClientStore } from '../core/store/clientStore';
 import { formatMinutesSeconds, translate } from '../frame/i18n';
 import { personById } from '../frame/kit/lookups';
@@ -12,7 +11,6 @@ import { navigate } from '../frame/router';
 import { useCurrentCall } from './callHooks';
 import { CallPanel } from './CallPanel';
 import { callParticipantIds, clampDockPos, dockPosApplies, elapsedSeconds, movedEnough, participantName, readDockPos, type Point } from './callScreenRules';
-import { watchCallMini } from './callMiniWindow';
 import { useCallPip } from './useCallPip';
 
 export const DOCK_POS_KEY = 'tolmur:call-dock-pos';
@@ -54,8 +52,6 @@ export function CallWindow() {
   const endedDrag = useRef(false);
   const rootMini = useRootClass('call-mini');
   const callId = v?.call.id ?? null;
-
-  useEffect(() => (isDesktop ? watchCallMini() : undefined), []);
 
   const meId = data?.me.id ?? '';
   const nameOf = useCallback(
