@@ -77,7 +77,7 @@ async function startClient({ binaries }, double) {
   return shell;
 }
 
-async function suiteSetup(context, { signedIn = false } = {}) {
+export async function suiteSetup(context, { signedIn = false } = {}) {
   if (!existsSync(webApp(context.binaries))) throw new Error(`${webApp(context.binaries)} is missing: build web/dist-shell-e2e first`);
   rmSync(configDir(context.desktop), { recursive: true, force: true });
   clearSecret();
@@ -94,7 +94,7 @@ async function suiteSetup(context, { signedIn = false } = {}) {
   return { double, client };
 }
 
-async function suiteTeardown({ client, double }) {
+export async function suiteTeardown({ client, double }) {
   client?.other?.kill();
   await client?.shell?.close();
   await double?.stop();
@@ -167,7 +167,7 @@ function clientWindow() {
   return null;
 }
 
-const visibleWindow = () => waitFor('the visible main window', () => clientWindow());
+export const visibleWindow = () => waitFor('the visible main window', () => clientWindow());
 const netState = (id) => xprop(id, '_NET_WM_STATE');
 const minimumSize = (id) => (xprop(id, 'WM_NORMAL_HINTS').match(/program specified minimum size: (\d+) by (\d+)/) ?? []).slice(1).map(Number);
 const isUrgent = (id) => /urgency hint is set|Window is urgent/i.test(xprop(id, 'WM_HINTS')) || /_NET_WM_STATE_DEMANDS_ATTENTION/.test(netState(id));

@@ -7,12 +7,13 @@ import { join } from 'node:path';
 import { startDesktop, stopDesktop, cleanDesktop } from './desktop.mjs';
 import { startFrameServer } from './frame-server.mjs';
 import { bridgeSuites } from './bridge_suites.mjs';
+import { mediaSuites } from './media_suites.mjs';
 import { suites as shellSuites } from './suites.mjs';
 
 const [buildDir, resultsDir, set] = process.argv.slice(2);
 // E2E_SUITES (names separated by commas) runs only those suites of the set, for working on one surface.
 const only = process.env.E2E_SUITES?.split(',').map((name) => name.trim()).filter(Boolean);
-const suites = (set === 'bridge' ? bridgeSuites : shellSuites).filter((suite) => !only || only.includes(suite.name));
+const suites = (set === 'bridge' ? [...bridgeSuites, ...mediaSuites] : shellSuites).filter((suite) => !only || only.includes(suite.name));
 const binaries = {
   fixture: join(buildDir, 'e2e', 'tolmur-e2e-fixture'),
   app: join(buildDir, 'tolmur'),

@@ -42,6 +42,16 @@ bool theme_name_is_dark() {
   return dark;
 }
 
+void disable_web_feature(WebKitSettings* settings, const char* identifier) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::strcmp(webkit_feature_get_identifier(feature), identifier) == 0)
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+  }
+  webkit_feature_list_unref(features);
+}
+
 GdkRGBA to_gdk(platform::Rgba c) { return GdkRGBA{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0}; }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -146,6 +156,9 @@ MainWindow::MainWindow(WebKitWebContext* context, bool controlled_by_automation,
   webkit_settings_set_enable_developer_extras(web_settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(web_settings, FALSE);
   if (development_mock_media()) webkit_settings_set_enable_mock_capture_devices(web_settings, TRUE);
+  // The web process ends when a page asks the H.264 video encoder for its support; without video
+  // WebCodecs the page uploads videos as they are, and audio WebCodecs stays.
+  disable_web_feature(web_settings, "WebCodecsVideo");
 
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                            "settings", web_settings, "is-controlled-by-automation",
