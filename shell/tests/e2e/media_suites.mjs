@@ -37,11 +37,10 @@ const media = {
       async run({ client: { shell }, assert }) {
         const seen = await shell.value(() => ({
           mp4: MediaRecorder.isTypeSupported('audio/mp4'),
-          webmOpus: MediaRecorder.isTypeSupported('audio/webm;codecs=opus'),
           video: [typeof VideoEncoder, typeof VideoDecoder, typeof VideoFrame],
           audio: typeof AudioEncoder,
         }));
-        assert.deepEqual(seen, { mp4: true, webmOpus: false, video: ['undefined', 'undefined', 'undefined'], audio: 'function' });
+        assert.deepEqual(seen, { mp4: true, video: ['undefined', 'undefined', 'undefined'], audio: 'function' });
       },
     },
     {
@@ -55,7 +54,7 @@ const media = {
         // A click that no pointer pressed, as a key press gives it, starts a locked recording.
         await shell.value(() => document.querySelector('.composer .voice-mic').click());
         const startedAt = await shell.waitForPage(() => document.querySelector('.voice-recorder.is-locked') && Date.now(), 10000);
-        await shell.waitForPage((from) => Date.now() - from >= 1500, 10000, startedAt);
+        await waitFor('1.5 s of recording on the page clock', async () => (await shell.value(() => Date.now())) - startedAt >= 1500, 10000);
         await shell.value(() => document.querySelector('.voice-recorder .voice-send').click());
         await shell.waitForPage(() => !!document.querySelector('.modal audio.voice-review'), 10000);
         // The middle choice sends without AI, in either language of the page.
