@@ -45,10 +45,16 @@ describe('sending later', () => {
 
   it('the strip counts and names the next, goes when sent, and warns of a failed one', async () => {
     const page = await openChat(browserOf(), conv);
-    const inAnHour = await page.evaluate(() => new Date(Date.now() + 3_600_000).toISOString());
+    const { inAnHour, sameDay } = await page.evaluate(() => {
+      const now = new Date();
+      const later = new Date(now.getTime() + 3_600_000);
+      return { inAnHour: later.toISOString(), sameDay: later.getDate() === now.getDate() };
+    });
     const one = (await asAna('POST', `/api/v1/conversations/${conv}/scheduled`, { body: 'primero', sendAt: inAnHour })) as { id: string };
     await page.reload();
-    await expect.poll(() => strip(page).textContent()).toMatch(/^🕒 1 mensaje programado aquí · el próximo hoy a las .+Ver$/);
+    // An hour from now is tomorrow once the test runs after 23:00.
+    const day = sameDay ? 'hoy' : 'mañana';
+    await expect.poll(() => strip(page).textContent()).toMatch(new RegExp(`^🕒 1 mensaje programado aquí · el próximo ${day} a las .+Ver$`));
     await fire({ scheduledId: one.id });
     await expect.poll(() => strip(page).count()).toBe(0);
     await waitForMine(conv);
