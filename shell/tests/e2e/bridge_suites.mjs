@@ -11,7 +11,7 @@ import { launchShell } from './shell.mjs';
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 // The web client of the e2e shell is built for this origin (`npm run build:shell-e2e` in web/).
 const SERVICE_PORT = 47813;
-const ANA = { email: 'ana@andes.test', password: 'clave-segura-2026' };
+const ANA = { id: '0b000000-0000-4000-8000-000000000001', email: 'ana@andes.test', password: 'clave-segura-2026' };
 const OPS = '0d000000-0000-4000-8000-000000000002';
 const BRUNO = '0b000000-0000-4000-8000-000000000002';
 
@@ -55,6 +55,9 @@ export async function startDouble() {
     origin,
     cert,
     fetchText,
+    // The logged service requests, of every address or of those starting with `prefix`.
+    requests: async (prefix) =>
+      JSON.parse((await fetchText(`${origin}/__test/requests${prefix ? `?path=${encodeURIComponent(prefix)}` : ''}`)).text).requests,
     control: async (path, body) => {
       const answer = await fetchText(origin + path, { method: 'POST', body: body ?? {} });
       if (answer.status >= 300) throw new Error(`${path}: ${answer.status} ${answer.text}`);
@@ -117,6 +120,17 @@ export async function signIn(shell, who = ANA) {
 }
 
 const pagePath = (shell) => shell.value(() => location.pathname + location.search);
+
+// Waits until the page holds an element matching `selector`.
+const pageShows = (shell, selector, timeoutMs = 20000) =>
+  waitFor(selector, () => shell.value((s) => !!document.querySelector(s), selector), timeoutMs, 200);
+
+// Moves the page to another of its routes the way its own links do.
+const goTo = (shell, path) =>
+  shell.value((p) => {
+    history.pushState(null, '', p);
+    dispatchEvent(new PopStateEvent('popstate'));
+  }, path);
 
 function secondStart(binaries, link) {
   return spawnSync(webApp(binaries), [link], { encoding: 'utf8', timeout: 10000 });
@@ -408,7 +422,7 @@ const callMini = {
           return codes;
         }, await engineModule(), '0d000000-0000-4000-8000-000000000002');
         assert.deepEqual(outcomes, Array(5).fill('calls_unsupported'));
-        const log = JSON.parse((await double.fetchText(`${double.origin}/__test/requests`)).text).requests;
+        const log = await double.requests();
         const callRequests = log.filter((e) => e.method === 'POST' && /\/(calls?|rooms|call-links|call-guests)(\/|$|\?)/.test(e.url));
         assert.deepEqual(callRequests.map((e) => `${e.method} ${e.url}`), []);
       },
@@ -417,15 +431,12 @@ const callMini = {
       name: "a conversation's call button says calls do not work here, and asks the service nothing",
       async run({ client: { shell }, double, assert }) {
         await double.fetchText(`${double.origin}/__test/requests`, { method: 'DELETE' });
-        await shell.value((path) => {
-          history.pushState(null, '', path);
-          dispatchEvent(new PopStateEvent('popstate'));
-        }, `/c/${OPS}`);
+        await goTo(shell, `/c/${OPS}`);
         await shell.waitForPage(() => !!document.querySelector('.conv-head .call-buttons button'));
         await shell.click('.conv-head .call-buttons button');
         // The page speaks the system's language: English under the test session.
         await shell.waitForPage(() => /Calls don't work in this desktop version|Las llamadas no funcionan en esta versión de escritorio/.test(document.body.textContent));
-        const log = JSON.parse((await double.fetchText(`${double.origin}/__test/requests`)).text).requests;
+        const log = await double.requests();
         const callRequests = log.filter((e) => e.method === 'POST' && /\/(calls?|rooms|call-links|call-guests)(\/|$|\?)/.test(e.url));
         assert.deepEqual(callRequests.map((e) => `${e.method} ${e.url}`), []);
       },
@@ -590,4 +601,124 @@ const outsideFrame = {
   ],
 };
 
-export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn];
+const drive = {
+  name: 'drive files (real client)',
+  setup: (context) => suiteSetup(context, { signedIn: true }),
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: "opening a file hands its address to the system's opener, and that address serves the file",
+      async run({ client: { shell }, desktop, double, assert }) {
+        const file = await double.control('/__test/drive/files', {
+          userId: ANA.id, name: 'leeme.txt', contentType: 'text/plain', base64: Buffer.from('hola drive').toString('base64'),
+        });
+        await goTo(shell, '/archivos');
+        await shell.waitForPage(() => !!document.querySelector('.drive-file .drive-row-main'));
+        writeFileSync(desktop.urlRecord, '');
+        await shell.click('.drive-file .drive-row-main');
+        const opened = await waitFor('the opened address', () => openedUrls(desktop)[0]);
+        const links = (await double.requests(`/api/v1/drive/files/${file.id}/link`)).filter((r) => r.method === 'GET');
+        assert.deepEqual(links.map((r) => r.status), [200]);
+        assert.match(opened, new RegExp(`^${double.origin}/api/v1/drive/open/[0-9a-f-]{36}$`));
+        // The system browser opens it without the page's session.
+        const served = await double.fetchText(opened);
+        assert.equal(served.status, 200);
+        assert.equal(served.text, 'hola drive');
+        // No second web view: the page stays where it was.
+        assert.equal(await pagePath(shell), '/archivos');
+        assert.deepEqual(openedUrls(desktop), [opened]);
+      },
+    },
+  ],
+};
+
+// The page's policy violations from now on, kept where the checks can read them.
+const countViolations = (shell) =>
+  shell.value(() => {
+    window.__violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  });
+
+// Whether the canvas of a page of the open PDF holds anything but white.
+const pageInked = (shell, number) =>
+  shell.value((n) => {
+    const canvas = document.querySelector(`.sign-page[data-page="${n}"] canvas[data-rendered]`);
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 200 || data[i + 1] < 200 || data[i + 2] < 200) return true;
+    return false;
+  }, number);
+
+const pdfMessageRow = `#msg-${OPS}-1 .att-file`;
+
+const pdf = {
+  name: 'PDF attachments (real client)',
+  async setup(context) {
+    const state = await suiteSetup(context);
+    const { double, client } = state;
+    try {
+      // Bruno's two-page PDF is the chat's whole history before Ana's page loads it.
+      const stored = await double.control('/__test/pdf', { kind: 'two-pages', name: 'contrato.pdf', ownerId: BRUNO, conversationId: OPS });
+      await double.control(`/__test/conversations/${OPS}/seed`, { messages: [{ authorId: BRUNO, body: 'firma por favor', attachmentIds: [stored.id] }] });
+      await double.control('/__test/signatures', { userId: ANA.id, signatures: [{ width: 1200, height: 400 }] });
+      await signIn(client.shell);
+      await goTo(client.shell, `/c/${OPS}`);
+      await pageShows(client.shell, pdfMessageRow);
+      client.stored = stored;
+    } catch (error) {
+      await suiteTeardown(state);
+      throw error;
+    }
+    return state;
+  },
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'opens under the shell policy, draws page 1 and raises no policy violation',
+      timeoutMs: 45000,
+      async run({ client: { shell }, assert }) {
+        await countViolations(shell);
+        await shell.click(`${pdfMessageRow} .att-chip-btn`);
+        await shell.waitForPage(() => !!document.querySelector('.sign-page[data-page="1"] canvas[data-rendered]'), 30000);
+        assert.equal(await shell.value(() => document.querySelectorAll('.sign-page').length), 2);
+        assert.equal(await pageInked(shell, 1), true, 'page 1 is blank');
+        assert.deepEqual(await shell.value(() => window.__violations), []);
+        await shell.value(() => document.querySelector('.sign-screen .sign-bar .icon-btn').click());
+        await shell.waitForPage(() => !document.querySelector('.sign-screen'));
+      },
+    },
+    {
+      name: 'signing it posts the signed file as a reply to the chat',
+      timeoutMs: 60000,
+      async run({ client: { shell, stored }, double, assert }) {
+        await countViolations(shell);
+        await shell.click(`${pdfMessageRow} .att-sign`);
+        await shell.waitForPage(() => !!document.querySelector('.sign-page[data-page="1"] canvas[data-rendered]') && !document.querySelector('.sign-add-signature').disabled, 30000);
+        await shell.click('.sign-add-signature');
+        await shell.waitForPage(() => !!document.querySelector('.sig-tile-use'));
+        await shell.click('.sig-tile-use');
+        await shell.waitForPage(() => document.querySelectorAll('.sign-mark').length === 1);
+        // Leaves the placed mark for the bar that finishes.
+        await shell.value(() => [...document.querySelectorAll('.sign-tools button')].find((b) => b.textContent.startsWith('✓')).click());
+        await shell.waitForPage(() => !!document.querySelector('.sign-finish:not([disabled])'));
+        await shell.click('.sign-finish');
+        await shell.waitForPage(() => !!document.querySelector('.sign-send:not([disabled])'));
+        await shell.click('.sign-send');
+        await shell.waitForPage(() => !document.querySelector('.sign-screen'), 30000);
+
+        const posts = (await double.requests(`/api/v1/attachments/${stored.id}/sign`)).filter((r) => r.method === 'POST');
+        assert.deepEqual(posts.map((r) => r.status), [200]);
+        const { messages } = JSON.parse((await double.fetchText(`${double.origin}/__test/conversations/${OPS}/messages`)).text);
+        const original = messages.find((m) => m.attachments?.some((a) => a.id === stored.id));
+        const replies = messages.filter((m) => m.attachments?.some((a) => a.name === 'contrato-firmado.pdf'));
+        assert.equal(replies.length, 1);
+        assert.equal(replies[0].replyTo, original.id);
+        assert.equal(replies[0].authorId, ANA.id);
+        // The reply reaches the open chat.
+        await shell.waitForPage(() => [...document.querySelectorAll('.file-chip')].some((chip) => chip.textContent.includes('contrato-firmado.pdf')), 15000);
+        assert.deepEqual(await shell.value(() => window.__violations), []);
+      },
+    },
+  ],
+};
+
+export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn, drive, pdf];
