@@ -639,14 +639,21 @@ const countViolations = (shell) =>
     document.addEventListener('securitypolicyviolation', (event) => window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`));
   });
 
-// Whether the canvas of a page of the open PDF holds anything but white.
+// Waits until the drawn canvas of a page of the open PDF holds anything but white.
 const pageInked = (shell, number) =>
-  shell.value((n) => {
+  waitFor(`page ${number} drawn with ink`, () => shell.value((n) => {
     const canvas = document.querySelector(`.sign-page[data-page="${n}"] canvas[data-rendered]`);
+    if (!canvas) return false;
     const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     for (let i = 0; i < data.length; i += 4) if (data[i] < 200 || data[i + 1] < 200 || data[i + 2] < 200) return true;
     return false;
-  }, number);
+  }, number), 30000, 200);
+
+// Leaves the PDF screen if it is open (it holds no marks, so nothing asks first).
+async function closePdf(shell) {
+  await shell.value(() => document.querySelector('.sign-screen .sign-bar .icon-btn')?.click());
+  await shell.waitForPage(() => !document.querySelector('.sign-screen'));
+}
 
 const pdfMessageRow = `#msg-${OPS}-1 .att-file`;
 
@@ -678,18 +685,17 @@ const pdf = {
       async run({ client: { shell }, assert }) {
         await countViolations(shell);
         await shell.click(`${pdfMessageRow} .att-chip-btn`);
-        await shell.waitForPage(() => !!document.querySelector('.sign-page[data-page="1"] canvas[data-rendered]'), 30000);
+        await pageInked(shell, 1);
         assert.equal(await shell.value(() => document.querySelectorAll('.sign-page').length), 2);
-        assert.equal(await pageInked(shell, 1), true, 'page 1 is blank');
         assert.deepEqual(await shell.value(() => window.__violations), []);
-        await shell.value(() => document.querySelector('.sign-screen .sign-bar .icon-btn').click());
-        await shell.waitForPage(() => !document.querySelector('.sign-screen'));
+        await closePdf(shell);
       },
     },
     {
       name: 'signing it posts the signed file as a reply to the chat',
       timeoutMs: 60000,
       async run({ client: { shell, stored }, double, assert }) {
+        await closePdf(shell);
         await countViolations(shell);
         await shell.click(`${pdfMessageRow} .att-sign`);
         await shell.waitForPage(() => !!document.querySelector('.sign-page[data-page="1"] canvas[data-rendered]') && !document.querySelector('.sign-add-signature').disabled, 30000);

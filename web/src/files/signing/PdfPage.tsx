@@ -35,6 +35,8 @@ export function PdfPage({ doc, number, size, width, near, boxRef, children }: Pd
         const canvas = canvasRef.current;
         // A render queued behind another is dropped once a newer one was asked for.
         if (!canvas || mine !== own.latest) return;
+        // Drawing again clears the canvas first, so it no longer holds the page until this render ends.
+        delete canvas.dataset.rendered;
         try {
           const { task } = await renderPage(doc, number, canvas, renderScale(width, size, window.devicePixelRatio));
           own.task = task;
