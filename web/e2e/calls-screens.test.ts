@@ -375,7 +375,8 @@ describe('the floating window', () => {
     await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains('call-mini'))).toBe(true);
     const onTop = () => page.evaluate(() => window.harness!.shell!.calls.filter((c) => c.cmd.endsWith('set_always_on_top')).map((c) => c.args.value));
     expect(await onTop()).toEqual([true]);
-    await expect.poll(() => page.locator('.call-dock.is-mini').count()).toBe(1);
+    // The dock's screens load with the first call: on a busy machine that can take a while.
+    await expect.poll(() => page.locator('.call-dock.is-mini').count(), { timeout: 30_000 }).toBe(1);
     expect(await page.locator('.call-dock').getByRole('button', { name: 'Pantalla completa' }).count()).toBe(0);
     expect(await page.locator('.call-dock').getByRole('button', { name: 'Minimizar' }).count()).toBe(0);
     await page.locator('.call-dock').getByRole('button', { name: 'Colgar' }).click();
