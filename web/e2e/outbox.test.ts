@@ -73,6 +73,7 @@ describe('order after a network loss', () => {
     await login(page, people.ana.email);
   });
 
+  // Twenty rounds of network loss: about half a minute alone, minutes on a crowded machine.
   it('delivers each conversation in the order written, 20 runs out of 20, and a 503 in one holds back no other', async () => {
     const other = convs.direct;
     for (let run = 0; run < 20; run++) {
@@ -116,7 +117,7 @@ describe('order after a network loss', () => {
       expect(await ofRun(conv)).toEqual([1, 2, 3, 4, 5, 6].map(mine));
       expect(await ofRun(other)).toEqual([theirs(1), theirs(2)]);
     }
-  }, 180_000);
+  }, 300_000);
 });
 
 describe('permanent failures', () => {

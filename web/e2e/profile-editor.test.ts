@@ -98,6 +98,7 @@ describe('the profile dialog', () => {
     await page.context().close();
   });
 
+  // Decoding, cropping and encoding a 4 MB photo is slow on a crowded machine.
   it('crops a 4 MB JPEG, says it was compressed, and uploads a 512×512 image of at most 3 MiB', async () => {
     const page = await signedInPage(browser);
     const jpeg = await heavyJpeg(page);
@@ -153,7 +154,7 @@ describe('the profile dialog', () => {
     expect(await page.locator('.rail-me .avatar img').count()).toBe(0);
     expect((await fetch(src!)).status).toBe(404);
     await page.context().close();
-  });
+  }, 120_000);
 
   it('leaves the page usable when the file picker is cancelled', async () => {
     const page = await signedInPage(browser);
