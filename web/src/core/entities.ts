@@ -396,6 +396,18 @@ export interface CalendarEvent {
   cancelledAt?: string | null;
   organizerId?: string | null;
   invitees?: { userId: string; rsvp?: string | null }[];
+  description?: string | null;
+  /** IANA name of the zone the event was planned in. */
+  timezone?: string | null;
+  commentCount?: number;
+  lastComments?: EventComment[];
+}
+
+export interface EventComment {
+  id: string;
+  authorId: string;
+  body: string;
+  createdAt?: string;
 }
 
 export interface SharedMail {

@@ -1,5 +1,6 @@
 import type { Language } from './language';
 import * as assistant from './texts/assistant';
+import * as calendar from './texts/calendar';
 import * as calls from './texts/calls';
 import * as common from './texts/common';
 import * as composing from './texts/composing';
@@ -44,6 +45,7 @@ export const textModules: Readonly<Record<string, TextModule>> = {
   files,
   tasks,
   calls,
+  calendar,
   mail,
   assistant,
 };

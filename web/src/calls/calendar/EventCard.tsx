@@ -1,0 +1,102 @@
+// The card of one event, as conversations show it for the message that announced it and as today's
+// cards show it.
+import type { ReactNode } from 'react';
+import { clientStore, useClientStore } from '../../core/store/clientStore';
+import { currentLocale, errorText, translate, useLanguage } from '../../frame/i18n';
+import { PersonAvatar, personById, useMinuteClock } from '../../frame/kit';
+import { contextMenuOpener, showToast } from '../../frame/overlays';
+import { isMeetingLink } from '../meetingLink';
+import { openEventDetail, useEvent } from './EventDetailDialog';
+import { EventPlace } from './EventPlace';
+import { eventMenuItems } from './eventMenu';
+import { ANSWERS, firstNameOf, isPast, myInvite, rsvpMark, rsvpText } from './eventPeople';
+import { eventColors, eventTime, isAllDayEvent, longDay } from './eventRules';
+import './calendar.css';
+
+export interface EventCardProps {
+  eventId: string;
+  /** Who announced the event: the card says "{first name} scheduled a meeting". */
+  creatorId?: string | null;
+  banner?: ReactNode;
+  /** A state the caller gives the card, such as "today". */
+  tone?: string;
+  footer?: ReactNode;
+}
+
+const MAX_AVATARS = 5;
+
+export function EventCard({ eventId, creatorId, banner, tone, footer }: EventCardProps) {
+  useLanguage();
+  useMinuteClock();
+  const data = useClientStore((s) => s.data);
+  const { event, failed } = useEvent(eventId);
+  if (failed || !data) return null;
+  if (!event) return <div className="event-card loading">…</div>;
+  const cancelled = Boolean(event.cancelledAt);
+  const past = isPast(event);
+  const colors = eventColors(event.conversationId);
+  const mine = myInvite(data, event);
+  const invitees = event.invitees ?? [];
+  const going = invitees.filter((i) => i.rsvp === 'yes').length;
+  const starts = new Date(event.startsAt);
+  const month = new Intl.DateTimeFormat(currentLocale(), { month: 'short' }).format(starts).replace(/\./g, '');
+  const time = isAllDayEvent(event) ? translate('cal.allDay') : `${eventTime(event.startsAt)} – ${eventTime(event.endsAt)}`;
+  const answer = (rsvp: (typeof ANSWERS)[number]) =>
+    clientStore.rsvp(event.id, rsvp).catch((err: unknown) => showToast(errorText(err)));
+  const classes = ['event-card', cancelled ? 'cancelled' : '', past ? 'past' : '', tone ?? ''].filter(Boolean).join(' ');
+  return (
+    <div
+      className={classes}
+      data-event-id={event.id}
+      style={{ borderLeftColor: colors.fg }}
+      onContextMenu={contextMenuOpener(() => eventMenuItems(event))}
+    >
+      {banner ? <div className="event-card-banner">{banner}</div> : null}
+      <div className="small muted">
+        {`📅 ${translate('cal.card', { name: firstNameOf(data, creatorId ?? event.organizerId) })}${cancelled ? ` · ${translate('cal.cancelled')}` : ''}`}
+      </div>
+      <div className="row event-card-main">
+        <div className="event-date-block" style={{ background: colors.bg, color: colors.fg }}>
+          <span className="event-date-month">{month}</span>
+          <span className="event-date-day">{starts.getDate()}</span>
+        </div>
+        <div className="grow">
+          <button type="button" className="link-btn event-card-title" onClick={() => openEventDetail(event.id)}>
+            {event.title}
+          </button>
+          <div className="small">{`${longDay(event.startsAt)} · ${time}`}</div>
+          <EventPlace location={event.location} join={isMeetingLink} icon="📹 " />
+        </div>
+      </div>
+      {invitees.length > 0 ? (
+        <div className="row event-card-people">
+          {invitees.slice(0, MAX_AVATARS).map((i) => {
+            const person = personById(data, i.userId);
+            return (
+              <span key={i.userId} title={`${person?.name ?? translate('common.participant')} · ${rsvpText(i.rsvp)}`}>
+                <PersonAvatar person={person} size={22} />
+              </span>
+            );
+          })}
+          <span className="small muted">{translate('cal.cardGoing', { n: going, total: invitees.length })}</span>
+        </div>
+      ) : null}
+      {mine && !cancelled && !past ? (
+        <div className="row event-answers" role="group">
+          {ANSWERS.map((rsvp) => (
+            <button
+              key={rsvp}
+              type="button"
+              className={mine.rsvp === rsvp ? 'btn small primary' : 'btn small'}
+              aria-pressed={mine.rsvp === rsvp}
+              onClick={() => void answer(rsvp)}
+            >
+              {`${rsvpMark(rsvp)} ${rsvpText(rsvp)}`}
+            </button>
+          ))}
+        </div>
+      ) : null}
+      {footer ? <div className="event-card-footer">{footer}</div> : null}
+    </div>
+  );
+}
