@@ -31,6 +31,7 @@ import registerCallRequests from './routes/call-requests.js';
 import registerTaskRequests from './routes/task-requests.js';
 import registerMessageRequests from './routes/message-requests.js';
 import registerTimedRequests from './routes/timed-requests.js';
+import registerMeetingProviders from './routes/meeting-providers.js';
 import registerMailRequests from './routes/mail-requests.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
@@ -47,7 +48,7 @@ const FEATURE_ROUTES = [
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
-  registerSigning,
+  registerSigning, registerMeetingProviders,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -1,7 +1,21 @@
-import { translate } from '../frame/i18n';
+import { translate, useLanguage } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
+import { openEventEditor } from './calendar/EventEditor';
+import { TodayEvents } from './calendar/EventLists';
 
-/** The page of the calendar. */
+/** The page of the calendar: today's meetings and a new one. */
 export function AgendaScreen() {
-  return <ScreenPage title={translate('nav.agenda')} />;
+  useLanguage();
+  return (
+    <ScreenPage
+      title={translate('nav.agenda')}
+      actions={
+        <button type="button" className="btn primary" onClick={() => openEventEditor()}>
+          {translate('cal.new')}
+        </button>
+      }
+    >
+      <TodayEvents />
+    </ScreenPage>
+  );
 }

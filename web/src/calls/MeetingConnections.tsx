@@ -1,6 +1,8 @@
 // The meeting-provider accounts of the settings page: connect, confirm on return from the provider's
 // consent page, and disconnect.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { absoluteUrl } from '../core/helpers';
+import { shellBridge } from '../core/shellBridge';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
@@ -19,12 +21,25 @@ const icons: Record<string, string> = { google: '🟢', microsoft: '🟣', zoom:
 const appNames: Record<string, string> = { google: 'Meet', microsoft: 'Teams', zoom: 'Zoom' };
 
 export const meetingAppName = (provider: string) => appNames[provider] ?? provider;
+export const meetingIcon = (provider: string) => icons[provider] ?? '•';
 
 export function connectionStatusText(c: MeetingConnection): { text: string; bad: boolean } {
   if (!c.available) return { text: c.unavailableReason || translate('meet.unavailable'), bad: true };
   if (c.status === 'active') return { text: translate('meet.connectedAs', { email: c.accountEmail ?? '' }), bad: false };
   if (c.status === 'reconnect') return { text: translate('meet.reconnectHint'), bad: true };
   return { text: translate('meet.notConnected'), bad: false };
+}
+
+/**
+ * The consent page opens in this tab over the web. The desktop shell keeps its window on its own pages,
+ * so there the address, resolved against the service, goes to the system's opener.
+ */
+async function goToConsent(url: string): Promise<void> {
+  const bridge = shellBridge();
+  if (!bridge) return location.assign(url);
+  const address = new URL(url, absoluteUrl('/'));
+  if (address.protocol !== 'https:' && address.protocol !== 'http:') throw new Error('not a web address');
+  await bridge.invoke('plugin:opener|open_url', { url: address.href });
 }
 
 /** Sends the page to the provider's consent, with a proof that brings the trip back to this tab and user. */
@@ -37,7 +52,7 @@ export async function startProviderConnection(provider: string): Promise<void> {
     const challenge = await createProviderProof(sessionStorage, userId, provider, unchanged);
     if (!unchanged()) return clearProviderProof(sessionStorage);
     const { url } = await clientStore.connectMeetingProvider(provider, challenge, 'web');
-    if (unchanged()) location.assign(url);
+    if (unchanged()) await goToConsent(url);
   } catch (err) {
     if (!unchanged()) return;
     clearProviderProof(sessionStorage);
@@ -112,7 +127,7 @@ export function MeetingConnections() {
           const status = connectionStatusText(c);
           return (
             <div key={c.provider} className="row" data-provider={c.provider}>
-              <span aria-hidden="true">{icons[c.provider] ?? '•'}</span>
+              <span aria-hidden="true">{meetingIcon(c.provider)}</span>
               <div className="grow">
                 <b>{c.label ?? meetingAppName(c.provider)}</b>
                 <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>

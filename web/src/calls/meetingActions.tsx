@@ -12,7 +12,4 @@ export async function startInstantRoom(): Promise<void> {
   openNewRoomDialog({ startNow: true });
 }
 
-/** The event editor's frame; its form comes with the calendar. */
-export function openEventEditor(_fields: { conversationId?: string } = {}): void {
-  openOverlay((close) => <Modal title={translate('cal.newTitle')} onClose={close} />);
-}
+export { openEventEditor } from './calendar/EventEditor';

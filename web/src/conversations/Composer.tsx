@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MutableRefObject } from 'react';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
+import { meetingMenuItems } from '../calls/meetingMenu';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore } from '../core/store/clientStore';
 import { byLanguage, errorText, translate } from '../frame/i18n';
@@ -257,6 +258,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       { label: translate('bar.plus'), disabled: true },
       { label: translate('att.fromPhotos'), icon: '🖼', onSelect: () => pickFiles('media', drafts.add) },
       { label: translate('att.fromFiles'), icon: '📎', onSelect: () => pickFiles('any', drafts.add) },
+      ...meetingMenuItems(id),
     ];
     openContextMenu(box.left, box.top - 8, items);
   };

@@ -13,7 +13,7 @@ const MAX_GUESTS = 10;
 // The media service is not reachable here: every address of a meeting points at a closed loopback port.
 const DEAD_MEDIA = 'https://127.0.0.1:9';
 
-defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), meetings: new Map(), guests: new Map() }));
+defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), guests: new Map() }));
 
 function callFor(user, id) {
   const call = state.directory.calls[id];
@@ -340,49 +340,4 @@ export default function registerCallRequests(app) {
     return booking;
   });
 
-  const PROVIDERS = ['google', 'microsoft', 'zoom'];
-  app.get(`${API}/meetings/connections`, (req) => {
-    const user = requireUser(req);
-    const held = state.callExtras.meetings.get(user.id) ?? new Set();
-    return {
-      connections: PROVIDERS.map((provider) => ({
-        provider,
-        label: provider === 'google' ? 'Google Meet' : provider === 'microsoft' ? 'Microsoft Teams' : 'Zoom',
-        available: true,
-        status: held.has(provider) ? 'active' : 'none',
-        accountEmail: held.has(provider) ? user.email : null,
-        unavailableReason: null,
-      })),
-    };
-  });
-  app.post(`${API}/meetings/connect/confirm`, (req) => {
-    const user = requireUser(req);
-    const { receipt, proofVerifier } = bodyOf(req);
-    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
-    const provider = receipt.split(':')[0];
-    if (!PROVIDERS.includes(provider)) throw fail(400, 'invalid_receipt', 'Recibo no válido');
-    if (!state.callExtras.meetings.has(user.id)) state.callExtras.meetings.set(user.id, new Set());
-    state.callExtras.meetings.get(user.id).add(provider);
-    return { provider };
-  });
-  app.post(`${API}/meetings/connect/:provider`, (req) => {
-    requireUser(req);
-    if (!PROVIDERS.includes(req.params.provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
-    needText(bodyOf(req), 'proofChallenge', 200);
-    return { url: `/meetings/provider/${req.params.provider}/consent` };
-  });
-  app.delete(`${API}/meetings/connections/:provider`, (req) => {
-    const user = requireUser(req);
-    state.callExtras.meetings.get(user.id)?.delete(req.params.provider);
-    return { ok: true };
-  });
-  app.post(`${API}/meetings`, (req) => {
-    const user = requireUser(req);
-    const body = bodyOf(req);
-    if (!PROVIDERS.includes(body.provider)) throw fail(400, 'invalid_request', 'provider is required');
-    if (!(state.callExtras.meetings.get(user.id) ?? new Set()).has(body.provider)) {
-      throw fail(409, 'not_connected', 'Conecta primero el proveedor');
-    }
-    return { status: 'created', joinUrl: `https://meet.invalid/${newId('m')}`, startsAt: body.startsAt ?? nowIso(), provider: body.provider, messageId: null };
-  });
 }

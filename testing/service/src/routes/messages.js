@@ -71,7 +71,7 @@ export function storeMessage(conversation, authorId, fields) {
     id: randomUUID(),
     conversationId: conversation.id,
     seq,
-    kind: 'text',
+    kind: fields.kind ?? 'text',
     authorId,
     body: fields.body ?? '',
     createdAt: new Date().toISOString(),
@@ -135,7 +135,7 @@ export function sendMessage(user, conversationId, body) {
   const mentions = Array.isArray(body.mentions) ? body.mentions : [];
   const kept = mentions.filter((m) => m?.userId === 'all' || conversation.memberIds.includes(m?.userId));
   const droppedMentions = mentions.filter((m) => !kept.includes(m)).map((m) => String(m?.userId));
-  const message = storeMessage(conversation, user.id, { ...body, body: body.body.trim(), mentions: kept });
+  const message = storeMessage(conversation, user.id, { ...body, kind: undefined, body: body.body.trim(), mentions: kept });
   for (const listener of sentListeners) listener(user, conversation, message);
   return { message, droppedMentions };
 }

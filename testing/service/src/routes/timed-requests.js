@@ -4,7 +4,7 @@ import { publishAccountEvent } from '../socket.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
-import { findConversation, sendMessage } from './messages.js';
+import { appendEvent, findConversation, sendMessage, storeMessage } from './messages.js';
 
 const API = '/api/v1';
 const RSVP = ['yes', 'no', 'maybe'];
@@ -65,16 +65,63 @@ function eventFor(user, id) {
   return event;
 }
 
-function eventFields(body) {
+function eventTitle(body) {
+  const title = typeof body.title === 'string' ? body.title.trim() : '';
+  if (title.length < 2 || title.length > 200) throw fail(400, 'invalid_request', 'title holds 2 to 200 characters');
+  return title;
+}
+
+function eventLocation(body) {
+  const location = body.location ?? null;
+  if (location !== null && (typeof location !== 'string' || location.length > 500)) throw fail(400, 'invalid_request', 'location holds at most 500 characters');
+  return location;
+}
+
+/** The event's fields from a body; invitees who stay keep their answers. */
+function eventFields(body, held = []) {
+  const startsAt = needTime(body, 'startsAt');
+  const endsAt = needTime(body, 'endsAt');
+  if (Date.parse(endsAt) <= Date.parse(startsAt)) throw fail(400, 'invalid_request', 'endsAt must be after startsAt');
+  const inviteeIds = [...new Set(Array.isArray(body.inviteeIds) ? body.inviteeIds.filter((id) => typeof id === 'string') : [])];
   return {
-    title: needText(body, 'title', 200),
+    title: eventTitle(body),
     description: body.description ?? null,
-    location: body.location ?? null,
-    startsAt: needTime(body, 'startsAt'),
-    endsAt: needTime(body, 'endsAt'),
+    location: eventLocation(body),
+    startsAt,
+    endsAt,
     timezone: needText(body, 'timezone', 64),
-    invitees: (Array.isArray(body.inviteeIds) ? body.inviteeIds : []).map((userId) => ({ userId, rsvp: 'pending' })),
+    invitees: inviteeIds.map((userId) => ({ userId, rsvp: held.find((i) => i.userId === userId)?.rsvp ?? 'pending' })),
   };
+}
+
+/** Every change of an event reaches the conversation's members as calendar.updated. */
+function announce(event) {
+  const conversation = findConversation(event.conversationId);
+  if (conversation) appendEvent(conversation, { type: 'calendar.updated', event });
+  return event;
+}
+
+const whenText = (iso) => new Date(iso).toISOString().slice(0, 16).replace('T', ' ');
+
+/** Stores a new event of the user in the conversation and announces it with its system message. */
+export function addEvent(user, conversationId, body) {
+  const conversation = memberConversation(user, conversationId);
+  const event = {
+    id: newId('ev'),
+    conversationId,
+    organizerId: user.id,
+    originMessageId: body.originMessageId ?? null,
+    cancelledAt: null,
+    commentCount: 0,
+    lastComments: [],
+    ...eventFields(body),
+  };
+  state.timed.events.set(event.id, event);
+  storeMessage(conversation, user.id, {
+    kind: 'system',
+    body: JSON.stringify({ k: 'event.created', eventId: event.id, title: event.title, when: whenText(event.startsAt) }),
+  });
+  return announce(event);
 }
 
 export default function registerTimedRequests(app) {
@@ -171,41 +218,27 @@ export default function registerTimedRequests(app) {
     );
     return { events };
   });
-  app.post(`${API}/conversations/:id/events`, (req) => {
-    const user = requireUser(req);
-    memberConversation(user, req.params.id);
-    const body = bodyOf(req);
-    const event = {
-      id: newId('ev'),
-      conversationId: req.params.id,
-      organizerId: user.id,
-      originMessageId: body.originMessageId ?? null,
-      cancelledAt: null,
-      commentCount: 0,
-      lastComments: [],
-      ...eventFields(body),
-    };
-    state.timed.events.set(event.id, event);
-    return event;
-  });
+  app.post(`${API}/conversations/:id/events`, (req) => addEvent(requireUser(req), req.params.id, bodyOf(req)));
   app.get(`${API}/events/:id`, (req) => eventFor(requireUser(req), req.params.id));
   app.patch(`${API}/events/:id`, (req) => {
     const event = eventFor(requireUser(req), req.params.id);
-    Object.assign(event, eventFields(bodyOf(req)));
-    return event;
+    if (event.cancelledAt) throw fail(409, 'event_cancelled', 'La reunión está cancelada');
+    Object.assign(event, eventFields(bodyOf(req), event.invitees));
+    return announce(event);
   });
   app.delete(`${API}/events/:id`, (req) => {
     const event = eventFor(requireUser(req), req.params.id);
     event.cancelledAt ??= nowIso();
-    return event;
+    return announce(event);
   });
   app.post(`${API}/events/:id/rsvp`, (req) => {
     const user = requireUser(req);
     const event = eventFor(user, req.params.id);
     const { rsvp } = bodyOf(req);
     if (!RSVP.includes(rsvp)) throw fail(400, 'invalid_request', 'rsvp is yes, no or maybe');
-    event.invitees = [...event.invitees.filter((i) => i.userId !== user.id), { userId: user.id, rsvp }];
-    return event;
+    if (!event.invitees.some((i) => i.userId === user.id)) throw fail(403, 'forbidden', 'No estás invitado');
+    event.invitees = event.invitees.map((i) => (i.userId === user.id ? { ...i, rsvp } : i));
+    return announce(event);
   });
   app.get(`${API}/events/:id/comments`, (req) => {
     const event = eventFor(requireUser(req), req.params.id);
@@ -214,16 +247,33 @@ export default function registerTimedRequests(app) {
   app.post(`${API}/events/:id/comments`, (req) => {
     const user = requireUser(req);
     const event = eventFor(user, req.params.id);
-    const comment = { id: newId('evc'), authorId: user.id, body: needText(bodyOf(req), 'body', 4000), createdAt: nowIso() };
+    const comment = { id: newId('evc'), authorId: user.id, body: needText(bodyOf(req), 'body', 4000).trim(), createdAt: nowIso() };
     const list = state.timed.comments.get(event.id) ?? [];
     list.push(comment);
     state.timed.comments.set(event.id, list);
     event.commentCount = list.length;
     event.lastComments = list.slice(-3).map(({ id, authorId, body }) => ({ id, authorId, body }));
+    announce(event);
     return { event, comment };
   });
 
   if (app.options.test) {
+    // An event is about to start: its invitees hear `event.soon` with the minutes left.
+    app.post('/__test/events/:id/soon', (req) => {
+      const event = state.timed.events.get(req.params.id);
+      if (!event) throw fail(404, 'not_found', 'No such event');
+      const minutes = Number(req.body?.minutes ?? 10);
+      for (const { userId } of event.invitees) publishAccountEvent(userId, { type: 'event.soon', event, minutes });
+      return event;
+    });
+    // Changes an event as another device would (any of its fields), announced as calendar.updated.
+    app.patch('/__test/events/:id', (req) => {
+      const event = state.timed.events.get(req.params.id);
+      if (!event) throw fail(404, 'not_found', 'No such event');
+      Object.assign(event, req.body ?? {});
+      return announce(event);
+    });
+
     // Time comes for one entry: {scheduledId} sends it ({fail: true, error} marks it failed instead),
     // {reminderId} makes the reminder due.
     app.post('/__test/timed/fire', (req) => {

@@ -2,6 +2,7 @@
 import { useEffect, type ReactNode } from 'react';
 import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
+import { TodayEvents } from '../../calls/calendar/EventLists';
 import { RemindersPanel } from '../../conversations/reminders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
@@ -79,6 +80,7 @@ export function TodayScreen() {
               </Section>
             </div>
             <div>
+              <TodayEvents />
               <RemindersPanel />
               <Section
                 title={

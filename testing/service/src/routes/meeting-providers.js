@@ -1,0 +1,159 @@
+// Meeting providers: connections per user, the consent trip bound to the browser's proof, and new
+// meetings that are idempotent by key and land on the calendar and in the chat.
+import { createHash, randomBytes } from 'node:crypto';
+import { fail, text, Reply } from '../http.js';
+import { defineSlice, state } from '../state.js';
+import { findPersonByEmail } from '../directory.js';
+import { requireUser } from '../sessions.js';
+import { bodyOf, needText } from './feature-kit.js';
+import { sendMessage } from './messages.js';
+import { addEvent } from './timed-requests.js';
+
+const API = '/api/v1';
+const PROVIDERS = ['google', 'microsoft', 'zoom'];
+const LABELS = { google: 'Google Meet', microsoft: 'Microsoft Teams', zoom: 'Zoom' };
+const JOIN_HOSTS = { google: 'https://meet.google.com', microsoft: 'https://teams.microsoft.com/l/meetup-join', zoom: 'https://us02web.zoom.us/j' };
+const PROOF_FORM = /^[A-Za-z0-9_-]{43}$/;
+
+defineSlice('meetingProviders', () => ({
+  connections: new Map(), // userId -> Map(provider -> "active" | "reconnect")
+  flows: new Map(), // consent flow id -> {userId, provider, challenge}
+  receipts: new Map(), // receipt -> {userId, provider, challenge}, usable once
+  meetings: new Map(), // userId + key -> {body, answer}
+}));
+
+const challengeOf = (verifier) => createHash('sha256').update(verifier, 'ascii').digest('base64url');
+
+function connectionsOf(userId) {
+  const held = state.meetingProviders.connections;
+  if (!held.has(userId)) held.set(userId, new Map());
+  return held.get(userId);
+}
+
+function knownProvider(provider) {
+  if (!PROVIDERS.includes(provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
+  return provider;
+}
+
+const escapeHtml = (s) =>
+  String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
+
+function page(title, bodyHtml, status = 200) {
+  return text(
+    `<!doctype html><html lang="es"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>` +
+      `<body><main><h1>${escapeHtml(title)}</h1>${bodyHtml}</main></body></html>`,
+    status,
+    'text/html; charset=utf-8',
+  );
+}
+
+const backToSettings = (query) => new Reply(302, undefined, { location: `/ajustes?${new URLSearchParams(query)}` });
+
+/** The body fields that make a meeting; a retry must send the same ones. */
+const sameRequest = (a, b) => ['provider', 'conversationId', 'title', 'startsAt', 'durationMin', 'timezone', 'share'].every((k) => a[k] === b[k]);
+
+function createMeeting(user, body) {
+  const provider = body.provider;
+  if (!PROVIDERS.includes(provider)) throw fail(400, 'invalid_request', 'provider is required');
+  const key = needText(body, 'idempotencyKey', 200);
+  const stored = state.meetingProviders.meetings.get(`${user.id}:${key}`);
+  if (stored) {
+    if (!sameRequest(stored.body, body)) throw fail(409, 'idempotency_mismatch', 'La clave ya se usó con otra reunión');
+    return stored.answer;
+  }
+  const status = connectionsOf(user.id).get(provider);
+  if (status === 'reconnect') throw fail(409, 'reconnect_required', 'Vuelve a conectar la cuenta del proveedor');
+  if (status !== 'active') throw fail(409, 'not_connected', 'Conecta primero el proveedor');
+  const title = typeof body.title === 'string' ? body.title.trim() : '';
+  if (title.length < 2 || title.length > 200) throw fail(400, 'invalid_request', 'title holds 2 to 200 characters');
+  const duration = Number(body.durationMin);
+  if (!Number.isInteger(duration) || duration < 5 || duration > 480) throw fail(400, 'invalid_request', 'durationMin is 5 to 480');
+  if (body.startsAt !== null && (typeof body.startsAt !== 'string' || Number.isNaN(Date.parse(body.startsAt)))) {
+    throw fail(400, 'invalid_request', 'startsAt is an ISO instant or null');
+  }
+  const startsAt = body.startsAt ?? new Date().toISOString();
+  const endsAt = new Date(Date.parse(startsAt) + duration * 60_000).toISOString();
+  const joinUrl = `${JOIN_HOSTS[provider]}/${randomBytes(6).toString('hex')}`;
+  const event = addEvent(user, body.conversationId, {
+    title, description: null, location: joinUrl, startsAt, endsAt, timezone: body.timezone || 'UTC', inviteeIds: [user.id],
+  });
+  const message = body.share ? sendMessage(user, body.conversationId, { body: `📹 ${title}\n${joinUrl}`, clientMessageId: `meeting-${key}` }) : null;
+  const answer = { status: 'created', provider, joinUrl, startsAt, eventId: event.id, messageId: message?.message.id ?? null };
+  state.meetingProviders.meetings.set(`${user.id}:${key}`, { body: { ...body }, answer });
+  return answer;
+}
+
+export default function registerMeetingProviders(app) {
+  app.get(`${API}/meetings/connections`, (req) => {
+    const user = requireUser(req);
+    const held = connectionsOf(user.id);
+    return {
+      connections: PROVIDERS.map((provider) => {
+        const status = held.get(provider) ?? 'none';
+        return { provider, label: LABELS[provider], available: true, status, accountEmail: status === 'none' ? null : user.email, unavailableReason: null };
+      }),
+    };
+  });
+  app.post(`${API}/meetings/connect/confirm`, (req) => {
+    const user = requireUser(req);
+    const { receipt, proofVerifier } = bodyOf(req);
+    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
+    const trip = state.meetingProviders.receipts.get(receipt);
+    if (!trip || trip.userId !== user.id) throw fail(400, 'invalid_receipt', 'Recibo no válido');
+    state.meetingProviders.receipts.delete(receipt);
+    if (!PROOF_FORM.test(proofVerifier) || challengeOf(proofVerifier) !== trip.challenge) {
+      throw fail(400, 'proof_mismatch', 'Vuelve a conectar la cuenta desde este navegador.');
+    }
+    connectionsOf(user.id).set(trip.provider, 'active');
+    return { provider: trip.provider };
+  });
+  app.post(`${API}/meetings/connect/:provider`, (req) => {
+    const user = requireUser(req);
+    const provider = knownProvider(req.params.provider);
+    const challenge = needText(bodyOf(req), 'proofChallenge', 200);
+    if (!PROOF_FORM.test(challenge)) throw fail(400, 'invalid_request', 'proofChallenge is 43 base64url characters');
+    const flow = randomBytes(16).toString('base64url');
+    state.meetingProviders.flows.set(flow, { userId: user.id, provider, challenge });
+    return { url: `${API}/meetings/provider/${provider}/consent?flow=${flow}` };
+  });
+  // The provider's consent page in the browser, and its way back to the settings page.
+  app.get(`${API}/meetings/provider/:provider/consent`, (req) => {
+    const flow = req.query.get('flow') ?? '';
+    if (!state.meetingProviders.flows.has(flow)) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
+    const back = `${API}/meetings/provider/${encodeURIComponent(req.params.provider)}/callback?flow=${encodeURIComponent(flow)}`;
+    return page(
+      `Permitir a tolmur crear reuniones en ${LABELS[req.params.provider] ?? req.params.provider}`,
+      `<p><a id="allow" href="${escapeHtml(back)}">Permitir</a></p><p><a id="cancel" href="${escapeHtml(`${back}&cancel=1`)}">Cancelar</a></p>`,
+    );
+  });
+  app.get(`${API}/meetings/provider/:provider/callback`, (req) => {
+    const provider = req.params.provider;
+    const flowId = req.query.get('flow') ?? '';
+    const flow = state.meetingProviders.flows.get(flowId);
+    if (!flow || flow.provider !== provider) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
+    state.meetingProviders.flows.delete(flowId);
+    if (req.query.get('cancel')) return backToSettings({ provider, error: 'cancelled' });
+    const receipt = randomBytes(32).toString('base64url');
+    state.meetingProviders.receipts.set(receipt, flow);
+    return backToSettings({ provider, receipt });
+  });
+  app.delete(`${API}/meetings/connections/:provider`, (req) => {
+    const user = requireUser(req);
+    connectionsOf(user.id).delete(req.params.provider);
+    return { ok: true };
+  });
+  app.post(`${API}/meetings`, (req) => createMeeting(requireUser(req), bodyOf(req)));
+
+  if (app.options?.test) {
+    // A provider account of {email} in {status} ("active", "reconnect" or "none") without the consent trip.
+    app.post('/__test/meetings/connection', (req) => {
+      const { email, provider, status = 'active' } = req.body ?? {};
+      const person = findPersonByEmail(email);
+      if (!person) throw fail(404, 'not_found', 'No such person');
+      knownProvider(provider);
+      if (status === 'none') connectionsOf(person.id).delete(provider);
+      else connectionsOf(person.id).set(provider, status);
+      return { ok: true };
+    });
+  }
+}
