@@ -52,6 +52,10 @@ async function load() {
   /** Puts the call screens on the page as the root and a conversation place them, with the frame's hosts. */
   const callScreens = () => import('./callScreens');
   const mountCallScreens = async (conversationId?: string) => (await callScreens()).mountCallScreens(conversationId);
+  /** An event's card and a conversation's upcoming meetings (see calendar.tsx). */
+  const mountCalendar = async (options: Parameters<typeof import('./calendar').mountCalendar>[0]) => {
+    (await import('./calendar')).mountCalendar(options);
+  };
   const harness = {
     clientStore: store.clientStore,
     ClientStore: store.ClientStore,
@@ -69,6 +73,7 @@ async function load() {
     callEngine,
     callScreens,
     mountCallScreens,
+    mountCalendar,
     mediaScript,
     showAttachments,
   };
