@@ -4,7 +4,8 @@ import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { settle, show, type Shown } from '../frame/testing/render';
-import { MeetingConnections } from './MeetingConnections';
+import { installShellStandIn } from '../core/testing/shellStandIn';
+import { MeetingConnections, startProviderConnection } from './MeetingConnections';
 import { PROVIDER_PROOF_KEY } from './providerProof';
 
 vi.mock('../frame/overlays/toasts', async (original) => ({ ...(await original<object>()), showToast: vi.fn() }));
@@ -65,5 +66,31 @@ describe('meeting connections', () => {
     await settle();
     expect(showToast).toHaveBeenCalledWith(text);
     expect(sessionStorage.getItem(PROVIDER_PROOF_KEY)).toBeNull();
+  });
+});
+
+describe('starting a connection', () => {
+  const consent = '/api/v1/meetings/provider/google/consent?flow=f1';
+
+  it('leaves this tab for the consent page over the web, with the proof stored first', async () => {
+    const assign = vi.fn();
+    vi.stubGlobal('location', { ...location, assign });
+    const connect = vi.spyOn(clientStore, 'connectMeetingProvider').mockResolvedValue({ url: consent });
+    await startProviderConnection('google');
+    vi.unstubAllGlobals();
+    expect(connect.mock.calls[0]![1]).toMatch(/^[A-Za-z0-9_-]{43}$/);
+    expect(JSON.parse(sessionStorage.getItem(PROVIDER_PROOF_KEY)!)).toMatchObject({ provider: 'google', userId: 'u1' });
+    expect(assign).toHaveBeenCalledWith(consent);
+  });
+
+  it("inside the shell, hands the service's consent address to the system's opener", async () => {
+    const shell = installShellStandIn(window);
+    vi.spyOn(clientStore, 'connectMeetingProvider').mockResolvedValue({ url: consent });
+    try {
+      await startProviderConnection('google');
+    } finally {
+      delete (window as { __TOLMUR_SHELL__?: unknown }).__TOLMUR_SHELL__;
+    }
+    expect(shell.calls).toEqual([{ cmd: 'plugin:opener|open_url', args: { url: `${location.origin}${consent}` } }]);
   });
 });

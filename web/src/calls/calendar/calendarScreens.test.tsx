@@ -278,3 +278,13 @@ describe('event lists', () => {
     expect(shown.host.textContent).toContain('Nada en tu agenda de hoy.');
   });
 });
+
+describe('the event menu', () => {
+  it.each([
+    ['https://meet.google.com/abc-defg-hij', ['Abrir', 'Abrir el chat', 'Unirme', undefined, 'Google Calendar', 'Outlook', 'Descargar .ics', 'Copiar enlace']],
+    ['Sala 3', ['Abrir', 'Abrir el chat', undefined, 'Google Calendar', 'Outlook', 'Descargar .ics', 'Copiar enlace']],
+  ])('for a location %s', async (location, labels) => {
+    const { eventMenuItems } = await import('./eventMenu');
+    expect(eventMenuItems(ev({ location })).map((item) => item.label)).toEqual(labels);
+  });
+});
