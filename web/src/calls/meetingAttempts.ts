@@ -1,19 +1,12 @@
 // Pending meeting creations, kept in local storage as {userId, attempts} so a closed tab or a crash
 // leaves a trace; the key holds one user's attempts at a time.
 
+import type { MeetingRequest } from '../core/store/callRequests';
+
 export const MEETING_ATTEMPTS_KEY = 'tolmur:meeting-attempts';
 
-export interface MeetingAttempt {
-  provider: 'google' | 'microsoft' | 'zoom';
-  conversationId: string;
-  idempotencyKey: string;
-  title: string;
-  /** Null for a meeting that starts now. */
-  startsAt: string | null;
-  durationMin: number;
-  timezone: string;
-  share: true;
-}
+/** A meeting creation whose outcome is pending: the very request that goes to the service. */
+export type MeetingAttempt = MeetingRequest;
 
 interface AttemptsRecord {
   userId: string;

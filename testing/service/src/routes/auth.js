@@ -121,10 +121,11 @@ function safeNext(next) {
     : '';
 }
 
-const escapeHtml = (s) =>
+export const escapeHtml = (s) =>
   String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
-function page(title, bodyHtml, status = 200) {
+/** A small HTML page of the double's own, as the providers' pages in the browser. */
+export function page(title, bodyHtml, status = 200) {
   return text(
     `<!doctype html><html lang="es"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>` +
       `<body><main><h1>${escapeHtml(title)}</h1>${bodyHtml}</main></body></html>`,

@@ -1,7 +1,8 @@
 // Meeting providers: connections per user, the consent trip bound to the browser's proof, and new
 // meetings that are idempotent by key and land on the calendar and in the chat.
 import { createHash, randomBytes } from 'node:crypto';
-import { fail, text, Reply } from '../http.js';
+import { fail, Reply } from '../http.js';
+import { escapeHtml, page } from './auth.js';
 import { defineSlice, state } from '../state.js';
 import { findPersonByEmail } from '../directory.js';
 import { requireUser } from '../sessions.js';
@@ -33,18 +34,6 @@ function connectionsOf(userId) {
 function knownProvider(provider) {
   if (!PROVIDERS.includes(provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
   return provider;
-}
-
-const escapeHtml = (s) =>
-  String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
-
-function page(title, bodyHtml, status = 200) {
-  return text(
-    `<!doctype html><html lang="es"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>` +
-      `<body><main><h1>${escapeHtml(title)}</h1>${bodyHtml}</main></body></html>`,
-    status,
-    'text/html; charset=utf-8',
-  );
 }
 
 const backToSettings = (query) => new Reply(302, undefined, { location: `/ajustes?${new URLSearchParams(query)}` });

@@ -9,7 +9,8 @@ import { isMeetingLink } from '../meetingLink';
 import { openEventDetail, useEvent } from './EventDetailDialog';
 import { EventPlace } from './EventPlace';
 import { eventMenuItems } from './eventMenu';
-import { ANSWERS, firstNameOf, isPast, myInvite, rsvpMark, rsvpText } from './eventPeople';
+import { firstNameOf, isPast, myInvite, rsvpText, type ANSWERS } from './eventPeople';
+import { RsvpButtons } from './RsvpButtons';
 import { eventColors, eventTime, isAllDayEvent, longDay } from './eventRules';
 import './calendar.css';
 
@@ -81,21 +82,7 @@ export function EventCard({ eventId, creatorId, banner, tone, footer }: EventCar
           <span className="small muted">{translate('cal.cardGoing', { n: going, total: invitees.length })}</span>
         </div>
       ) : null}
-      {mine && !cancelled && !past ? (
-        <div className="row event-answers" role="group">
-          {ANSWERS.map((rsvp) => (
-            <button
-              key={rsvp}
-              type="button"
-              className={mine.rsvp === rsvp ? 'btn small primary' : 'btn small'}
-              aria-pressed={mine.rsvp === rsvp}
-              onClick={() => void answer(rsvp)}
-            >
-              {`${rsvpMark(rsvp)} ${rsvpText(rsvp)}`}
-            </button>
-          ))}
-        </div>
-      ) : null}
+      {mine && !cancelled && !past ? <RsvpButtons current={mine.rsvp} onAnswer={(rsvp) => void answer(rsvp)} /> : null}
       {footer ? <div className="event-card-footer">{footer}</div> : null}
     </div>
   );

@@ -10,7 +10,8 @@ import { navigate } from '../../frame/router';
 import { EventComments } from './EventComments';
 import { openEventEditor } from './EventEditor';
 import { EventPlace } from './EventPlace';
-import { ANSWERS, canManageEvent, canPostIn, myInvite, rsvpMark, rsvpText } from './eventPeople';
+import { canManageEvent, canPostIn, myInvite, rsvpMark, rsvpText } from './eventPeople';
+import { RsvpButtons } from './RsvpButtons';
 import { deviceZone, eventTime, eventWhenText } from './eventRules';
 import { downloadEventIcs, googleCalendarUrl, outlookCalendarUrl } from './outsideCalendars';
 
@@ -71,21 +72,7 @@ export function EventDetailDialog({ id, onClose }: { id: string; onClose: () => 
         </p>
         <EventPlace location={event.location} />
         {event.description ? <p className="event-description">{event.description}</p> : null}
-        {mine && !cancelled ? (
-          <div className="row event-answers" role="group">
-            {ANSWERS.map((answer) => (
-              <button
-                key={answer}
-                type="button"
-                className={mine.rsvp === answer ? 'btn small primary' : 'btn small'}
-                aria-pressed={mine.rsvp === answer}
-                onClick={() => attempt(() => clientStore.rsvp(event.id, answer))}
-              >
-                {`${rsvpMark(answer)} ${rsvpText(answer)}`}
-              </button>
-            ))}
-          </div>
-        ) : null}
+        {mine && !cancelled ? <RsvpButtons current={mine.rsvp} onAnswer={(answer) => attempt(() => clientStore.rsvp(event.id, answer))} /> : null}
         <ul className="event-invitee-list">
           {(event.invitees ?? []).map((invitee) => {
             const person = personById(data, invitee.userId);
