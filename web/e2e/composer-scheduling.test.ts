@@ -32,6 +32,8 @@ describe('sending later', () => {
     await first.click();
     await expect.poll(() => area(page).inputValue()).toBe('');
     expect(await page.locator('.composer-reply').count()).toBe(0);
+    // The composer clears before the request leaves: wait for the double to have it.
+    await expect.poll(async () => (await requestsTo('POST', `/api/v1/conversations/${conv}/scheduled`)).length).toBe(1);
     const [posted] = await requestsTo('POST', `/api/v1/conversations/${conv}/scheduled`);
     expect(posted.body).toMatchObject({ body: 'sale a las once', replyTo: messageId(conv, 2) });
 
