@@ -18,7 +18,7 @@ import {
   speakingParticipants,
   type GuestCallShape,
 } from './callRules';
-import { flushTranscriptBatch, onLiveTranscript, syncAudioRecorder } from './callTranscripts';
+import { flushTranscriptBatch, onLiveTranscript, setTranscriptGuest, syncAudioRecorder } from './callTranscripts';
 import { currentCall, patchCall, publishCall, subscribeCall, type LiveCall, type VideoTileInfo } from './liveCallState';
 import { openMediaSession, type MediaDevice, type MediaSession, type MediaTile } from './mediaSession';
 
@@ -332,6 +332,7 @@ function endSession(): void {
   const media = session;
   session = null;
   guest = null;
+  setTranscriptGuest(null);
   ownAttendeeId = '';
   participants.clear();
   attendeeMuted.clear();
@@ -397,6 +398,7 @@ async function joinGuest(path: string, name: string, video: boolean): Promise<vo
     await probeMicrophone(video);
     const answer = await guestRequest<GuestJoinAnswer>(path, { name });
     guest = { id: answer.guestId, secret: answer.secret };
+    setTranscriptGuest(guest);
     await connectMeeting({ call: guestCallRecord(answer.call, null), meeting: answer.meeting, attendee: answer.attendee }, video);
   });
 }

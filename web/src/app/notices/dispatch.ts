@@ -5,6 +5,9 @@ import { shellBridge } from '../../core/shellBridge';
 import { clientStore } from '../../core/store/clientStore';
 import { isUntilActive } from '../../conversations/untilTimes';
 import { ringIncomingCall, stopRinging } from '../../calls/ringing';
+import { loadEngine } from '../../calls/callHooks';
+import { currentCall } from '../../calls/liveCallState';
+import type { CallTranscriptEvent } from '../../calls/callTranscripts';
 import { isPaneVisible } from '../../frame/grid/paneGridStore';
 import { currentLanguage, translate } from '../../frame/i18n';
 import { conversationTitle, personById } from '../../frame/kit';
@@ -173,7 +176,8 @@ export function dispatchNotice(notice: StoreNotice): void {
       return;
     }
     case 'callTranscript':
-      // Captions belong to a live call; until one is joined on this page there is nothing to apply them to.
+      // Captions belong to the live call; without one on this page the engine need not even load.
+      if (currentCall()) void loadEngine().then((engine) => engine.onCallTranscriptEvent(notice.event as unknown as CallTranscriptEvent));
       return;
     case 'callHandled':
       return onCallHandled(notice.callId);

@@ -11,9 +11,9 @@ export interface JoinAnswer {
 
 export interface TranscriptSegment {
   resultId: string;
-  attendeeId: string;
-  externalUserId: string;
-  language: string;
+  attendeeId: string | null;
+  externalUserId: string | null;
+  language: string | null;
   text: string;
   startMs: number;
   endMs: number;
