@@ -28,6 +28,7 @@ import registerBootstrapOverrides from './routes/bootstrap-overrides.js';
 import registerFiles from './routes/files.js';
 import registerDrive from './routes/drive.js';
 import registerCallRequests from './routes/call-requests.js';
+import registerCallHistory from './routes/call-history.js';
 import registerTaskRequests from './routes/task-requests.js';
 import registerMessageRequests from './routes/message-requests.js';
 import registerTimedRequests from './routes/timed-requests.js';
@@ -48,7 +49,7 @@ const FEATURE_ROUTES = [
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
-  registerSigning, registerMeetingProviders,
+  registerSigning, registerMeetingProviders, registerCallHistory,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -2,8 +2,9 @@ import { translate, useLanguage } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { openEventEditor } from './calendar/EventEditor';
 import { TodayEvents } from './calendar/EventLists';
+import { LinksPanel } from './LinksPanel';
 
-/** The page of the calendar: today's meetings and a new one. */
+/** The page of the calendar: my links, today's meetings and a new one. */
 export function AgendaScreen() {
   useLanguage();
   return (
@@ -15,6 +16,7 @@ export function AgendaScreen() {
         </button>
       }
     >
+      <LinksPanel />
       <TodayEvents />
     </ScreenPage>
   );

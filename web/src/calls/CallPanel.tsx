@@ -25,7 +25,8 @@ export interface CallPanelProps {
   chat?: { open: boolean; toggle: () => void } | null;
 }
 
-function VideoTile({ tileId, label, local, screen }: { tileId: number; label: string; local?: boolean; screen?: boolean }) {
+/** One camera or shared screen of the call, bound to its video element. */
+export function CallTile({ tileId, label, local, screen }: { tileId: number; label: string; local?: boolean; screen?: boolean }) {
   const videoRef = useRef<HTMLVideoElement | null>(null);
   const bind = useCallback(
     (element: HTMLVideoElement | null) => {
@@ -102,19 +103,11 @@ export function CallPanel({ v, compact, nameOf, pip, chat }: CallPanelProps) {
   return (
     <div className={`call-panel${compact ? ' is-compact' : ''}`}>
       {v.call.transcribing ? <p className="call-status">{'⏺ '}{translate('call.transcribingAll')}</p> : null}
-      {v.sharing ? (
-        <p className="call-status">
-          {'🖥️ '}
-          {translate('call.sharingNow')}{' '}
-          <button type="button" className="btn small" onClick={() => void withEngine((engine) => engine.stopScreenShare())}>
-            {translate('call.shareStop')}
-          </button>
-        </p>
-      ) : null}
+      {v.sharing ? <SharingNotice /> : null}
       {compact ? null : (
         <>
           {v.screens.map((screen) => (
-            <VideoTile key={screen.tileId} tileId={screen.tileId} screen label={`🖥️ ${translate('call.screenOf', { name: screen.userId ? nameOf(screen.userId) : '' })}`} />
+            <CallTile key={screen.tileId} tileId={screen.tileId} screen label={`🖥️ ${translate('call.screenOf', { name: screen.userId ? nameOf(screen.userId) : '' })}`} />
           ))}
           {cameraTiles.length ? (
             <div className={`call-grid size-${Math.min(participants.length, 4)}`}>
@@ -123,7 +116,7 @@ export function CallPanel({ v, compact, nameOf, pip, chat }: CallPanelProps) {
                 const camera = !!tile;
                 return (
                   <div key={id} className={`call-cell${id === meId ? ' is-local' : ''}${v.speaking.includes(id) ? ' is-speaking' : ''}`} data-participant={id}>
-                    {tile ? <VideoTile tileId={tile.tileId} local={tile.local} label={nameOf(id)} /> : <><PersonAvatar person={people(id)} size={56} /><span>{nameOf(id)}</span></>}
+                    {tile ? <CallTile tileId={tile.tileId} local={tile.local} label={nameOf(id)} /> : <><PersonAvatar person={people(id)} size={56} /><span>{nameOf(id)}</span></>}
                     <Badges camera={camera} muted={mutedOf(id)} />
                   </div>
                 );
@@ -201,7 +194,20 @@ export function CallPanel({ v, compact, nameOf, pip, chat }: CallPanelProps) {
   );
 }
 
-function ShareScreenButton({ v }: { v: LiveCall }) {
+/** Says that this page shares its screen, with the button that stops it. */
+export function SharingNotice() {
+  return (
+    <p className="call-status">
+      {'🖥️ '}
+      {translate('call.sharingNow')}{' '}
+      <button type="button" className="btn small" onClick={() => void withEngine((engine) => engine.stopScreenShare())}>
+        {translate('call.shareStop')}
+      </button>
+    </p>
+  );
+}
+
+export function ShareScreenButton({ v }: { v: LiveCall }) {
   const [can, setCan] = useState(false);
   useEffect(() => {
     void loadEngine().then((engine) => setCan(engine.canShareScreen()));

@@ -9,6 +9,7 @@ import type { JoinAnswer } from '../core/store/callRequests';
 import { clientStore } from '../core/store/clientStore';
 import {
   DEVICE_FAILURE_NAMES,
+  callsSupported,
   canShareScreenIn,
   guestCallRecord,
   messageOf,
@@ -86,7 +87,7 @@ function inQueue(step: () => Promise<void>): Promise<void> {
 
 /** Debian's desktop web view has no WebRTC: calls are refused there before anything is asked. */
 function assertCallsWork(): void {
-  if (typeof RTCPeerConnection === 'undefined') {
+  if (!callsSupported()) {
     throw callError('calls_unsupported', 'Calls need WebRTC, which this web view lacks');
   }
 }

@@ -88,3 +88,8 @@ export function guestCallRecord(answer: GuestCallShape, previous: Call | null, n
 export function canShareScreenIn(userAgent: string, hasDisplayMedia: boolean): boolean {
   return hasDisplayMedia && !/Android|iPhone|iPad/.test(userAgent);
 }
+
+/** Debian's desktop web view has no WebRTC, so calls cannot work there. */
+export function callsSupported(): boolean {
+  return typeof RTCPeerConnection !== 'undefined';
+}

@@ -7,13 +7,14 @@ import { call as callRecord, callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 import { appendEvent } from './messages.js';
+import { historyPage, transcriptOf } from './call-history.js';
 
 const API = '/api/v1';
 const MAX_GUESTS = 10;
 // The media service is not reachable here: every address of a meeting points at a closed loopback port.
 const DEAD_MEDIA = 'https://127.0.0.1:9';
 
-defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), guests: new Map() }));
+defineSlice('callExtras', () => ({ rooms: [], pages: [], bookings: [], links: new Map(), revokedLinks: new Set(), guests: new Map() }));
 
 function callFor(user, id) {
   const call = state.directory.calls[id];
@@ -206,8 +207,7 @@ export default function registerCallRequests(app) {
   });
   app.get(`${API}/calls/:id/transcript`, (req) => {
     const user = requireUser(req);
-    const call = callFor(user, req.params.id);
-    return { call: callAsSeenBy(call, user.id), summary: null, segments: [] };
+    return transcriptOf(callFor(user, req.params.id), user.id);
   });
   app.post(`${API}/calls/:id/link`, (req) => {
     const call = callFor(requireUser(req), req.params.id);
@@ -219,7 +219,11 @@ export default function registerCallRequests(app) {
   });
   app.delete(`${API}/calls/:id/link`, (req) => {
     const call = callFor(requireUser(req), req.params.id);
-    for (const [token, callId] of state.callExtras.links) if (callId === call.id) state.callExtras.links.delete(token);
+    for (const [token, callId] of state.callExtras.links) {
+      if (callId !== call.id) continue;
+      state.callExtras.links.delete(token);
+      state.callExtras.revokedLinks.add(token);
+    }
     return { ok: true };
   });
   app.post(`${API}/calls/:id/share`, (req) => {
@@ -234,23 +238,7 @@ export default function registerCallRequests(app) {
     requireUser(req);
     return { missedCalls: 0 };
   });
-  app.get(`${API}/calls`, (req) => {
-    const user = requireUser(req);
-    const limit = Number(req.query.get('limit') ?? 30);
-    const before = req.query.get('before');
-    const mine = Object.values(state.directory.calls)
-      .filter((c) => state.directory.conversations.some((v) => v.id === c.conversationId && v.memberIds.includes(user.id)))
-      .filter((c) => !before || c.startedAt < before)
-      .sort((a, b) => (a.startedAt < b.startedAt ? 1 : -1));
-    const page = mine.slice(0, limit).map((c) => ({
-      call: callAsSeenBy(c, user.id),
-      participantIds: Object.keys(c.names),
-      missed: false,
-      durationSec: c.endedAt ? Math.round((Date.parse(c.endedAt) - Date.parse(c.startedAt)) / 1000) : null,
-      hasSummary: false,
-    }));
-    return { calls: page, hasMore: mine.length > limit };
-  });
+  app.get(`${API}/calls`, (req) => historyPage(requireUser(req), Number(req.query.get('limit') ?? 30), req.query.get('before')));
 
   // Public: a guest has no session, only the secret its join gave it.
   app.post(`${API}/call-links/:token/join`, (req) => {
@@ -279,7 +267,12 @@ export default function registerCallRequests(app) {
 
   app.get(`${API}/rooms`, (req) => {
     const user = requireUser(req);
-    return { rooms: state.callExtras.rooms.filter((r) => r.ownerId === user.id) };
+    const liveCall = (room) => Object.values(state.directory.calls).find((c) => c.roomId === room.id && !c.endedAt);
+    return {
+      rooms: state.callExtras.rooms
+        .filter((r) => r.ownerId === user.id)
+        .map((r) => ({ ...r, live: Boolean(liveCall(r)), guests: liveCall(r)?.guests.length ?? 0 })),
+    };
   });
   app.post(`${API}/rooms`, (req) => {
     const user = requireUser(req);
@@ -317,7 +310,7 @@ export default function registerCallRequests(app) {
     const body = bodyOf(req);
     needText(body, 'slug', 80);
     needText(body, 'title', 200);
-    const page = { ...body, id: newId('page'), ownerId: user.id, url: `/reservar/${body.slug}`, upcoming: 0, hostsStatus: [] };
+    const page = { ...body, id: newId('page'), ownerId: user.id, url: `/cita/${body.slug}`, upcoming: 0, hostsStatus: [] };
     state.callExtras.pages.push(page);
     return page;
   });

@@ -1,5 +1,6 @@
 import { clientStore } from '../../core/store/clientStore';
-import { openEventEditor, openNewRoomDialog, startInstantRoom } from '../../calls/meetingActions';
+import { openEventEditor } from '../../calls/meetingActions';
+import { openNewRoomDialog, startInstantRoom } from '../../calls/rooms';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { translate } from '../../frame/i18n';
 import { postableConversations } from '../../frame/kit';

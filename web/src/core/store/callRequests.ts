@@ -19,6 +19,69 @@ export interface TranscriptSegment {
   endMs: number;
 }
 
+export interface CallHistoryItem {
+  call: Call;
+  participantIds: string[];
+  /** The call was missed by me. */
+  missed: boolean;
+  durationSec: number | null;
+  hasSummary: boolean;
+}
+
+export interface CallTranscriptSegment {
+  resultId: string;
+  startMs: number;
+  speakerUserId: string | null;
+  speakerName: string | null;
+  text: string;
+}
+
+export interface CallTranscriptAnswer {
+  call: Call;
+  summary: string | null;
+  segments: CallTranscriptSegment[];
+}
+
+export interface Room {
+  id: string;
+  code: string;
+  title: string;
+  url: string;
+  live: boolean;
+  guests: number;
+}
+
+export interface BookingHostStatus {
+  id: string;
+  name: string;
+  calendar: 'google' | 'microsoft' | 'none' | 'reconnect';
+}
+
+export interface BookingPage {
+  id: string;
+  slug: string;
+  title: string;
+  mode: string;
+  durationMin: number;
+  active: boolean;
+  ownerId: string;
+  url: string;
+  upcoming: number;
+  hostsStatus: BookingHostStatus[];
+}
+
+export interface BookingEntry {
+  id: string;
+  status: string;
+  startsAt: string;
+  endsAt: string;
+  guestName: string;
+  guestEmail: string;
+  pageTitle: string;
+  note: string | null;
+  joinUrl: string | null;
+}
+
 export interface BookingPageBody {
   slug: string;
   title: string;
@@ -118,7 +181,7 @@ export abstract class CallRequestsLayer extends FilesLayer {
     return this.ask('POST', `/calls/${callId}/transcript`, { segments });
   }
 
-  callTranscript(callId: string): Promise<unknown> {
+  callTranscript(callId: string): Promise<CallTranscriptAnswer> {
     return this.request(`/calls/${callId}/transcript`);
   }
 
@@ -134,7 +197,7 @@ export abstract class CallRequestsLayer extends FilesLayer {
     return this.ask('POST', `/calls/${callId}/share`, { conversationId, what });
   }
 
-  callHistory(before?: string): Promise<{ calls: { call: Call }[]; hasMore: boolean }> {
+  callHistory(before?: string): Promise<{ calls: CallHistoryItem[]; hasMore: boolean }> {
     return this.request(`/calls?limit=30${before ? `&before=${encodeURIComponent(before)}` : ''}`);
   }
 
@@ -149,11 +212,11 @@ export abstract class CallRequestsLayer extends FilesLayer {
     }
   }
 
-  async myRooms(): Promise<unknown[]> {
-    return (await this.request<{ rooms: unknown[] }>('/rooms')).rooms;
+  async myRooms(): Promise<Room[]> {
+    return (await this.request<{ rooms: Room[] }>('/rooms')).rooms;
   }
 
-  createRoom(title = ''): Promise<{ id: string; url: string }> {
+  createRoom(title = ''): Promise<Room> {
     return this.ask('POST', '/rooms', { title });
   }
 
@@ -161,7 +224,7 @@ export abstract class CallRequestsLayer extends FilesLayer {
     return this.request(`/rooms/${roomId}`, { method: 'DELETE' });
   }
 
-  bookingPages(): Promise<{ pages: unknown[] }> {
+  bookingPages(): Promise<{ pages: BookingPage[] }> {
     return this.request('/booking/pages');
   }
 
@@ -173,7 +236,7 @@ export abstract class CallRequestsLayer extends FilesLayer {
     return this.request(`/booking/pages/${pageId}`, { method: 'PATCH', json: page });
   }
 
-  bookings(): Promise<{ bookings: unknown[] }> {
+  bookings(): Promise<{ bookings: BookingEntry[] }> {
     return this.request('/booking/bookings');
   }
 

@@ -2,6 +2,7 @@ import type { Language } from './language';
 import * as assistant from './texts/assistant';
 import * as calendar from './texts/calendar';
 import * as calls from './texts/calls';
+import * as callPages from './texts/callPages';
 import * as common from './texts/common';
 import * as composing from './texts/composing';
 import * as conversations from './texts/conversations';
@@ -46,6 +47,7 @@ export const textModules: Readonly<Record<string, TextModule>> = {
   tasks,
   calls,
   calendar,
+  callPages,
   mail,
   assistant,
 };
