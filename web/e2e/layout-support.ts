@@ -29,6 +29,8 @@ export interface PageOptions {
   width?: number;
   height?: number;
   textSize?: string;
+  /** The browser's time zone; the machine's when absent. */
+  timezoneId?: string;
   base?: string;
   who?: { email: string; password: string };
   /** Runs on the new context before the page opens (routes, init scripts). */
@@ -37,7 +39,8 @@ export interface PageOptions {
 
 /** A signed-in page at a window size, left on "/" with the sidebar's list shown. */
 export async function layoutPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
-  const context = await newContext(browser, { viewport: { width: options.width ?? 1280, height: options.height ?? 800 } });
+  const zone = options.timezoneId ? { timezoneId: options.timezoneId } : {};
+  const context = await newContext(browser, { viewport: { width: options.width ?? 1280, height: options.height ?? 800 }, ...zone });
   if (options.textSize) {
     await context.addInitScript((size) => localStorage.setItem('tolmur:textSize', size), options.textSize);
   }

@@ -4,6 +4,7 @@
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { call as callRecord, callAsSeenBy, findPerson, ids } from '../directory.js';
+import { seedClock } from '../records.js';
 import { requireUser } from '../sessions.js';
 import { publishAccountEvent } from '../socket.js';
 import { newId } from './feature-kit.js';
@@ -97,7 +98,8 @@ function guestInformation(call, title, hostId, kind) {
   return { title: title || null, hostName: findPerson(hostId)?.name ?? '', orgName: organizationName(hostId), active: Boolean(call && !call.endedAt), kind };
 }
 
-const minutesAgo = (n) => new Date(Date.now() - n * 60_000).toISOString();
+// On the fixtures' clock, so that the history sorts with the seeded live call the same way every run.
+const minutesAgo = seedClock(false);
 
 /** The history a test asks for: one call of each kind the calls screen tells apart, or `count` plain ones. */
 function seedHistory({ count }) {
@@ -115,8 +117,8 @@ function seedHistory({ count }) {
     return record;
   };
   if (count) {
-    for (let i = 0; i < count; i++) add(convDirect, 'audio', 120 + i * 10, 60);
-    return { count };
+    const made = Array.from({ length: count }, (_, i) => add(convDirect, 'audio', 120 + i * 10, 60));
+    return { startedAts: made.map((c) => c.startedAt) };
   }
   const made = {
     missed: add(convDirect, 'audio', 600, 30, { missedBy: [ana], participantIds: [bruno] }, { names: { [bruno]: names[bruno] } }),
@@ -133,7 +135,7 @@ function seedHistory({ count }) {
     }, { hasTranscript: true }),
     plain: add(convDirect, 'audio', 200, 125),
   };
-  return Object.fromEntries(Object.entries(made).map(([key, c]) => [key, c.id]));
+  return Object.fromEntries(Object.entries(made).map(([key, c]) => [key, { id: c.id, startedAt: c.startedAt }]));
 }
 
 /** Pages and bookings of a host as the links panel shows them. */
@@ -198,7 +200,7 @@ export default function registerCallHistory(app) {
   });
 
   if (!app.options.test) return;
-  // POST /__test/calls/history {count?}: Ana's history gains a call of each kind (answers their ids), or `count` plain calls.
+  // POST /__test/calls/history {count?}: Ana's history gains a call of each kind (answers their ids and start times), or `count` plain calls (their start times, newest first).
   app.post('/__test/calls/history', (req) => seedHistory(req.body ?? {}));
   // The uploaded audio segments, oldest first.
   app.get('/__test/calls/audio', () => ({ segments: state.callHistory.audio }));
