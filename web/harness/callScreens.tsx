@@ -9,6 +9,9 @@ import { useClientStore } from '../src/core/store/clientStore';
 import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
 import { installAudioUnlock, useDocumentTitle } from '../src/frame/notices';
 import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
+import GuestCall from '../src/calls/guest/GuestCallPage';
+// The rooms' actions, as the quick actions and the links panel run them.
+export { openNewRoomDialog, startInstantRoom } from '../src/calls/rooms';
 // The floating video's drawing, for the call panel's benchmark.
 export { drawPipFrame } from '../src/calls/pipCanvas';
 import '../src/frame/styles/tokens.css';
@@ -52,6 +55,19 @@ export function mountCallScreens(conversationId?: string): void {
       <IncomingCallDialog />
       <OtherDeviceCallBar />
       <DocumentTitle />
+    </>,
+  );
+}
+
+/** Mounts the guest page of a call link or a room as the router shows it, with the toast host. */
+export function mountGuestCall(target: { token?: string; room?: string }): void {
+  const host = document.createElement('div');
+  host.id = 'guest-call';
+  document.body.append(host);
+  createRoot(host).render(
+    <>
+      <GuestCall token={target.token} room={target.room} />
+      <ToastHost />
     </>,
   );
 }

@@ -56,6 +56,7 @@ async function load() {
   const mountCalendar = async (options: Parameters<typeof import('./calendar').mountCalendar>[0]) => {
     (await import('./calendar')).mountCalendar(options);
   };
+  const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
   const harness = {
     clientStore: store.clientStore,
     ClientStore: store.ClientStore,
@@ -74,6 +75,7 @@ async function load() {
     callScreens,
     mountCallScreens,
     mountCalendar,
+    mountGuestCall,
     mediaScript,
     showAttachments,
   };
