@@ -9,6 +9,8 @@ import { useClientStore } from '../src/core/store/clientStore';
 import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
 import { installAudioUnlock, useDocumentTitle } from '../src/frame/notices';
 import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
+import { loadEngine } from '../src/calls/callHooks';
+import type { CallTranscriptEvent } from '../src/calls/callTranscripts';
 import GuestCall from '../src/calls/guest/GuestCallPage';
 // The rooms' actions, as the quick actions and the links panel run them.
 export { openNewRoomDialog, startInstantRoom } from '../src/calls/rooms';
@@ -39,6 +41,8 @@ export function mountCallScreens(conversationId?: string): void {
   noticeHandler.handler = (notice) => {
     if (notice.kind === 'callRinging') ringIncomingCall(notice.call, notice.callerName, notice.conversationTitle);
     if (notice.kind === 'callHandled') stopRinging(notice.callId);
+    // As the frame's dispatcher: the service's transcript events go to the live call's captions.
+    if (notice.kind === 'callTranscript') void loadEngine().then((engine) => engine.onCallTranscriptEvent(notice.event as unknown as CallTranscriptEvent));
   };
   // As at the app's start: the first gesture unlocks the page's sounds.
   installAudioUnlock();

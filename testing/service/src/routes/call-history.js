@@ -173,15 +173,17 @@ export default function registerCallHistory(app) {
   app.post(`${API}/calls/:id/audio`, (req) => {
     const user = requireUser(req);
     const call = memberCall(user, req.params.id);
-    transcribe(call, segmentOf(req, call, user.id));
-    return { ok: true };
+    const entry = segmentOf(req, call, user.id);
+    transcribe(call, entry);
+    return { ok: true, segId: entry.segId };
   });
   // Public: the guest's secret travels in a header, as the body is the audio.
   app.post(`${API}/call-guests/:guestId/audio`, (req) => {
     const guest = guestOf(req);
     const call = state.directory.calls[guest.callId];
-    transcribe(call, segmentOf(req, call, `guest:${req.params.guestId}`));
-    return { ok: true };
+    const entry = segmentOf(req, call, `guest:${req.params.guestId}`);
+    transcribe(call, entry);
+    return { ok: true, segId: entry.segId };
   });
 
   app.get(`${API}/call-links/:token`, (req) => {

@@ -256,11 +256,6 @@ export default function registerFiles(app) {
     entry.record = { ...entry.record, thumbUrl: `${API}/media/${entry.record.id}?thumb=1` };
     return { thumbUrl: entry.record.thumbUrl };
   });
-  app.post(`${API}/calls/:id/audio`, (req) => {
-    requireUser(req);
-    needBytes(req);
-    return { ok: true, segId: req.headers['x-seg-id'] ?? null };
-  });
   app.post(`${API}/conversations/:id/avatar`, (req) => {
     const user = requireUser(req);
     const conv = memberConversation(user, req.params.id);
