@@ -14,6 +14,8 @@ import type { CallTranscriptEvent } from '../src/calls/callTranscripts';
 import GuestCall from '../src/calls/guest/GuestCallPage';
 // The rooms' actions, as the quick actions and the links panel run them.
 export { openNewRoomDialog, startInstantRoom } from '../src/calls/rooms';
+// The recorder's sampling of the microphone, for the call history's benchmark.
+export { browserDevices, countSample } from '../src/calls/audioSegments';
 // The floating video's drawing, for the call panel's benchmark.
 export { drawPipFrame } from '../src/calls/pipCanvas';
 import '../src/frame/styles/tokens.css';

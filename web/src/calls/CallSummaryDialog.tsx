@@ -3,12 +3,12 @@
 import { useEffect, useState } from 'react';
 import type { CallTranscriptAnswer } from '../core/store/callRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { currentLocale, errorText, formatMinutesSeconds, translate } from '../frame/i18n';
+import { errorText, formatMinutesSeconds, translate } from '../frame/i18n';
 import { conversationTitle, copyText, personById } from '../frame/kit';
 import { Modal, openContextMenu, openOverlay, showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { showErrorToast } from './callHooks';
-import { callFileName, callShareText, kindIcon, shareChoices, type ShareChoice } from './callHistoryRules';
+import { callFileName, callShareText, formatCallStart, kindIcon, shareChoices, type ShareChoice } from './callHistoryRules';
 import { PickChatDialog } from './PickChatDialog';
 
 const MENU_WIDTH = 260;
@@ -116,8 +116,7 @@ export function CallSummaryDialog({ callId, onClose }: { callId: string; onClose
   }
   const { call } = answer;
   const conversation = data?.conversations.find((c) => c.id === call.conversationId);
-  const started = call.startedAt ? new Intl.DateTimeFormat(currentLocale(), { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(call.startedAt)) : '';
-  const head = [`${kindIcon(call)} ${data && conversation ? conversationTitle(data, conversation) : translate('call.title')}`, started];
+  const head = [`${kindIcon(call)} ${data && conversation ? conversationTitle(data, conversation) : translate('call.title')}`, formatCallStart(call.startedAt)];
   if (call.transcribing) head.push(translate('call.transcribingShort'));
   return (
     <Modal title={title} onClose={onClose}>

@@ -14,6 +14,20 @@ function nameOf(data: Bootstrap, call: Call, id: string): string {
   return personById(data, id)?.name ?? call.names?.[id] ?? '';
 }
 
+const startFormats = new Map<string, Intl.DateTimeFormat>();
+
+/** A call's start as medium date and short time; one formatter per locale serves a long history. */
+export function formatCallStart(startedAt: string | undefined): string {
+  if (!startedAt) return '';
+  const locale = currentLocale();
+  let format = startFormats.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { dateStyle: 'medium', timeStyle: 'short' });
+    startFormats.set(locale, format);
+  }
+  return format.format(new Date(startedAt));
+}
+
 export interface HistoryRowView {
   group: boolean;
   title: string;
@@ -36,8 +50,7 @@ export function historyRowView(data: Bootstrap, item: CallHistoryItem): HistoryR
   const title = (conversation ? conversationTitle(data, conversation) : '') || otherNames.join(', ') || translate('call.title');
   const missedMine = item.missed;
   const unanswered = missedMine || (Boolean(call.endedAt) && item.participantIds.length < 2);
-  const started = call.startedAt ? new Intl.DateTimeFormat(currentLocale(), { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(call.startedAt)) : '';
-  const line = [`${kindIcon(call)} ${started}`.trim()];
+  const line = [`${kindIcon(call)} ${formatCallStart(call.startedAt)}`.trim()];
   if (item.durationSec !== null && !unanswered) line.push(formatMinutesSeconds(item.durationSec * 1000));
   if (unanswered && !missedMine) line.push(translate('calls.missed'));
   if (group && otherNames.length) line.push(otherNames.slice(0, 3).map(firstName).join(', '));
