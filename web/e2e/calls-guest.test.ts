@@ -1,10 +1,10 @@
 // The guest call page in Chromium with fake media devices: a member makes the call's guest link in
 // one context, a guest without an account opens it in another; the scripted media session plays the
 // media service.
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { double } from './support/double';
-import { chromiumOptions } from './support/chromium';
+import { withFakeMediaBrowser } from './support/fakeMedia';
 import { fixture, signInClean } from './support/features';
 import { gotoHarness, openHarness } from './support/harness';
 import { workerServiceUrl } from './support/workerService';
@@ -12,21 +12,11 @@ import { workerServiceUrl } from './support/workerService';
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 
-let browser: Browser;
-beforeAll(async () => {
-  const args = [...(chromiumOptions.args ?? []), '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'];
-  browser = await chromium.launch({ ...chromiumOptions, args });
-});
-afterAll(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  await service.reset();
-});
+const browser = withFakeMediaBrowser(() => service.reset());
 
 /** Ana makes a guest link of the seeded live call (an audio call); answers its token. */
 async function guestLink(): Promise<{ token: string; revoke: () => Promise<unknown>; member: BrowserContext }> {
-  const { context, page } = await openHarness(browser, serviceUrl);
+  const { context, page } = await openHarness(browser(), serviceUrl);
   await signInClean(page, serviceUrl);
   const url = await page.evaluate((call) => window.clientStore!.createCallLink(call).then((a) => a.url), fixture.callOps);
   return { token: url.split('/').pop()!, revoke: () => page.evaluate((call) => window.clientStore!.revokeCallLinks(call), fixture.callOps), member: context };
@@ -34,8 +24,8 @@ async function guestLink(): Promise<{ token: string; revoke: () => Promise<unkno
 
 /** The guest's page, in a context of its own that speaks Spanish. */
 async function guestPage(target: { token?: string; room?: string }): Promise<Page> {
-  const context = await browser.newContext({ locale: 'es-CO' });
-  const { page } = await openHarness(browser, serviceUrl, { query: { media: 'scripted' }, context });
+  const context = await browser().newContext({ locale: 'es-CO' });
+  const { page } = await openHarness(browser(), serviceUrl, { query: { media: 'scripted' }, context });
   await mountGuest(page, target);
   return page;
 }

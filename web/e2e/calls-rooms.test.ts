@@ -1,9 +1,9 @@
 // The instant room in Chromium with fake media devices, against the double: made, copied and entered
 // through the real engine and the scripted media session; refused where calls cannot run.
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { double } from './support/double';
-import { chromiumOptions } from './support/chromium';
+import { withFakeMediaBrowser } from './support/fakeMedia';
 import { fixture, signInClean } from './support/features';
 import { openHarness } from './support/harness';
 import { workerServiceUrl } from './support/workerService';
@@ -11,22 +11,12 @@ import { workerServiceUrl } from './support/workerService';
 const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 
-let browser: Browser;
-beforeAll(async () => {
-  const args = [...(chromiumOptions.args ?? []), '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'];
-  browser = await chromium.launch({ ...chromiumOptions, args });
-});
-afterAll(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  await service.reset();
-});
+const browser = withFakeMediaBrowser(() => service.reset());
 
 async function signedIn(initScript?: () => void): Promise<Page> {
-  const context = await browser.newContext({ locale: 'es-CO' });
+  const context = await browser().newContext({ locale: 'es-CO' });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const { page } = await openHarness(browser, serviceUrl, { query: { media: 'scripted' }, context, initScript });
+  const { page } = await openHarness(browser(), serviceUrl, { query: { media: 'scripted' }, context, initScript });
   await signInClean(page, serviceUrl);
   await page.evaluate(() => window.harness!.mountCallScreens());
   return page;

@@ -1,9 +1,9 @@
 // The call screens in Chromium with fake media devices, against the double: the engine runs the
 // scripted media session, the double pushes the call events through its socket controls.
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { call, double } from './support/double';
-import { chromiumOptions } from './support/chromium';
+import { withFakeMediaBrowser } from './support/fakeMedia';
 import { installStoppedClock } from './support/clock';
 import { fixture, signInClean } from './support/features';
 import { openHarness } from './support/harness';
@@ -14,17 +14,7 @@ const serviceUrl = workerServiceUrl();
 const service = double(serviceUrl);
 const { convOps: OPS, convPuerto: PUERTO, callOps: CALL } = fixture;
 
-let browser: Browser;
-beforeAll(async () => {
-  const args = [...(chromiumOptions.args ?? []), '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream'];
-  browser = await chromium.launch({ ...chromiumOptions, args });
-});
-afterAll(async () => {
-  await browser?.close();
-});
-beforeEach(async () => {
-  await service.reset();
-});
+const browser = withFakeMediaBrowser(() => service.reset());
 
 // An audio context that counts the tones started, so a test can tell the ringtone plays and stops.
 function countTones() {
@@ -48,10 +38,10 @@ function countTones() {
 }
 
 async function screens(options: { width?: number; clock?: boolean; conversation?: string; saved?: { x: number; y: number }; shell?: boolean; tones?: boolean } = {}) {
-  const context = await browser.newContext({ viewport: { width: options.width ?? 1400, height: 800 }, locale: 'es-CO' });
+  const context = await browser().newContext({ viewport: { width: options.width ?? 1400, height: 800 }, locale: 'es-CO' });
   if (options.tones) await context.addInitScript(countTones);
   const query: Record<string, string> = options.shell ? { media: 'scripted', shell: '1' } : { media: 'scripted' };
-  const { page } = await openHarness(browser, serviceUrl, { query, context });
+  const { page } = await openHarness(browser(), serviceUrl, { query, context });
   await signInClean(page, serviceUrl);
   if (options.saved) await page.evaluate((pos) => localStorage.setItem('tolmur:call-dock-pos', JSON.stringify(pos)), options.saved);
   if (options.clock) await installStoppedClock(page);

@@ -4,10 +4,10 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, type Browser, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { afterAll, describe, expect, it } from 'vitest';
 import { call, double } from './support/double';
-import { chromiumOptions } from './support/chromium';
+import { withFakeMediaBrowser } from './support/fakeMedia';
 import { fixture, signInClean } from './support/features';
 import { openHarness } from './support/harness';
 import { people } from './support/session';
@@ -48,28 +48,13 @@ const folder = mkdtempSync(join(tmpdir(), 'tolmur-voice-'));
 const voiceFile = join(folder, 'voice.wav');
 writeFileSync(voiceFile, voiceWithPauses());
 
-let browser: Browser;
-beforeAll(async () => {
-  const args = [
-    ...(chromiumOptions.args ?? []),
-    '--use-fake-ui-for-media-stream',
-    '--use-fake-device-for-media-stream',
-    `--use-file-for-fake-audio-capture=${voiceFile}`,
-  ];
-  browser = await chromium.launch({ ...chromiumOptions, args });
-});
-afterAll(async () => {
-  await browser?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
-beforeEach(async () => {
-  await service.reset();
-});
+const browser = withFakeMediaBrowser(() => service.reset(), `--use-file-for-fake-audio-capture=${voiceFile}`);
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
 
 /** Ana in a live call of Operaciones with the call screens shown and transcription on. */
 async function transcribedCall(): Promise<{ page: Page; callId: string }> {
-  const context = await browser.newContext({ locale: 'es-CO', viewport: { width: 1400, height: 800 } });
-  const { page } = await openHarness(browser, serviceUrl, { query: { media: 'scripted' }, context });
+  const context = await browser().newContext({ locale: 'es-CO', viewport: { width: 1400, height: 800 } });
+  const { page } = await openHarness(browser(), serviceUrl, { query: { media: 'scripted' }, context });
   await signInClean(page, serviceUrl);
   await page.evaluate((id) => window.harness!.mountCallScreens(id), OPS);
   await page.evaluate(async (conv) => (await window.harness!.callEngine()).startCall(conv, 'audio'), OPS);
