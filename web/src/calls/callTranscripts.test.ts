@@ -107,6 +107,15 @@ describe('the live feed and its queue', () => {
     expect(store.sendCallTranscript.mock.calls[1][1].map((s) => s.resultId)).toEqual(second.ids);
   });
 
+  it('cuts a line to 4000 units without splitting an emoji', async () => {
+    const { transcripts, state, store } = await load();
+    state.publishCall(liveCall());
+    const long = `${'a'.repeat(3999)}😀 y más`;
+    transcripts.onLiveTranscript(liveEvent({ id: 'r1', text: long }));
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(store.sendCallTranscript.mock.calls[0][1][0].text).toBe('a'.repeat(3999));
+  });
+
   it('a guest shows captions but queues nothing', async () => {
     const { transcripts, state, store } = await load();
     state.publishCall(liveCall({ guest: true }));

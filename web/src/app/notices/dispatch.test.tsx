@@ -214,6 +214,22 @@ describe('other notices', () => {
   });
 });
 
+describe('call transcript events', () => {
+  it('reach the captions of the live call they belong to', async () => {
+    const { store, dispatchNotice } = await load();
+    store.set({ data: boot() });
+    const calls = await import('../../calls/liveCallState');
+    calls.publishCall({
+      call: { id: 'k1', conversationId: 'c-ops', kind: 'audio', transcribing: true },
+      phase: 'live', muted: false, camera: false, tiles: [], screens: [], sharing: false, captions: [], speaking: [], mutedUsers: [],
+      audioInput: '', audioOutput: '', error: null, guest: false,
+    });
+    dispatchNotice({ kind: 'callTranscript', event: { type: 'call.processing', callId: 'k1', segId: 's1', userId: 'u-bruno' } });
+    await vi.waitFor(() => expect(calls.currentCall()?.captions.map((c) => c.resultId)).toEqual(['p:s1']));
+    calls.publishCall(null);
+  });
+});
+
 describe('inside the desktop shell', () => {
   it.each([
     [80_000, '/c/c-ops?m=4'],
