@@ -88,6 +88,13 @@ describe('the links panel', () => {
     const room = page.locator('.links-item', { hasText: 'Sala de ventas' });
     await room.waitFor();
     expect(await room.locator('.links-address').textContent()).toBe(address);
+    // Its address is the guest page of the room, nobody in it yet.
+    const guest = await browser.newContext({ locale: 'es-CO' });
+    const guestPage = await guest.newPage();
+    await guestPage.goto(address);
+    await guestPage.getByText('Todavía no hay nadie en la llamada. Vuelve a intentar en un momento.').waitFor();
+    expect(await guestPage.locator('.guest-card').textContent()).toContain('Sala de ventasTe invita Ana Restrepo · Andes Logística');
+    await guest.close();
     const asked: string[] = [];
     page.on('dialog', (prompt) => {
       asked.push(prompt.message());

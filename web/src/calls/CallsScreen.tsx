@@ -1,5 +1,5 @@
 // The calls screen: the calls live now, my call history page by page, and a call with any chat.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
 import type { Call, Conversation } from '../core/entities';
 import type { CallHistoryItem } from '../core/store/callRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
@@ -28,6 +28,18 @@ function pickAndCall(kind: 'audio' | 'video'): void {
       }}
     />
   ));
+}
+
+/** A row that opens something on a click, or on Enter while it has the focus. */
+function rowAction(run: () => void) {
+  return {
+    role: 'button',
+    tabIndex: 0,
+    onClick: run,
+    onKeyDown: (event: KeyboardEvent<HTMLElement>) => {
+      if (event.key === 'Enter' && event.target === event.currentTarget) run();
+    },
+  };
 }
 
 const firstName = (name: string) => name.trim().split(/\s+/)[0] ?? name;
@@ -82,7 +94,7 @@ export function LiveCallsSection() {
           const name = (id: string) => personById(data, id)?.name ?? call.names?.[id] ?? '';
           const inThisCall = live?.call.id === call.id && live.phase !== 'ended';
           return (
-            <li key={call.id} className="card calls-row" onClick={() => navigate(`/c/${call.conversationId}`)}>
+            <li key={call.id} className="card calls-row" {...rowAction(() => navigate(`/c/${call.conversationId}`))}>
               <span className="calls-stack">
                 {active.slice(0, LIVE_AVATARS).map((id) => (
                   <PersonAvatar key={id} person={personById(data, id)} size={26} />
@@ -121,7 +133,7 @@ export function CallHistoryRow({ item }: { item: CallHistoryItem }) {
   const conversation = data.conversations.find((c) => c.id === call.conversationId);
   const open = () => (view.opensSummary ? openCallSummary(call.id) : navigate(`/c/${call.conversationId}`));
   return (
-    <li className={view.missedMine ? 'card calls-row is-missed' : 'card calls-row'} onClick={open}>
+    <li className={view.missedMine ? 'card calls-row is-missed' : 'card calls-row'} {...rowAction(open)}>
       <span className="calls-avatar">
         {view.otherId ? <PersonAvatar person={personById(data, view.otherId)} size={34} /> : conversation ? <ConversationAvatar c={conversation} size={34} fallback="#" /> : '☏'}
       </span>
