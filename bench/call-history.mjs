@@ -1,6 +1,6 @@
 // The calls screen with 300 history rows, and the transcription recorder's work per microphone sample.
 // Prints figures; never passes or fails.
-//   cd web && npm run build && node ../bench/call-history.mjs
+//   cd web && npm run build && node ../bench/call-history.mjs      (ROWS=<n> for another number of rows)
 // The history: a click on the rail's calls item to the first animation frame after all 300 rows are in
 // the page (the history answer is served by the benchmark at once), median and max of 5 (target 100 ms).
 // The recorder: in the store harness on chromium's fake microphone, one sample as the recorder takes it
@@ -9,7 +9,7 @@
 import { join } from 'node:path';
 import { launchChromium, root, signedInPage, startService } from './service-double.mjs';
 
-const ROWS = 300;
+const ROWS = Number(process.env.ROWS) || 300;
 const RUNS = 5;
 const SAMPLES = 600;
 const PAINT_TARGET_MS = 100;

@@ -6,6 +6,7 @@ import { browser, withBrowser } from './support/browser';
 import { control, pagePath, resetService } from './frame-support';
 import { ids, layoutPage, overrideBootstrap, railBadge } from './layout-support';
 import { double } from './support/double';
+import { fixture } from './support/features';
 import { workerServiceUrl } from './support/workerService';
 
 withBrowser();
@@ -101,6 +102,26 @@ describe('the calls screen', () => {
     await page.locator('.modal .call-summary-text').waitFor();
     await page.locator('.modal').getByRole('button', { name: /Compartir/ }).click();
     expect(await page.locator('.ctx-menu').textContent()).toContain('¿Qué compartes?');
+    await page.context().close();
+  });
+
+  it('lists the live call above the history and drops it when its chat says the call ended', async () => {
+    const page = await callsPage();
+    const live = page.locator('.calls-live');
+    await expect.poll(() => live.locator('.calls-row').textContent()).toContain('Operaciones 📞 Bruno');
+    expect(await live.getByRole('button', { name: 'Unirme', exact: true }).count()).toBe(1);
+    // Bruno, who is in it, ends it for everyone.
+    const base = workerServiceUrl();
+    const json = { 'content-type': 'application/json' };
+    const login = await fetch(`${base}/api/v1/auth/login`, {
+      method: 'POST',
+      headers: json,
+      body: JSON.stringify({ email: 'bruno@andes.test', password: 'clave-segura-2026', device: { deviceId: 'bruno-phone-1', platform: 'ios' } }),
+    });
+    const { accessToken } = (await login.json()) as { accessToken: string };
+    const end = await fetch(`${base}/api/v1/calls/${fixture.callOps}/end`, { method: 'POST', headers: { ...json, authorization: `Bearer ${accessToken}` }, body: '{}' });
+    expect(end.status).toBe(200);
+    await live.waitFor({ state: 'detached' });
     await page.context().close();
   });
 

@@ -17,6 +17,16 @@ describe('putCall', () => {
     expect(s.getState().calls).toEqual({ c1: null });
   });
 
+  it('never lets a late answer that still says live revive an ended call', () => {
+    const s = store();
+    s.putCall(call('k'));
+    s.putCall(call('k', { endedAt: '2026-09-29T10:05:00Z' }));
+    s.putCall(call('k'));
+    expect(s.getState().calls).toEqual({ c1: null });
+    s.putCall(call('next'));
+    expect(s.getState().calls.c1?.id).toBe('next');
+  });
+
   it('keeps the held devices when an answer for the same call carries none', () => {
     const s = store();
     const myDevices = [{ deviceKey: 'abc', platform: 'web' as const }];

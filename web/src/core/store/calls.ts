@@ -5,6 +5,9 @@ import { SessionLayer } from './session';
 const ACTIVE_CALLS_TTL_MS = 3000;
 
 export abstract class CallsLayer extends SessionLayer {
+  /** Calls seen ended: an end is final, so a late answer that still says live never revives one. */
+  private readonly endedCallIds = new Set<string>();
+
   /** This device's short name in calls: the loaded device id reduced to safe characters, at most 8; empty before it is loaded. */
   get deviceKey(): string {
     return this.deviceId.replace(/[^A-Za-z0-9_-]/g, '').slice(0, 8);
@@ -22,8 +25,10 @@ export abstract class CallsLayer extends SessionLayer {
     if (this.state.data?.features?.calls) this.whenIdleInSession(generation, () => this.loadActiveCalls());
   }
 
-  /** Merges one call into `calls`: an older call's end never clears a newer live one. */
+  /** Merges one call into `calls`: an older call's end never clears a newer live one, nor does a stale live record undo an end. */
   putCall(call: Call): void {
+    if (call.endedAt) this.endedCallIds.add(call.id);
+    else if (this.endedCallIds.has(call.id)) return;
     const calls = this.state.calls;
     const hadEntry = call.conversationId in calls;
     const old = calls[call.conversationId] ?? null;
