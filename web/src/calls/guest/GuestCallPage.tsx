@@ -122,17 +122,18 @@ export default function GuestCall({ token, room }: { token?: string; room?: stri
     if ('info' in (loaded ?? {})) join((loaded as { info: GuestInformation }).info.kind === 'video');
   };
 
+  const info = loaded && 'info' in loaded ? loaded.info : null;
   return (
-    <div className="guest-page">
-      <div className="card guest-card">
+    <div className="auth guest-page">
+      <div className="auth-card guest-card">
         <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={140} height={61} />
         {ending ? <p className="guest-ending">{translate(ending === 'left' ? 'guest.left' : 'guest.ended')}</p> : null}
+        <h1 className="serif">{info?.title || translate('guest.title')}</h1>
         {loaded === null ? <p className="muted">{translate('common.loading')}</p> : null}
         {loaded && 'invalid' in loaded ? <p className="error">{translate('guest.invalid')}</p> : null}
         {loaded && 'error' in loaded ? <p className="error">{loaded.error}</p> : null}
         {loaded && 'info' in loaded ? (
           <>
-            <h1 className="serif">{loaded.info.title || translate('guest.title')}</h1>
             <p className="muted">
               {loaded.info.orgName
                 ? translate('guest.byOrg', { host: loaded.info.hostName, org: loaded.info.orgName })
