@@ -105,6 +105,28 @@ describe('the calls screen', () => {
     await page.context().close();
   });
 
+  it('sends a summary to a chosen chat and opens that chat from the toast', async () => {
+    const seeded = await seedHistory();
+    const page = await callsPage();
+    await row(page, 3).click();
+    await page.locator('.modal .call-summary-text').waitFor();
+    await page.locator('.modal').getByRole('button', { name: /Compartir/ }).click();
+    await page.locator('.ctx-menu .ctx-item', { hasText: 'El resumen' }).hover();
+    await page.locator('.ctx-menu .ctx-item', { hasText: 'Enviar a un chat' }).click();
+    const picker = page.locator('.modal', { hasText: '¿A qué chat lo envías?' });
+    await picker.getByPlaceholder('Buscar personas').fill('opera');
+    expect(await picker.locator('.pick-chat-row').allTextContents()).toEqual([expect.stringMatching(/^#?Operaciones.*Grupal · 3 miembros$/)]);
+    await service.clearRequests();
+    await picker.locator('.pick-chat-row').click();
+    const toast = page.locator('.toast', { hasText: 'Enviado a Operaciones' });
+    await toast.waitFor();
+    const [shared] = await service.requests(`/api/v1/calls/${seeded.summary.id}/share`);
+    expect(shared.body).toEqual({ conversationId: ids.convOps, what: 'summary' });
+    await toast.getByRole('button', { name: 'Abrir' }).click();
+    await expect.poll(() => pagePath(page)).toBe(`/c/${ids.convOps}`);
+    await page.context().close();
+  });
+
   it('lists the live call above the history and drops it when its chat says the call ended', async () => {
     const page = await callsPage();
     const live = page.locator('.calls-live');
