@@ -39,6 +39,12 @@ describe('the calls screen', () => {
     await page.locator('.rail .rail-item', { hasText: '3 llamadas perdidas' }).click();
     await expect.poll(() => railBadge(page, 'Llamadas')).toBeNull();
     await expect.poll(async () => (await service.requests('/api/v1/calls/seen')).map((r) => r.method)).toEqual(['POST']);
+    // A call missed while the screen is shown is seen at once, and the history is read again.
+    await service.clearRequests();
+    await control('/__test/socket/account-event', { userId: ids.ana, event: { type: 'calls.missed', missedCalls: 1 } });
+    const paths = async () => new Set((await service.requests('/api/v1/calls')).map((r) => `${r.method} ${r.url.replace(/\?.*/, '')}`));
+    await expect.poll(paths).toEqual(new Set(['POST /api/v1/calls/seen', 'GET /api/v1/calls']));
+    expect(await railBadge(page, 'Llamadas')).toBeNull();
     await page.context().close();
   });
 

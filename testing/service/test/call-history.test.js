@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { beforeEach, describe, it } from 'node:test';
 import { findPersonByEmail, ids } from '../src/directory.js';
 import { createRouter } from '../src/router.js';
+import { bootstrapFor } from '../src/routes/bootstrap.js';
 import registerCallHistory from '../src/routes/call-history.js';
 import registerCallRequests from '../src/routes/call-requests.js';
 import { openSession } from '../src/sessions.js';
@@ -46,6 +47,9 @@ describe('the history', () => {
 
   it('marks the call I missed and the summaries, and answers a transcript', () => {
     const seeded = ask('POST', '/__test/calls/history', {});
+    assert.equal(bootstrapFor(findPersonByEmail('ana@andes.test')).missedCalls, 1);
+    assert.deepEqual(ask('POST', '/api/v1/calls/seen'), { missedCalls: 0 });
+    assert.equal(bootstrapFor(findPersonByEmail('ana@andes.test')).missedCalls, 0);
     const rows = Object.fromEntries(ask('GET', '/api/v1/calls', {}, { query: 'limit=30' }).calls.map((c) => [c.call.id, c]));
     assert.equal(rows[seeded.missed.id].missed, true);
     assert.deepEqual(rows[seeded.alone.id].participantIds, [ids.ana]);

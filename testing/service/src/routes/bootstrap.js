@@ -4,6 +4,7 @@ import { callAsSeenBy, contactsOf } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { waInboxFor } from './whatsapp.js';
 import { applyBootstrapOverrides } from './bootstrap-overrides.js';
+import { missedCallsOf } from './call-history.js';
 import { unreadMentions } from './reads.js';
 
 const API = '/api/v1';
@@ -89,7 +90,7 @@ export function bootstrapFor(person) {
     workspaces: workspaces.map(({ roles, ...w }) => ({ ...w, myRole: roles[userId] ?? 'member' })),
     conversations: conversations.map((c) => conversationMeta(c, userId)),
     features: { ...person.features },
-    missedCalls: 0,
+    missedCalls: missedCallsOf(userId),
     mailPins: [],
     waInbox: waInboxFor(userId),
   };

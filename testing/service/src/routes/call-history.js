@@ -12,8 +12,25 @@ import { newId } from './feature-kit.js';
 const API = '/api/v1';
 const TRANSCRIPT_AFTER_MS = 400;
 
-// extras: per call id {participantIds, missedBy, summary, segments}; audio: every uploaded segment.
-defineSlice('callHistory', () => ({ extras: new Map(), audio: [] }));
+// extras: per call id {participantIds, missedBy, summary, segments}; audio: every uploaded segment;
+// missed: per user, the calls missed since the calls screen was last seen.
+defineSlice('callHistory', () => ({ extras: new Map(), audio: [], missed: {} }));
+
+export function missedCallsOf(userId) {
+  return state.callHistory.missed[userId] ?? 0;
+}
+
+/** The user's missed-call counter changes; their other devices hear of it. */
+function setMissedCalls(userId, missedCalls) {
+  state.callHistory.missed[userId] = missedCalls;
+  publishAccountEvent(userId, { type: 'calls.missed', missedCalls });
+}
+
+/** The calls screen was seen: nothing is missed any more. */
+export function markCallsSeen(user) {
+  setMissedCalls(user.id, 0);
+  return { missedCalls: 0 };
+}
 
 const timers = new Set();
 
@@ -135,6 +152,7 @@ function seedHistory({ count }) {
     }, { hasTranscript: true }),
     plain: add(convDirect, 'audio', 200, 125),
   };
+  setMissedCalls(ana, missedCallsOf(ana) + 1);
   return Object.fromEntries(Object.entries(made).map(([key, c]) => [key, { id: c.id, startedAt: c.startedAt }]));
 }
 

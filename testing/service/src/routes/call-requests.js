@@ -7,7 +7,7 @@ import { call as callRecord, callAsSeenBy } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 import { appendEvent } from './messages.js';
-import { historyPage, transcriptOf } from './call-history.js';
+import { historyPage, markCallsSeen, transcriptOf } from './call-history.js';
 
 const API = '/api/v1';
 const MAX_GUESTS = 10;
@@ -234,10 +234,7 @@ export default function registerCallRequests(app) {
     }
     return { ok: true };
   });
-  app.post(`${API}/calls/seen`, (req) => {
-    requireUser(req);
-    return { missedCalls: 0 };
-  });
+  app.post(`${API}/calls/seen`, (req) => markCallsSeen(requireUser(req)));
   app.get(`${API}/calls`, (req) => historyPage(requireUser(req), Number(req.query.get('limit') ?? 30), req.query.get('before')));
 
   // Public: a guest has no session, only the secret its join gave it.
