@@ -83,6 +83,17 @@ export interface Message {
   openedBy?: { userId: string; at: string }[];
 }
 
+/** How many attachments of each sort a message carries, as previews name them. */
+export interface AttachmentSummary {
+  count: number;
+  voices: number;
+  images: number;
+  videos: number;
+  files: number;
+  firstName: string | null;
+  voiceDurationMs: number | null;
+}
+
 /** The last message of a conversation written by a person, as lists preview it. */
 export interface LastHumanPreview {
   messageId?: string;
@@ -90,7 +101,7 @@ export interface LastHumanPreview {
   authorId: string | null;
   body: string;
   createdAt?: string | null;
-  attachments?: Attachment[] | null;
+  attachments?: AttachmentSummary | null;
   viewOnce?: boolean;
 }
 

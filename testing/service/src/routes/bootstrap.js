@@ -40,6 +40,27 @@ function me(p) {
   };
 }
 
+/** The first code units of a text, cut before a surrogate pair rather than through it. */
+function cut(text, units) {
+  if (text.length <= units) return text;
+  const code = text.charCodeAt(units - 1);
+  return text.slice(0, code >= 0xd800 && code <= 0xdbff ? units - 1 : units);
+}
+
+/** The counts a list preview shows of a message's attachments, null without any. */
+export function attachmentSummary(list) {
+  if (!list?.length) return null;
+  const type = (a) => a.contentType ?? '';
+  const voices = list.filter((a) => a.kind === 'voice').length;
+  const images = list.filter((a) => a.kind !== 'voice' && type(a).startsWith('image/')).length;
+  const videos = list.filter((a) => a.kind !== 'voice' && type(a).startsWith('video/')).length;
+  return {
+    count: list.length, voices, images, videos, files: list.length - voices - images - videos,
+    firstName: list[0].name ?? null,
+    voiceDurationMs: list.find((a) => a.kind === 'voice')?.durationMs ?? null,
+  };
+}
+
 /** One conversation as this person sees it: the shared record plus their own marker and prefs. */
 export function conversationMeta(conv, userId) {
   const messages = state.directory.messages[conv.id] ?? [];
@@ -54,9 +75,17 @@ export function conversationMeta(conv, userId) {
     canManage: conv.adminIds.includes(userId),
     lastMessageSeq,
     lastMessageAt: last?.createdAt ?? null,
-    lastMessagePreview: last ? last.body.slice(0, PREVIEW_LENGTH) : null,
+    lastMessagePreview: last ? cut(last.body, PREVIEW_LENGTH) : null,
     lastHumanPreview: lastHuman
-      ? { authorId: lastHuman.authorId, body: lastHuman.body.slice(0, PREVIEW_LENGTH), attachments: [] }
+      ? {
+          messageId: lastHuman.id,
+          seq: lastHuman.seq,
+          authorId: lastHuman.authorId,
+          body: lastHuman.viewOnce ? '' : cut(lastHuman.body, PREVIEW_LENGTH),
+          createdAt: lastHuman.createdAt,
+          attachments: attachmentSummary(lastHuman.attachments),
+          ...(lastHuman.viewOnce ? { viewOnce: true } : {}),
+        }
       : null,
     lastReadSeq: read.seq,
     readRevision: read.revision,

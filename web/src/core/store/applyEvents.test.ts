@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { cutCodeUnits } from '../helpers';
 import { ME, OTHER, bootstrap, conversation, message, metaOf, signedInStore, endStores } from '../testing/storeKit';
 import type { Conversation } from '../entities';
-import { countLinks, moveIntoPlace } from './applyEvents';
+import { attachmentSummaryOf, countLinks, moveIntoPlace } from './applyEvents';
 
 afterEach(endStores);
 
@@ -44,6 +44,27 @@ describe('bumpMeta', () => {
     expect(metaOf(store, 'c1').linkCount).toBe(4);
     expect(metaOf(store, 'c1').lastMessagePreview).toBe('x'.repeat(139));
     expect('linkCount' in metaOf(store, 'c2')).toBe(false);
+  });
+});
+
+describe('attachmentSummaryOf', () => {
+  const att = (name: string, contentType: string, extra: Record<string, unknown> = {}) => ({ id: name, name, contentType, ...extra });
+  it.each([
+    ['no attachments', [], null],
+    [
+      'a voice note counts as a voice even with an audio type, the rest by their types',
+      [att('nota.webm', 'audio/webm', { kind: 'voice', durationMs: 4200 }), att('a.jpg', 'image/jpeg'), att('b.mp4', 'video/mp4'), att('acta.pdf', 'application/pdf')],
+      { count: 4, voices: 1, images: 1, videos: 1, files: 1, firstName: 'nota.webm', voiceDurationMs: 4200 },
+    ],
+    ['a photo alone', [att('foto.png', 'image/png')], { count: 1, voices: 0, images: 1, videos: 0, files: 0, firstName: 'foto.png', voiceDurationMs: null }],
+  ])('%s', (_, list, expected) => {
+    expect(attachmentSummaryOf(list)).toEqual(expected);
+  });
+
+  it('is what a new message leaves in the human preview', async () => {
+    const { store } = await signedInStore(bootstrap([conversation('c1')]));
+    store.bumpMeta(message('c1', 11, { attachments: [att('foto.png', 'image/png')] }));
+    expect(metaOf(store, 'c1').lastHumanPreview?.attachments).toEqual({ count: 1, voices: 0, images: 1, videos: 0, files: 0, firstName: 'foto.png', voiceDurationMs: null });
   });
 });
 

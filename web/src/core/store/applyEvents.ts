@@ -1,6 +1,6 @@
 // How a conversation event lands in a message window, and how a new message moves its conversation's
 // list entry (preview, order, unread count), whether it came as an event or as the outbox's answer.
-import type { Conversation, LastHumanPreview, Message } from '../entities';
+import type { Attachment, AttachmentSummary, Conversation, LastHumanPreview, Message } from '../entities';
 import type { ConversationEvent } from '../events';
 import { cutCodeUnits, upsertBySeq } from '../helpers';
 import { PREVIEW_UNITS, ReadMarkersLayer } from './readMarkers';
@@ -13,15 +13,38 @@ export function countLinks(text: string): number {
   return new Set((text.match(WEB_ADDRESS) ?? []).map((link) => link.toLowerCase())).size;
 }
 
+/** The counts a preview needs; the list keeps no attachment records of messages it has not loaded. */
+export function attachmentSummaryOf(list: readonly Attachment[] | undefined): AttachmentSummary | null {
+  if (!list || list.length === 0) return null;
+  let voices = 0;
+  let images = 0;
+  let videos = 0;
+  for (const a of list) {
+    const type = a.contentType ?? '';
+    if (a.kind === 'voice') voices += 1;
+    else if (type.startsWith('image/')) images += 1;
+    else if (type.startsWith('video/')) videos += 1;
+  }
+  const firstVoice = list.find((a) => a.kind === 'voice');
+  return {
+    count: list.length,
+    voices,
+    images,
+    videos,
+    files: list.length - voices - images - videos,
+    firstName: list[0].name ?? null,
+    voiceDurationMs: firstVoice?.durationMs ?? null,
+  };
+}
+
 export function lastHumanPreviewOf(message: Message): LastHumanPreview {
-  const attachments = message.attachments ?? [];
   return {
     messageId: message.id,
     seq: message.seq,
     authorId: message.authorId,
     body: message.viewOnce ? '' : message.body,
     createdAt: message.createdAt,
-    attachments: attachments.length ? attachments : null,
+    attachments: attachmentSummaryOf(message.attachments),
     ...(message.viewOnce ? { viewOnce: true } : {}),
   };
 }

@@ -27,6 +27,7 @@ export interface AttachmentCounts {
   voices?: number;
   images?: number;
   videos?: number;
+  files?: number;
   voiceDurationMs?: number | null;
   firstName?: string | null;
 }

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Bootstrap, Conversation, Person } from '../../core/entities';
+import type { AttachmentSummary, Bootstrap, Conversation, Person } from '../../core/entities';
 import { setLanguage } from '../i18n';
 import {
   bucketConversations,
@@ -34,6 +34,9 @@ beforeEach(() => setLanguage('es'));
 afterEach(() => vi.useRealTimers());
 
 const conv = (id: string, extra: Partial<Conversation> = {}): Conversation => ({ id, kind: 'group', ...extra });
+const counts = (extra: Partial<AttachmentSummary> & { count: number }): AttachmentSummary => ({
+  voices: 0, images: 0, videos: 0, files: 0, firstName: null, voiceDurationMs: null, ...extra,
+});
 const person = (id: string, name: string, orgId: string | null = null, extra: Partial<Person> = {}): Person => ({
   id,
   name,
@@ -178,7 +181,10 @@ describe('titles, subtitles and previews', () => {
     ['my own message', { kind: 'group' as const, lastHumanPreview: { authorId: 'me', body: ' listo\n ya ' } }, 'Tú: listo ya'],
     ['in a direct chat, no author', { kind: 'direct' as const, memberIds: ['me', 'p1'], lastHumanPreview: { authorId: 'p1', body: 'hola' } }, 'hola'],
     ['another author in a group', { lastHumanPreview: { authorId: 'p2', body: 'hola' } }, 'Carla: hola'],
-    ['a view-once photo', { lastHumanPreview: { authorId: 'p2', body: '', viewOnce: true, attachments: [{ id: 'a', name: 'x.jpg', contentType: 'image/jpeg' }] } }, 'Carla: ① Foto'],
+    ['a view-once photo', { lastHumanPreview: { authorId: 'p2', body: '', viewOnce: true, attachments: counts({ count: 1, images: 1, firstName: 'x.jpg' }) } }, 'Carla: ① Foto'],
+    ['a view-once voice note', { lastHumanPreview: { authorId: 'p2', body: '', viewOnce: true, attachments: counts({ count: 2, voices: 1, images: 1 }) } }, 'Carla: ① Nota de voz'],
+    ['my photo without text', { lastHumanPreview: { authorId: 'me', body: '', attachments: counts({ count: 1, images: 1, firstName: 'x.jpg' }) } }, 'Tú: 📷 Foto'],
+    ['a file with a caption', { lastHumanPreview: { authorId: 'p2', body: 'el acta', attachments: counts({ count: 1, files: 1, firstName: 'acta.pdf' }) } }, 'Carla: 📎 acta.pdf · el acta'],
     ['the view-once mark', { lastMessagePreview: '①' }, '① Mensaje'],
     ['nothing', {}, null],
   ])('previews %s', (_, extra, expected) => {

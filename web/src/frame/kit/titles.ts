@@ -1,5 +1,5 @@
 // How conversations are named, described and previewed in every list.
-import type { Attachment, Bootstrap, Conversation } from '../../core/entities';
+import type { Bootstrap, Conversation } from '../../core/entities';
 import { attachmentSummaryText, systemMessageText, translate } from '../i18n';
 import { directPeerId, isSideChat, isSelfChat, myOrgIds, orgById, personById, workspaceCounterpartOrg, workspaceOf } from './lookups';
 import { foldForPrefix, foldText } from './text';
@@ -102,31 +102,19 @@ export function titleWithPlace(data: Bootstrap, c: Conversation, title: string):
   return `${title} · ${place}`;
 }
 
-function attachmentCounts(list: readonly Attachment[]) {
-  const type = (a: Attachment) => a.contentType ?? '';
-  return {
-    count: list.length,
-    voices: list.filter((a) => a.kind === 'voice').length,
-    images: list.filter((a) => a.kind !== 'voice' && type(a).startsWith('image/')).length,
-    videos: list.filter((a) => a.kind !== 'voice' && type(a).startsWith('video/')).length,
-    firstName: list[0]?.name ?? null,
-  };
-}
-
 export function conversationPreview(data: Bootstrap, c: Conversation): string | null {
   const human = c.lastHumanPreview;
   if (human) {
     let author = '';
     if (human.authorId === data.me.id) author = translate('common.youShort');
     else if (c.kind !== 'direct') author = firstName(personById(data, human.authorId)?.name ?? '');
-    const attachments = human.attachments ?? [];
+    const counts = human.attachments;
     let text: string;
     if (human.viewOnce) {
-      const counts = attachmentCounts(attachments);
-      text = translate(counts.voices > 0 ? 'once.voice' : counts.images > 0 ? 'once.photo' : 'once.message');
+      text = translate((counts?.voices ?? 0) > 0 ? 'once.voice' : (counts?.images ?? 0) > 0 ? 'once.photo' : 'once.message');
     } else {
       const body = human.body.replace(/\s+/g, ' ').trim();
-      const summary = attachments.length > 0 ? attachmentSummaryText(attachmentCounts(attachments)) : '';
+      const summary = counts && counts.count > 0 ? attachmentSummaryText(counts) : '';
       text = [summary, body].filter((p) => p).join(' · ');
     }
     if (!text) return null;
