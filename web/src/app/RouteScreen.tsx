@@ -15,8 +15,8 @@ const ScheduledScreen = lazyScreen(() => import('../conversations/ScheduledScree
 const ShareScreen = lazyScreen(() => import('../conversations/ShareScreen'), 'ShareScreen');
 const FilesScreen = lazyScreen(() => import('../files/FilesScreen'), 'FilesScreen');
 const NotesScreen = lazyScreen(() => import('../files/NotesScreen'), 'NotesScreen');
-const DirectsScreen = lazyScreen(() => import('../groups/DirectsScreen'), 'DirectsScreen');
-const GroupsScreen = lazyScreen(() => import('../groups/GroupsScreen'), 'GroupsScreen');
+const DirectsScreen = lazyScreen(() => import('./home/ListPages'), 'DirectsPage');
+const GroupsScreen = lazyScreen(() => import('./home/ListPages'), 'GroupsPage');
 const OversightScreen = lazyScreen(() => import('../groups/OversightScreen'), 'OversightScreen');
 const ReadOnlyScreen = lazyScreen(() => import('../groups/ReadOnlyScreen'), 'ReadOnlyScreen');
 const TraceScreen = lazyScreen(() => import('../groups/TraceScreen'), 'TraceScreen');

@@ -18,6 +18,7 @@ import {
 } from './composerText';
 import { openReactionPicker } from './reactions';
 import { ScheduledStrip } from './ScheduledList';
+import { SleepNotice } from './SleepNotice';
 import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';
 import { formatSendTime } from './scheduleTimes';
 
@@ -296,6 +297,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
         </div>
       ) : null}
       <ScheduledStrip conversationId={id} />
+      <SleepNotice conv={conversation} typing={text.trim() !== ''} onSchedule={scheduleOffered ? schedule : undefined} />
       {longText ? (
         <p className="composer-note small muted">
           {byLanguage('El texto largo se enviará como archivo UTF-8 conservando todo el contenido.', 'Long text will be sent as a UTF-8 file, preserving the complete content.')}

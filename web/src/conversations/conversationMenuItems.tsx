@@ -4,6 +4,7 @@ import { errorText, translate } from '../frame/i18n';
 import { conversationUrl, copyText } from '../frame/kit';
 import { Modal, openOverlay, showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
+import { quietMenuItems } from './quietMenuItems';
 
 const failed = (err: unknown) => showToast(errorText(err));
 
@@ -64,6 +65,7 @@ export function conversationMenuItems(c: Conversation): MenuItem[] {
           onSelect: () =>
             void clientStore.markUnread(c.id, c.lastMessageSeq ?? 0).then(() => showToast(translate('toast.markedUnread')), failed),
         },
+    ...quietMenuItems(c),
     { divider: true },
     {
       label: translate('menu.copyLink'),

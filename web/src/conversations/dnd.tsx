@@ -1,38 +1,15 @@
 // Do-not-disturb as the rail, the tab bar and the sidebar show it.
-import { useEffect, useState } from 'react';
-import type { Me, SleepHours } from '../core/entities';
+import { useEffect } from 'react';
+import type { Me } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../frame/kit';
 import { openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
-import { deviceTimeZone, sleepSummaryText } from './sleepHours';
-import { isUntilForever, tomorrowAtEight, untilForever, untilText } from './untilTimes';
-
-function minutesOf(hhmm: string): number | null {
-  const m = /^(\d{1,2}):(\d{2})$/.exec(hhmm.trim());
-  return m ? Number(m[1]) * 60 + Number(m[2]) : null;
-}
-
-/** Whether the sleep window runs now, in the sleep hours' own time zone. */
-export function isSleepActive(sleep: SleepHours | null | undefined, now = new Date()): boolean {
-  if (!sleep?.on) return false;
-  const from = minutesOf(sleep.start);
-  const to = minutesOf(sleep.end);
-  if (from === null || to === null || from === to) return false;
-  let parts: Intl.DateTimeFormatPart[];
-  try {
-    parts = new Intl.DateTimeFormat('en-US', { timeZone: sleep.tz, hour: '2-digit', minute: '2-digit', hourCycle: 'h23' }).formatToParts(now);
-  } catch {
-    return false;
-  }
-  const hour = Number(parts.find((p) => p.type === 'hour')?.value ?? 0);
-  const minute = Number(parts.find((p) => p.type === 'minute')?.value ?? 0);
-  const at = hour * 60 + minute;
-  return from < to ? at >= from && at < to : at >= from || at < to;
-}
+import { deviceTimeZone, isInSleepWindow, sleepSummaryText } from './sleepHours';
+import { isUntilActive, isUntilForever, tomorrowAtEight, untilForever, untilText, useMinuteTick, useRerenderAt } from './untilTimes';
 
 export function isDndActive(dndUntil: string | null | undefined, now = Date.now()): boolean {
-  return Boolean(dndUntil) && Date.parse(dndUntil ?? '') > now;
+  return isUntilActive(dndUntil, now);
 }
 
 /** The status line of do-not-disturb, or null when it is off. */
@@ -87,17 +64,12 @@ export function dndMenuItem(dndUntil: string | null | undefined, now = new Date(
   };
 }
 
-/** Re-renders when do-not-disturb ends, and at least once a minute for the sleep window. */
+/** Re-renders when do-not-disturb ends, and every minute for the sleep window. */
 function useQuietNow(me: Me | undefined): { dnd: boolean; sleeping: boolean } {
-  const [, setTick] = useState(0);
   const until = me?.dndUntil ?? null;
-  useEffect(() => {
-    const left = until ? Date.parse(until) - Date.now() : Number.NaN;
-    const wait = Number.isFinite(left) && left > 0 ? Math.min(left + 50, 60_000) : 60_000;
-    const timer = setTimeout(() => setTick((n) => n + 1), wait);
-    return () => clearTimeout(timer);
-  });
-  return { dnd: isDndActive(until), sleeping: isSleepActive(me?.sleep) };
+  useRerenderAt(until);
+  useMinuteTick();
+  return { dnd: isDndActive(until), sleeping: isInSleepWindow(me?.sleep) };
 }
 
 /** My avatar, with the moon while do-not-disturb or the sleep hours keep me quiet. */

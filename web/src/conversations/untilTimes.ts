@@ -1,4 +1,7 @@
 // Mute and do-not-disturb ends: an ISO time that is set and lies ahead.
+import { useEffect, useState } from 'react';
+import { useMinuteClock } from '../frame/kit/minuteClock';
+
 const FOREVER_MS = 31_622_400_000;
 
 export function isUntilActive(time: string | null | undefined, now = Date.now()): boolean {
@@ -36,4 +39,25 @@ export function untilText(time: string | null | undefined, locale: string, now =
     : { weekday: 'short', day: 'numeric', hour: 'numeric', minute: '2-digit' };
   // No-break spaces keep "8:00 a. m." on one line inside narrow menu hints.
   return new Intl.DateTimeFormat(locale, options).format(end).replace(/\s/g, '\u00a0');
+}
+
+// setTimeout runs a longer delay at once instead of late.
+const LONGEST_TIMER = 2_147_483_647;
+
+/** Re-renders once when an until value ends (a quarter second after, so the value reads as past). */
+export function useRerenderAt(time: string | null | undefined): void {
+  const [, setTick] = useState(0);
+  useEffect(() => {
+    const now = Date.now();
+    if (!isUntilActive(time, now) || isUntilForever(time, now)) return;
+    const delay = Date.parse(time ?? '') - now + 250;
+    if (delay > LONGEST_TIMER) return;
+    const timer = setTimeout(() => setTick((n) => n + 1), delay);
+    return () => clearTimeout(timer);
+  }, [time]);
+}
+
+/** Re-renders once a minute, with every other minute reader of the page. */
+export function useMinuteTick(): number {
+  return useMinuteClock();
 }

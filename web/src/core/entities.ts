@@ -190,6 +190,8 @@ export interface Person {
   guest?: boolean;
   guestUntil?: string | null;
   availability?: Availability | null;
+  /** The person's rest hours, in their own time zone. */
+  sleep?: SleepHours | null;
 }
 
 export interface Organization {

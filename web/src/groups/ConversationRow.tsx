@@ -1,6 +1,10 @@
+import type { KeyboardEvent, MouseEvent } from 'react';
 import type { Bootstrap, Conversation } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
+import { InCallDot } from '../calls/ChatCallPieces';
 import { conversationMenuItems } from '../conversations/conversationMenuItems';
+import { MemberStack } from '../conversations/MemberStack';
+import { muteStatusText } from '../conversations/muteStatus';
 import { translate } from '../frame/i18n';
 import {
   ConversationAvatar,
@@ -19,10 +23,18 @@ import {
   SideChatIcon,
   workspaceCounterpartOrg,
 } from '../frame/kit';
-import { contextMenuProps } from '../frame/overlays';
+import { contextMenuProps, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { setConversationDragData } from './conversationDrag';
 import './lists.css';
+
+/** The task chip of a group row: how many open tasks, how many overdue, and whether their list shows. */
+export interface RowIssues {
+  count: number;
+  overdue: number;
+  open: boolean;
+  onToggle: () => void;
+}
 
 interface ConversationRowProps {
   c: Conversation;
@@ -30,10 +42,48 @@ interface ConversationRowProps {
   showWs?: boolean;
   showOrg?: boolean;
   preview?: boolean;
+  label?: string;
   threadUnread?: number;
+  treeMentions?: number;
+  extraMenu?: MenuItem[];
+  issues?: RowIssues;
 }
 
 const SIDE_TITLE = /^(sidechat|consulta)\s*·\s*/i;
+
+export function sideChatTitle(title: string): string {
+  return title.replace(SIDE_TITLE, '');
+}
+
+function IssueChip({ issues }: { issues: RowIssues }) {
+  const title = [
+    translate(issues.open ? 'groups.hideIssues' : 'groups.showIssues'),
+    issues.count === 1 ? translate('groups.issuesCountOne') : translate('groups.issuesCount', { n: issues.count }),
+    ...(issues.overdue > 0 ? [translate('groups.issuesOverdue', { n: issues.overdue })] : []),
+  ].join(' · ');
+  // The chip sits inside the row's link: it toggles the list and never opens the conversation.
+  const toggle = (event: MouseEvent | KeyboardEvent) => {
+    event.preventDefault();
+    event.stopPropagation();
+    issues.onToggle();
+  };
+  return (
+    <span
+      role="button"
+      tabIndex={0}
+      className={`conv-chip issue-chip${issues.overdue > 0 ? ' is-overdue' : ''}`}
+      aria-expanded={issues.open}
+      title={title}
+      onClick={toggle}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' || event.key === ' ') toggle(event);
+      }}
+    >
+      ◆ {issues.count}
+      {issues.overdue > 0 ? ` · ${issues.overdue}!` : ''} {issues.open ? '⌄' : '›'}
+    </span>
+  );
+}
 
 function secondLine(d: Bootstrap, c: Conversation, title: string, showOrg: boolean, showWs: boolean): string {
   const parts: string[] = [];
@@ -56,15 +106,29 @@ function RowAvatar({ d, c, size }: { d: Bootstrap; c: Conversation; size: number
     );
   }
   if (isSideChat(c) && !c.avatarUrl) return <SideChatIcon size={size} />;
-  return <ConversationAvatar c={c} size={size} />;
+  const stack = c.kind === 'multi' ? <MemberStack c={c} size={size === 32 ? 28 : 20} /> : undefined;
+  return <ConversationAvatar c={c} size={size} fallback={stack} />;
 }
 
 /** One row of every conversation list: a link to the conversation, draggable, with its menu. */
-export function ConversationRow({ c, active = false, showWs = false, showOrg = false, preview = false, threadUnread = 0 }: ConversationRowProps) {
+export function ConversationRow({
+  c,
+  active = false,
+  showWs = false,
+  showOrg = false,
+  preview = false,
+  label,
+  threadUnread = 0,
+  treeMentions = 0,
+  extraMenu,
+  issues,
+}: ConversationRowProps) {
   const d = useClientStore((s) => s.data);
   if (!d) return null;
-  const baseTitle = conversationTitle(d, c);
-  const title = isSideChat(c) ? baseTitle.replace(SIDE_TITLE, '') : baseTitle;
+  const baseTitle = label ?? conversationTitle(d, c);
+  const side = isSideChat(c);
+  const title = side ? sideChatTitle(baseTitle) : baseTitle;
+  const parent = side && c.parentId ? d.conversations.find((p) => p.id === c.parentId) : undefined;
   const second = showOrg || showWs ? secondLine(d, c, title, showOrg, showWs) : '';
   const muted = isMuted(c);
   const unread = c.unread ?? 0;
@@ -75,8 +139,14 @@ export function ConversationRow({ c, active = false, showWs = false, showOrg = f
     .join(' ');
   const counters = (
     <span className="conv-counters">
-      {threadUnread > 0 ? <span className="conv-chip">⑂ {threadUnread}</span> : null}
-      {muted ? <span title={translate('side.muted')}>🔕</span> : null}
+      {threadUnread > 0 ? (
+        <span className="conv-chip" title={translate('tree.chipHelp', { n: threadUnread })}>
+          ⑂ {threadUnread}
+          {treeMentions > 0 ? ' @' : ''}
+        </span>
+      ) : null}
+      {issues && issues.count > 0 ? <IssueChip issues={issues} /> : null}
+      {muted ? <span title={muteStatusText(c) ?? translate('side.muted')}>🔕</span> : null}
       {mentions > 0 ? (
         <span className="pill is-mention" title={translate('mention.youMentioned')}>
           @
@@ -87,8 +157,13 @@ export function ConversationRow({ c, active = false, showWs = false, showOrg = f
           {unread > 99 ? '99+' : unread}
         </span>
       ) : null}
-      {c.pinnedAt ? <span title={translate('side.pinned')}>📌</span> : null}
     </span>
+  );
+  const marks = (
+    <>
+      <InCallDot conversationId={c.id} />
+      {c.pinnedAt ? <span title={translate('side.pinned')}>📌</span> : null}
+    </>
   );
   return (
     <a
@@ -102,13 +177,19 @@ export function ConversationRow({ c, active = false, showWs = false, showOrg = f
         event.preventDefault();
         navigate(`/c/${c.id}`);
       }}
-      {...contextMenuProps(() => conversationMenuItems(c))}
+      {...contextMenuProps(() => (extraMenu?.length ? [...conversationMenuItems(c), ...extraMenu] : conversationMenuItems(c)))}
     >
       <RowAvatar d={d} c={c} size={preview ? 32 : 22} />
       <span className="conv-text grow">
         <span className="conv-line">
-          {isSideChat(c) ? <span className="conv-chip">{translate('groups.sidechat')}</span> : null}
-          <span className="conv-title grow">{title}</span>
+          {side ? <span className="conv-chip">{translate('groups.sidechat')}</span> : null}
+          <span className="conv-title grow">
+            {!preview && !second && parent ? (
+              <span className="conv-origin">{`${translate('groups.fromOrigin', { name: conversationTitle(d, parent) })} · `}</span>
+            ) : null}
+            {title}
+          </span>
+          {marks}
           {preview ? <span className="conv-time">{formatListTime(lastActivityAt(c))}</span> : counters}
         </span>
         {second ? <span className="conv-sub">{second}</span> : null}

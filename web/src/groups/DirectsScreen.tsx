@@ -1,15 +1,44 @@
-import { translate } from '../frame/i18n';
-import { conversationItems } from '../frame/screens/names';
-import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
+import { useState } from 'react';
 import { useClientStore } from '../core/store/clientStore';
+import { DndStrip } from '../conversations/dnd';
+import { translate } from '../frame/i18n';
+import { SearchField } from '../frame/quick';
+import type { QuickSection } from '../frame/quick/search';
+import { DirectsList } from './ConversationLists';
+import { privateChats } from './lists';
+import type { ListScreenPieces } from './screenPieces';
+
+const ORDER: readonly QuickSection[] = ['chats', 'people', 'groups'];
 
 /** The page of the user's private chats. */
-export function DirectsScreen() {
-  const data = useClientStore((s) => s.data);
-  const chats = data ? data.conversations.filter((c) => c.kind === 'direct' || c.kind === 'multi') : [];
+export function DirectsScreen({ pieces }: { pieces: ListScreenPieces }) {
+  const [query, setQuery] = useState('');
+  const hasChats = useClientStore((s) => (s.data ? privateChats(s.data).length > 0 : false));
+  const searching = query.trim() !== '';
+  let body;
+  if (searching) body = pieces.results(query, ORDER);
+  else if (hasChats) body = <DirectsList tab="all" activeConv={null} />;
+  else {
+    body = (
+      <div className="empty">
+        <p>{translate('dms.empty')}</p>
+        <button type="button" className="btn small" onClick={pieces.openCompose}>
+          ✎ {translate('dms.new')}
+        </button>
+      </div>
+    );
+  }
   return (
-    <ScreenPage title={translate('nav.dms')}>
-      {data ? <NameList items={conversationItems(chats, data)} empty={translate('inbox.empty')} /> : null}
-    </ScreenPage>
+    <div className="page">
+      <div className="page-narrow list">
+        <div className="page-head">
+          <h1>{translate('nav.dms')}</h1>
+          <div className="page-head-actions">{pieces.quickActions}</div>
+        </div>
+        <DndStrip />
+        <SearchField value={query} onChange={setQuery} placeholder={translate('dm.search')} order={ORDER} />
+        <div className="card side-card">{body}</div>
+      </div>
+    </div>
   );
 }

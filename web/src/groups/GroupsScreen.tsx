@@ -1,15 +1,45 @@
+import { useState } from 'react';
+import { DndStrip } from '../conversations/dnd';
 import { translate } from '../frame/i18n';
-import { conversationItems } from '../frame/screens/names';
-import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/clientStore';
+import { SearchField } from '../frame/quick';
+import type { QuickSection } from '../frame/quick/search';
+import { ConversationList, ListViewButton } from './ConversationLists';
+import { groupsViewStore, useGroupsView } from './listStores';
+import type { ListScreenPieces } from './screenPieces';
 
-/** The page of the user's groups. */
-export function GroupsScreen() {
-  const data = useClientStore((s) => s.data);
-  const groups = data ? data.conversations.filter((c) => c.kind === 'group' || c.kind === 'internal') : [];
+const ORDER: readonly QuickSection[] = ['groups', 'people', 'chats'];
+
+function GroupsViewSwitch() {
+  const view = useGroupsView();
   return (
-    <ScreenPage title={translate('nav.groups')}>
-      {data ? <NameList items={conversationItems(groups, data)} empty={translate('common.none')} /> : null}
-    </ScreenPage>
+    <div className="seg groups-view-switch" role="group" aria-label={translate('inbox.view')}>
+      {(['list', 'tree'] as const).map((v) => (
+        <button key={v} type="button" aria-pressed={view === v} onClick={() => groupsViewStore.set(v)}>
+          {translate(v === 'list' ? 'inbox.list' : 'inbox.tree')}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+/** The page of the user's groups: the tree or the flat list, with a search over groups, people and chats. */
+export function GroupsScreen({ pieces }: { pieces: ListScreenPieces }) {
+  const [query, setQuery] = useState('');
+  const view = useGroupsView();
+  const searching = query.trim() !== '';
+  return (
+    <div className="page">
+      <div className="page-narrow list groups-page">
+        <div className="page-head">
+          {view === 'tree' ? <ListViewButton /> : null}
+          <h1 className="grow">{translate('nav.groups')}</h1>
+          <div className="page-head-actions">{pieces.quickActions}</div>
+        </div>
+        <DndStrip />
+        <SearchField value={query} onChange={setQuery} placeholder={translate('grp.search')} order={ORDER} />
+        {searching ? null : <GroupsViewSwitch />}
+        <div className="card side-card">{searching ? pieces.results(query, ORDER) : <ConversationList tab="all" activeConv={null} />}</div>
+      </div>
+    </div>
   );
 }

@@ -78,6 +78,8 @@ describe('ConversationRow', () => {
       '—',
       'Fijar arriba',
       'Marcar como leído',
+      'Silenciar',
+      'Sonido del chat',
       '—',
       'Copiar enlace',
       '—',

@@ -32,7 +32,7 @@ function groupEntries(data: Bootstrap, tab: string): ListEntry[] {
     .filter((e) => matchesHomeFilter(e.c, tab));
 }
 
-function waEntries(data: Bootstrap, place: 'all' | 'groups' | 'dms', tab: string): ListEntry[] {
+export function waEntries(data: Bootstrap, place: 'all' | 'groups' | 'dms', tab: string): ListEntry[] {
   return waInboxChats(data.waInbox, place)
     .map((chat) => ({ kind: 'wa' as const, chat, c: waChatAsConversation(chat) }))
     .filter((e) => matchesHomeFilter(e.c, tab));
@@ -43,10 +43,6 @@ const byConversation = (a: ListEntry, b: ListEntry) => compareConversations(a.c,
 export function inboxEntries(data: Bootstrap, tab: string): ListEntry[] {
   const chats = privateChats(data, tab).map((c) => ({ kind: 'conversation' as const, c, threadUnread: 0 }));
   return [...groupEntries(data, tab), ...chats, ...waEntries(data, 'all', tab)].sort(byConversation);
-}
-
-export function groupListEntries(data: Bootstrap, tab: string): ListEntry[] {
-  return [...groupEntries(data, tab), ...waEntries(data, 'groups', tab)].sort(byConversation);
 }
 
 export function directEntries(data: Bootstrap, tab: string): ListEntry[] {

@@ -3,7 +3,7 @@ import type { Bootstrap } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
 import { DndStrip } from '../../conversations/dnd';
 import { NotificationPrompt } from '../../frame/notices/NotificationPrompt';
-import { ConversationList, DirectsList, InboxList, MentionsInbox } from '../../groups/ConversationLists';
+import { ConversationList, DirectsList, InboxList, ListViewButton, MentionsInbox } from '../../groups/ConversationLists';
 import { privateChats } from '../../groups/lists';
 import { translate } from '../../frame/i18n';
 import { SearchField, sidebarSearchHint, useQuickSearch } from '../../frame/quick';
@@ -144,6 +144,7 @@ export function ChatSidebar({ route, searchRef }: { route: Route; searchRef: Ref
         <>
           <h2 className="side-title">
             {translate(listTab === 'groups' ? 'nav.groups' : listTab === 'dms' ? 'side.dmsTitle' : 'side.allTitle')}
+            {listTab === 'groups' ? <ListViewButton tab={filter} withView /> : null}
           </h2>
           <HomeFilterButtons d={d} filter={filter} onFilter={chooseFilter} />
         </>

@@ -1,0 +1,20 @@
+// The groups and private-chat screens, lent the app's quick actions, search results and new chat dialog.
+import { DirectsScreen } from '../../groups/DirectsScreen';
+import { GroupsScreen } from '../../groups/GroupsScreen';
+import type { ListScreenPieces } from '../../groups/screenPieces';
+import { openComposeDialog, QuickActions } from '../quick/QuickActions';
+import { QuickSearchResults } from '../quick/QuickSearchResults';
+
+const pieces: ListScreenPieces = {
+  quickActions: <QuickActions />,
+  results: (query, order) => <QuickSearchResults query={query} order={order} />,
+  openCompose: openComposeDialog,
+};
+
+export function GroupsPage() {
+  return <GroupsScreen pieces={pieces} />;
+}
+
+export function DirectsPage() {
+  return <DirectsScreen pieces={pieces} />;
+}

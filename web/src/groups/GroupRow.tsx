@@ -1,0 +1,104 @@
+// A root group of the tree or the flat list: its row with the threads' unread and its task chip, the
+// group's own menu entries, and its task list while open.
+import { Suspense } from 'react';
+import type { Conversation, Workspace } from '../core/entities';
+import { clientStore } from '../core/store/clientStore';
+import { errorText, translate } from '../frame/i18n';
+import { conversationTitle, threadUnreadTotal } from '../frame/kit';
+import { openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
+import { navigate } from '../frame/router';
+import { lazyScreen } from '../frame/screens/lazyScreen';
+import { localDateKey } from '../tasks/issueRules';
+import { ConversationRow } from './ConversationRow';
+import type { GroupEntry } from './groupTree';
+import { openTaskListsStore } from './listStores';
+
+const GroupTaskList = lazyScreen(() => import('./GroupTaskList'), 'GroupTaskList');
+
+function archive(c: Conversation): void {
+  const data = clientStore.getState().data;
+  const name = data ? conversationTitle(data, c) : c.name ?? '';
+  if (!window.confirm(translate('groups.archiveConfirm', { name }))) return;
+  clientStore.archiveGroup(c.id).then(
+    () => showToast(translate('groups.archived')),
+    (err: unknown) => showToast(errorText(err)),
+  );
+}
+
+export function groupMenuItems(c: Conversation, ws: Workspace | null): MenuItem[] {
+  const items: MenuItem[] = [{ divider: true }];
+  const guest = ws?.myRole === 'guest';
+  if (!guest && c.canPost !== false) {
+    items.push({
+      label: translate('issue.new'),
+      icon: '◆',
+      onSelect: () =>
+        void openOverlayFrom(
+          () => import('../tasks/NewIssueDialog'),
+          (dialogs, close) => (
+            <dialogs.NewIssueDialog
+              conversationId={c.id}
+              onClose={close}
+              onCreated={(issue) => navigate(`/c/${c.id}?issue=${encodeURIComponent(issue.id)}`)}
+            />
+          ),
+        ),
+    });
+  }
+  if (!guest && c.kind === 'group' && ws) {
+    items.push({
+      label: translate('groups.inviteToGroup'),
+      icon: '＋',
+      onSelect: () =>
+        void openOverlayFrom(
+          () => import('./workspaceDialogs'),
+          (dialogs, close) => <dialogs.InvitePeopleDialog workspaceId={ws.id} onClose={close} />,
+        ),
+    });
+  }
+  if (c.canManage) items.push({ divider: true }, { label: translate('groups.archive'), icon: '🗄', danger: true, onSelect: () => archive(c) });
+  return items;
+}
+
+interface GroupRowProps {
+  g: GroupEntry;
+  ws: Workspace | null;
+  issuesOpen: ReadonlySet<string>;
+  active: boolean;
+  label?: string;
+  preview?: boolean;
+  showOrg?: boolean;
+}
+
+export function GroupRow({ g, ws, issuesOpen, active, label, preview = false, showOrg = false }: GroupRowProps) {
+  const { conv, derived, issues } = g;
+  const open = issuesOpen.has(conv.id);
+  const today = localDateKey();
+  let treeMentions = 0;
+  for (const t of derived) treeMentions += t.unreadMentions ?? 0;
+  return (
+    <>
+      <ConversationRow
+        c={conv}
+        active={active}
+        label={label}
+        preview={preview}
+        showOrg={showOrg}
+        threadUnread={threadUnreadTotal(conv, derived)}
+        treeMentions={treeMentions}
+        extraMenu={groupMenuItems(conv, ws)}
+        issues={{
+          count: issues.length,
+          overdue: issues.filter((i) => i.dueDate && i.dueDate < today).length,
+          open,
+          onToggle: () => openTaskListsStore.toggle(conv.id),
+        }}
+      />
+      {open && issues.length > 0 ? (
+        <Suspense fallback={null}>
+          <GroupTaskList conv={conv} issues={issues} />
+        </Suspense>
+      ) : null}
+    </>
+  );
+}
