@@ -52,15 +52,5 @@ export function ActiveCallBanner({ conversationId }: { conversationId: string })
   );
 }
 
-export function InCallDot({ conversationId }: { conversationId: string }) {
-  const live = useClientStore((s) => {
-    const call = s.calls[conversationId];
-    return !!call && !call.endedAt && (call.activeUserIds?.length ?? 0) > 0;
-  });
-  if (!live) return null;
-  return (
-    <span className="in-call-dot" role="img" aria-label={translate('call.inCallDot')} title={translate('call.inCallDot')}>
-      📞
-    </span>
-  );
-}
+// The row dot lives apart so that the lists load it without the head's call buttons.
+export { InCallDot } from './InCallDot';

@@ -1,7 +1,7 @@
 import type { KeyboardEvent, MouseEvent } from 'react';
 import type { Bootstrap, Conversation } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
-import { InCallDot } from '../calls/ChatCallPieces';
+import { InCallDot } from '../calls/InCallDot';
 import { conversationMenuItems } from '../conversations/conversationMenuItems';
 import { MemberStack } from '../conversations/MemberStack';
 import { muteStatusText } from '../conversations/muteStatus';

@@ -4,7 +4,7 @@ import { DndStrip } from '../conversations/dnd';
 import { translate } from '../frame/i18n';
 import { SearchField } from '../frame/quick';
 import type { QuickSection } from '../frame/quick/search';
-import { DirectsList } from './ConversationLists';
+import { DirectsList } from './GroupsLists';
 import { privateChats } from './lists';
 import type { ListScreenPieces } from './screenPieces';
 

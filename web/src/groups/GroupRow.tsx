@@ -8,7 +8,7 @@ import { conversationTitle, threadUnreadTotal } from '../frame/kit';
 import { openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { lazyScreen } from '../frame/screens/lazyScreen';
-import { localDateKey } from '../tasks/issueRules';
+import { localDateKey } from '../tasks/localDateKey';
 import { ConversationRow } from './ConversationRow';
 import type { GroupEntry } from './groupTree';
 import { openTaskListsStore } from './listStores';

@@ -7,7 +7,7 @@ import { contextMenuProps } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { IssueCheckbox } from '../tasks/IssueCheckbox';
 import { issueMenuItems } from '../tasks/issueActions';
-import { localDateKey } from '../tasks/issueRules';
+import { localDateKey } from '../tasks/localDateKey';
 
 const SHOWN = 3;
 

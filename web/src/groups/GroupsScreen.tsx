@@ -3,7 +3,7 @@ import { DndStrip } from '../conversations/dnd';
 import { translate } from '../frame/i18n';
 import { SearchField } from '../frame/quick';
 import type { QuickSection } from '../frame/quick/search';
-import { ConversationList, ListViewButton } from './ConversationLists';
+import { GroupsList, ListViewButton } from './GroupsLists';
 import { groupsViewStore, useGroupsView } from './listStores';
 import type { ListScreenPieces } from './screenPieces';
 
@@ -38,7 +38,7 @@ export function GroupsScreen({ pieces }: { pieces: ListScreenPieces }) {
         <DndStrip />
         <SearchField value={query} onChange={setQuery} placeholder={translate('grp.search')} order={ORDER} />
         {searching ? null : <GroupsViewSwitch />}
-        <div className="card side-card">{searching ? pieces.results(query, ORDER) : <ConversationList tab="all" activeConv={null} />}</div>
+        <div className="card side-card">{searching ? pieces.results(query, ORDER) : <GroupsList tab="all" activeConv={null} />}</div>
       </div>
     </div>
   );

@@ -36,6 +36,7 @@ function data(): Bootstrap {
       group('silenciado', 'puerto', { unread: 4, mutedUntil: '9999-12-31T00:00:00Z' }),
       group('junta', 'visit'),
     ],
+    waInbox: [],
   } as Bootstrap;
 }
 

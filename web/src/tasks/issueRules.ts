@@ -5,6 +5,7 @@ import { dictionaries } from '../frame/i18n/dictionaries';
 import { currentLanguage, currentLocale, translate, type Language } from '../frame/i18n';
 import { orgById, personById } from '../frame/kit';
 import { isIssueClosed } from './isIssueClosed';
+import { localDateKey } from './localDateKey';
 
 export { isIssueClosed };
 
@@ -111,11 +112,8 @@ export function daysSince(iso: string | null | undefined): number {
   return Math.floor((Date.now() - at) / DAY_MS);
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
-export function localDateKey(date: Date = new Date()): string {
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
+// Kept apart so that lists which only mark overdue tasks do not load the task rules.
+export { localDateKey };
 
 export interface IssueTimeState {
   stalledDays: number;
