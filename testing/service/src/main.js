@@ -40,6 +40,7 @@ import registerAppVersion from './routes/app-version.js';
 import registerProfile from './routes/profile.js';
 import registerAssistant from './routes/assistant.js';
 import registerSigning from './routes/signing.js';
+import registerTreeFixture from './routes/tree-fixture.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -49,7 +50,7 @@ const FEATURE_ROUTES = [
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
-  registerSigning, registerMeetingProviders, registerCallHistory,
+  registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

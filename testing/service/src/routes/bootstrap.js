@@ -102,7 +102,8 @@ export function bootstrapFor(person) {
   const { directory } = state;
   const userId = person.id;
   const workspaces = directory.workspaces.filter((w) => w.memberIds.includes(userId));
-  const conversations = directory.conversations.filter((c) => c.memberIds.includes(userId));
+  // An archived group leaves the lists of everyone in it.
+  const conversations = directory.conversations.filter((c) => c.memberIds.includes(userId) && !c.archivedAt);
   const visibleIds = contactsOf(userId);
   const people = directory.people.filter((p) => visibleIds.has(p.id));
   const orgIds = new Set(people.map((p) => p.orgId));

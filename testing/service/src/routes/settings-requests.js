@@ -4,6 +4,8 @@ import { fail } from '../http.js';
 import { state } from '../state.js';
 import { conversation, findPerson } from '../directory.js';
 import { requireUser } from '../sessions.js';
+import { publishAccountEvent } from '../socket.js';
+import { dndAvailable } from './tree-fixture.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 
 const API = '/api/v1';
@@ -41,13 +43,17 @@ export default function registerSettingsRequests(app) {
   app.put(`${API}/me/sleep`, (req) => {
     const user = requireUser(req);
     user.sleep = { ...user.sleep, ...bodyOf(req) };
+    // The user's other devices follow at once.
+    publishAccountEvent(user.id, { type: 'me.sleep', sleep: user.sleep });
     return { sleep: user.sleep };
   });
   app.put(`${API}/me/dnd`, (req) => {
     const user = requireUser(req);
+    if (!dndAvailable()) throw fail(404, 'not_found', 'Not found');
     const { until } = bodyOf(req);
     if (until !== null && (typeof until !== 'string' || Number.isNaN(Date.parse(until)))) throw fail(400, 'invalid_request', 'until is an ISO timestamp or null');
     user.dndUntil = until;
+    publishAccountEvent(user.id, { type: 'me.dnd', dndUntil: until });
     return { dndUntil: until };
   });
   app.put(`${API}/me/sounds`, (req) => {
