@@ -19,6 +19,8 @@ export interface Overrides {
   conversations?: Record<string, Record<string, unknown>>;
   features?: Record<string, boolean>;
   fields?: Record<string, unknown>;
+  /** Fields laid over the signed-in person's own record. */
+  me?: Record<string, unknown>;
 }
 
 /** Lays fields over what the double's bootstrap answers Ana (until the next reset). */

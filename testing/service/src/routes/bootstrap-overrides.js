@@ -9,19 +9,21 @@ export function applyBootstrapOverrides(answer, userId) {
   const own = state.bootstrapOverrides[userId];
   if (!own) return answer;
   const conversations = answer.conversations.map((c) => (own.conversations[c.id] ? { ...c, ...own.conversations[c.id] } : c));
-  return { ...answer, ...own.fields, conversations, features: { ...answer.features, ...own.features } };
+  const laid = { ...answer, ...own.fields };
+  return { ...laid, me: { ...laid.me, ...own.me }, conversations, features: { ...answer.features, ...own.features } };
 }
 
 export default function registerBootstrapOverrides(app) {
   if (!app.options.test) return;
-  // POST /__test/bootstrap-overrides {userId, conversations?: {id: fields}, features?: {...}, fields?: {...}}
+  // POST /__test/bootstrap-overrides {userId, conversations?: {id: fields}, features?: {...}, fields?: {...}, me?: {...}}
   app.post('/__test/bootstrap-overrides', (req) => {
-    const { userId, conversations = {}, features = {}, fields = {} } = req.body ?? {};
+    const { userId, conversations = {}, features = {}, fields = {}, me = {} } = req.body ?? {};
     if (typeof userId !== 'string') throw fail(400, 'bad_request', 'userId is required');
-    const own = (state.bootstrapOverrides[userId] ??= { conversations: {}, features: {}, fields: {} });
+    const own = (state.bootstrapOverrides[userId] ??= { conversations: {}, features: {}, fields: {}, me: {} });
     for (const [id, patch] of Object.entries(conversations)) own.conversations[id] = { ...own.conversations[id], ...patch };
     Object.assign(own.features, features);
     Object.assign(own.fields, fields);
+    Object.assign(own.me, me);
     return { ok: true };
   });
 }

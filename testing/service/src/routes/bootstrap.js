@@ -6,6 +6,7 @@ import { waInboxFor } from './whatsapp.js';
 import { applyBootstrapOverrides } from './bootstrap-overrides.js';
 import { missedCallsOf } from './call-history.js';
 import { unreadMentions } from './reads.js';
+import { dndAvailable } from './tree-fixture.js';
 
 const API = '/api/v1';
 const PREVIEW_LENGTH = 140;
@@ -32,7 +33,8 @@ function me(p) {
     ...publicPerson(p),
     email: p.email,
     primaryOrgId: p.orgId,
-    dndUntil: p.dndUntil ?? null,
+    // A service without do-not-disturb sends no such field.
+    ...(dndAvailable() ? { dndUntil: p.dndUntil ?? null } : {}),
     availability: p.availability ?? { mode: 'available' },
     messageSound: 'pop',
     ringtone: 'clasico',
