@@ -135,7 +135,10 @@ function registerSocketControls(app) {
   app.post('/__test/socket/conv-event', (req) => {
     const event = req.body?.event;
     if (!event?.conversationId) throw fail(400, 'bad_event', 'event.conversationId is required');
-    publishConversationEvent(event);
+    // `userIds` names who gets it when the double does not hold the conversation (a benchmark's own).
+    const userIds = req.body?.userIds;
+    if (Array.isArray(userIds)) server?.to(userIds.map(userRoom)).emit('conv.event', event);
+    else publishConversationEvent(event);
     return { delivered: true };
   });
   app.post('/__test/socket/account-event', (req) => {

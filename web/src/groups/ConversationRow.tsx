@@ -1,4 +1,4 @@
-import type { KeyboardEvent, MouseEvent } from 'react';
+import { memo, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 import type { Bootstrap, Conversation } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
 import { InCallDot } from '../calls/InCallDot';
@@ -110,8 +110,28 @@ function RowAvatar({ d, c, size }: { d: Bootstrap; c: Conversation; size: number
   return <ConversationAvatar c={c} size={size} fallback={stack} />;
 }
 
+const NO_CONVERSATIONS: Conversation[] = [];
+
+/**
+ * What a row reads of the store: people, places and me, which a new message leaves as they were, so a
+ * message elsewhere does not redraw every row; and, for a side chat, its parent.
+ */
+function useRowData(c: Conversation): { d: Bootstrap | null; parent: Conversation | undefined } {
+  const me = useClientStore((s) => s.data?.me);
+  const people = useClientStore((s) => s.data?.people);
+  const workspaces = useClientStore((s) => s.data?.workspaces);
+  const organizations = useClientStore((s) => s.data?.organizations);
+  const parentId = isSideChat(c) ? c.parentId : null;
+  const parent = useClientStore((s) => (parentId ? s.data?.conversations.find((p) => p.id === parentId) : undefined));
+  const d = useMemo(
+    () => (me ? ({ me, people, workspaces, organizations, conversations: NO_CONVERSATIONS, waInbox: [] } as Bootstrap) : null),
+    [me, people, workspaces, organizations],
+  );
+  return { d, parent };
+}
+
 /** One row of every conversation list: a link to the conversation, draggable, with its menu. */
-export function ConversationRow({
+export const ConversationRow = memo(function ConversationRow({
   c,
   active = false,
   showWs = false,
@@ -123,12 +143,11 @@ export function ConversationRow({
   extraMenu,
   issues,
 }: ConversationRowProps) {
-  const d = useClientStore((s) => s.data);
+  const { d, parent } = useRowData(c);
   if (!d) return null;
   const baseTitle = label ?? conversationTitle(d, c);
   const side = isSideChat(c);
   const title = side ? sideChatTitle(baseTitle) : baseTitle;
-  const parent = side && c.parentId ? d.conversations.find((p) => p.id === c.parentId) : undefined;
   const second = showOrg || showWs ? secondLine(d, c, title, showOrg, showWs) : '';
   const muted = isMuted(c);
   const unread = c.unread ?? 0;
@@ -202,4 +221,4 @@ export function ConversationRow({
       </span>
     </a>
   );
-}
+});

@@ -1,6 +1,6 @@
 // A root group of the tree or the flat list: its row with the threads' unread and its task chip, the
 // group's own menu entries, and its task list while open.
-import { Suspense } from 'react';
+import { memo, Suspense } from 'react';
 import type { Conversation, Workspace } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
@@ -70,7 +70,25 @@ interface GroupRowProps {
   showOrg?: boolean;
 }
 
-export function GroupRow({ g, ws, issuesOpen, active, label, preview = false, showOrg = false }: GroupRowProps) {
+const sameItems = <T,>(a: readonly T[], b: readonly T[]) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+/** A tree rebuilt by a message elsewhere holds the same records for this group: nothing to redraw. */
+function sameGroupRow(a: GroupRowProps, b: GroupRowProps): boolean {
+  return (
+    a.g.conv === b.g.conv &&
+    a.g.label === b.g.label &&
+    sameItems(a.g.derived, b.g.derived) &&
+    sameItems(a.g.issues, b.g.issues) &&
+    a.ws === b.ws &&
+    a.active === b.active &&
+    a.label === b.label &&
+    a.preview === b.preview &&
+    a.showOrg === b.showOrg &&
+    a.issuesOpen.has(a.g.conv.id) === b.issuesOpen.has(b.g.conv.id)
+  );
+}
+
+export const GroupRow = memo(function GroupRow({ g, ws, issuesOpen, active, label, preview = false, showOrg = false }: GroupRowProps) {
   const { conv, derived, issues } = g;
   const open = issuesOpen.has(conv.id);
   const today = localDateKey();
@@ -101,4 +119,4 @@ export function GroupRow({ g, ws, issuesOpen, active, label, preview = false, sh
       ) : null}
     </>
   );
-}
+}, sameGroupRow);

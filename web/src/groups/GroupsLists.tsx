@@ -10,6 +10,7 @@ import { openAssistantChat, openNotesChat } from '../assistant/assistantEntry';
 import { foldActions, foldMenuItems } from './foldMenu';
 import { groupItems, itemConversation, MixedList, withThreads, type ListProps } from './listPieces';
 import { directEntries, waEntries } from './lists';
+import { buildGroupTree } from './groupTree';
 import { groupsViewStore, useGroupsView } from './listStores';
 import { useGroupTree, useListData } from './useGroupTree';
 
@@ -18,7 +19,8 @@ export function GroupsFlatList({ tab, activeConv }: ListProps) {
   const items = useMemo(() => {
     if (!tree) return [];
     const wa = waEntries(tree.data, 'groups', tab);
-    return [...groupItems(tree.sections), ...wa].sort((a, b) => compareConversations(withThreads(a), withThreads(b)));
+    const keyed = [...groupItems(tree.sections), ...wa].map((item) => ({ item, c: withThreads(item) }));
+    return keyed.sort((a, b) => compareConversations(a.c, b.c)).map((k) => k.item);
   }, [tree, tab]);
   const sepMenu = tree ? () => foldMenuItems(foldActions(tree.sections)).slice(0, 2) : undefined;
   return (
@@ -90,11 +92,12 @@ export function DirectsList({ tab, activeConv }: ListProps) {
 
 /** The ☰ button: the view choice (where asked) and the folding of the tree. */
 export function ListViewButton({ tab = 'all', withView = false }: { tab?: string; withView?: boolean }) {
-  const tree = useGroupTree(tab);
+  const { data, tasks } = useListData();
   const view = useGroupsView();
   const label = translate(withView ? 'inbox.view' : 'grp.foldMenu');
+  // The tree is built when the menu opens, not at every change of the lists.
   const open = (element: Element) => {
-    const fold = tree ? foldMenuItems(foldActions(tree.sections)) : [];
+    const fold = data ? foldMenuItems(foldActions(buildGroupTree(data, tasks, tab))) : [];
     const items: MenuItem[] = withView
       ? [
           { label: translate('inbox.list'), icon: view === 'list' ? '✓' : undefined, onSelect: () => groupsViewStore.set('list') },

@@ -1,6 +1,6 @@
 // The groups as a tree: one section per own organization, then relations, then guest companies; each
 // head folds, and a folded head keeps the unread of what it hides.
-import type { MouseEvent } from 'react';
+import { useMemo, type MouseEvent } from 'react';
 import type { Workspace } from '../core/entities';
 import { translate } from '../frame/i18n';
 import { OrgMark } from '../frame/kit';
@@ -9,6 +9,7 @@ import { useGroupTree } from './useGroupTree';
 import { foldActions, foldMenuItems, type FoldActions } from './foldMenu';
 import { GroupRow } from './GroupRow';
 import { companyConversations, companyRows, unmutedUnread, type CompanyNode, type GroupSection } from './groupTree';
+import { usePagedCount } from './listPieces';
 import { foldedStore, useFolded, useOpenTaskLists } from './listStores';
 import { openNewSpaceDialog } from './openNewSpaceDialog';
 
@@ -53,10 +54,17 @@ interface TreeProps {
   activeConv: string | null;
 }
 
-function CompanyBlock({ node, activeConv, withHead, actions }: { node: CompanyNode; activeConv: string | null; withHead: boolean; actions: FoldActions }) {
-  const folded = useFolded();
+interface CompanyBlockProps {
+  node: CompanyNode;
+  rows: ReturnType<typeof companyRows>;
+  closed: boolean;
+  activeConv: string | null;
+  withHead: boolean;
+  actions: FoldActions;
+}
+
+function CompanyBlock({ node, rows, closed, activeConv, withHead, actions }: CompanyBlockProps) {
   const issuesOpen = useOpenTaskLists();
-  const closed = withHead && folded.has(node.key);
   return (
     <div className="tree-company">
       {withHead ? (
@@ -76,7 +84,7 @@ function CompanyBlock({ node, activeConv, withHead, actions }: { node: CompanyNo
       ) : null}
       {closed
         ? null
-        : companyRows(node).map(({ entry, ws }) => (
+        : rows.map(({ entry, ws }) => (
             <GroupRow key={entry.conv.id} g={entry} ws={ws} issuesOpen={issuesOpen} active={activeConv === entry.conv.id} label={entry.label} />
           ))}
     </div>
@@ -86,11 +94,36 @@ function CompanyBlock({ node, activeConv, withHead, actions }: { node: CompanyNo
 export function GroupsTree({ tab = 'all', activeConv }: TreeProps) {
   const tree = useGroupTree(tab);
   const folded = useFolded();
+  // Rows of every open company, in order; only the first pages of them are drawn, more as the list scrolls.
+  const open = useMemo(() => {
+    const rows = new Map<string, ReturnType<typeof companyRows>>();
+    let total = 0;
+    for (const section of tree?.sections ?? []) {
+      if (folded.has(`sec:${section.key}`)) continue;
+      for (const node of section.companies) {
+        if (section.kind !== 'org' && folded.has(node.key)) continue;
+        const list = companyRows(node);
+        rows.set(node.key, list);
+        total += list.length;
+      }
+    }
+    return { rows, total };
+  }, [tree, folded]);
+  const { limit, sentinel } = usePagedCount(open.total);
   if (!tree) return null;
   const actions = foldActions(tree.sections);
+  let budget = limit;
+  const rowsOf = (node: CompanyNode) => {
+    const list = open.rows.get(node.key) ?? [];
+    const shown = budget >= list.length ? list : list.slice(0, Math.max(0, budget));
+    budget -= shown.length;
+    return shown;
+  };
   return (
     <div className="groups-tree" role="tree">
       {tree.sections.map((section) => {
+        // Past the drawn pages nothing more is drawn: the sentinel below brings the rest.
+        if (budget <= 0) return null;
         const key = `sec:${section.key}`;
         const closed = folded.has(key);
         const label = sectionLabel(section);
@@ -127,14 +160,25 @@ export function GroupsTree({ tab = 'all', activeConv }: TreeProps) {
                 {empty && tab === 'all' && !section.companies.some((n) => n.pending) ? (
                   <p className="side-empty">{translate(section.kind === 'org' ? 'groups.emptyOrg' : 'groups.emptyRelations')}</p>
                 ) : null}
-                {section.companies.map((node) => (
-                  <CompanyBlock key={node.key} node={node} activeConv={activeConv} withHead={section.kind !== 'org'} actions={actions} />
-                ))}
+                {section.companies.map((node) =>
+                  budget <= 0 ? null : (
+                    <CompanyBlock
+                      key={node.key}
+                      node={node}
+                      rows={rowsOf(node)}
+                      closed={!open.rows.has(node.key)}
+                      activeConv={activeConv}
+                      withHead={section.kind !== 'org'}
+                      actions={actions}
+                    />
+                  ),
+                )}
               </>
             )}
           </section>
         );
       })}
+      {limit < open.total ? <div ref={sentinel} className="side-more" aria-hidden="true" /> : null}
     </div>
   );
 }

@@ -94,8 +94,12 @@ export function unmutedUnread(list: readonly Conversation[]): number {
   return total;
 }
 
-const byRootWithThreads = (a: GroupEntry, b: GroupEntry) =>
-  compareConversations(withThreadUnread(a.conv, a.derived), withThreadUnread(b.conv, b.derived));
+/** Sorts entries by their roots counted with their threads, each counted once rather than at every comparison. */
+function sortByRootWithThreads<T>(list: T[], entryOf: (item: T) => GroupEntry): T[] {
+  const keyed = list.map((item) => ({ item, c: withThreadUnread(entryOf(item).conv, entryOf(item).derived) }));
+  keyed.sort((a, b) => compareConversations(a.c, b.c));
+  return keyed.map((k) => k.item);
+}
 
 export function buildGroupTree(data: Bootstrap, tasks: readonly Issue[], tab: string): GroupSection[] {
   const byWorkspace = new Map<string, Conversation[]>();
@@ -134,7 +138,7 @@ export function buildGroupTree(data: Bootstrap, tasks: readonly Issue[], tab: st
       label: '',
     }));
     if (tab !== 'all') groups = groups.filter((g) => matchesHomeFilter(g.conv, tab) || g.derived.some((t) => matchesHomeFilter(t, tab)));
-    groups.sort(byRootWithThreads);
+    groups = sortByRootWithThreads(groups, (g) => g);
     if (groups.length === 0 && !(tab === 'all' && ws.counterpartName)) continue;
     const place = workspacePlacement(data, ws);
     let node = companies.get(place.key);
@@ -196,7 +200,7 @@ export function flattenGroupTree(sections: readonly GroupSection[]): FlatGroupEn
       for (const { ws, groups } of node.workspaces) for (const entry of groups) out.push({ entry, ws, company });
     }
   }
-  return out.sort((a, b) => byRootWithThreads(a.entry, b.entry));
+  return sortByRootWithThreads(out, (f) => f.entry);
 }
 
 /** A company's rows: all its workspaces' roots, each ordered by itself alone. */

@@ -4,15 +4,25 @@ function sameDay(a: Date, b: Date): boolean {
   return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
 
+// Lists format thousands of times at each change; a formatter is costly to make and cheap to reuse.
+const listFormats = new Map<string, Intl.DateTimeFormat>();
+
+function listFormat(locale: string, today: boolean): Intl.DateTimeFormat {
+  const key = `${locale} ${today}`;
+  let format = listFormats.get(key);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, today ? { hour: '2-digit', minute: '2-digit' } : { day: 'numeric', month: 'short' });
+    listFormats.set(key, format);
+  }
+  return format;
+}
+
 /** A list's short time: the hour today, else day and month. */
 export function formatListTime(iso: string | null | undefined, now = new Date()): string {
   if (!iso) return '';
   const at = new Date(iso);
   if (Number.isNaN(at.getTime())) return '';
-  if (sameDay(at, now)) {
-    return new Intl.DateTimeFormat(currentLocale(), { hour: '2-digit', minute: '2-digit' }).format(at);
-  }
-  return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short' }).format(at);
+  return listFormat(currentLocale(), sameDay(at, now)).format(at);
 }
 
 /** The day separators of a conversation: today, yesterday, else the long date. */
