@@ -1,23 +1,15 @@
 import type { BrowserContext, Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
-import { control, resetService, script, serviceUrl } from './frame-support';
+import { control, script, serviceUrl } from './frame-support';
+import { resetWithTree, type TreeIds } from './tree-support';
 import { ids, layoutPage } from './layout-support';
 
 withBrowser();
 
-interface TreeIds {
-  ventasBodega: string;
-  compras: string;
-  archivable: string;
-  directDiego: string;
-  mixto: string;
-}
-
 let tree: TreeIds;
 beforeEach(async () => {
-  await resetService();
-  tree = ((await control('/__test/fixtures/tree', {})) as { ids: TreeIds }).ids;
+  tree = await resetWithTree();
 });
 
 /** Storage the page starts with; kept over reloads unless the page itself changed it. */

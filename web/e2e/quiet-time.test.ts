@@ -1,7 +1,8 @@
 import type { BrowserContext, Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
-import { control, resetService } from './frame-support';
+import { control } from './frame-support';
+import { resetWithTree, type TreeIds } from './tree-support';
 import { ids, layoutPage, overrideBootstrap } from './layout-support';
 import { noticePage, soundsOf } from './notices-support';
 
@@ -10,15 +11,9 @@ withBrowser();
 // The browser runs in Madrid; Carla sleeps 22:00-07:00 in Bogota (UTC-5 all year, Madrid UTC+1 in December).
 const MADRID = 'Europe/Madrid';
 
-interface TreeIds {
-  directCarla: string;
-  compras: string;
-}
-
 let tree: TreeIds;
 beforeEach(async () => {
-  await resetService();
-  tree = ((await control('/__test/fixtures/tree', {})) as { ids: TreeIds }).ids;
+  tree = await resetWithTree();
 });
 
 interface LoggedRequest {
