@@ -8,6 +8,7 @@ import { navigate } from '../frame/router';
 import { IssueCheckbox } from '../tasks/IssueCheckbox';
 import { issueMenuItems } from '../tasks/issueActions';
 import { localDateKey } from '../tasks/localDateKey';
+import './groupTasks.css';
 
 const SHOWN = 3;
 

@@ -12,6 +12,7 @@ import { companyConversations, companyRows, unmutedUnread, type CompanyNode, typ
 import { usePagedCount } from './listPieces';
 import { foldedStore, useFolded, useOpenTaskLists } from './listStores';
 import { openNewSpaceDialog } from './openNewSpaceDialog';
+import './groupsTree.css';
 
 function sectionLabel(section: GroupSection): string {
   if (section.kind === 'org') return translate('groups.yourOrg', { org: section.org?.name ?? '' });
