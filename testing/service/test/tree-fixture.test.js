@@ -1,4 +1,4 @@
-// The sidebar tree's fixture and the quiet-time switches, read through Ana's bootstrap.
+// The sidebar tree's fixture and the list previews, read through Ana's bootstrap.
 import assert from 'node:assert/strict';
 import { afterEach, describe, it } from 'node:test';
 import { bootstrapFor } from '../src/routes/bootstrap.js';
@@ -38,5 +38,16 @@ describe('the tree fixture', () => {
     for (const email of ['ana@andes.test', 'bruno@andes.test']) {
       assert.equal(bootstrapFor(findPersonByEmail(email)).conversations.some((c) => c.id === treeIds.archivable), false);
     }
+  });
+});
+
+describe('the bootstrap previews', () => {
+  it('cuts the previews before a surrogate pair rather than through it', () => {
+    configureState({ demo: false });
+    const messages = state.directory.messages['0d000000-0000-4000-8000-000000000001'];
+    messages[messages.length - 1].body = `${'x'.repeat(139)}\u{1F600} y más`;
+    const direct = bootstrapFor(findPersonByEmail('ana@andes.test')).conversations.find((c) => c.id === '0d000000-0000-4000-8000-000000000001');
+    assert.equal(direct.lastMessagePreview, 'x'.repeat(139));
+    assert.equal(direct.lastHumanPreview.body, 'x'.repeat(139));
   });
 });
