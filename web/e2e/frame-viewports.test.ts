@@ -3,7 +3,8 @@
 // narrow conversation has a way back. Also the screens' small promises found on the way.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { en, es } from '../src/frame/i18n/dictionaries';
+import { es } from '../src/frame/i18n/dictionaries';
+import { en } from '../src/frame/i18n/englishTexts';
 import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
 import { startService, type RunningService } from './support/service';

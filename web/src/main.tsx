@@ -7,6 +7,7 @@ import { App } from './app/App';
 import { providePaneIcons } from './frame/grid/paneIcons';
 import { MailProviderIcon, WhatsAppIcon } from './mail/ProviderIcons';
 import { applyTextSize, initTheme } from './frame/theme';
+import { languageReady } from './frame/i18n';
 import { installAudioUnlock } from './frame/notices';
 import { watchWindowIdle } from './frame/motion/windowIdle';
 import { dispatchNotice } from './app/notices/dispatch';
@@ -27,11 +28,14 @@ applyTextSize();
 initTheme();
 watchWindowIdle();
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+// The first screen speaks the language in force: English users wait for their dictionary's chunk.
+void languageReady().then(() => {
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+});
 
 if (isDesktop) {
   void import('./frame/desktop').then((desktop) => desktop.initDesktop());

@@ -25,3 +25,6 @@ function noneReached() {
 }
 afterEach(noneReached);
 afterAll(noneReached);
+
+// The page loads English before its first screen; tests switch languages at will, so both are here.
+await (await import('./frame/i18n/dictionaries')).loadDictionary('en');

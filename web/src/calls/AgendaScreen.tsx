@@ -1,6 +1,6 @@
 import { translate, useLanguage } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { openEventEditor } from './calendar/EventEditor';
+import { openEventEditor } from './calendar/eventOpeners';
 import { TodayEvents } from './calendar/EventLists';
 import { LinksPanel } from './LinksPanel';
 

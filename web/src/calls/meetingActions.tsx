@@ -1,1 +1,1 @@
-export { openEventEditor } from './calendar/EventEditor';
+export { openEventEditor } from './calendar/eventOpeners';

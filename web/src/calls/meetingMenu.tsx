@@ -1,6 +1,7 @@
 // The meeting entries of a conversation's "+" menu. The dialogs load on first use.
 import { translate } from '../frame/i18n';
 import { openOverlayFrom, type MenuItem } from '../frame/overlays';
+import { openEventEditor } from './calendar/eventOpeners';
 
 export function openNewMeetingDialog(conversationId: string, scheduled = false): Promise<void> {
   return openOverlayFrom(
@@ -16,7 +17,7 @@ export function meetingMenuItems(conversationId: string): MenuItem[] {
     {
       label: translate('bar.newEvent'),
       icon: '🗓',
-      onSelect: () => void openOverlayFrom(() => import('./calendar/EventEditor'), (editor, close) => <editor.EventEditor options={{ conversationId }} onClose={close} />),
+      onSelect: () => openEventEditor({ conversationId }),
     },
   ];
 }

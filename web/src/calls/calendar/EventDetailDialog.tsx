@@ -8,7 +8,7 @@ import { PersonAvatar, conversationTitle, personById } from '../../frame/kit';
 import { Modal, openOverlay } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { EventComments } from './EventComments';
-import { openEventEditor } from './EventEditor';
+import { EventEditor } from './EventEditor';
 import { EventPlace } from './EventPlace';
 import { canManageEvent, canPostIn, myInvite, rsvpMark, rsvpText } from './eventPeople';
 import { RsvpButtons } from './RsvpButtons';
@@ -119,7 +119,7 @@ export function EventDetailDialog({ id, onClose }: { id: string; onClose: () => 
                 className="btn"
                 onClick={() => {
                   onClose();
-                  openEventEditor({ event });
+                  openOverlay((closeEditor) => <EventEditor options={{ event }} onClose={closeEditor} />);
                 }}
               >
                 {translate('cal.edit')}
@@ -133,8 +133,4 @@ export function EventDetailDialog({ id, onClose }: { id: string; onClose: () => 
       </div>
     </Modal>
   );
-}
-
-export function openEventDetail(eventId: string): void {
-  openOverlay((close) => <EventDetailDialog id={eventId} onClose={close} />);
 }

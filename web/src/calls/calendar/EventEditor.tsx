@@ -5,7 +5,7 @@ import type { Bootstrap, CalendarEvent } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../../frame/i18n';
 import { conversationTitle, personById, postableConversations } from '../../frame/kit';
-import { Modal, openOverlay, showToast } from '../../frame/overlays';
+import { Modal, showToast } from '../../frame/overlays';
 import { deviceZone, eventWhenText, timeZoneChoices, zonedDateTime, zonedParts } from './eventRules';
 import './calendar.css';
 
@@ -185,8 +185,4 @@ export function EventEditor({ options, onClose }: { options: EventEditorOptions;
       </form>
     </Modal>
   );
-}
-
-export function openEventEditor(options: EventEditorOptions = {}): void {
-  openOverlay((close) => <EventEditor options={options} onClose={close} />);
 }

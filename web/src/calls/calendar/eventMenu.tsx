@@ -3,7 +3,7 @@ import { translate } from '../../frame/i18n';
 import { conversationUrl, copyText } from '../../frame/kit';
 import { showToast, type MenuItem } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
-import { openEventDetail } from './EventDetailDialog';
+import { openEventDetail } from './eventOpeners';
 import { isWebAddress } from './eventRules';
 import { downloadEventIcs, googleCalendarUrl, outlookCalendarUrl } from './outsideCalendars';
 

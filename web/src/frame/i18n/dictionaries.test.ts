@@ -2,9 +2,11 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { messageSounds, ringtones } from '../../core/contract/constants';
-import { dictionaries, textModules } from './dictionaries';
+import { es } from './dictionaries';
+import { en } from './englishTexts';
+import type { TextModule } from './textHalves';
 
-const { es, en } = dictionaries;
+const textModules = import.meta.glob<TextModule>(['./texts/*.ts', '!./texts/mirror.ts'], { eager: true });
 
 function placeholders(text: string): string[] {
   return [...new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]))].sort();

@@ -1,62 +1,36 @@
 import type { Language } from './language';
-import * as assistant from './texts/assistant';
-import * as calendar from './texts/calendar';
-import * as calls from './texts/calls';
-import * as callPages from './texts/callPages';
-import * as common from './texts/common';
-import * as composing from './texts/composing';
-import * as conversations from './texts/conversations';
-import * as core from './texts/core';
-import * as errors from './texts/errors';
-import * as files from './texts/files';
-import * as grid from './texts/grid';
-import * as groups from './texts/groups';
-import * as home from './texts/home';
-import * as mail from './texts/mail';
-import * as navigation from './texts/navigation';
-import * as push from './texts/push';
-import * as settings from './texts/settings';
-import * as system from './texts/system';
-import * as tasks from './texts/tasks';
+import { mergeHalves, type Dictionary } from './textHalves';
 
-export type Dictionary = Readonly<Record<string, string>>;
+export type { Dictionary, TextModule } from './textHalves';
 
-export interface TextModule {
-  readonly es: Dictionary;
-  readonly en: Dictionary;
+// Every text module under texts/ brings its Spanish and English halves. Spanish is the base language
+// and the fallback of every lookup, so it is compiled into the page; English is a chunk of its own,
+// loaded before the first screen when it is in force and on the first switch to it. That keeps the
+// half nobody reads out of the first load.
+export const es: Dictionary = mergeHalves(
+  import.meta.glob<Dictionary>(['./texts/*.ts', '!./texts/mirror.ts'], { import: 'es', eager: true }),
+);
+
+/** English stays empty until `loadDictionary('en')`; a lookup meanwhile answers in Spanish. */
+export const dictionaries: Record<Language, Dictionary> = { es, en: {} };
+
+let english: Promise<void> | null = null;
+
+export function hasDictionary(language: Language): boolean {
+  return language === 'es' || Object.keys(dictionaries.en).length > 0;
 }
 
-/**
- * Every text module brings its Spanish and English halves; a subsystem that
- * brings namespaces of its own adds its module here.
- */
-export const textModules: Readonly<Record<string, TextModule>> = {
-  core,
-  errors,
-  system,
-  common,
-  navigation,
-  grid,
-  home,
-  settings,
-  push,
-  conversations,
-  composing,
-  groups,
-  files,
-  tasks,
-  calls,
-  calendar,
-  callPages,
-  mail,
-  assistant,
-};
-
-function merge(language: Language): Dictionary {
-  return Object.assign({}, ...Object.values(textModules).map((module) => module[language])) as Dictionary;
+/** Loads a language's dictionary once; a failed load is tried afresh by the next call. */
+export function loadDictionary(language: Language): Promise<void> {
+  if (hasDictionary(language)) return Promise.resolve();
+  english ??= import('./englishTexts').then(
+    (texts) => {
+      dictionaries.en = texts.en;
+    },
+    (err: unknown) => {
+      english = null;
+      throw err;
+    },
+  );
+  return english;
 }
-
-export const es: Dictionary = merge('es');
-export const en: Dictionary = merge('en');
-
-export const dictionaries: Readonly<Record<Language, Dictionary>> = { es, en };

@@ -5,6 +5,7 @@ export {
   currentLanguage,
   currentLocale,
   setLanguage,
+  languageReady,
   subscribeLanguage,
   useLanguage,
   byLanguage,

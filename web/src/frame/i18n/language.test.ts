@@ -7,9 +7,18 @@ function stubBrowser(languages: readonly string[] | undefined, language: string)
   vi.spyOn(navigator, 'language', 'get').mockReturnValue(language);
 }
 
+// A fresh runtime, with English already loaded as the page has it before its first screen.
 async function loadRuntime(): Promise<Runtime> {
   vi.resetModules();
+  await (await import('./dictionaries')).loadDictionary('en');
   return import('./language');
+}
+
+async function loadRuntimeWithoutEnglish(): Promise<Runtime & { translate: (key: string) => string }> {
+  vi.resetModules();
+  const runtime = await import('./language');
+  const { translate } = await import('./translate');
+  return { ...runtime, translate };
 }
 
 beforeEach(() => {
@@ -109,5 +118,45 @@ describe('setLanguage', () => {
     expect(runtime.byLanguage('Hola', 'Hello')).toBe('Hola');
     runtime.setLanguage('en');
     expect(runtime.byLanguage('Hola', 'Hello')).toBe('Hello');
+  });
+
+  it('switches to English once its dictionary has loaded, and the later of two quick choices wins', async () => {
+    stubBrowser(['es-ES'], 'es-ES');
+    const runtime = await loadRuntimeWithoutEnglish();
+    const seen: string[] = [];
+    runtime.subscribeLanguage(() => seen.push(runtime.currentLanguage()));
+    runtime.setLanguage('en');
+    expect(runtime.currentLanguage()).toBe('es');
+    await runtime.languageReady();
+    await vi.waitFor(() => expect(runtime.currentLanguage()).toBe('en'));
+    expect(runtime.translate('day.yesterday')).toBe('Yesterday');
+    expect(seen).toEqual(['en']);
+
+    vi.resetModules();
+    const again = await loadRuntimeWithoutEnglish();
+    again.setLanguage('en');
+    again.setLanguage('es');
+    expect(again.currentLanguage()).toBe('es');
+    await (await import('./dictionaries')).loadDictionary('en');
+    await Promise.resolve();
+    expect(again.currentLanguage()).toBe('es');
+    expect(localStorage.getItem('brondix:lang')).toBe('es');
+  });
+
+  it('an English dictionary that fails to load still switches, every text falling back to Spanish', async () => {
+    stubBrowser(['es-ES'], 'es-ES');
+    vi.resetModules();
+    vi.doMock('./englishTexts', () => {
+      throw new Error('chunk gone');
+    });
+    try {
+      const runtime = await import('./language');
+      const { translate } = await import('./translate');
+      runtime.setLanguage('en');
+      await vi.waitFor(() => expect(runtime.currentLanguage()).toBe('en'));
+      expect(translate('day.yesterday')).toBe('Ayer');
+    } finally {
+      vi.doUnmock('./englishTexts');
+    }
   });
 });

@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from 'react';
+import { hasDictionary, loadDictionary } from './dictionaries';
 
 export type Language = 'es' | 'en';
 
@@ -49,7 +50,19 @@ export function currentLocale(): 'en-US' | 'es-CO' {
   return language === 'en' ? 'en-US' : 'es-CO';
 }
 
-/** Stores the choice (null follows the browser again) and tells every subscriber, changed or not. */
+function apply(next: Language): void {
+  language = next;
+  writeRootLanguage(language);
+  for (const callback of [...subscribers]) callback();
+}
+
+let latest = 0;
+
+/**
+ * Stores the choice (null follows the browser again) and tells every subscriber, changed or not.
+ * A language whose dictionary is not loaded yet takes over once it is; should the load fail, it
+ * takes over all the same and every text falls back to Spanish. Of two quick choices the later wins.
+ */
 export function setLanguage(choice: Language | null): void {
   try {
     if (choice === null) localStorage.removeItem(STORAGE_KEY);
@@ -57,9 +70,21 @@ export function setLanguage(choice: Language | null): void {
   } catch {
     // The choice still holds for this page when storage refuses it.
   }
-  language = choice ?? browserLanguage();
-  writeRootLanguage(language);
-  for (const callback of [...subscribers]) callback();
+  const next = choice ?? browserLanguage();
+  const ticket = ++latest;
+  if (hasDictionary(next)) {
+    apply(next);
+    return;
+  }
+  const settle = () => {
+    if (ticket === latest) apply(next);
+  };
+  loadDictionary(next).then(settle, settle);
+}
+
+/** Resolves once the dictionary of the language in force is loaded (or failed to load): the first screen waits for it. */
+export function languageReady(): Promise<void> {
+  return loadDictionary(language).catch(() => undefined);
 }
 
 /** Calls `callback` after every `setLanguage`; returns the function that stops it. */
