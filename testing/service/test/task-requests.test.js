@@ -135,3 +135,45 @@ describe('task inbox', () => {
     assert.equal(failure(() => ask('bruno', 'POST', '/api/v1/issues/inbox/seen', { issueIds: 'x' })).status, 400);
   });
 });
+
+describe('new tasks', () => {
+  const bad = (body, path = `/api/v1/conversations/${ids.convOps}/issues`) => failure(() => ask('ana', 'POST', path, body)).status;
+
+  it('refuse what the service refuses, personal and in a chat', () => {
+    const cases = [
+      [{ title: ' x ' }, 400],
+      [{ title: 'a'.repeat(201) }, 400],
+      [{ title: 'Ok', dueDate: '2026-3-1' }, 400],
+      [{ title: 'Ok', assigneeIds: Array.from({ length: 21 }, () => ids.ana) }, 400],
+      [{ title: 'Ok', viewerIds: Array.from({ length: 51 }, () => ids.ana) }, 400],
+      [{ title: 'Ok', assigneeIds: [ids.carla] }, 400],
+    ];
+    for (const [body, status] of cases) assert.equal(bad(body), status, JSON.stringify(body));
+    assert.equal(bad({ title: 'Ok', dueDate: '2026-03-1' }, '/api/v1/issues'), 400);
+  });
+
+  it('keep a personal task to its title and date, and make the quick owner the assignee', () => {
+    const personal = ask('ana', 'POST', '/api/v1/issues', { title: 'Mía', dueDate: '2026-03-01', assigneeIds: [ids.bruno] });
+    assert.deepEqual([personal.conversationId, personal.ownerId, personal.assigneeIds, personal.dueDate], [null, ids.ana, [], '2026-03-01']);
+    const quick = newTask({ ownerId: ids.bruno });
+    assert.deepEqual([quick.ownerId, quick.assigneeIds], [ids.bruno, [ids.bruno]]);
+  });
+
+  it('make a private sub-task for someone outside the chat, who sees it as a viewer', () => {
+    const parent = newTask();
+    const child = ask('ana', 'POST', `/api/v1/issues/${parent.id}/children`, { title: 'Con Carla', assigneeIds: [ids.ana, ids.carla], visibility: 'private' });
+    assert.deepEqual([child.parentIssueId, child.conversationId, child.viewerIds], [parent.id, ids.convOps, [ids.carla]]);
+    assert.equal(ask('carla', 'GET', `/api/v1/issues/${child.id}`).issue.id, child.id);
+    assert.equal(failure(() => ask('ana', 'POST', `/api/v1/issues/${parent.id}/children`, { title: 'Abierta', assigneeIds: [ids.carla] })).status, 400);
+  });
+
+  it('list by chat, mine and open', () => {
+    const mine = newTask({ assigneeIds: [ids.ana] });
+    const done = newTask({ assigneeIds: [ids.bruno] });
+    ask('ana', 'PATCH', `/api/v1/issues/${done.id}`, { status: 'done' });
+    const list = (query) => ask('ana', 'GET', '/api/v1/issues', {}, query).issues.map((i) => i.id).sort();
+    assert.deepEqual(list('mine=1'), [mine.id]);
+    assert.deepEqual(list('open=1'), [mine.id]);
+    assert.deepEqual(list(`conversationId=${ids.convOps}`), [mine.id, done.id].sort());
+  });
+});

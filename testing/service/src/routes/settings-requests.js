@@ -76,7 +76,11 @@ export default function registerSettingsRequests(app) {
   });
   app.patch(`${API}/me/personal-preferences`, (req) => {
     const user = requireUser(req);
-    user.personalPreferences = { ...user.personalPreferences, ...bodyOf(req) };
+    const body = bodyOf(req);
+    const held = user.personalPreferences ?? { sections: [], conversations: {} };
+    // The task screen's choices arrive one at a time: each keeps the others.
+    const issues = body.issues && typeof body.issues === 'object' ? { ...held.issues, ...body.issues } : held.issues;
+    user.personalPreferences = { ...held, ...body, ...(issues ? { issues } : {}) };
     return user.personalPreferences;
   });
   app.put(`${API}/conversations/:id/prefs`, (req) => {

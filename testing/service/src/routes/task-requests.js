@@ -1,9 +1,10 @@
 // Tasks (issues), their comments and history, sub-tasks, the task inbox and its seen marks, and
 // per-conversation task settings, in memory. Who may read a task follows its visibility; every change
 // reaches everyone who may read it as an `issue.updated` account event.
+import { randomUUID } from 'node:crypto';
 import { fail, json } from '../http.js';
 import { defineSlice, state } from '../state.js';
-import { findPerson } from '../directory.js';
+import { conversation as conversationRecord, findPerson, ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { publishAccountEvent } from '../socket.js';
 import { attachmentRecord } from './files.js';
@@ -85,6 +86,24 @@ function idList(value, name, max) {
 function withFiles(issue, ids) {
   const known = new Set(issue.attachments.map((a) => a.id));
   issue.attachments = [...issue.attachments, ...ids.filter((id) => !known.has(id)).map(attachmentRecord)];
+}
+
+const DUE_DATE = /^\d{4}-\d{2}-\d{2}$/;
+
+/** The checks every new task passes: title, due date, how many people it names, and who may own it. */
+function checkNewTask(body, conversationId) {
+  const title = typeof body.title === 'string' ? body.title.trim() : '';
+  if (title.length < 2 || title.length > 200) throw fail(400, 'invalid_request', 'title needs 2 to 200 characters');
+  if (body.dueDate !== undefined && body.dueDate !== null && (typeof body.dueDate !== 'string' || !DUE_DATE.test(body.dueDate))) {
+    throw fail(400, 'invalid_request', 'dueDate is YYYY-MM-DD');
+  }
+  const assignees = idList(body.assigneeIds, 'assigneeIds', 20);
+  idList(body.viewerIds, 'viewerIds', 50);
+  if (!conversationId) return;
+  const members = conversationById(conversationId)?.memberIds ?? [];
+  const outside = [...assignees, ...(body.ownerId ? [body.ownerId] : [])].filter((id) => !members.includes(id));
+  // Outsiders may take part only in a task that hides the chat from them.
+  if (outside.length > 0 && body.visibility !== 'private') throw fail(400, 'invalid_request', 'Los responsables deben estar en el chat');
 }
 
 function makeIssue(user, body, extra) {
@@ -250,11 +269,15 @@ export default function registerTaskRequests(app) {
   app.post(`${API}/conversations/:id/issues`, (req) => {
     const user = requireUser(req);
     conversationOf(user, req.params.id);
-    return makeIssue(user, bodyOf(req), { conversationId: req.params.id });
+    const body = bodyOf(req);
+    checkNewTask(body, req.params.id);
+    const owner = body.ownerId ?? body.assigneeIds?.[0] ?? user.id;
+    return makeIssue(user, { ...body, ownerId: owner, assigneeIds: body.assigneeIds ?? (body.ownerId ? [body.ownerId] : []) }, { conversationId: req.params.id });
   });
   app.post(`${API}/issues`, (req) => {
     const user = requireUser(req);
     const { title, dueDate } = bodyOf(req);
+    checkNewTask({ title, dueDate }, null);
     return makeIssue(user, { title, dueDate: dueDate ?? null }, { conversationId: null, ownerId: user.id });
   });
   app.get(`${API}/issues`, (req) => {
@@ -285,7 +308,16 @@ export default function registerTaskRequests(app) {
     const user = requireUser(req);
     const parent = visibleIssue(user, req.params.id);
     const body = bodyOf(req);
-    return makeIssue(user, body, { parentIssueId: parent.id, conversationId: body.conversationId ?? parent.conversationId });
+    const place = body.conversationId ?? parent.conversationId;
+    if (body.conversationId) conversationOf(user, body.conversationId);
+    if (body.visibility !== undefined && !['all', 'org', 'private'].includes(body.visibility)) throw fail(400, 'invalid_request', 'Unknown visibility');
+    checkNewTask(body, place);
+    const members = conversationById(place)?.memberIds ?? [];
+    // People from outside the chat see the task as its viewers, never the chat.
+    const outsiders = (body.assigneeIds ?? []).filter((id) => !members.includes(id));
+    const viewerIds = [...new Set([...(body.viewerIds ?? []), ...outsiders])];
+    const owner = body.assigneeIds?.[0] ?? user.id;
+    return makeIssue(user, { ...body, ownerId: owner, viewerIds }, { parentIssueId: parent.id, conversationId: place });
   });
   app.get(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
@@ -355,6 +387,38 @@ function registerControls(app) {
       else addEvent(issue, actorId, 'status', { to: n % 4 === 1 ? 'in_progress' : 'open' }, at);
     }
     return { events: state.tasks.events.get(issue.id).length };
+  });
+  // Many tasks for load tests: {count, chats = 1, childShare = 0.2, createdBy = Ana}. The tasks spread over
+  // `chats` new groups of the creator's workspace with Bruno in them; every fifth task (by childShare) is a
+  // sub-task of the task before it; they carry a field Tipo and alternate the creator and Bruno as assignees.
+  app.post('/__test/issues/fixture', (req) => {
+    const { count = 1, chats = 1, childShare = 0.2, createdBy = ids.ana } = req.body ?? {};
+    const creator = person(createdBy);
+    const chatIds = Array.from({ length: chats }, (_v, n) => {
+      const id = randomUUID();
+      const workspace = state.directory.workspaces.find((w) => w.memberIds.includes(creator.id));
+      state.directory.conversations.push({ ...conversationRecord(id, 'group', `Proyecto ${n + 1}`, workspace?.id ?? null, [creator.id, ids.bruno]), lastEventSeq: 0 });
+      state.directory.messages[id] = [];
+      return id;
+    });
+    const every = childShare > 0 ? Math.round(1 / childShare) : 0;
+    let parent = null;
+    for (let n = 0; n < count; n += 1) {
+      const conversationId = chatIds[n % chats];
+      const child = every > 0 && n % every === every - 1 && parent;
+      const assignee = n % 2 === 0 ? creator.id : ids.bruno;
+      const issue = makeIssue(creator, { title: `Tarea ${n + 1}` }, {
+        conversationId: child ? parent.conversationId : conversationId,
+        parentIssueId: child ? parent.id : null,
+        ownerId: assignee,
+        assigneeIds: [assignee],
+        status: STATUSES[n % 3],
+        fields: { Tipo: n % 7 === 0 ? 'Bug' : 'Mejora' },
+        dueDate: n % 5 === 0 ? '2030-01-15' : null,
+      });
+      if (!child) parent = issue;
+    }
+    return json({ conversationIds: chatIds, count }, 201);
   });
   // An item of a user's task inbox: {userId, issueId, reason = "assigned", actorId?}.
   app.post('/__test/issues/inbox', (req) => {
