@@ -340,6 +340,8 @@ export interface Issue {
   /** Set on tasks that came from a help-desk ticket integration. */
   integrationId?: string | null;
   externalId?: string | null;
+  /** What the ticket that made the task brought along (client, contact). */
+  externalMeta?: Record<string, unknown> | null;
   originMessageId?: string | null;
   originMessageSeq?: number | null;
   commentCount?: number;

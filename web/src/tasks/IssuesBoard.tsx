@@ -1,17 +1,295 @@
-// The task lists as a pane shows them: the open tasks the client holds, each opening on the tasks page.
-import { useClientStore } from '../core/store/clientStore';
-import { translate } from '../frame/i18n';
-import { navigate } from '../frame/router';
-import { IssueRow } from './IssueRow';
-import { isIssueClosed } from './isIssueClosed';
+// Every task the user can see, across chats and personal ones: the filters and their counts, the quick
+// form, and the list, cards or status board. The tasks page and the grid's tasks pane both show it, each
+// with filters of its own.
+import { useEffect, useMemo, useState, type DragEvent } from 'react';
+import type { Bootstrap, Issue } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { issueIdDragType } from '../frame/grid/dragData';
+import { errorText, translate, useLanguage } from '../frame/i18n';
+import { saveIssuePreferences, usePersonalPreferences } from '../frame/preferences';
+import type { IssueViewPreferences } from '../frame/preferences/types';
+import { openIssueDetail } from './IssueDetailDialog';
+import {
+  filterIssues, groupLabel, issueGroupKey, matchesAssignee, matchesStatus, PERSONAL, sectionsByGroup, sectionsByPerson, visibleIssues,
+  type AssigneeFilter, type IssueFilters, type StatusFilter,
+} from './issueLists';
+import { IssueQuickAdd } from './IssueQuickAdd';
+import { IssueGroup, IssueRow } from './IssueRow';
+import { issueStageOrder, issueStatuses, stageIcons, stageLabelFor, statusLabel } from './issueRules';
+import { taskOpeners } from './taskOpeners';
+import './tasks.css';
+
+type View = NonNullable<IssueViewPreferences['view']>;
+type Grouping = NonNullable<IssueViewPreferences['grouping']>;
+
+const TABLE_KEY = 'tolmur.issues.table';
+const FLOW_KEY = 'tolmur.issues.flow';
+const INBOX_KEY = 'tolmur.issues.inbox-open';
+
+function readFlag(key: string): boolean | null {
+  try {
+    const value = localStorage.getItem(key);
+    return value === null ? null : value === '1';
+  } catch {
+    return null;
+  }
+}
+
+function writeFlag(key: string, on: boolean): void {
+  try {
+    localStorage.setItem(key, on ? '1' : '0');
+  } catch {
+    // The choice holds for this visit only.
+  }
+}
+
+const assigneeChoices: { value: AssigneeFilter; label: string; tip?: string }[] = [
+  { value: 'mine', label: 'issues.mine' },
+  { value: 'byMe', label: 'issues.byMe', tip: 'issues.byMeTip' },
+  { value: 'none', label: 'issues.none', tip: 'issues.noneTip' },
+  { value: 'all', label: 'issues.all' },
+];
+
+const openTask = (id: string) => openIssueDetail(id);
 
 export function IssuesBoard() {
+  useLanguage();
+  const data = useClientStore((s) => s.data);
   const issues = useClientStore((s) => s.issues);
-  const open = Object.values(issues).filter((i) => !isIssueClosed(i));
-  const openTask = (id: string) => navigate(`/asuntos?issue=${encodeURIComponent(id)}`);
+  const prefs = usePersonalPreferences();
+  // The flags of the views that are not offered here yet still decide where the screen starts.
+  const [flow] = useState(() => readFlag(FLOW_KEY) === true);
+  const [inboxOpen] = useState(() => readFlag(INBOX_KEY) ?? !flow);
+  const [assignee, setAssignee] = useState<AssigneeFilter>(flow ? 'all' : 'mine');
+  const [status, setStatus] = useState<StatusFilter>('all');
+  const [group, setGroup] = useState('all');
+  const [search, setSearch] = useState('');
+  const [chosen, setChosen] = useState<IssueViewPreferences>({});
+  const [moving, setMoving] = useState<ReadonlyMap<string, Issue['status']>>(new Map());
+  const [error, setError] = useState('');
+
+  useEffect(() => {
+    const identity = clientStore.getSessionIdentity();
+    clientStore.loadIssues().then(
+      () => clientStore.getSessionIdentity() === identity && setError(''),
+      (failure: unknown) => clientStore.getSessionIdentity() === identity && setError(errorText(failure)),
+    );
+  }, []);
+
+  const visible = useMemo(() => (data ? visibleIssues(issues, data) : []), [issues, data]);
+  const filters: IssueFilters = { assignee, status, group, search };
+  const filtered = useMemo(
+    () => (data ? filterIssues(visible, { assignee, status, group, search }, issues, data.me.id) : []),
+    [visible, assignee, status, group, search, issues, data],
+  );
+  if (!data) return null;
+  const me = data.me.id;
+  const view: View = chosen.view ?? prefs.issues?.view ?? 'list';
+  const grouping: Grouping = chosen.grouping ?? prefs.issues?.grouping ?? 'group';
+
+  const save = (change: IssueViewPreferences) => {
+    setChosen((held) => ({ ...held, ...change }));
+    void saveIssuePreferences(change);
+  };
+  const chooseView = (next: View) => {
+    writeFlag(TABLE_KEY, false);
+    writeFlag(FLOW_KEY, false);
+    save({ view: next });
+  };
+
+  const drop = (event: DragEvent, column: Issue['status']) => {
+    event.preventDefault();
+    const id = event.dataTransfer.getData(issueIdDragType);
+    const task = id ? issues[id] : undefined;
+    if (!task || moving.has(id) || task.status === column) return;
+    setMoving((held) => new Map(held).set(id, column));
+    setError('');
+    clientStore
+      .updateIssue(id, { status: column })
+      .catch((failure: unknown) => setError(errorText(failure)))
+      .finally(() =>
+        setMoving((held) => {
+          const next = new Map(held);
+          next.delete(id);
+          return next;
+        }),
+      );
+  };
+
   return (
-    <div className="issues-board list">
-      {open.length === 0 ? <p className="empty">{translate('issue.noIssues')}</p> : open.map((i) => <IssueRow key={i.id} i={i} onOpen={openTask} />)}
+    <div className="issues-board" data-inbox-open={inboxOpen ? '1' : '0'}>
+      <Toolbar
+        data={data}
+        visible={visible}
+        issues={issues}
+        filters={filters}
+        grouping={grouping}
+        view={view}
+        onAssignee={setAssignee}
+        onStatus={setStatus}
+        onGroup={setGroup}
+        onSearch={setSearch}
+        onGrouping={(next) => save({ grouping: next })}
+        onView={chooseView}
+      />
+      {status === 'done' || status === 'cancelled' ? null : <IssueQuickAdd defaultDest={group === 'all' ? undefined : group} />}
+      {error ? (
+        <p className="error-line" role="alert">
+          {error}
+        </p>
+      ) : null}
+      {filtered.length === 0 ? <p className="empty muted">{translate('issue.empty')}</p> : null}
+      {view === 'board' ? (
+        <Board data={data} filters={filters} tasks={filtered} moving={moving} onDrop={drop} />
+      ) : filtered.length > 0 ? (
+        <Sections data={data} issues={issues} tasks={filtered} grouping={grouping} cards={view === 'cards'} me={me} />
+      ) : null}
+    </div>
+  );
+}
+
+interface ToolbarProps {
+  data: Bootstrap;
+  visible: Issue[];
+  issues: Readonly<Record<string, Issue>>;
+  filters: IssueFilters;
+  grouping: Grouping;
+  view: View;
+  onAssignee: (value: AssigneeFilter) => void;
+  onStatus: (value: StatusFilter) => void;
+  onGroup: (value: string) => void;
+  onSearch: (value: string) => void;
+  onGrouping: (value: Grouping) => void;
+  onView: (value: View) => void;
+}
+
+function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, onStatus, onGroup, onSearch, onGrouping, onView }: ToolbarProps) {
+  const me = data.me.id;
+  const count = (value: AssigneeFilter) => visible.filter((i) => matchesAssignee(i, value, me) && (value !== 'none' || matchesStatus(i, 'open'))).length;
+  const groups = new Map<string, number>();
+  for (const task of visible) {
+    const key = issueGroupKey(task, issues);
+    if (key !== PERSONAL) groups.set(key, (groups.get(key) ?? 0) + 1);
+  }
+  const groupOptions = [...groups].map(([key, n]) => ({ key, label: groupLabel(key, data), n })).sort((a, b) => a.label.localeCompare(b.label));
+  const seg = <T extends string>(value: T, current: T, label: string, onPress: (value: T) => void, tip?: string, extra?: string) => (
+    <button key={value} type="button" className={value === current ? 'on' : ''} aria-pressed={value === current} title={tip} onClick={() => onPress(value)}>
+      {label}
+      {extra !== undefined ? <span className="muted">{` ${extra}`}</span> : null}
+    </button>
+  );
+  return (
+    <div className="issues-toolbar row wrap">
+      <div className="seg" role="group" aria-label={translate('issues.assignees')}>
+        {assigneeChoices.map((c) => seg(c.value, filters.assignee, translate(c.label), onAssignee, c.tip ? translate(c.tip) : undefined, String(count(c.value))))}
+      </div>
+      <select className="input" aria-label={translate('issues.status')} value={filters.status} onChange={(event) => onStatus(event.target.value as StatusFilter)}>
+        <option value="all">{translate('issues.allStatuses')}</option>
+        <option value="open">{`${translate('issues.open')} · ${visible.filter((i) => matchesStatus(i, 'open')).length}`}</option>
+        {issueStageOrder.map((stage) => (
+          <option key={stage} value={stage}>
+            {`${stageIcons[stage]} ${stageLabelFor(stage)} · ${visible.filter((i) => matchesStatus(i, stage)).length}`}
+          </option>
+        ))}
+      </select>
+      <select className="input" aria-label={translate('issues.group')} value={filters.group} onChange={(event) => onGroup(event.target.value)}>
+        <option value="all">{translate('issues.allGroups')}</option>
+        {groupOptions.map((g) => (
+          <option key={g.key} value={g.key}>{`${g.label} · ${g.n}`}</option>
+        ))}
+      </select>
+      <input
+        className="input grow"
+        type="search"
+        aria-label={translate('issues.search')}
+        placeholder={translate('issues.search')}
+        value={filters.search}
+        onChange={(event) => onSearch(event.target.value)}
+      />
+      <div className="seg" role="group" aria-label={translate('issue.groupBy')}>
+        {seg<Grouping>('group', grouping, translate('issue.byGroup'), onGrouping)}
+        {seg<Grouping>('assignee', grouping, translate('issue.byPerson'), onGrouping)}
+      </div>
+      <div className="seg" role="group" aria-label={translate('issues.view')}>
+        {seg<View>('list', view, translate('issues.list'), onView)}
+        {seg<View>('cards', view, translate('issues.cards'), onView)}
+        {seg<View>('board', view, translate('issues.board'), onView)}
+      </div>
+    </div>
+  );
+}
+
+function Sections({ data, issues, tasks, grouping, cards, me }: { data: Bootstrap; issues: Readonly<Record<string, Issue>>; tasks: Issue[]; grouping: Grouping; cards: boolean; me: string }) {
+  const byGroup = grouping === 'group';
+  const sections = byGroup ? sectionsByGroup(tasks, issues, data) : sectionsByPerson(tasks, data);
+  const allowed = new Set(tasks.map((i) => i.id));
+  return (
+    <>
+      {sections.map((section) => (
+        <section key={section.key} className="issues-section" data-section={section.key === me ? 'me' : section.key}>
+          <p className="eyebrow">{`${section.label} · ${section.tasks.length}`}</p>
+          <div className={cards ? 'issue-cards' : 'list'}>
+            {section.tasks.map((i) =>
+              byGroup ? (
+                <IssueGroup key={i.id} i={i} showWhere={false} onOpen={openTask} allowedIds={allowed} openers={taskOpeners} />
+              ) : (
+                <IssueRow key={i.id} i={i} showOwner={false} onOpen={openTask} openers={taskOpeners} />
+              ),
+            )}
+          </div>
+        </section>
+      ))}
+    </>
+  );
+}
+
+interface BoardProps {
+  data: Bootstrap;
+  filters: IssueFilters;
+  tasks: Issue[];
+  moving: ReadonlyMap<string, Issue['status']>;
+  onDrop: (event: DragEvent, column: Issue['status']) => void;
+}
+
+function Board({ data, filters, tasks, moving, onDrop }: BoardProps) {
+  const parts = [
+    translate(assigneeChoices.find((c) => c.value === filters.assignee)?.label ?? 'issues.all'),
+    filters.group === 'all' ? translate('issues.allGroups') : groupLabel(filters.group, data),
+  ];
+  if (filters.status === 'open') parts.push(translate('issues.open'));
+  else if (filters.status !== 'all') parts.push(stageLabelFor(filters.status));
+  const busy = new Set(moving.values());
+  const accepts = (event: DragEvent) => {
+    if (!event.dataTransfer.types.includes(issueIdDragType)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'move';
+  };
+  return (
+    <div className="issues-board-view">
+      <h3>{`${translate('issues.board')}: ${parts.join(' · ')}`}</h3>
+      <div className="issues-columns">
+        {issueStatuses.map((column) => {
+          const inColumn = tasks.filter((i) => i.status === column);
+          return (
+            <div
+              key={column}
+              className={busy.has(column) ? 'issues-column is-busy' : 'issues-column'}
+              data-status={column}
+              aria-busy={busy.has(column)}
+              onDragOver={accepts}
+              onDragEnter={accepts}
+              onDrop={(event) => onDrop(event, column)}
+            >
+              <h4>{`${statusLabel(column)} · ${inColumn.length}`}</h4>
+              <div className="list">
+                {inColumn.map((i) => (
+                  <IssueRow key={i.id} i={i} onOpen={openTask} openers={taskOpeners} />
+                ))}
+              </div>
+            </div>
+          );
+        })}
+      </div>
     </div>
   );
 }

@@ -1,14 +1,14 @@
 import { useEffect } from 'react';
-import { translate } from '../frame/i18n';
+import { translate, useLanguage } from '../frame/i18n';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
-import { NameList, ScreenPage } from '../frame/screens/ScreenPage';
 import { getQueryParam, navigate, usePathname } from '../frame/router';
-import { useClientStore } from '../core/store/clientStore';
 import { openIssueDetail } from './IssueDetailDialog';
+import { IssuesBoard } from './IssuesBoard';
+import './tasks.css';
 
-/** The tasks the client knows of; the address's `issue` opens that task's detail over them. */
+/** The tasks page; the address's `issue` opens that task's detail over it. */
 export function IssuesScreen() {
-  const issues = useClientStore((s) => s.issues);
+  useLanguage();
   usePathname();
   const asked = getQueryParam('issue');
   useEffect(() => {
@@ -17,10 +17,17 @@ export function IssuesScreen() {
       if (getQueryParam('issue') === asked) navigate('/asuntos', true);
     });
   }, [asked]);
-  const items = Object.values(issues).map((i) => ({ key: i.id, name: i.title }));
   return (
-    <ScreenPage title={translate('nav.issues')} actions={<PinToGridButton payload={{ kind: 'section', section: 'tasks' }} name={translate('nav.issues')} />}>
-      <NameList items={items} empty={translate('issue.noIssues')} />
-    </ScreenPage>
+    <div className="page">
+      <div className="page-issues list">
+        <div className="page-head">
+          <h1>{translate('nav.issues')}</h1>
+          <div className="page-head-actions">
+            <PinToGridButton payload={{ kind: 'section', section: 'tasks' }} name={translate('nav.issues')} />
+          </div>
+        </div>
+        <IssuesBoard />
+      </div>
+    </div>
   );
 }

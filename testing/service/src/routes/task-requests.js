@@ -103,7 +103,7 @@ function checkNewTask(body, conversationId) {
   const members = conversationById(conversationId)?.memberIds ?? [];
   const outside = [...assignees, ...(body.ownerId ? [body.ownerId] : [])].filter((id) => !members.includes(id));
   // Outsiders may take part only in a task that hides the chat from them.
-  if (outside.length > 0 && body.visibility !== 'private') throw fail(400, 'invalid_request', 'Los responsables deben estar en el chat');
+  if (outside.length > 0 && (body.visibility ?? 'all') === 'all') throw fail(400, 'invalid_request', 'Los responsables deben estar en el chat');
 }
 
 function makeIssue(user, body, extra) {

@@ -1,0 +1,179 @@
+// How task lists are cut: sub-tasks under their parents, the set the user may see, the filters of the
+// tasks screen, its sections, the client a task is for and the text of its fields. Pure functions.
+import type { Bootstrap, Issue } from '../core/entities';
+import { translate } from '../frame/i18n';
+import { conversationTitle, personById } from '../frame/kit';
+import { foldForPrefix } from '../frame/kit/text';
+import {
+  closedIssueOrder, hasRestrictedVisibility, isIssueAssignee, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueStage, issueUrgencyOrder,
+  type IssueStage,
+} from './issueRules';
+
+export const PERSONAL = '__personal';
+export const NO_OWNER = '__none';
+
+type IssueMap = Readonly<Record<string, Issue>>;
+
+const childrenCache = new WeakMap<IssueMap, Map<string, Issue[]>>();
+
+/** The sub-tasks of each parent, open ones first and then oldest first; worked out once per state of the map. */
+function childrenIndex(issues: IssueMap): Map<string, Issue[]> {
+  let index = childrenCache.get(issues);
+  if (index) return index;
+  index = new Map();
+  for (const task of Object.values(issues)) {
+    if (!task.parentIssueId) continue;
+    const list = index.get(task.parentIssueId);
+    if (list) list.push(task);
+    else index.set(task.parentIssueId, [task]);
+  }
+  for (const list of index.values()) {
+    list.sort((a, b) => Number(isIssueClosed(a)) - Number(isIssueClosed(b)) || (a.createdAt ?? '').localeCompare(b.createdAt ?? ''));
+  }
+  childrenCache.set(issues, index);
+  return index;
+}
+
+const none: readonly Issue[] = Object.freeze([]);
+
+export function issueChildren(issues: IssueMap, parentId: string): readonly Issue[] {
+  return childrenIndex(issues).get(parentId) ?? none;
+}
+
+/** The list without the sub-tasks whose parent is known and also in the list. */
+export function topLevelIssues(list: readonly Issue[], issues: IssueMap): Issue[] {
+  const inList = new Set(list.map((i) => i.id));
+  return list.filter((i) => !(i.parentIssueId && issues[i.parentIssueId] && inList.has(i.parentIssueId)));
+}
+
+const CLIENT_KEYS = ['cliente', 'empresa', 'client', 'company'];
+
+export function isClientField(name: string): boolean {
+  return CLIENT_KEYS.includes(foldForPrefix(name));
+}
+
+/** Who the task is for: its fields first, then what its ticket brought, key by key. */
+export function issueClientName(task: Pick<Issue, 'fields' | 'externalMeta'>): string | null {
+  const sources = [task.fields ?? {}, task.externalMeta ?? {}];
+  for (const source of sources) {
+    const entries = Object.entries(source);
+    for (const key of CLIENT_KEYS) {
+      const found = entries.find(([name]) => foldForPrefix(name) === key);
+      if (found && typeof found[1] === 'string' && found[1].trim()) return found[1].trim();
+    }
+  }
+  return null;
+}
+
+export function fieldValueText(value: unknown): string {
+  if (value === undefined || value === null) return '';
+  if (value === true) return translate('issue.yes');
+  if (value === false) return translate('issue.no');
+  return typeof value === 'object' ? JSON.stringify(value) : String(value);
+}
+
+/** Tasks the user sees here: personal ones, those of his chats, and those shared with him from elsewhere. */
+export function visibleIssues(issues: IssueMap, data: Bootstrap): Issue[] {
+  const chats = new Set(data.conversations.map((c) => c.id));
+  return Object.values(issues).filter((i) => isPersonalIssue(i) || chats.has(i.conversationId ?? '') || hasRestrictedVisibility(i));
+}
+
+/** The chat a task is listed under: its parent's when the parent is known, else its own, else personal. */
+export function issueGroupKey(task: Issue, issues: IssueMap): string {
+  const parent = task.parentIssueId ? issues[task.parentIssueId] : undefined;
+  return (parent ? parent.conversationId : task.conversationId) || PERSONAL;
+}
+
+export function groupLabel(key: string, data: Bootstrap): string {
+  if (key === PERSONAL) return `🔒 ${translate('issue.personalSection')}`;
+  const chat = data.conversations.find((c) => c.id === key);
+  if (!chat) return translate('task.sharedWithMe');
+  const workspace = chat.workspaceId ? (data.workspaces ?? []).find((w) => w.id === chat.workspaceId) : undefined;
+  return [workspace?.name, conversationTitle(data, chat)].filter(Boolean).join(' · ');
+}
+
+export type AssigneeFilter = 'mine' | 'byMe' | 'none' | 'all';
+export type StatusFilter = 'all' | 'open' | IssueStage;
+
+export interface IssueFilters {
+  assignee: AssigneeFilter;
+  status: StatusFilter;
+  /** "all" or a chat id. */
+  group: string;
+  search: string;
+}
+
+export function matchesAssignee(task: Issue, filter: AssigneeFilter, me: string): boolean {
+  if (filter === 'mine') return isIssueAssignee(task, me);
+  if (filter === 'byMe') return (task.createdBy === me || task.requestedBy === me) && issueAssigneeIds(task).some((id) => id !== me);
+  if (filter === 'none') return !isPersonalIssue(task) && issueAssigneeIds(task).length === 0;
+  return true;
+}
+
+export function matchesStatus(task: Issue, filter: StatusFilter): boolean {
+  if (filter === 'all') return true;
+  const stage = issueStage(task);
+  if (filter === 'open') return stage !== 'done' && stage !== 'cancelled';
+  return stage === filter;
+}
+
+/** The words a search looks in: the title, then each field's name and value. */
+function searchText(task: Issue): string {
+  const fields = Object.entries(task.fields ?? {}).map(([name, value]) => `${name} ${fieldValueText(value)}`);
+  return [task.title, ...fields].join(' ').toLocaleLowerCase();
+}
+
+export function filterIssues(list: readonly Issue[], filters: IssueFilters, issues: IssueMap, me: string): Issue[] {
+  const needle = filters.search.trim().toLocaleLowerCase();
+  const kept = list.filter(
+    (i) =>
+      matchesAssignee(i, filters.assignee, me) &&
+      matchesStatus(i, filters.status) &&
+      (filters.group === 'all' || issueGroupKey(i, issues) === filters.group) &&
+      (!needle || searchText(i).includes(needle)),
+  );
+  return kept.sort(filters.status === 'done' || filters.status === 'cancelled' ? closedIssueOrder : issueUrgencyOrder);
+}
+
+export interface IssueSection {
+  key: string;
+  label: string;
+  tasks: Issue[];
+}
+
+/** One section per chat of the top-level tasks: the fullest first, then by label. */
+export function sectionsByGroup(list: readonly Issue[], issues: IssueMap, data: Bootstrap): IssueSection[] {
+  const byKey = new Map<string, Issue[]>();
+  for (const task of topLevelIssues(list, issues)) {
+    const key = issueGroupKey(task, issues);
+    const held = byKey.get(key);
+    if (held) held.push(task);
+    else byKey.set(key, [task]);
+  }
+  return [...byKey]
+    .map(([key, tasks]) => ({ key, label: groupLabel(key, data), tasks }))
+    .sort((a, b) => b.tasks.length - a.tasks.length || a.label.localeCompare(b.label));
+}
+
+/** One section per assignee, a task standing under each of its people: mine first, unassigned last. */
+export function sectionsByPerson(list: readonly Issue[], data: Bootstrap): IssueSection[] {
+  const me = data.me.id;
+  const byKey = new Map<string, Issue[]>();
+  for (const task of list) {
+    const people = issueAssigneeIds(task);
+    for (const key of people.length > 0 ? people : [NO_OWNER]) {
+      const held = byKey.get(key);
+      if (held) held.push(task);
+      else byKey.set(key, [task]);
+    }
+  }
+  const label = (key: string) => {
+    if (key === NO_OWNER) return translate('issue.noOwner');
+    const name = personById(data, key)?.name ?? translate('common.participant');
+    return key === me ? `${name} ${translate('common.you')}` : name;
+  };
+  const rank = (key: string) => (key === me ? 0 : key === NO_OWNER ? 2 : 1);
+  return [...byKey]
+    .map(([key, tasks]) => ({ key, label: label(key), tasks }))
+    .sort((a, b) => rank(a.key) - rank(b.key) || a.label.localeCompare(b.label));
+}
