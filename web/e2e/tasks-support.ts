@@ -55,3 +55,12 @@ export async function pickInto(page: Page, selector: string, files: { name: stri
     files.map((f) => ({ name: f.name, mimeType: f.type ?? 'text/plain', buffer: Buffer.from(f.text ?? 'contenido') })),
   );
 }
+
+/** A signed-in page on the tasks screen, its first load of tasks answered. */
+export async function openIssues(browser: Browser, path = '/asuntos'): Promise<Page> {
+  const page = await openAt(browser, '/');
+  await page.goto(new URL(path, page.url()).toString());
+  await page.locator('.issues-board[data-loaded="1"] .issues-toolbar').waitFor();
+  await service().clearRequests();
+  return page;
+}

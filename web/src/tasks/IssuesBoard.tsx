@@ -67,12 +67,17 @@ export function IssuesBoard() {
   const [chosen, setChosen] = useState<IssueViewPreferences>({});
   const [moving, setMoving] = useState<ReadonlyMap<string, Issue['status']>>(new Map());
   const [error, setError] = useState('');
+  const [loaded, setLoaded] = useState(false);
 
   useEffect(() => {
     const identity = clientStore.getSessionIdentity();
     clientStore.loadIssues().then(
-      () => clientStore.getSessionIdentity() === identity && setError(''),
-      (failure: unknown) => clientStore.getSessionIdentity() === identity && setError(errorText(failure)),
+      () => clientStore.getSessionIdentity() === identity && setLoaded(true),
+      (failure: unknown) => {
+        if (clientStore.getSessionIdentity() !== identity) return;
+        setError(errorText(failure));
+        setLoaded(true);
+      },
     );
   }, []);
 
@@ -117,7 +122,7 @@ export function IssuesBoard() {
   };
 
   return (
-    <div className="issues-board" data-inbox-open={inboxOpen ? '1' : '0'}>
+    <div className="issues-board" data-inbox-open={inboxOpen ? '1' : '0'} data-loaded={loaded ? '1' : '0'}>
       <Toolbar
         data={data}
         visible={visible}
