@@ -6,6 +6,9 @@ import { ids, openAt, service } from './conversation-support';
 
 export { ids, service };
 
+/** Carla's team chat, which Ana is not in. */
+export const convCaribe = '0d000000-0000-4000-8000-000000000005';
+
 export interface SeededTask {
   id: string;
   title: string;
