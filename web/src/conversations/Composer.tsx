@@ -16,6 +16,7 @@ import {
   bulletSelection, composerHeightLimit, fenceSelection, isMediaAttachment, longTextBlocked, maxTextChars, readDraft, refRanges,
   removeTokenBeforeCaret, textToFile, wrapSelection, writeDraft, type Edit, type RefToken,
 } from './composerText';
+import { useOfferedDrafts } from './offeredDrafts';
 import { openReactionPicker } from './reactions';
 import { ScheduledStrip } from './ScheduledList';
 import { SleepNotice } from './SleepNotice';
@@ -70,6 +71,14 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       flush();
     };
   }, [flush]);
+
+  // An assistant's draft stays marked as such until the text is emptied.
+  const [assistantDraft, setAssistantDraft] = useState(false);
+  useOfferedDrafts(id, (offered) => {
+    change(offered);
+    setAssistantDraft(true);
+    area.current?.focus();
+  });
 
   const apply = (edit: Edit) => {
     change(edit.text);
@@ -303,6 +312,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
           {byLanguage('El texto largo se enviará como archivo UTF-8 conservando todo el contenido.', 'Long text will be sent as a UTF-8 file, preserving the complete content.')}
         </p>
       ) : null}
+      {assistantDraft && text ? <span className="tag composer-ai-draft">{`✨ ${translate('qxs.draftLabel')}`}</span> : null}
       <DraftTray drafts={drafts.drafts} onRemove={drafts.remove} onRetry={drafts.retry} />
       {emoji.view ?? refPicker.view}
       <div className="composer-row">

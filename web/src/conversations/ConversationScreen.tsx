@@ -18,6 +18,7 @@ import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../grou
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
 import { ConversationHead } from './ConversationHead';
 import { Composer } from './Composer';
+import { useConversationHost } from './conversationHost';
 import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
 import { messageMenuItems } from './messageMenu';
 import { reactionActionsOn } from './reactions';
@@ -56,6 +57,7 @@ export interface ConversationScreenProps {
 
 /** The view of one conversation: its head, its windowed history and outbox, the jump controls and the composer. */
 export function ConversationScreen(props: ConversationScreenProps) {
+  useConversationHost(props.id);
   const data = useClientStore((s) => s.data);
   const conversation = data?.conversations.find((c) => c.id === props.id);
   if (!data || !conversation) {

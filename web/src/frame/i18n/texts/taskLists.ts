@@ -65,6 +65,7 @@ export const es = {
   'card.toAgent': 'Crear y pasarla al agente',
   'card.create': 'Crear tarjeta',
   'qxs.personMissing': 'No encontré a {name} entre tus contactos.',
+  'qxs.draftLabel': 'Borrador de qx',
 };
 
 export const en: Mirror<typeof es> = {
@@ -131,4 +132,5 @@ export const en: Mirror<typeof es> = {
   'card.toAgent': 'Create and hand to agent',
   'card.create': 'Create card',
   'qxs.personMissing': 'I couldn’t find {name} among your contacts.',
+  'qxs.draftLabel': 'qx draft',
 };
