@@ -1,7 +1,7 @@
 // One task row: its completion box, its title with where it stands and who has it, its sub-task count,
 // stall badge, due date and state; a click or Enter hands the task's id to the caller, a right click or
 // long press opens its menu, a drag carries the task.
-import type { DragEvent } from 'react';
+import { memo, type DragEvent } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
 import { issueIdDragType, setGridDragData } from '../frame/grid/dragData';
@@ -48,7 +48,8 @@ export interface IssueRowProps {
   openers?: IssueMenuOpeners;
 }
 
-export function IssueRow({ i, showWhere = true, showOwner = true, child = false, hideFields = false, onOpen, openers }: IssueRowProps) {
+/** Memoized: long lists re-render on every filter change, and most of their rows stay the same. */
+export const IssueRow = memo(function IssueRow({ i, showWhere = true, showOwner = true, child = false, hideFields = false, onOpen, openers }: IssueRowProps) {
   useLanguage();
   const data = useClientStore((s) => s.data);
   const isNew = useClientStore((s) => s.taskInbox.some((item) => item.issueId === i.id));
@@ -145,7 +146,7 @@ export function IssueRow({ i, showWhere = true, showOwner = true, child = false,
       ) : null}
     </div>
   );
-}
+});
 
 /** A task row followed by its sub-tasks, those of `allowedIds` when given. */
 export function IssueGroup({ i, showWhere, showOwner, onOpen, allowedIds, openers }: Omit<IssueRowProps, 'child' | 'hideFields'> & { allowedIds?: ReadonlySet<string> }) {

@@ -1,7 +1,7 @@
 // Every task the user can see, across chats and personal ones: the filters and their counts, the quick
 // form, and the list, cards or status board. The tasks page and the grid's tasks pane both show it, each
 // with filters of its own.
-import { useEffect, useMemo, useState, type DragEvent } from 'react';
+import { startTransition, useDeferredValue, useEffect, useMemo, useState, type DragEvent } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
@@ -52,6 +52,18 @@ const assigneeChoices: { value: AssigneeFilter; label: string; tip?: string }[] 
 
 const openTask = (id: string) => openIssueDetail(id);
 
+const FIRST_ROWS = 60;
+
+/** How many rows to draw: a screenful at first, so the page paints at once, then all of them. */
+function useRowLimit(): number {
+  const [limit, setLimit] = useState(FIRST_ROWS);
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => startTransition(() => setLimit(Number.POSITIVE_INFINITY)));
+    return () => cancelAnimationFrame(frame);
+  }, []);
+  return limit;
+}
+
 export function IssuesBoard() {
   useLanguage();
   const data = useClientStore((s) => s.data);
@@ -83,10 +95,14 @@ export function IssuesBoard() {
 
   const visible = useMemo(() => (data ? visibleIssues(issues, data) : []), [issues, data]);
   const filters: IssueFilters = { assignee, status, group, search };
+  // The controls answer at once; the long list follows them when the page has time.
+  const shown = useDeferredValue(filters);
   const filtered = useMemo(
-    () => (data ? filterIssues(visible, { assignee, status, group, search }, issues, data.me.id) : []),
-    [visible, assignee, status, group, search, issues, data],
+    () => (data ? filterIssues(visible, shown, issues, data.me.id) : []),
+    // The deferred filters are a new object per render of the controls; their fields are what counts.
+    [visible, shown.assignee, shown.status, shown.group, shown.search, issues, data],
   );
+  const limit = useRowLimit();
   if (!data) return null;
   const me = data.me.id;
   const view: View = chosen.view ?? prefs.issues?.view ?? 'list';
@@ -122,7 +138,7 @@ export function IssuesBoard() {
   };
 
   return (
-    <div className="issues-board" data-inbox-open={inboxOpen ? '1' : '0'} data-loaded={loaded ? '1' : '0'}>
+    <div className="issues-board" data-inbox-open={inboxOpen ? '1' : '0'} data-loaded={loaded ? '1' : '0'} data-shown={`${shown.search}|${shown.status}`} data-rows={filtered.length}>
       <Toolbar
         data={data}
         visible={visible}
@@ -145,9 +161,9 @@ export function IssuesBoard() {
       ) : null}
       {filtered.length === 0 ? <p className="empty muted">{translate('issue.empty')}</p> : null}
       {view === 'board' ? (
-        <Board data={data} filters={filters} tasks={filtered} moving={moving} onDrop={drop} />
+        <Board data={data} filters={shown} tasks={filtered} moving={moving} onDrop={drop} limit={limit} />
       ) : filtered.length > 0 ? (
-        <Sections data={data} issues={issues} tasks={filtered} grouping={grouping} cards={view === 'cards'} me={me} />
+        <Sections data={data} issues={issues} tasks={filtered} grouping={grouping} cards={view === 'cards'} me={me} limit={limit} />
       ) : null}
     </div>
   );
@@ -224,17 +240,31 @@ function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, o
   );
 }
 
-function Sections({ data, issues, tasks, grouping, cards, me }: { data: Bootstrap; issues: Readonly<Record<string, Issue>>; tasks: Issue[]; grouping: Grouping; cards: boolean; me: string }) {
+interface SectionsProps {
+  data: Bootstrap;
+  issues: Readonly<Record<string, Issue>>;
+  tasks: Issue[];
+  grouping: Grouping;
+  cards: boolean;
+  me: string;
+  limit: number;
+}
+
+function Sections({ data, issues, tasks, grouping, cards, me, limit }: SectionsProps) {
   const byGroup = grouping === 'group';
   const sections = byGroup ? sectionsByGroup(tasks, issues, data) : sectionsByPerson(tasks, data);
-  const allowed = new Set(tasks.map((i) => i.id));
+  const allowed = useMemo(() => new Set(tasks.map((i) => i.id)), [tasks]);
+  let left = limit;
   return (
     <>
-      {sections.map((section) => (
+      {sections.map((section) => {
+        const drawn = section.tasks.slice(0, Math.max(0, left));
+        left -= drawn.length;
+        return (
         <section key={section.key} className="issues-section" data-section={section.key === me ? 'me' : section.key}>
           <p className="eyebrow">{`${section.label} · ${section.tasks.length}`}</p>
           <div className={cards ? 'issue-cards' : 'list'}>
-            {section.tasks.map((i) =>
+            {drawn.map((i) =>
               byGroup ? (
                 <IssueGroup key={i.id} i={i} showWhere={false} onOpen={openTask} allowedIds={allowed} openers={taskOpeners} />
               ) : (
@@ -243,7 +273,8 @@ function Sections({ data, issues, tasks, grouping, cards, me }: { data: Bootstra
             )}
           </div>
         </section>
-      ))}
+        );
+      })}
     </>
   );
 }
@@ -254,9 +285,10 @@ interface BoardProps {
   tasks: Issue[];
   moving: ReadonlyMap<string, Issue['status']>;
   onDrop: (event: DragEvent, column: Issue['status']) => void;
+  limit: number;
 }
 
-function Board({ data, filters, tasks, moving, onDrop }: BoardProps) {
+function Board({ data, filters, tasks, moving, onDrop, limit }: BoardProps) {
   const parts = [
     translate(assigneeChoices.find((c) => c.value === filters.assignee)?.label ?? 'issues.all'),
     filters.group === 'all' ? translate('issues.allGroups') : groupLabel(filters.group, data),
@@ -287,7 +319,7 @@ function Board({ data, filters, tasks, moving, onDrop }: BoardProps) {
             >
               <h4>{`${statusLabel(column)} · ${inColumn.length}`}</h4>
               <div className="list">
-                {inColumn.map((i) => (
+                {inColumn.slice(0, limit / issueStatuses.length).map((i) => (
                   <IssueRow key={i.id} i={i} onOpen={openTask} openers={taskOpeners} />
                 ))}
               </div>
