@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control, script } from './frame-support';
 import { conversationBrowser, openAt } from './conversation-support';
 import { overrideBootstrap } from './layout-support';
-import { ids, openIssues, seedTask, service } from './tasks-support';
+import { detail, ids, openIssues, openTask, seedTask, service, taskRequests } from './tasks-support';
 
 const browserOf = conversationBrowser();
 
@@ -140,6 +140,26 @@ describe('sub-tasks', () => {
     expect((await creations()).map((r) => [r.call, r.body])).toEqual([
       [`POST /api/v1/issues/${parent.id}/children`, { title: 'Pedir cotización', assigneeIds: [ids.ana, ids.carla], visibility: 'private' }],
     ]);
+    await page.context().close();
+  });
+});
+
+describe('sub-tasks in the task detail', () => {
+  it('adds one, switches to it, and lets its creator change who sees it', async () => {
+    const parent = await seedTask({ title: 'Padre', assigneeIds: [ids.ana] });
+    const page = await openTask(browserOf(), parent.id);
+    expect(await detail(page).locator('.subtasks .hint').textContent()).toBe('Divide la tarea en subtareas para cada persona. Puedes hacer que solo tu empresa las vea.');
+    const title = detail(page).getByLabel('Título de la subtarea');
+    await title.fill('Hija');
+    await title.press('Enter');
+    await detail(page).locator('.subtasks h4', { hasText: 'Subtareas · 0/1' }).waitFor();
+    await detail(page).locator('.subtasks .issue-row.is-child', { hasText: 'Hija' }).click();
+    await expect.poll(() => detail(page).locator('.issue-title-input').inputValue()).toBe('Hija');
+    await detail(page).locator('.subtask-visibility button', { hasText: 'Privada' }).click();
+    await expect.poll(async () => (await taskRequests()).filter((r) => r.call.startsWith('PATCH')).map((r) => r.body)).toEqual([{ visibility: 'private' }]);
+    const patch = (await taskRequests()).find((r) => r.call.startsWith('PATCH'))!;
+    expect(patch.call).not.toContain(parent.id);
+    await expect.poll(() => detail(page).locator('.subtask-visibility button[aria-pressed="true"]').textContent()).toBe('🔒 Privada');
     await page.context().close();
   });
 });

@@ -81,7 +81,7 @@ function dropOn(page: Page, title: string, status: string) {
 const columnTitles = (page: Page, status: string) => page.locator(`.issues-column[data-status="${status}"] .issue-row-title`).allTextContents();
 
 describe('the status board', () => {
-  it('moves a dropped row with its column busy meanwhile, and sends nothing for its own column', async () => {
+  it('moves a dropped row with its column busy meanwhile, and sends nothing for its own column or while moving', async () => {
     const task = await seedTask({ title: 'Mover', assigneeIds: [ids.ana] });
     const page = await openIssues(browserOf());
     await board(page).getByRole('button', { name: 'Tablero' }).click();
@@ -91,6 +91,8 @@ describe('the status board', () => {
     expect(await dropOn(page, 'Mover', 'in_progress')).toBe(true);
     await service().held(held, 1);
     expect(await page.locator('.issues-column[data-status="in_progress"]').getAttribute('aria-busy')).toBe('true');
+    // A second drop while the first change is under way is not sent.
+    expect(await dropOn(page, 'Mover', 'done')).toBe(true);
     await service().release(held);
     await expect.poll(() => columnTitles(page, 'in_progress')).toEqual(['Mover']);
     expect(await page.locator('.issues-column[data-status="in_progress"]').getAttribute('aria-busy')).toBe('false');

@@ -2,6 +2,7 @@ import { Suspense, type ReactNode } from 'react';
 import { SignedScreenLazy } from '../files/SignedScreenLazy';
 import type { Route } from '../frame/router';
 import { lazyScreen, ScreenLoading } from '../frame/screens/lazyScreen';
+import { QuickActions } from './quick/QuickActions';
 
 // Each route's screens come in a chunk of their own, so the first load holds boot, sign-in and the layout.
 const AgentsScreen = lazyScreen(() => import('../assistant/AgentsScreen'), 'AgentsScreen');
@@ -85,7 +86,7 @@ function screenOf(route: Route): ReactNode {
     case 'trazo':
       return <TraceScreen />;
     case 'issues':
-      return <IssuesScreen />;
+      return <IssuesScreen actions={<QuickActions />} />;
     case 'agenda':
       return <AgendaScreen />;
     case 'calls':

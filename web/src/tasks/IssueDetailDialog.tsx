@@ -15,6 +15,7 @@ import {
 } from './issueRules';
 import { CommentFiles, IssueFileList } from './IssueFiles';
 import { IssueStateBar } from './IssueStateBar';
+import { SubtasksSection, SubtaskVisibilityChooser } from './Subtasks';
 import { TaskReply } from './TaskReply';
 import './tasks.css';
 
@@ -356,6 +357,8 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
           <p className="small muted">{translate(children.length > 0 ? 'issue.moveHintChildren' : 'issue.moveHint')}</p>
         </section>
       ) : null}
+      {personal || task.parentIssueId ? null : <SubtasksSection parentId={task.id} onOpen={onSwitch} />}
+      {task.parentIssueId && task.createdBy === me ? <SubtaskVisibilityChooser task={task} /> : null}
       {personal ? <p className="small muted">{`🔒 ${translate('issue.personalHint')}`}</p> : null}
       <section className="issue-q issue-news">
         <h4>

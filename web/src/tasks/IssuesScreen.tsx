@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { useEffect, type ReactNode } from 'react';
 import { translate, useLanguage } from '../frame/i18n';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { getQueryParam, navigate, usePathname } from '../frame/router';
@@ -6,8 +6,8 @@ import { openIssueDetail } from './IssueDetailDialog';
 import { IssuesBoard } from './IssuesBoard';
 import './tasks.css';
 
-/** The tasks page; the address's `issue` opens that task's detail over it. */
-export function IssuesScreen() {
+/** The tasks page, with the frame's quick actions in its head; the address's `issue` opens that task's detail over it. */
+export function IssuesScreen({ actions }: { actions?: ReactNode }) {
   useLanguage();
   usePathname();
   const asked = getQueryParam('issue');
@@ -24,6 +24,7 @@ export function IssuesScreen() {
           <h1>{translate('nav.issues')}</h1>
           <div className="page-head-actions">
             <PinToGridButton payload={{ kind: 'section', section: 'tasks' }} name={translate('nav.issues')} />
+            {actions}
           </div>
         </div>
         <IssuesBoard />

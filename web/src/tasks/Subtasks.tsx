@@ -1,12 +1,11 @@
 // Sub-tasks of a task: their rows with the done count, the one-line form that makes them (with who gets
-// each and who may see it), and the dialog that holds both.
+// each and who may see it), and who may see a sub-task once made.
 import { useState, type FormEvent } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { orgById, PersonAvatar, personById } from '../frame/kit';
-import { Modal, openOverlay, showToast } from '../frame/overlays';
-import { IssueDetailDialog } from './IssueDetailDialog';
+import { showToast } from '../frame/overlays';
 import { issueChildren } from './issueLists';
 import { isIssueClosed, issueCandidates } from './issueRules';
 import { IssueRow } from './IssueRow';
@@ -182,24 +181,33 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
   );
 }
 
-export function NewSubtaskDialog({ parentId, conversationId, onClose }: { parentId: string; conversationId?: string; onClose: () => void }) {
+/** Who may see a sub-task, for its creator to change. */
+export function SubtaskVisibilityChooser({ task }: { task: Issue }) {
   useLanguage();
-  const parent = useClientStore((s) => s.issues[parentId]);
-  if (!parent) return null;
-  // Opening a sub-task trades this dialog for that sub-task's detail; closing the detail closes the whole.
-  const openChild = (id: string) => openOverlay((close) => <IssueDetailDialog id={id} onClose={close} />);
+  const data = useClientStore((s) => s.data);
+  const myOrg = data?.me.primaryOrgId ? orgById(data, data.me.primaryOrgId) : null;
+  const options: { value: Visibility; label: string }[] = [
+    { value: 'all', label: translate('task.visAll') },
+    ...(myOrg ? [{ value: 'org' as const, label: translate('task.visOrg', { org: myOrg.name }) }] : []),
+    { value: 'private', label: translate('task.visPrivate') },
+  ];
+  const current = task.visibility ?? 'all';
   return (
-    <Modal title={translate('task.dialogTitle', { title: parent.title })} onClose={onClose}>
-      <SubtasksSection parentId={parentId} onOpen={openChild} conversationId={conversationId} />
-      <div className="modal-actions">
-        <button type="button" className="btn primary" onClick={onClose}>
-          {translate('common.done')}
-        </button>
+    <section className="issue-q">
+      <h4>{translate('task.whoSees')}</h4>
+      <div className="row wrap subtask-visibility" role="group" aria-label={translate('task.whoSees')}>
+        {options.map((option) => (
+          <button
+            key={option.value}
+            type="button"
+            className={current === option.value ? 'chip on' : 'chip'}
+            aria-pressed={current === option.value}
+            onClick={() => clientStore.updateIssue(task.id, { visibility: option.value }).catch((failure: unknown) => showToast(errorText(failure)))}
+          >
+            {`${option.value === 'all' ? '👁 ' : '🔒 '}${option.label}`}
+          </button>
+        ))}
       </div>
-    </Modal>
+    </section>
   );
-}
-
-export function openNewSubtask(task: Pick<Issue, 'id'>, conversationId?: string): void {
-  openOverlay((close) => <NewSubtaskDialog parentId={task.id} conversationId={conversationId} onClose={close} />);
 }
