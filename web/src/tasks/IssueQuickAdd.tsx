@@ -6,7 +6,7 @@ import { postableConversations } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { issueCandidates } from './issueRules';
 import { PERSONAL } from './issueLists';
-import { DestinationOptions, MAX_TITLE, MIN_TITLE } from './NewIssueDialog';
+import { DestinationOptions, MIN_TITLE, QuickTitleInput } from './NewIssueDialog';
 import './tasks.css';
 
 export function IssueQuickAdd({ conversationId, defaultDest }: { conversationId?: string; defaultDest?: string }) {
@@ -58,17 +58,7 @@ export function IssueQuickAdd({ conversationId, defaultDest }: { conversationId?
       <span className="issue-quick-mark" aria-hidden="true">
         ＋
       </span>
-      <input
-        className="input grow"
-        placeholder={translate('issue.quickPh')}
-        aria-label={translate('issue.title')}
-        maxLength={MAX_TITLE}
-        value={title}
-        onChange={(event) => setTitle(event.target.value)}
-        onKeyDown={(event) => {
-          if (event.key === 'Escape') setTitle('');
-        }}
-      />
+      <QuickTitleInput value={title} onChange={setTitle} placeholder={translate('issue.quickPh')} label={translate('issue.title')} />
       {typed ? (
         <>
           {conversationId ? null : (

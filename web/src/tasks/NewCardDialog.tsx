@@ -7,7 +7,7 @@ import { errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, postableConversations } from '../frame/kit';
 import { Modal } from '../frame/overlays';
 import { issueCandidates } from './issueRules';
-import { MAX_TITLE, MIN_TITLE } from './NewIssueDialog';
+import { FormFooter, MAX_TITLE, MIN_TITLE } from './NewIssueDialog';
 import './tasks.css';
 
 const MAX_DESCRIPTION = 20_000;
@@ -121,19 +121,7 @@ function CardForm({ data, defaultConv, onClose, onCreated }: { data: Bootstrap; 
             {humans.map((p) => chip(p.id, p.id === data.me.id ? translate('issue.me') : p.name))}
           </div>
         </div>
-        {error ? (
-          <p className="error-line" role="alert">
-            {error}
-          </p>
-        ) : null}
-        <div className="modal-actions">
-          <button type="button" className="btn" onClick={onClose}>
-            {translate('common.cancel')}
-          </button>
-          <button type="submit" className="btn primary" disabled={sending}>
-            {sending ? translate('common.loading') : translate(toAgent ? 'card.toAgent' : 'card.create')}
-          </button>
-        </div>
+        <FormFooter error={error} onCancel={onClose} busy={sending} label={sending ? translate('common.loading') : translate(toAgent ? 'card.toAgent' : 'card.create')} />
       </form>
     </Modal>
   );

@@ -53,6 +53,44 @@ export function DestinationOptions({ data }: { data: Bootstrap }) {
   );
 }
 
+/** The one-line title input of the quick forms: Escape empties it. */
+export function QuickTitleInput({ value, onChange, placeholder, label }: { value: string; onChange: (value: string) => void; placeholder: string; label: string }) {
+  return (
+    <input
+      className="input grow"
+      placeholder={placeholder}
+      aria-label={label}
+      maxLength={MAX_TITLE}
+      value={value}
+      onChange={(event) => onChange(event.target.value)}
+      onKeyDown={(event) => {
+        if (event.key === 'Escape') onChange('');
+      }}
+    />
+  );
+}
+
+/** The end of a task form: its error, if any, then "Cancelar" and the submit button. */
+export function FormFooter({ error, onCancel, busy, label }: { error: string; onCancel: () => void; busy: boolean; label: string }) {
+  return (
+    <>
+      {error ? (
+        <p className="error-line" role="alert">
+          {error}
+        </p>
+      ) : null}
+      <div className="modal-actions">
+        <button type="button" className="btn" onClick={onCancel}>
+          {translate('common.cancel')}
+        </button>
+        <button type="submit" className="btn primary" disabled={busy}>
+          {label}
+        </button>
+      </div>
+    </>
+  );
+}
+
 export function NewIssueDialog(props: NewIssueDialogProps) {
   useLanguage();
   const data = useClientStore((s) => s.data);
@@ -147,19 +185,7 @@ function NewIssueForm({ conversationId, originMessageId, defaultTitle = '', defa
           <span>{translate('issue.due')}</span>
           <input className="input" type="date" value={due} onChange={(event) => setDue(event.target.value)} />
         </label>
-        {error ? (
-          <p className="error-line" role="alert">
-            {error}
-          </p>
-        ) : null}
-        <div className="modal-actions">
-          <button type="button" className="btn" onClick={onClose}>
-            {translate('common.cancel')}
-          </button>
-          <button type="submit" className="btn primary" disabled={sending}>
-            {translate('issue.create')}
-          </button>
-        </div>
+        <FormFooter error={error} onCancel={onClose} busy={sending} label={translate('issue.create')} />
       </form>
     </Modal>
   );

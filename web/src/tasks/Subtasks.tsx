@@ -1,6 +1,6 @@
 // Sub-tasks of a task: their rows with the done count, the one-line form that makes them (with who gets
 // each and who may see it), and who may see a sub-task once made.
-import { useState, type FormEvent } from 'react';
+import { useState, type FormEvent, type ReactNode } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
@@ -9,7 +9,7 @@ import { showToast } from '../frame/overlays';
 import { issueChildren } from './issueLists';
 import { isIssueClosed, issueCandidates } from './issueRules';
 import { IssueRow } from './IssueRow';
-import { MAX_TITLE, MIN_TITLE } from './NewIssueDialog';
+import { MIN_TITLE, QuickTitleInput } from './NewIssueDialog';
 import './tasks.css';
 
 type Visibility = NonNullable<Issue['visibility']>;
@@ -20,6 +20,46 @@ const firstWord = (name: string) => name.split(/\s+/)[0] ?? name;
 export function defaultSubtaskVisibility(data: Bootstrap, conversationId: string | null | undefined): Visibility {
   const orgs = new Set(issueCandidates(data, conversationId, false).map((p) => p.orgId ?? 'guest'));
   return orgs.size > 1 && data.me.primaryOrgId ? 'org' : 'all';
+}
+
+/** The visibility a sub-task may take: in a side chat the side chat or private, else the chat, my organization (when I have one) or private. */
+function visibilityOptions(data: Bootstrap, inSide: boolean): { value: Visibility; label: string }[] {
+  if (inSide) return [{ value: 'all', label: translate('task.visSide') }, { value: 'private', label: translate('task.visPrivate') }];
+  const myOrg = data.me.primaryOrgId ? orgById(data, data.me.primaryOrgId) : null;
+  return [
+    { value: 'all', label: translate('task.visAll') },
+    ...(myOrg ? [{ value: 'org' as const, label: translate('task.visOrg', { org: myOrg.name }) }] : []),
+    { value: 'private', label: translate('task.visPrivate') },
+  ];
+}
+
+interface VisibilityChipsProps {
+  options: { value: Visibility; label: string }[];
+  current: Visibility;
+  /** The whole-chat choice is off (someone from outside the chat is in). */
+  allOff: boolean;
+  onPick: (value: Visibility) => void;
+  children?: ReactNode;
+}
+
+function VisibilityChips({ options, current, allOff, onPick, children }: VisibilityChipsProps) {
+  return (
+    <div className="row wrap subtask-visibility" role="group" aria-label={translate('task.whoSees')}>
+      {children}
+      {options.map((option) => (
+        <button
+          key={option.value}
+          type="button"
+          className={current === option.value ? 'chip on' : 'chip'}
+          aria-pressed={current === option.value}
+          disabled={option.value === 'all' && allOff}
+          onClick={() => onPick(option.value)}
+        >
+          {`${option.value === 'all' ? '👁 ' : '🔒 '}${option.label}`}
+        </button>
+      ))}
+    </div>
+  );
 }
 
 export function SubtasksSection({ parentId, onOpen, conversationId }: { parentId: string; onOpen: (id: string) => void; conversationId?: string }) {
@@ -65,14 +105,7 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
   const outsiders = assignees.filter((id) => !inChat.has(id));
   const others = (data.people ?? []).filter((p) => (p.kind ?? 'human') === 'human' && !inChat.has(p.id) && p.id !== me);
   const effective: Visibility = outsiders.length > 0 && visibility === 'all' ? 'private' : visibility;
-  const myOrg = data.me.primaryOrgId ? orgById(data, data.me.primaryOrgId) : null;
-  const options: { value: Visibility; label: string }[] = inSide
-    ? [{ value: 'all', label: translate('task.visSide') }, { value: 'private', label: translate('task.visPrivate') }]
-    : [
-        { value: 'all', label: translate('task.visAll') },
-        ...(myOrg ? [{ value: 'org' as const, label: translate('task.visOrg', { org: myOrg.name }) }] : []),
-        { value: 'private', label: translate('task.visPrivate') },
-      ];
+  const options = visibilityOptions(data, inSide);
   const toggle = (id: string) => setAssignees((held) => (held.includes(id) ? held.filter((a) => a !== id) : [...held, id]));
   const firstOutsider = outsiders[0] ? personById(data, outsiders[0]) : null;
 
@@ -108,17 +141,7 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
   return (
     <form className="subtask-form" onSubmit={(event) => void submit(event)}>
       <div className="row">
-        <input
-          className="input grow"
-          placeholder={translate('task.ph')}
-          aria-label={translate('task.title')}
-          maxLength={MAX_TITLE}
-          value={title}
-          onChange={(event) => setTitle(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === 'Escape') setTitle('');
-          }}
-        />
+        <QuickTitleInput value={title} onChange={setTitle} placeholder={translate('task.ph')} label={translate('task.title')} />
         <button type="submit" className="btn primary" disabled={sending || title.trim().length < MIN_TITLE}>
           {translate('issue.add')}
         </button>
@@ -157,21 +180,9 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
               </select>
             ) : null}
           </div>
-          <div className="row wrap subtask-visibility" role="group" aria-label={translate('task.whoSees')}>
+          <VisibilityChips options={options} current={effective} allOff={outsiders.length > 0} onPick={setVisibility}>
             <span className="small muted">{translate('task.whoSees')}</span>
-            {options.map((option) => (
-              <button
-                key={option.value}
-                type="button"
-                className={effective === option.value ? 'chip on' : 'chip'}
-                aria-pressed={effective === option.value}
-                disabled={option.value === 'all' && outsiders.length > 0}
-                onClick={() => setVisibility(option.value)}
-              >
-                {`${option.value === 'all' ? '👁 ' : '🔒 '}${option.label}`}
-              </button>
-            ))}
-          </div>
+          </VisibilityChips>
           {outsiders.length > 0 ? (
             <p className="hint subtask-outsider">{translate('task.outsiderHint', { name: firstWord(firstOutsider?.name ?? translate('common.participant')) })}</p>
           ) : null}
@@ -185,29 +196,12 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
 export function SubtaskVisibilityChooser({ task }: { task: Issue }) {
   useLanguage();
   const data = useClientStore((s) => s.data);
-  const myOrg = data?.me.primaryOrgId ? orgById(data, data.me.primaryOrgId) : null;
-  const options: { value: Visibility; label: string }[] = [
-    { value: 'all', label: translate('task.visAll') },
-    ...(myOrg ? [{ value: 'org' as const, label: translate('task.visOrg', { org: myOrg.name }) }] : []),
-    { value: 'private', label: translate('task.visPrivate') },
-  ];
-  const current = task.visibility ?? 'all';
+  if (!data) return null;
+  const pick = (visibility: Visibility) => clientStore.updateIssue(task.id, { visibility }).catch((failure: unknown) => showToast(errorText(failure)));
   return (
     <section className="issue-q">
       <h4>{translate('task.whoSees')}</h4>
-      <div className="row wrap subtask-visibility" role="group" aria-label={translate('task.whoSees')}>
-        {options.map((option) => (
-          <button
-            key={option.value}
-            type="button"
-            className={current === option.value ? 'chip on' : 'chip'}
-            aria-pressed={current === option.value}
-            onClick={() => clientStore.updateIssue(task.id, { visibility: option.value }).catch((failure: unknown) => showToast(errorText(failure)))}
-          >
-            {`${option.value === 'all' ? '👁 ' : '🔒 '}${option.label}`}
-          </button>
-        ))}
-      </div>
+      <VisibilityChips options={visibilityOptions(data, false)} current={task.visibility ?? 'all'} allOff={false} onPick={(value) => void pick(value)} />
     </section>
   );
 }
