@@ -1,6 +1,7 @@
 // The new-task dialog: a title, where the task lives (a chat or personal), who has it and by when.
 import { useState, type FormEvent } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
+import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, postableConversations, titleWithPlace } from '../frame/kit';
@@ -104,7 +105,8 @@ function NewIssueForm({ conversationId, originMessageId, defaultTitle = '', defa
   const candidates = issueCandidates(data, dest === PERSONAL ? null : dest, true);
   const [assignees, setAssignees] = useState(() => initialAssignees(candidates, defaultAssigneeName, me));
   const [due, setDue] = useState(() => validDue(defaultDue));
-  const [title, setTitle] = useState(defaultTitle);
+  // A suggested title can run past the limit; it is cut there, never inside a character.
+  const [title, setTitle] = useState(() => cutCodeUnits(defaultTitle, MAX_TITLE));
   const [sending, setSending] = useState(false);
   const [error, setError] = useState('');
   const personal = dest === PERSONAL;

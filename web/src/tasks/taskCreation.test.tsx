@@ -90,6 +90,11 @@ describe('the new-task dialog', () => {
     expect(personal).toHaveBeenCalledWith({ title: 'Mía', dueDate: null });
   });
 
+  it('cuts a suggested title to 200 code units, before a character that would be split', async () => {
+    shown = await show('/', <NewIssueDialog conversationId="ops" defaultTitle={`${'a'.repeat(199)}😀 y más`} onClose={() => {}} />);
+    expect(shown.$<HTMLInputElement>('input')!.value).toBe('a'.repeat(199));
+  });
+
   it('stays open with the error and what was typed after a refusal', async () => {
     vi.spyOn(clientStore, 'createIssue').mockRejectedValue(new ApiError(400, 'invalid_request', 'Fecha no válida', {}));
     const onClose = vi.fn();
