@@ -73,4 +73,15 @@ describe('the thinking line', () => {
   ])('%s', (_, messages, inDm, shown) => {
     expect(awaitsAnswer(messages, 'me', 'qx', inDm, now)).toBe(shown);
   });
+
+  it('decides again as the window grows or changes after the request', () => {
+    const chat = Array.from({ length: 200 }, (_, i) => msg(i + 1, i === 150 ? 'me' : 'bruno', i === 150 ? '@qx resume' : 'hola', 20));
+    expect(awaitsAnswer(chat, 'me', 'qx', false, now)).toBe(true);
+    const more = [...chat, msg(201, 'bruno', 'otra', 5)];
+    expect(awaitsAnswer(more, 'me', 'qx', false, now)).toBe(true);
+    expect(awaitsAnswer([...more, msg(202, 'qx', 'listo', 1)], 'me', 'qx', false, now)).toBe(false);
+    const retracted = more.map((m) => (m.seq === 151 ? { ...m, deletedAt: '2026-09-29T14:59:59Z' } : m));
+    expect(awaitsAnswer(retracted, 'me', 'qx', false, now)).toBe(false);
+    expect(awaitsAnswer(more, 'bruno', 'qx', true, now)).toBe(true);
+  });
 });

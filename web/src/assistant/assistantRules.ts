@@ -1,6 +1,6 @@
 // The assistant's rules that need no screen: what a request carries, which phrases confirm, which
 // messages await an answer, and how proposed actions look.
-import { cutCodeUnits } from '../core/helpers';
+import { cutCodeUnits, sharedPrefix } from '../core/helpers';
 import type { Message } from '../core/entities';
 
 export type ActionStatus = 'pending' | 'done' | 'undone' | 'failed';
@@ -163,15 +163,30 @@ export function mentionsAssistant(text: string): boolean {
  * else one with "@qx") has no assistant message after it and is at most 90 s old.
  */
 export function awaitsAnswer(messages: readonly Message[], me: string, assistantId: string, inDm: boolean, now: number): boolean {
-  let lastAnswer = -1;
-  let lastAsk = -1;
-  messages.forEach((m, i) => {
-    if (m.authorId === assistantId) lastAnswer = i;
-    else if (m.authorId === me && (m.kind ?? 'text') === 'text' && !m.deletedAt && (inDm || mentionsAssistant(m.body))) lastAsk = i;
-  });
-  if (lastAsk < 0 || lastAnswer > lastAsk) return false;
-  const at = Date.parse(messages[lastAsk].createdAt);
-  return Number.isFinite(at) && now - at <= thinkingMs;
+  const asks = (m: Message) => m.authorId === me && (m.kind ?? 'text') === 'text' && !m.deletedAt && (inDm || mentionsAssistant(m.body));
+  const at = lastTurn(messages, `${me} ${assistantId} ${inDm}`, (m) => m.authorId === assistantId || asks(m));
+  if (at < 0 || messages[at].authorId === assistantId) return false;
+  const askedAt = Date.parse(messages[at].createdAt);
+  return Number.isFinite(askedAt) && now - askedAt <= thinkingMs;
+}
+
+/** The last answer or ask found, with the window (held weakly) and the rule it was found in. */
+let lastFound: { messages: WeakRef<readonly Message[]>; rule: string; at: number } | null = null;
+
+/**
+ * The index of the last message that is an answer or an ask (-1 when none). The window grows at its
+ * end, so only the messages after the run it shares with the last window looked at are read again,
+ * unless the turn found then lies among those that changed.
+ */
+function lastTurn(messages: readonly Message[], rule: string, isTurn: (m: Message) => boolean): number {
+  const seen = lastFound?.rule === rule ? lastFound.messages.deref() : undefined;
+  const kept = seen ? sharedPrefix(seen, messages) : 0;
+  let at = messages.length - 1;
+  while (at >= kept && !isTurn(messages[at])) at--;
+  if (at < kept && lastFound && kept > 0 && lastFound.at < kept) at = lastFound.at;
+  else while (at >= 0 && !isTurn(messages[at])) at--;
+  lastFound = { messages: new WeakRef(messages), rule, at };
+  return at;
 }
 
 /** Asked of the bubble when a long press ends: stop listening now. */

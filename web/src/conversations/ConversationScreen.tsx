@@ -22,10 +22,12 @@ import { useConversationHost } from './conversationHost';
 import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
 import { messageMenuItems } from './messageMenu';
 import { reactionActionsOn } from './reactions';
+import { useRowData } from './rowData';
 import { JumpControls } from './JumpControls';
 import { markAgain } from './markOnce';
 import {
-  allTopicsFilter, buildMessageList, firstUnreadInTopic, isShown, nextPendingTopic, topicToShow, unreadByTopic, unreadInFilter, type ListItem,
+  allTopicsFilter, firstAfter, firstUnreadInTopic, isShown, MessageIndex, messageRows, nextPendingTopic, rowOfKey, topicToShow, unreadByTopic, unreadInFilter,
+  type ListItem, type MessageRows,
 } from './messageList';
 import { isIssueActivity } from './messageRules';
 import { MessageRow, PendingRow } from './MessageRow';
@@ -33,7 +35,7 @@ import { scrollIntoViewWithin } from './scrollWithin';
 import { SystemMessage } from './SystemMessage';
 import { TypingLine } from './TypingLine';
 import { openIssueDetail } from '../tasks/IssueDetailDialog';
-import { keepToFirstRow, rangeFor, rowOffsets, type KeyedRange, type RowRange } from './windowedRows';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from './windowedRows';
 import './conversation.css';
 
 const BOTTOM_PX = 60;
@@ -158,7 +160,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const trackerRef = useRef(base);
   const lastUserScrollRef = useRef(0);
   const pendingScrollRef = useRef<PendingScroll>(null);
-  const heightsRef = useRef(new Map<string, number>());
+  const heightsRef = useRef(new MeasuredHeights());
   const sizeRef = useRef({ rows: 0, height: 0 });
   const prependRef = useRef({ firstSeq: Number.MAX_SAFE_INTEGER, height: 0 });
   const highlightTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -167,22 +169,29 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const shownFilter = filter === allTopicsFilter ? filter : filter !== null && activeIds.has(filter) ? filter : null;
   const generalMode = shownFilter === null && activeIds.size > 0;
 
-  const items = useMemo(
-    () => buildMessageList({ messages, pending, conversationId: id, dividerSeq, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues }),
+  // Rows, their keys and offsets are carried over from the last render as far as they did not change.
+  const rowsBuilt = useRef<MessageRows | null>(null);
+  const rows = useMemo(
+    () => (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues })),
     [messages, pending, id, dividerSeq, shownFilter, activeIds, showActivity, jumped, issues],
   );
-  const keyIndex = useMemo(() => new Map(items.map((item, index) => [item.key, index])), [items]);
+  const items = rows.items;
+  const keyIndex = useMemo((): RowKeyIndex => ({ get: (key, near) => rowOfKey(rows, key, near) }), [rows]);
   // `measured` moves whenever a row's measured height changes.
-  const offsets = useMemo(() => rowOffsets(items.map((i) => i.key), heightsRef.current, (i) => estimate(items[i])), [items, measured]);
+  const offsetsBuilt = useRef<RowOffsets | null>(null);
+  const offsets = useMemo(
+    () => (offsetsBuilt.current = nextOffsets(offsetsBuilt.current, items, heightsRef.current, (i) => estimate(items[i]), keyIndex, keyedRange.start)).offsets,
+    [items, measured],
+  );
   const range = keepToFirstRow(keyedRange, keyIndex, items.length);
   const seenAhead = clientStore.seenAhead(id);
   const counts = useMemo(() => unreadByTopic(messages, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds), [messages, conversation.lastReadSeq, conversation.historyFromSeq, seenAheadSize, me, activeIds]);
   const filterUnread = unreadInFilter(counts, shownFilter);
   const mentionSeqs = useMemo(
-    () => messages.filter((m) => m.seq > base && !m.deletedAt && m.authorId !== me && mentionsMe(m, me) && !seenMentions.has(m.seq)).map((m) => m.seq),
+    () => messages.slice(firstAfter(messages, base)).filter((m) => !m.deletedAt && m.authorId !== me && mentionsMe(m, me) && !seenMentions.has(m.seq)).map((m) => m.seq),
     [messages, base, me, seenMentions],
   );
-  const byId = useMemo(() => new Map(messages.map((m) => [m.id, m])), [messages]);
+  const byId = useRef(new MessageIndex()).current.update(messages);
 
   const live = { range, items, offsets, keyIndex, messages, shownFilter, generalMode, showActivity, jumped, lastMessageSeq, conversation, window_, snapshot, scrollState, mentionSeqs, catching, activeIds, seenMentions };
   const liveRef = useRef(live);
@@ -243,12 +252,15 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
 
     const c = L.conversation;
     const seqs = [...visible];
-    for (const m of L.messages) {
+    // Only seqs above the read position can move it.
+    const readSeq = Math.max(trackerRef.current, c.lastReadSeq ?? 0, c.historyFromSeq ?? 0);
+    for (let i = firstAfter(L.messages, readSeq); i < L.messages.length; i++) {
+      const m = L.messages[i];
       if (isDerivedFromMessage(m) || (!L.showActivity && !L.jumped.has(m.seq) && isIssueActivity(m))) seqs.push(m.seq);
     }
     const seen = clientStore.seenAhead(id);
     const before = seen.size;
-    let tracker = advanceSeenSeq(Math.max(trackerRef.current, c.lastReadSeq ?? 0, c.historyFromSeq ?? 0), seen, seqs);
+    let tracker = advanceSeenSeq(readSeq, seen, seqs);
     const lastLoaded = L.messages[L.messages.length - 1]?.seq ?? 0;
     const everything = L.shownFilter === allTopicsFilter || (L.shownFilter === null && !L.generalMode);
     if (bottom && everything && lastLoaded > tracker) {
@@ -548,6 +560,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     </div>
   );
   const pinSet = useMemo(() => new Set(pins ?? []), [pins]);
+  const rowData = useRowData(data);
   const onJump = useCallback((seq: number) => void jumpTo(seq), [jumpTo]);
   // One quote object per quoted message and people list, so rows that did not change are not redrawn.
   const quotes = useMemo(() => new WeakMap<Message, { m: Message; author: string | null }>(), [data.people]);
@@ -611,7 +624,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         mentionsMe={mentionsMe(m, me)}
         quoted={quoted && quotedOf(quoted)}
         onJump={onJump}
-        data={data}
+        data={rowData}
         canReact={canPost}
         actions={actions}
         onMenu={onMenu}

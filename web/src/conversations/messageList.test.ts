@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Issue, Message } from '../core/entities';
 import type { OutboxItem } from '../core/store/state';
-import { allTopicsFilter, buildMessageList, nextPendingTopic, orderTopics, unreadByTopic, type ListInput } from './messageList';
+import { upsertBySeq } from '../core/helpers';
+import { allTopicsFilter, buildMessageList, messageRows, MessageIndex, nextPendingTopic, orderTopics, rowOfKey, unreadByTopic, type ListInput } from './messageList';
 import { isEmojiOnly, isIssueActivity } from './messageRules';
 
 const T0 = Date.parse('2026-03-10T12:00:00Z');
@@ -78,6 +79,55 @@ describe('filters', () => {
     const p = (clientMessageId: string, conversationId = 'c') => ({ clientMessageId, conversationId, body: clientMessageId }) as OutboxItem;
     const list = buildMessageList(input([msg(1, { clientMessageId: 'sent' })], { pending: [p('sent'), p('other', 'd'), p('queued')] }));
     expect(shape(list)).toEqual(['day', '1', 'p:queued']);
+  });
+});
+
+describe('rows carried over from the last build', () => {
+  const late = new Date(2026, 2, 9, 23, 40).getTime();
+  const window = Array.from({ length: 12 }, (_, i) => msg(i + 1, { authorId: i % 3 ? 'ana' : 'bruno' }, late + i * 2 * min));
+  const p = (clientMessageId: string) => ({ clientMessageId, conversationId: 'c', body: clientMessageId }) as OutboxItem;
+  it.each([
+    ['a message at the end', { messages: upsertBySeq(window, msg(13, {}, late + 30 * min)) }],
+    ['a message of the next day', { messages: upsertBySeq(window, msg(13, {}, late + 24 * 60 * min)) }],
+    ['the last message edited', { messages: upsertBySeq(window, { ...window[11], body: 'editado' }) }],
+    ['a message in the middle edited', { messages: upsertBySeq(window, { ...window[4], replyTo: 'm1' }) }],
+    ['an older message placed in order', { messages: upsertBySeq(window.slice(1), window[0]) }],
+    ['the outbox confirmed', { messages: upsertBySeq(window, msg(13, { clientMessageId: 'q1' })), pending: [p('q1'), p('q2')] }],
+    ['the divider set', { dividerSeq: 6 }],
+    ['task activity shown', { showActivity: true }],
+  ] as const)('gives the rows a whole build gives after %s', (_name, change) => {
+    const before = input(window, { dividerSeq: 8, pending: [p('q1')] });
+    const after = { ...before, ...change };
+    const first = messageRows(null, before);
+    const next = messageRows(first, after);
+    expect(next.items).toEqual(buildMessageList(after));
+    expect(rowOfKey(next, 'new-line')).toBe(next.items.findIndex((i) => i.type === 'new'));
+  });
+
+  it('keeps the rows of the messages before a change as they were', () => {
+    const before = input(window);
+    const first = messageRows(null, before);
+    const next = messageRows(first, { ...before, messages: upsertBySeq(window, msg(13, {}, late + 30 * min)) });
+    const kept = next.items.slice(0, -1);
+    expect(kept).toHaveLength(first.items.length);
+    kept.forEach((item, i) => expect(item).toBe(first.items[i]));
+  });
+
+  it('finds a row by key outward from where it is expected, and not a key that is gone', () => {
+    const rows = messageRows(null, input(window));
+    expect(rowOfKey(rows, 'm7', 3)).toBe(rows.items.findIndex((i) => i.key === 'm7'));
+    expect(rowOfKey(rows, 'm1', 100)).toBe(rows.items.findIndex((i) => i.key === 'm1'));
+    expect(rowOfKey(rows, 'gone', 5)).toBeUndefined();
+    expect(rowOfKey(rows, 'new-line')).toBeUndefined();
+  });
+
+  it('looks up messages by id as the window changes', () => {
+    const index = new MessageIndex().update(window);
+    const edited = { ...window[3], body: 'editado' };
+    index.update(upsertBySeq(upsertBySeq(window, msg(13)), edited));
+    expect([index.get('m4'), index.get('m13')?.seq]).toEqual([edited, 13]);
+    index.update(window.slice(0, 5));
+    expect([index.get('m5')?.seq, index.get('m6'), index.get('m13')]).toEqual([5, undefined, undefined]);
   });
 });
 

@@ -1,9 +1,11 @@
 // The rows of the conversation view, built from the store's window: which messages a filter shows,
 // day separators, the unread divider, continuations of one author, and the outbox after them all.
 import type { Issue, Message, Topic } from '../core/entities';
+import { noteSharedPrefix, sharedPrefix } from '../core/helpers';
 import type { OutboxItem } from '../core/store/state';
 import { systemKind } from '../groups/readPosition';
 import { isIssueActivity } from './messageRules';
+import { nearestKey } from './windowedRows';
 
 /** The filter that shows every topic. */
 export const allTopicsFilter = '__all';
@@ -80,29 +82,105 @@ function timeOf(m: Message): { day: string; at: number } {
 }
 
 export function buildMessageList(input: ListInput): ListItem[] {
-  const items: ListItem[] = [];
-  let day: string | null = null;
-  let dividerPlaced = false;
-  for (const m of input.messages) {
+  return messageRows(null, input).items;
+}
+
+/** The rows of one input, with what lets a later input reuse them. */
+export interface MessageRows {
+  input: ListInput;
+  items: ListItem[];
+  /** starts[i]: how many rows come before those of message i; starts[n]: the rows of all messages, before the outbox's. */
+  starts: Int32Array;
+  /** The unread divider's row, or -1. */
+  dividerAt: number;
+}
+
+const sameSwitches = (a: ListInput, b: ListInput) =>
+  a.conversationId === b.conversationId &&
+  a.dividerSeq === b.dividerSeq &&
+  a.filter === b.filter &&
+  a.activeTopicIds === b.activeTopicIds &&
+  a.showActivity === b.showActivity &&
+  a.jumped === b.jumped &&
+  a.issues === b.issues;
+
+/**
+ * The rows of the input. A row depends only on its message and those before it, so with the same
+ * switches the rows of the messages an earlier build shares as a leading run are taken over as they
+ * are, and only the rest is built: a message arriving at the end of a long window costs its own
+ * rows and the outbox's, not the whole list.
+ */
+export function messageRows(previous: MessageRows | null, input: ListInput): MessageRows {
+  const messages = input.messages;
+  const reused = previous && sameSwitches(previous.input, input) ? sharedPrefix(previous.input.messages, messages) : 0;
+  const items = previous && reused > 0 ? previous.items.slice(0, previous.starts[reused]) : [];
+  const starts = new Int32Array(messages.length + 1);
+  if (previous && reused > 0) starts.set(previous.starts.subarray(0, reused));
+  const last = items[items.length - 1];
+  let day: string | null = last?.type === 'msg' ? timeOf(last.m).day : null;
+  let dividerAt = previous && previous.dividerAt < items.length ? previous.dividerAt : -1;
+  for (let index = reused; index < messages.length; index++) {
+    const m = messages[index];
+    starts[index] = items.length;
     if (!isShown(m, input)) continue;
     const thisDay = timeOf(m).day;
     const startsDay = thisDay !== day;
-    if (!dividerPlaced && input.dividerSeq !== null && m.seq >= input.dividerSeq) {
-      dividerPlaced = true;
+    if (dividerAt < 0 && input.dividerSeq !== null && m.seq >= input.dividerSeq) {
+      dividerAt = items.length;
       items.push({ type: 'new', key: 'new-line' });
     }
     if (startsDay) {
       day = thisDay;
       items.push({ type: 'day', key: `day-${thisDay}`, at: m.createdAt });
     }
-    const previous = items[items.length - 1];
-    items.push({ type: 'msg', key: m.id, m, cont: !startsDay && continues(previous, m, input.dividerSeq) });
+    const previousItem = items[items.length - 1];
+    items.push({ type: 'msg', key: m.id, m, cont: !startsDay && continues(previousItem, m, input.dividerSeq) });
   }
+  starts[messages.length] = items.length;
   const queued = input.pending.filter((p) => p.conversationId === input.conversationId);
-  if (queued.length === 0) return items;
-  const delivered = new Set(input.messages.map((m) => m.clientMessageId).filter(Boolean));
-  for (const p of queued) if (!delivered.has(p.clientMessageId)) items.push({ type: 'pending', key: p.clientMessageId, p });
-  return items;
+  if (queued.length > 0) {
+    const delivered = new Set(messages.map((m) => m.clientMessageId).filter(Boolean));
+    for (const p of queued) if (!delivered.has(p.clientMessageId)) items.push({ type: 'pending', key: p.clientMessageId, p });
+  }
+  if (previous && reused > 0) noteSharedPrefix(previous.items, items, previous.starts[reused]);
+  return { input, items, starts, dividerAt };
+}
+
+/** The row of the key, looked for outward from `near`, where the row is expected to be. */
+export function rowOfKey(rows: MessageRows, key: string, near = 0): number | undefined {
+  if (key === 'new-line') return rows.dividerAt >= 0 ? rows.dividerAt : undefined;
+  return nearestKey(rows.items, key, near);
+}
+
+/** The index of the first message of a window (ascending by seq) whose seq lies above the given one. */
+export function firstAfter(messages: readonly Message[], seq: number): number {
+  let low = 0;
+  let high = messages.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (messages[mid].seq <= seq) low = mid + 1;
+    else high = mid;
+  }
+  return low;
+}
+
+/** Messages by id, kept in step with a window that mostly changes at its end. */
+export class MessageIndex {
+  private messages: readonly Message[] = [];
+  private readonly byId = new Map<string, Message>();
+
+  /** Brings the index to the window, touching only the messages after the leading run both share. */
+  update(messages: readonly Message[]): this {
+    const kept = sharedPrefix(this.messages, messages);
+    for (let i = kept; i < this.messages.length; i++) this.byId.delete(this.messages[i].id);
+    for (let i = kept; i < messages.length; i++) this.byId.set(messages[i].id, messages[i]);
+    this.messages = messages;
+    return this;
+  }
+
+  get(id: string): Message | undefined {
+    return this.byId.get(id);
+  }
 }
 
 /** The topic key of a message for unread counts: its active topic, else "" (general). */
@@ -117,8 +195,9 @@ export function unreadByTopic(
   active: ReadonlySet<string>,
 ): Map<string, number> {
   const counts = new Map<string, number>();
-  for (const m of messages) {
-    if (m.seq <= base || seenAhead.has(m.seq) || m.deletedAt || (m.kind ?? 'text') !== 'text' || m.authorId === meId) continue;
+  for (let i = firstAfter(messages, base); i < messages.length; i++) {
+    const m = messages[i];
+    if ( seenAhead.has(m.seq) || m.deletedAt || (m.kind ?? 'text') !== 'text' || m.authorId === meId) continue;
     const key = topicKey(m, active);
     counts.set(key, (counts.get(key) ?? 0) + 1);
   }

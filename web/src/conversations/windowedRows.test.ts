@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { keepToFirstRow, rangeFor, rowAt, rowOffsets } from './windowedRows';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, rowAt, rowOffsets } from './windowedRows';
 
 describe('windowed rows', () => {
   const keys = Array.from({ length: 10000 }, (_, i) => `k${i}`);
@@ -24,6 +24,24 @@ describe('windowed rows', () => {
     expect(offsets[range.start]).toBeLessThanOrEqual(250_000 - 600);
     expect(offsets[range.end]).toBeGreaterThanOrEqual(250_000 + 800 + 600);
     expect(rangeFor(rowOffsets([], heights, () => 50), 0, 800, 600)).toEqual({ start: 0, end: 0 });
+  });
+});
+
+describe('offsets carried over', () => {
+  const rows = Array.from({ length: 2000 }, (_, i) => ({ key: `k${i}` }));
+  const index = (items: { key: string }[]) => ({ get: (key: string) => { const at = items.findIndex((i) => i.key === key); return at < 0 ? undefined : at; } });
+  const whole = (items: { key: string }[], heights: MeasuredHeights) => rowOffsets(items.map((i) => i.key), new Map(items.map((i) => [i.key, heights.get(i.key) ?? 40])), () => 40);
+
+  it('match a whole computation after rows came at the end and rows were measured anew', () => {
+    const heights = new MeasuredHeights().set('k5', 90);
+    const first = nextOffsets(null, rows, heights, () => 40, index(rows), 0);
+    expect(first.offsets).toEqual(whole(rows, heights));
+    const more = [...rows, { key: 'k2000' }, { key: 'k2001' }];
+    heights.set('k1500', 12).set('k2001', 70);
+    const next = nextOffsets(first, more, heights, () => 40, index(more), 1500);
+    expect(next.offsets).toEqual(whole(more, heights));
+    heights.set('k3', 200);
+    expect(nextOffsets(next, more, heights, () => 40, index(more), 0).offsets).toEqual(whole(more, heights));
   });
 });
 

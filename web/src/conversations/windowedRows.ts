@@ -1,5 +1,6 @@
 // The arithmetic of a list that renders only the rows near the view: offsets from measured heights
 // (estimates until measured) and the range of rows a scroll position needs.
+import { sharedPrefix } from '../core/helpers';
 
 export interface RowRange {
   start: number;
@@ -10,8 +11,13 @@ export interface RowRange {
 /** offsets[i] is the top of row i; offsets[n] the total height. */
 export function rowOffsets(keys: readonly string[], heights: ReadonlyMap<string, number>, estimate: (index: number) => number): Float64Array {
   const offsets = new Float64Array(keys.length + 1);
-  for (let i = 0; i < keys.length; i++) offsets[i + 1] = offsets[i] + (heights.get(keys[i]) ?? estimate(i));
+  fillOffsets(offsets, 0, (i) => heights.get(keys[i]) ?? estimate(i));
   return offsets;
+}
+
+/** Fills the offsets after `from` from the heights of the rows. */
+function fillOffsets(offsets: Float64Array, from: number, heightOf: (index: number) => number): void {
+  for (let i = from; i < offsets.length - 1; i++) offsets[i + 1] = offsets[i] + heightOf(i);
 }
 
 /** The first row whose bottom lies below the position. */
@@ -46,9 +52,77 @@ export interface KeyedRange extends RowRange {
   firstKey: string | null;
 }
 
+/** Where a row is, by its key; `near` says where it is expected (a map needs no hint). */
+export interface RowKeyIndex {
+  get(key: string, near?: number): number | undefined;
+}
+
+/** The index of the key, looked for outward from `near`: rows on screen move by a few places when rows come in or leave. */
+export function nearestKey(items: readonly { key: string }[], key: string, near: number): number | undefined {
+  const from = Math.min(Math.max(0, near), items.length - 1);
+  for (let step = 0; from - step >= 0 || from + step < items.length; step++) {
+    if (items[from + step]?.key === key) return from + step;
+    if (step > 0 && items[from - step]?.key === key) return from - step;
+  }
+  return undefined;
+}
+
+/** Measured heights by row key, noting the keys measured anew since the offsets last took them. */
+export class MeasuredHeights {
+  private readonly heights = new Map<string, number>();
+  private changed = new Set<string>();
+
+  get(key: string): number | undefined {
+    return this.heights.get(key);
+  }
+
+  set(key: string, height: number): this {
+    this.heights.set(key, height);
+    this.changed.add(key);
+    return this;
+  }
+
+  /** The keys measured anew since the last call. */
+  takeChanged(): ReadonlySet<string> {
+    const changed = this.changed;
+    this.changed = new Set();
+    return changed;
+  }
+}
+
+/** Offsets with the rows they were computed for. */
+export interface RowOffsets {
+  items: readonly { key: string }[];
+  offsets: Float64Array;
+}
+
+/**
+ * The offsets of `rowOffsets`, taken over from an earlier computation up to the first row that is
+ * another object or was measured anew: rows that come at the end of a long list, or a row that grows
+ * near it, cost only the rows after them.
+ */
+export function nextOffsets(
+  previous: RowOffsets | null,
+  items: readonly { key: string }[],
+  heights: MeasuredHeights,
+  estimate: (index: number) => number,
+  keyIndex: RowKeyIndex,
+  near: number,
+): RowOffsets {
+  let from = previous ? sharedPrefix(previous.items, items) : 0;
+  for (const key of heights.takeChanged()) {
+    const at = keyIndex.get(key, near);
+    if (at !== undefined && at < from) from = at;
+  }
+  const offsets = new Float64Array(items.length + 1);
+  if (previous && from > 0) offsets.set(previous.offsets.subarray(0, from + 1));
+  fillOffsets(offsets, from, (i) => heights.get(items[i].key) ?? estimate(i));
+  return { items, offsets };
+}
+
 /** The range over changed rows: it keeps to its first row when rows came in or left before it. */
-export function keepToFirstRow(range: KeyedRange, keyIndex: ReadonlyMap<string, number>, count: number): RowRange {
-  const at = range.firstKey === null ? undefined : keyIndex.get(range.firstKey);
+export function keepToFirstRow(range: KeyedRange, keyIndex: RowKeyIndex, count: number): RowRange {
+  const at = range.firstKey === null ? undefined : keyIndex.get(range.firstKey, range.start);
   const start = Math.min(at ?? range.start, count);
   return { start, end: Math.min(count, start + (range.end - range.start)) };
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Message } from './entities';
-import { absoluteUrl, randomId, upsertBySeq, viewOnceStateFor } from './helpers';
+import { absoluteUrl, randomId, sharedPrefix, upsertBySeq, viewOnceStateFor } from './helpers';
 
 const msg = (id: string, seq: number, extra: Partial<Message> = {}): Message => ({
   id, seq, conversationId: 'c', authorId: 'u1', body: id, createdAt: '2026-01-01T00:00:00Z', ...extra,
@@ -22,6 +22,41 @@ describe('upsertBySeq', () => {
     const result = upsertBySeq([msg('a', 1), msg('b', 2)], msg('a', 1, { body: 'edited' }));
     expect(result[0].body).toBe('edited');
     expect(result).toHaveLength(2);
+  });
+});
+
+describe('a line of windows made one message at a time', () => {
+  const start = Array.from({ length: 50 }, (_, i) => msg(`m${i + 1}`, i + 1));
+
+  it('finds every id along the line, in the newest window and in older ones', () => {
+    const appended = upsertBySeq(start, msg('m51', 51));
+    const edited = upsertBySeq(appended, msg('m20', 20, { body: 'edited' }));
+    const again = upsertBySeq(edited, msg('m51', 51, { body: 'edited too' }));
+    expect(again).toHaveLength(51);
+    expect([again[19].body, again[50].body]).toEqual(['edited', 'edited too']);
+    // An older window of the line still finds its own messages, and not those added after it.
+    expect(upsertBySeq(start, msg('m51', 51, { body: 'other' }))).toHaveLength(51);
+    expect(upsertBySeq(appended, msg('m51', 51, { body: 'other' }))).toHaveLength(51);
+  });
+
+  it('keeps one entry per id when two windows were made from the same one', () => {
+    const left = upsertBySeq(start, msg('x', 51));
+    const right = upsertBySeq(start, msg('y', 51));
+    const rightAgain = upsertBySeq(right, msg('x', 52));
+    expect(upsertBySeq(left, msg('x', 51, { body: 'edited' })).map((m) => m.id).filter((id) => id === 'x')).toHaveLength(1);
+    expect(upsertBySeq(rightAgain, msg('x', 52, { body: 'edited' }))).toHaveLength(52);
+    expect(upsertBySeq(left, msg('x', 51, { body: 'edited' }))).toHaveLength(51);
+  });
+
+  it.each([
+    ['an appended window', (w: Message[]) => upsertBySeq(w, msg('m51', 51)), 50],
+    ['a replaced message', (w: Message[]) => upsertBySeq(w, msg('m30', 30, { body: 'new' })), 29],
+    ['a sorted insertion', (w: Message[]) => upsertBySeq(w.filter((m) => m.seq !== 10), msg('m10', 10)), 9],
+    ['two steps', (w: Message[]) => upsertBySeq(upsertBySeq(w, msg('m51', 51)), msg('m40', 40, { body: 'new' })), 39],
+    ['the same window', (w: Message[]) => w, 50],
+    ['an unrelated copy', (w: Message[]) => w.map((m) => ({ ...m })), 0],
+  ])('tells how many leading messages %s shares', (_name, make, shared) => {
+    expect(sharedPrefix(start, make(start))).toBe(shared);
   });
 });
 

@@ -133,6 +133,25 @@ describe('a new message in a hidden page', () => {
   });
 });
 
+describe('the notification permission', () => {
+  it('is read only when a notification could be shown', async () => {
+    const { store, dispatchNotice } = await load();
+    store.set({ data: boot() });
+    const read = vi.fn((): NotificationPermission => 'granted');
+    Object.defineProperty(FakeNotification, 'permission', { configurable: true, get: read });
+    try {
+      dispatchNotice({ kind: 'message', conversationId: 'c-ops', message: message('c-ops', 3), mentioned: false, muted: false });
+      expect(read).not.toHaveBeenCalled();
+      hidden = true;
+      dispatchNotice({ kind: 'message', conversationId: 'c-ops', message: message('c-ops', 4), mentioned: false, muted: false });
+      expect(read).toHaveBeenCalled();
+      expect(notifications).toHaveLength(1);
+    } finally {
+      Object.defineProperty(FakeNotification, 'permission', { configurable: true, writable: true, value: 'granted' });
+    }
+  });
+});
+
 describe('message bubbles', () => {
   it('keep three, one per chat, for 6 s or 9 s for a mention', async () => {
     const { store, dispatchNotice } = await load();

@@ -68,7 +68,7 @@ function conversationOf(data: Bootstrap, id: string): Conversation | undefined {
   return data.conversations.find((c) => c.id === id);
 }
 
-function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'message' }>, canNotify: boolean): void {
+function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'message' }>, canNotify: () => boolean): void {
   const { message, conversationId, mentioned } = notice;
   const c = conversationOf(data, conversationId);
   const hidden = isHidden();
@@ -90,7 +90,7 @@ function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'messag
   const place = c ? notificationPlace(data, c) : null;
   const title = c ? conversationTitle(data, c) : '';
   const target = chatPath(conversationId, message.seq);
-  if (hidden && canNotify) {
+  if (hidden && canNotify()) {
     const mentionTitle = translate('mention.mentionedYou', { name: author });
     const shown = mentioned
       ? { title: mentionTitle, body: `${place ?? (title || 'tolmur')}: ${text}` }
@@ -112,14 +112,14 @@ function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'messag
   }
 }
 
-function onReaction(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'reaction' }>, dnd: boolean, canNotify: boolean): void {
+function onReaction(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'reaction' }>, dnd: boolean, canNotify: () => boolean): void {
   const c = conversationOf(data, notice.conversationId);
   if ((!isHidden() && isInView(notice.conversationId)) || dnd || isUntilActive(c?.mutedUntil)) return;
   const name = firstWord(personById(data, notice.userId)?.name);
   const text = translate('react.notice', { name, emoji: notice.emoji, excerpt: reactionExcerpt(notice.message) });
   const target = chatPath(notice.conversationId, notice.message.seq);
   if (!isHidden()) showToast(text, openAction(target), 5000);
-  else if (canNotify) notify({ title: text, tag: 'react-' + notice.message.id, target });
+  else if (canNotify()) notify({ title: text, tag: 'react-' + notice.message.id, target });
 }
 
 const TASK_VERBS: Record<string, { es: string; en: string }> = {
@@ -129,7 +129,7 @@ const TASK_VERBS: Record<string, { es: string; en: string }> = {
   assigned: { es: 'te asignó', en: 'assigned you' },
 };
 
-function onTaskInbox(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'taskInbox' }>, dnd: boolean, canNotify: boolean): void {
+function onTaskInbox(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'taskInbox' }>, dnd: boolean, canNotify: () => boolean): void {
   const { item, issue } = notice;
   const actor = item.actorId ? (personById(data, item.actorId)?.name ?? translate('common.participant')) : 'tolmur';
   const verb = (TASK_VERBS[item.reason] ?? TASK_VERBS.assigned!)[currentLanguage()];
@@ -137,13 +137,13 @@ function onTaskInbox(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'task
   const target = `/asuntos?issue=${encodeURIComponent(item.issueId)}`;
   showToast(`📋 ${actor} ${verb}: ${title}`, openAction(target), 12000);
   if (!dnd) playMessageSound(null);
-  if (canNotify && isHidden()) notify({ title: `📋 ${actor} ${verb}`, body: title, tag: 'task-' + item.issueId, target });
+  if (isHidden() && canNotify()) notify({ title: `📋 ${actor} ${verb}`, body: title, tag: 'task-' + item.issueId, target });
 }
 
-function onCallRinging(notice: Extract<StoreNotice, { kind: 'callRinging' }>, canNotify: boolean): void {
+function onCallRinging(notice: Extract<StoreNotice, { kind: 'callRinging' }>, canNotify: () => boolean): void {
   const { call, callerName, conversationTitle: place } = notice;
   ringIncomingCall(call, callerName, place);
-  if (!isHidden() || !canNotify) return;
+  if (!isHidden() || !canNotify()) return;
   const shown = notify({
     title: `${call.kind === 'video' ? '🎥' : '📞'} ${translate('call.incomingFrom', { name: callerName })}`,
     body: place || '',
@@ -164,7 +164,8 @@ export function dispatchNotice(notice: StoreNotice): void {
   const data = clientStore.getState().data;
   if (!data) return;
   const dnd = isUntilActive(data.me.dndUntil);
-  const canNotify = !dnd && typeof Notification !== 'undefined' && Notification.permission === 'granted';
+  // The permission is read only when a notification could be shown: reading it takes the browser a round trip.
+  const canNotify = () => !dnd && typeof Notification !== 'undefined' && Notification.permission === 'granted';
   switch (notice.kind) {
     case 'message':
       return onMessage(data, notice, canNotify);
@@ -189,7 +190,7 @@ export function dispatchNotice(notice: StoreNotice): void {
       const text = translate('cal.soon', { n: notice.minutes, title: notice.event.title });
       const target = chatPath(notice.event.conversationId);
       showToast('📅 ' + text, openAction(target), 15000);
-      if (canNotify) {
+      if (canNotify()) {
         notify({ title: '📅 ' + text, body: notice.event.location ?? '', tag: 'soon-' + notice.event.id, target, requireInteraction: true });
       }
       return;
@@ -200,7 +201,7 @@ export function dispatchNotice(notice: StoreNotice): void {
       const text = reminder.note || (c ? conversationTitle(data, c) : '') || 'tolmur';
       const target = chatPath(reminder.conversationId, reminder.messageId ? reminder.messageSeq : null);
       showToast('⏰ ' + text, openAction(target), 12000);
-      if (canNotify) notify({ title: '⏰ ' + translate('rem.alert'), body: text, tag: reminder.id, target, requireInteraction: true });
+      if (canNotify()) notify({ title: '⏰ ' + translate('rem.alert'), body: text, tag: reminder.id, target, requireInteraction: true });
       return;
     }
   }
