@@ -32,11 +32,20 @@ export function useSplitSize(): { col: number; row: number } {
 const gridMedia = '(min-width: 860px)';
 
 export function isWideScreen(): boolean {
-  return typeof matchMedia === 'function' && matchMedia(gridMedia).matches;
+  return typeof matchMedia === 'function' && gridQuery().matches;
+}
+
+// One query, asked again only when the page's matchMedia is another: screens read it at every render,
+// and making a query costs the browser more than reading one.
+let gridQueryOf: { from: typeof matchMedia; query: MediaQueryList } | null = null;
+
+function gridQuery(): MediaQueryList {
+  if (gridQueryOf?.from !== matchMedia) gridQueryOf = { from: matchMedia, query: matchMedia(gridMedia) };
+  return gridQueryOf.query;
 }
 
 function wideNow(): boolean {
-  return typeof matchMedia === 'function' ? matchMedia(gridMedia).matches : true;
+  return typeof matchMedia === 'function' ? gridQuery().matches : true;
 }
 
 function subscribeWide(listener: () => void): () => void {

@@ -35,6 +35,32 @@ describe('the document title', () => {
     expect(unreadConversationCount(list)).toBe(2);
   });
 
+  it('gives the badge the count once the task that changed it is over, and only a count it does not show', async () => {
+    vi.useFakeTimers();
+    const setAppBadge = vi.fn(async (_n: number) => undefined);
+    const clearAppBadge = vi.fn(async () => undefined);
+    Object.assign(navigator, { setAppBadge, clearAppBadge });
+    const unread = (...counts: number[]) =>
+      act(() => clientStore.set({ data: { me: { id: 'me', name: 'Ana' }, conversations: counts.map((n, i) => conv(`c${i}`, { unread: n })), waInbox: [] } }));
+    await unread(1);
+    const shown = await show('/', <TitleOwner />);
+    await act(() => vi.advanceTimersByTime(0));
+    expect(setAppBadge.mock.calls).toEqual([[1]]);
+    // Read and another message before the task is over: the badge already shows 1.
+    await unread(0);
+    await unread(1);
+    await act(() => vi.advanceTimersByTime(0));
+    expect(setAppBadge).toHaveBeenCalledTimes(1);
+    await unread(1, 1);
+    await act(() => vi.advanceTimersByTime(0));
+    await unread(0, 0);
+    await act(() => vi.advanceTimersByTime(0));
+    expect([setAppBadge.mock.calls, clearAppBadge.mock.calls.length]).toEqual([[[1], [2]], 1]);
+    shown.unmount();
+    delete (navigator as { setAppBadge?: unknown }).setAppBadge;
+    delete (navigator as { clearAppBadge?: unknown }).clearAppBadge;
+  });
+
   it('blinks a text every second until cleared, then returns to the count', async () => {
     vi.useFakeTimers();
     clientStore.set({ data: { me: { id: 'me', name: 'Ana' }, conversations: [conv('a', { unread: 1 })], waInbox: [] } });

@@ -28,14 +28,30 @@ export function documentTitleFor(n: number, blinking: string | null): string {
 
 type BadgeNavigator = Navigator & { setAppBadge?: (n: number) => Promise<void>; clearAppBadge?: () => Promise<void> };
 
+/** The count the badge was last given, unknown (null) until then. */
+let badgeShown: number | null = null;
+let badgeWanted = 0;
+let badgeTimer: ReturnType<typeof setTimeout> | undefined;
+
+/**
+ * The badge takes the count once the task that changed it is over, and only when it differs from what
+ * it shows: a message read as it arrives raises the count and lowers it in one task, which costs the
+ * browser nothing then.
+ */
 function setBadge(n: number): void {
-  const nav = navigator as BadgeNavigator;
-  try {
-    const done = n > 0 ? nav.setAppBadge?.(n) : nav.clearAppBadge?.();
-    done?.catch(() => undefined);
-  } catch {
-    // Badges are a courtesy.
-  }
+  badgeWanted = n;
+  clearTimeout(badgeTimer);
+  badgeTimer = setTimeout(() => {
+    if (badgeWanted === badgeShown) return;
+    badgeShown = badgeWanted;
+    const nav = navigator as BadgeNavigator;
+    try {
+      const done = badgeShown > 0 ? nav.setAppBadge?.(badgeShown) : nav.clearAppBadge?.();
+      done?.catch(() => undefined);
+    } catch {
+      // Badges are a courtesy.
+    }
+  }, 0);
 }
 
 export function useDocumentTitle(): void {
