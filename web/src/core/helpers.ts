@@ -9,44 +9,30 @@ export function randomId(): string {
 }
 
 /**
- * Lists made from an earlier one: how many of its leading entries they kept as they were. The earlier
- * list is held weakly, so a long line of windows does not keep every older window alive.
+ * Lists made from an earlier one: how many of its leading entries they kept as they were. Only the
+ * newest step of a line is kept, so a long line of windows does not keep every older window alive.
  */
-const madeFrom = new WeakMap<readonly unknown[], { from: WeakRef<readonly unknown[]>; kept: number }>();
-/** How far back a chain of such lists is followed. */
-const MADE_FROM_STEPS = 8;
+const madeFrom = new WeakMap<readonly unknown[], { from: readonly unknown[]; kept: number }>();
 
 /**
- * Notes that `next` begins with the first `kept` entries of `previous`. Lists of the state are never
- * changed once made, so the note holds for as long as both lists live.
+ * Notes that `next` begins with the first `kept` entries of `previous`, in place of what was noted of
+ * `previous`. Lists of the state are never changed once made, so the note holds.
  */
 export function noteSharedPrefix(previous: readonly unknown[], next: readonly unknown[], kept: number): void {
-  madeFrom.set(next, { from: new WeakRef(previous), kept });
+  madeFrom.delete(previous);
+  madeFrom.set(next, { from: previous, kept });
 }
 
 /**
  * How many leading entries the two lists share, compared by identity. A list noted as made from the
- * other (directly or over a few steps) skips what it kept, so a message added to a long window costs
- * its readers one step, not a walk through the window.
+ * other skips what it kept, so a message added to a long window costs its readers one step, not a
+ * walk through the window.
  */
 export function sharedPrefix<T>(a: readonly T[], b: readonly T[]): number {
   if (a === b) return a.length;
   const n = Math.min(a.length, b.length);
-  let i = 0;
-  let list: readonly unknown[] = b;
-  let kept = n;
-  for (let step = 0; step < MADE_FROM_STEPS; step++) {
-    const note = madeFrom.get(list);
-    if (!note) break;
-    const from = note.from.deref();
-    if (!from) break;
-    kept = Math.min(kept, note.kept);
-    if (from === a) {
-      i = kept;
-      break;
-    }
-    list = from;
-  }
+  const note = madeFrom.get(b);
+  let i = note?.from === a ? Math.min(n, note.kept) : 0;
   while (i < n && a[i] === b[i]) i++;
   return i;
 }
@@ -76,36 +62,33 @@ export function upsertBySeq(messages: readonly Message[], message: Message): Mes
 
 /**
  * Where each message id stands in a window, shared along a line of windows that each replaced or
- * appended one message of the one before: such a change moves no message, so one map serves them
- * all, and only its newest window (`tip`) is sure to find every id it holds in it.
+ * appended one message of the one before: such a change moves no message, so one map serves them all.
+ * An id is entered once, where it first came, and never moved or removed: every id of every window of
+ * the line is in it, so an id it lacks is in none of them.
  */
-interface IdPositions {
-  positions: Map<string, number>;
-  tip: readonly Message[];
-}
-
-const idPositions = new WeakMap<readonly Message[], IdPositions>();
+const idPositions = new WeakMap<readonly Message[], Map<string, number>>();
 
 /** The index of the id in the window, or -1. */
 function positionOf(messages: readonly Message[], id: string): number {
-  let index = idPositions.get(messages);
-  if (!index) {
-    index = { positions: new Map(messages.map((m, i) => [m.id, i])), tip: messages };
-    idPositions.set(messages, index);
+  let positions = idPositions.get(messages);
+  if (!positions) {
+    positions = new Map();
+    messages.forEach((m, i) => positions!.has(m.id) || positions!.set(m.id, i));
+    idPositions.set(messages, positions);
   }
-  const at = index.positions.get(id);
-  if (at !== undefined && messages[at]?.id === id) return at;
-  if (index.tip === messages) return -1;
+  const at = positions.get(id);
+  if (at === undefined) return -1;
+  if (messages[at]?.id === id) return at;
+  // Entered by another window made from the same one: this window may hold the id elsewhere.
   return messages.findIndex((m) => m.id === id);
 }
 
 /** Hands the positions of the window on to the next one when that only replaced or appended (`added`) a message. */
 function carryPositions(messages: readonly Message[], next: readonly Message[], added?: string): void {
-  const index = idPositions.get(messages);
-  if (!index || index.tip !== messages) return;
-  if (added !== undefined) index.positions.set(added, next.length - 1);
-  index.tip = next;
-  idPositions.set(next, index);
+  const positions = idPositions.get(messages);
+  if (!positions) return;
+  if (added !== undefined && !positions.has(added)) positions.set(added, next.length - 1);
+  idPositions.set(next, positions);
 }
 
 export type ViewOnceState = 'sent' | 'opened' | 'unopened';
