@@ -31,5 +31,17 @@ export function formatDayLabel(iso: string, now = new Date()): string {
   if (sameDay(at, now)) return translate('day.today');
   const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1);
   if (sameDay(at, yesterday)) return translate('day.yesterday');
-  return new Intl.DateTimeFormat(currentLocale(), { weekday: 'long', day: 'numeric', month: 'long' }).format(at);
+  return dayFormat(currentLocale()).format(at);
+}
+
+// The view draws a separator per day on screen at each render: one formatter per language serves them.
+const dayFormats = new Map<string, Intl.DateTimeFormat>();
+
+function dayFormat(locale: string): Intl.DateTimeFormat {
+  let format = dayFormats.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { weekday: 'long', day: 'numeric', month: 'long' });
+    dayFormats.set(locale, format);
+  }
+  return format;
 }
