@@ -26,34 +26,38 @@ describe('upsertBySeq', () => {
 });
 
 describe('a line of windows made one message at a time', () => {
-  const start = Array.from({ length: 50 }, (_, i) => msg(`m${i + 1}`, i + 1));
+  // Long enough for the kept positions; short windows are searched.
+  const n = 1200;
+  const start = Array.from({ length: n }, (_, i) => msg(`m${i + 1}`, i + 1));
+  const next = (k: number, extra: Partial<Message> = {}) => msg(`m${n + k}`, n + k, extra);
 
   it('finds every id along the line, in the newest window and in older ones', () => {
-    const appended = upsertBySeq(start, msg('m51', 51));
+    const appended = upsertBySeq(start, next(1));
     const edited = upsertBySeq(appended, msg('m20', 20, { body: 'edited' }));
-    const again = upsertBySeq(edited, msg('m51', 51, { body: 'edited too' }));
-    expect(again).toHaveLength(51);
-    expect([again[19].body, again[50].body]).toEqual(['edited', 'edited too']);
+    const again = upsertBySeq(edited, next(1, { body: 'edited too' }));
+    expect(again).toHaveLength(n + 1);
+    expect([again[19].body, again[n].body]).toEqual(['edited', 'edited too']);
     // An older window of the line still finds its own messages, and not those added after it.
-    expect(upsertBySeq(start, msg('m51', 51, { body: 'other' }))).toHaveLength(51);
-    expect(upsertBySeq(appended, msg('m51', 51, { body: 'other' }))).toHaveLength(51);
+    expect(upsertBySeq(start, next(1, { body: 'other' }))).toHaveLength(n + 1);
+    expect(upsertBySeq(appended, next(1, { body: 'other' }))).toHaveLength(n + 1);
+    expect(upsertBySeq(start, msg('m7', 7, { body: 'seven' }))[6].body).toBe('seven');
   });
 
   it('keeps one entry per id when two windows were made from the same one', () => {
-    const left = upsertBySeq(start, msg('x', 51));
-    const right = upsertBySeq(start, msg('y', 51));
-    const rightAgain = upsertBySeq(right, msg('x', 52));
-    expect(upsertBySeq(left, msg('x', 51, { body: 'edited' })).map((m) => m.id).filter((id) => id === 'x')).toHaveLength(1);
-    expect(upsertBySeq(rightAgain, msg('x', 52, { body: 'edited' }))).toHaveLength(52);
-    expect(upsertBySeq(left, msg('x', 51, { body: 'edited' }))).toHaveLength(51);
+    const left = upsertBySeq(start, msg('x', n + 1));
+    const right = upsertBySeq(start, msg('y', n + 1));
+    const rightAgain = upsertBySeq(right, msg('x', n + 2));
+    expect(upsertBySeq(left, msg('x', n + 1, { body: 'edited' })).map((m) => m.id).filter((id) => id === 'x')).toHaveLength(1);
+    expect(upsertBySeq(rightAgain, msg('x', n + 2, { body: 'edited' }))).toHaveLength(n + 2);
+    expect(upsertBySeq(left, msg('x', n + 1, { body: 'edited' }))).toHaveLength(n + 1);
   });
 
   it.each([
-    ['an appended window', (w: Message[]) => upsertBySeq(w, msg('m51', 51)), 50],
+    ['an appended window', (w: Message[]) => upsertBySeq(w, next(1)), n],
     ['a replaced message', (w: Message[]) => upsertBySeq(w, msg('m30', 30, { body: 'new' })), 29],
     ['a sorted insertion', (w: Message[]) => upsertBySeq(w.filter((m) => m.seq !== 10), msg('m10', 10)), 9],
-    ['two steps', (w: Message[]) => upsertBySeq(upsertBySeq(w, msg('m51', 51)), msg('m40', 40, { body: 'new' })), 39],
-    ['the same window', (w: Message[]) => w, 50],
+    ['two steps', (w: Message[]) => upsertBySeq(upsertBySeq(w, next(1)), msg('m40', 40, { body: 'new' })), 39],
+    ['the same window', (w: Message[]) => w, n],
     ['an unrelated copy', (w: Message[]) => w.map((m) => ({ ...m })), 0],
   ])('tells how many leading messages %s shares', (_name, make, shared) => {
     expect(sharedPrefix(start, make(start))).toBe(shared);

@@ -42,23 +42,30 @@ export function sharedPrefix<T>(a: readonly T[], b: readonly T[]): number {
  * appended, and the list sorted by seq unless it lands after the last one.
  */
 export function upsertBySeq(messages: readonly Message[], message: Message): Message[] {
-  const index = positionOf(messages, message.id);
+  // A short window is searched: keeping positions and notes for it would cost more than the search.
+  const long = messages.length >= LONG_WINDOW;
+  const index = long ? positionOf(messages, message.id) : messages.findIndex((m) => m.id === message.id);
   if (index >= 0) {
     const next = messages.slice();
     next[index] = message;
-    carryPositions(messages, next);
-    noteSharedPrefix(messages, next, index);
+    if (long) {
+      carryPositions(messages, next);
+      noteSharedPrefix(messages, next, index);
+    }
     return next;
   }
   const last = messages[messages.length - 1];
   const next = [...messages, message];
   if (last && message.seq <= last.seq) next.sort((a, b) => a.seq - b.seq);
-  else {
+  else if (long) {
     carryPositions(messages, next, message.id);
     noteSharedPrefix(messages, next, messages.length);
   }
   return next;
 }
+
+/** From this many messages on, a window's ids are looked up through kept positions. */
+const LONG_WINDOW = 1000;
 
 /**
  * Where each message id stands in a window, shared along a line of windows that each replaced or
