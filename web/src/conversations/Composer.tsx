@@ -39,12 +39,14 @@ export interface ComposerProps {
   onSent: () => void;
   /** Filled with where files dropped on the conversation go. */
   dropTarget: MutableRefObject<((files: File[]) => void) | null>;
+  /** ArrowUp in an empty composer: edits my last text message; false when there is none. */
+  onEditLast?: () => boolean;
 }
 
 const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
 
 /** The composer: the draft of one conversation, its pickers, files, long text and sending now or later. */
-export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget }: ComposerProps) {
+export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget, onEditLast }: ComposerProps) {
   const [text, setText] = useState(() => readDraft(id));
   const [caret, setCaret] = useState(0);
   const [refs, setRefs] = useState<RefToken[]>([]);
@@ -241,7 +243,9 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
     if (event.key === 'Escape' && reply) {
       event.preventDefault();
       onReply(null);
+      return;
     }
+    if (event.key === 'ArrowUp' && text === '' && !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && onEditLast?.()) event.preventDefault();
   };
 
   const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {

@@ -6,10 +6,24 @@ import { PaneControls } from '../frame/grid/PaneControls';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { translate } from '../frame/i18n';
 import { navigate } from '../frame/router';
+import { openContextMenu } from '../frame/overlays';
+import { conversationMenuItems } from './conversationMenuItems';
+import { openPinsDialog } from './PinsDialog';
 import { openSplitPicker } from './SplitPickDialog';
 
-/** The head of a conversation: back on narrow screens, the title, the split button and the pane's controls. */
-export function ConversationHead({ id, title, conversation, pane, embedded }: { id: string; title: string; conversation?: Conversation; pane?: PaneFrame; embedded?: boolean }) {
+interface ConversationHeadProps {
+  id: string;
+  title: string;
+  conversation?: Conversation;
+  pane?: PaneFrame;
+  embedded?: boolean;
+  /** How many messages are pinned, and where a pin's click jumps. */
+  pins?: number;
+  onJump?: (seq: number) => void;
+}
+
+/** The head of a conversation: back on narrow screens, the title, pins, the split button, its menu and the pane's controls. */
+export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump }: ConversationHeadProps) {
   const wide = useWideScreen();
   return (
     <header className="conv-head">
@@ -29,7 +43,21 @@ export function ConversationHead({ id, title, conversation, pane, embedded }: { 
           <span className="conv-split-label">{translate('split.add')}</span>
         </button>
       ) : null}
+      {conversation && onJump && pins > 0 ? (
+        <button type="button" className="btn small ghost conv-pins" title={translate('pins.title')} aria-label={translate('pins.title')} onClick={() => openPinsDialog(conversation, onJump)}>
+          {'📌 '}
+          {pins}
+        </button>
+      ) : null}
       {conversation && conversation.deriveKind !== 'side' ? <CallButtons conv={conversation} /> : null}
+      {conversation && !embedded ? (
+        <button type="button" className="icon-btn conv-menu" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => {
+          const box = event.currentTarget.getBoundingClientRect();
+          openContextMenu(box.left, box.bottom + 4, conversationMenuItems(conversation));
+        }}>
+          ⋯
+        </button>
+      ) : null}
       {pane ? <PaneControls frame={pane} /> : null}
     </header>
   );

@@ -14,14 +14,19 @@ import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, 
 import { openContextMenu, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
+import { mentionsMe } from '../groups/MessageBody';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
 import { ConversationHead } from './ConversationHead';
 import { Composer } from './Composer';
 import { useConversationHost } from './conversationHost';
 import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
-import { messageMenuItems } from './messageMenu';
-import { reactionActionsOn } from './reactions';
+import { messageMenuItems, type MessageSelection } from './messageMenu';
+import { copyFullMessage, copyWithToast, deleteSelection, isTextMessage, isViewOnce, saveEdit, selectionParts, selectionText, shownBody } from './messageActions';
+import { openForwardDialog } from './ForwardDialog';
+import { SelectionBar } from './SelectionBar';
+import type { RowActions } from './MessageRow';
+import { openReactionPicker, reactionActionsOn, reactToMessage } from './reactions';
 import { useRowData } from './rowData';
 import { JumpControls } from './JumpControls';
 import { markAgain } from './markOnce';
@@ -84,7 +89,7 @@ function jumpSeqOf(query: string): number | null {
 const isTextField = (target: EventTarget | null) =>
   target instanceof HTMLElement && (target.isContentEditable || target.closest('input, textarea, select, [contenteditable="true"], [contenteditable=""]') !== null);
 
-const mentionsMe = (m: Message, me: string) => (m.mentions ?? []).some((x) => x.userId === me || x.userId === 'all');
+const noIds: ReadonlySet<string> = new Set();
 
 function itemSeq(item: ListItem): number | null {
   return item.type === 'msg' ? item.m.seq : null;
@@ -126,7 +131,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     const m = jumpSeqOf(query);
     const base = Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0);
     const entry: Entry | null = (conversation.unread ?? 0) > 0 && m === null ? { readFrom: base, unread: conversation.unread ?? 0 } : null;
-    return { m, base, entry };
+    // System messages above `liveFrom` arrived while the user was looking.
+    return { m, base, entry, liveFrom: lastMessageSeq };
   });
   const { entry, base } = start;
 
@@ -147,6 +153,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
   const [reply, setReply] = useState<Message | null>(null);
+  const [selected, setSelected] = useState<ReadonlySet<string>>(noIds);
+  const [editing, setEditing] = useState<{ messageId: string; text: string } | null>(null);
   const [dropHint, setDropHint] = useState(false);
   const dropTarget = useRef<((files: File[]) => void) | null>(null);
   const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -188,8 +196,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   const counts = useMemo(() => unreadByTopic(messages, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds), [messages, conversation.lastReadSeq, conversation.historyFromSeq, seenAheadSize, me, activeIds]);
   const filterUnread = unreadInFilter(counts, shownFilter);
   const mentionSeqs = useMemo(
-    () => messages.slice(firstAfter(messages, base)).filter((m) => !m.deletedAt && m.authorId !== me && mentionsMe(m, me) && !seenMentions.has(m.seq)).map((m) => m.seq),
-    [messages, base, me, seenMentions],
+    () => messages.slice(firstAfter(messages, base)).filter((m) => !m.deletedAt && mentionsMe(data, m) && !seenMentions.has(m.seq)).map((m) => m.seq),
+    [messages, base, data, seenMentions],
   );
   const byId = useRef(new MessageIndex()).current.update(messages);
 
@@ -574,9 +582,66 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   };
   const canPost = conversation.canPost !== false;
   const actions = reactionActionsOn(data);
-  const menuContext = useRef({ conversation, canReact: canPost, actions, onReply: setReply });
-  menuContext.current = { conversation, canReact: canPost, actions, onReply: setReply };
+  const selectable = !embedded && !isAssistantDirect(conversation);
+  const clearSelection = useCallback(() => setSelected(noIds), []);
+  const toggleSelect = useCallback((m: Message) => {
+    setSelected((now) => {
+      const next = new Set(now);
+      if (!next.delete(m.id)) next.add(m.id);
+      return next;
+    });
+  }, []);
+  const parts = useMemo(() => selectionParts(messages, selected, me), [messages, selected, me]);
+  const selection: MessageSelection = {
+    ids: selected,
+    forwardable: parts.forwardable.length,
+    deletable: parts.deletable.length,
+    toggle: toggleSelect,
+    clear: clearSelection,
+    forward: () => openForwardDialog(parts.forwardable, clearSelection),
+    copy: () => void copyWithToast(selectionText(data, parts.forwardable), translate('sel.copied', { n: parts.forwardable.length })),
+    remove: () => {
+      const others = messages.filter((m) => selected.has(m.id) && !m.deletedAt).length - parts.deletable.length;
+      void deleteSelection(parts.deletable, others).then((ran) => ran && clearSelection());
+    },
+  };
+  const startEdit = useCallback((m: Message) => setEditing({ messageId: m.id, text: shownBody(m) }), []);
+  const onForward = useCallback((m: Message) => openForwardDialog([m]), []);
+  const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward });
+  menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward };
   const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
+  const rowActions = useMemo<RowActions>(() => ({
+    react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),
+    picker: (m, at) => openReactionPicker(at.x, at.y, (emoji) => void reactToMessage(m, emoji, true, { actions: menuContext.current.actions }), { quick: true, actions: menuContext.current.actions }),
+    copy: (m) => void copyFullMessage(m),
+    reply: (m) => {
+      setReply(m);
+      rootRef.current?.querySelector<HTMLTextAreaElement>('.composer textarea')?.focus();
+    },
+    forward: onForward,
+    toggleSelect,
+    saveEdit: (m, text) => {
+      setEditing(null);
+      saveEdit(m, text);
+    },
+    cancelEdit: () => setEditing(null),
+  }), [onForward, toggleSelect]);
+  const editLast = () => {
+    const last = [...messages].reverse().find((m) => m.authorId === me && !m.deletedAt && isTextMessage(m) && !isViewOnce(m));
+    if (!last) return false;
+    startEdit(last);
+    return true;
+  };
+  // Escape clears a selection, unless a dialog or a menu takes it.
+  const hasSelection = selected.size > 0;
+  useEffect(() => {
+    if (!hasSelection) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && !document.querySelector('.modal, .ctx-menu')) clearSelection();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [hasSelection, clearSelection]);
   useEffect(() => installDragTracking(document), []);
   useEffect(() => () => clearTimeout(dropTimer.current), []);
   const dropProps = canPost
@@ -607,7 +672,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
       return <PendingRow p={p} data={data} onRetry={() => void clientStore.retry(p.clientMessageId)} onDiscard={() => void clientStore.discard(p.clientMessageId)} />;
     }
     const m = item.m;
-    if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} />;
+    if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} onIssue={(issueId) => openIssueDetail(issueId)} canPost={canPost} live={m.seq > start.liveFrom} />;
     if (isAssistantActionsMessage(m, assistantUserId)) return <AssistantActionsMessage m={m} />;
     const author = personById(data, m.authorId);
     const quoted = m.replyTo ? byId.get(m.replyTo) : undefined;
@@ -621,13 +686,18 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         direct={conversation.kind === 'direct'}
         highlight={highlight === m.seq}
         pinned={pinSet.has(m.id)}
-        mentionsMe={mentionsMe(m, me)}
+        mentionsMe={mentionsMe(data, m)}
         quoted={quoted && quotedOf(quoted)}
         onJump={onJump}
         data={rowData}
         canReact={canPost}
         actions={actions}
         onMenu={onMenu}
+        rowActions={rowActions}
+        selectable={selectable}
+        selected={selected.has(m.id)}
+        selecting={hasSelection}
+        editing={editing?.messageId === m.id ? editing.text : null}
       />
     );
   };
@@ -670,7 +740,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   return (
     <div ref={rootRef} className={classes}>
       <div className="conv-main" {...dropProps}>
-        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} />
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} />
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <div className="conv-body">
@@ -730,6 +800,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
             onNext={goToNext}
           />
         </div>
+        <SelectionBar selection={selection} />
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
         <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
@@ -746,6 +817,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
             topicId={shownFilter && shownFilter !== allTopicsFilter ? shownFilter : undefined}
             onSent={() => (followRef.current = true)}
             dropTarget={dropTarget}
+            onEditLast={editLast}
           />
         ) : (
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>

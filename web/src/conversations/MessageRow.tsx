@@ -1,4 +1,5 @@
 import { memo, type MouseEvent } from 'react';
+import { quickReactions } from '../core/contract/constants';
 import type { Bootstrap, Message, Person } from '../core/entities';
 import type { OutboxItem } from '../core/store/state';
 import { currentLocale, translate } from '../frame/i18n';
@@ -6,6 +7,10 @@ import { meAsPerson, PersonAvatar, personColorVar } from '../frame/kit';
 import { cutCodeUnits } from '../core/helpers';
 import { AttachmentsView } from '../files/AttachmentsView';
 import { openOverlayFrom } from '../frame/overlays';
+import { MessageBody } from '../groups/MessageBody';
+import { ForwardedTag } from './ForwardDialog';
+import { MessageEditor } from './MessageEditor';
+import { isTextMessage, isViewOnce, shownBody } from './messageActions';
 import { isEmojiOnly } from './messageRules';
 import { ReactionsBar } from './ReactionsBar';
 
@@ -54,17 +59,98 @@ export interface MessageRowProps {
   actions: boolean;
   /** Opens the message's menu at the pointer. */
   onMenu: (m: Message, at: { x: number; y: number }) => void;
+  /** The row's own actions; absent where rows only show. */
+  rowActions?: RowActions;
+  /** Shift+click and the check button pick this row. */
+  selectable?: boolean;
+  selected?: boolean;
+  /** A selection exists: a click on the check button adds to it. */
+  selecting?: boolean;
+  /** The text the inline editor starts from, while this row is edited. */
+  editing?: string | null;
+}
+
+/** What the action bar, the check button and the inline editor of a row do; one object for every row of a view. */
+export interface RowActions {
+  react: (m: Message, emoji: string, on: boolean) => void;
+  picker: (m: Message, at: { x: number; y: number }) => void;
+  copy: (m: Message) => void;
+  reply: (m: Message) => void;
+  forward: (m: Message) => void;
+  toggleSelect: (m: Message) => void;
+  saveEdit: (m: Message, text: string) => void;
+  cancelEdit: () => void;
+}
+
+const QUICK_BAR = 3;
+
+function ActionBar({ m, me, canPost, onMenu, act }: { m: Message; me: string; canPost: boolean; onMenu: MessageRowProps['onMenu']; act: RowActions }) {
+  const once = isViewOnce(m);
+  const below = (event: MouseEvent<HTMLButtonElement>) => {
+    const box = event.currentTarget.getBoundingClientRect();
+    return { x: box.left, y: box.bottom + 4 };
+  };
+  return (
+    <div className="msg-actions" role="toolbar" aria-label={translate('menu.open')}>
+      {canPost ? (
+        <>
+          <button type="button" className="icon-btn" title={translate('react.add')} aria-label={translate('react.add')} onClick={(event) => act.picker(m, below(event))}>☺</button>
+          {quickReactions.slice(0, QUICK_BAR).map((emoji) => {
+            const on = !(m.reactions ?? []).some((r) => r.emoji === emoji && r.userIds.includes(me));
+            return (
+              <button key={emoji} type="button" className="icon-btn msg-quick" aria-label={emoji} onClick={() => act.react(m, emoji, on)}>{emoji}</button>
+            );
+          })}
+        </>
+      ) : null}
+      {!once ? <button type="button" className="icon-btn" title={translate('common.copy')} aria-label={translate('common.copy')} onClick={() => act.copy(m)}>⧉</button> : null}
+      {canPost ? <button type="button" className="icon-btn" title={translate('menu.reply')} aria-label={translate('menu.reply')} onClick={() => act.reply(m)}>↩</button> : null}
+      {!once ? <button type="button" className="icon-btn" title={translate('menu.forward')} aria-label={translate('menu.forward')} onClick={() => act.forward(m)}>↪</button> : null}
+      <button type="button" className="icon-btn msg-more" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => onMenu(m, below(event))}>⋯</button>
+    </div>
+  );
 }
 
 /** One message of someone, with its author line unless it continues the previous one. */
-export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu }: MessageRowProps) {
-  const classes = ['msg', cont ? 'cont' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
-  const body = typeof m.body === 'string' ? m.body : '';
+export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu, rowActions, selectable, selected, selecting, editing }: MessageRowProps) {
+  const classes = ['msg', cont ? 'cont' : '', selected ? 'is-selected' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
+  const body = shownBody(m);
+  const pickable = !!rowActions && !!selectable && !m.deletedAt && isTextMessage(m);
+  const isEditing = typeof editing === 'string' && !!rowActions;
   return (
-    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} className={classes} onContextMenu={m.deletedAt ? undefined : (event: MouseEvent) => {
-      event.preventDefault();
-      onMenu(m, { x: event.clientX, y: event.clientY });
-    }}>
+    <div
+      id={`msg-${m.conversationId}-${m.seq}`}
+      data-mid={m.id}
+      data-seq={m.seq}
+      className={classes}
+      tabIndex={rowActions ? 0 : undefined}
+      onContextMenu={m.deletedAt ? undefined : (event: MouseEvent) => {
+        event.preventDefault();
+        onMenu(m, { x: event.clientX, y: event.clientY });
+      }}
+      onMouseDown={pickable ? (event: MouseEvent) => {
+        // Shift picks the row rather than selecting text up to it.
+        if (event.shiftKey) event.preventDefault();
+      } : undefined}
+      onClick={pickable ? (event: MouseEvent) => {
+        if (!event.shiftKey || (event.target as HTMLElement).closest('button, a, textarea, input')) return;
+        event.preventDefault();
+        rowActions.toggleSelect(m);
+      } : undefined}
+    >
+      {pickable ? (
+        <button
+          type="button"
+          className={`msg-check${selecting ? ' is-on' : ''}`}
+          role="checkbox"
+          aria-checked={!!selected}
+          aria-label={translate('sel.toggle')}
+          title={translate('qxs.selectHint')}
+          onClick={() => rowActions.toggleSelect(m)}
+        >
+          {selected ? '☑' : '☐'}
+        </button>
+      ) : null}
       <div className="msg-gutter">{cont ? null : <PersonAvatar person={author} size={34} />}</div>
       <div className="msg-main">
         {cont ? null : (
@@ -89,20 +175,23 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             )}
           </button>
         ) : null}
-        {m.forwarded ? <div className="msg-forwarded small muted">↪ {m.forwarded.author}</div> : null}
-        {m.deletedAt ? (
+        {m.forwarded ? <ForwardedTag d={data} m={m} /> : null}
+        {isEditing ? (
+          <MessageEditor initial={editing} onSave={(text) => rowActions.saveEdit(m, text)} onCancel={rowActions.cancelEdit} />
+        ) : m.deletedAt ? (
           <div className="msg-body">
             <i className="muted">{translate('chat.deleted')}</i>
           </div>
         ) : (
           <div className={`msg-body${isEmojiOnly(body) ? ' is-jumbo' : ''}`}>
-            {body}
+            {isTextMessage(m) ? <MessageBody d={data} body={body} mentions={m.mentions} refs={m.refs} /> : body}
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
         {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
       </div>
+      {rowActions && !m.deletedAt && !isEditing ? <ActionBar m={m} me={data.me.id} canPost={canReact} onMenu={onMenu} act={rowActions} /> : null}
     </div>
   );
 });

@@ -1,13 +1,95 @@
+// System messages of the conversation view: each body goes to the card that shows its kind, or to a
+// line of text. Cards that belong to other screens (shared mail and WhatsApp, task notices, events,
+// new tasks) have a slot row here that carries the kind's line until their card takes its place.
+import type { ReactNode } from 'react';
+import { AssistantActionsCard } from '../assistant/AssistantActionsCard';
+import { parseActionsPayload } from '../assistant/assistantRules';
 import type { Message } from '../core/entities';
-import { systemMessageText } from '../frame/i18n';
-import { isDerivedFromMessage } from '../groups/readPosition';
+import { systemMessageText, translate } from '../frame/i18n';
+import { jsonFields, noticeCardPayload } from './messageText';
 
-/** A system message of the conversation as a plain line; a thread's opening marker shows nothing. */
-export function SystemMessage({ m, highlight }: { m: Message; highlight: boolean }) {
-  if (isDerivedFromMessage(m)) return null;
+export type SystemSlot = 'SharedMailMessage' | 'SharedWaMessage' | 'CommentsLine' | 'IssueNoticeCard' | 'EventCard' | 'TaskCard';
+
+/** What a system body shows: the assistant's proposals, a card slot, nothing, or a line with its openers. */
+export type SystemDisplay =
+  | { kind: 'actions' }
+  | { kind: 'slot'; slot: SystemSlot; fields: Record<string, unknown> }
+  | { kind: 'nothing' }
+  | { kind: 'line'; issueId?: string };
+
+const isText = (value: unknown): value is string => typeof value === 'string' && value !== '';
+const MAIL_OR_WA = /^\{"k":"(?:mail|wa)\./;
+
+/** The first rule that a body meets, in the order the conversation view applies them. */
+export function systemDisplay(body: string): SystemDisplay {
+  if (body.startsWith('{"k":"qx.actions"')) return parseActionsPayload(body) ? { kind: 'actions' } : { kind: 'nothing' };
+  const fields = jsonFields(body);
+  if (MAIL_OR_WA.test(body) && fields) {
+    const k = fields.k;
+    if (k === 'mail.shared' && isText(fields.emailId)) return { kind: 'slot', slot: 'SharedMailMessage', fields };
+    if (k === 'wa.shared' && isText(fields.text)) return { kind: 'slot', slot: 'SharedWaMessage', fields };
+    if (k === 'mail.comments' && isText(fields.emailId)) return { kind: 'slot', slot: 'CommentsLine', fields };
+    if ((k === 'mail.replied' || k === 'mail.reply_failed') && isText(fields.emailId)) return { kind: 'line' };
+  }
+  const notice = noticeCardPayload(body);
+  if (notice) return { kind: 'slot', slot: 'IssueNoticeCard', fields: notice };
+  if (fields) {
+    if (fields.k === 'event.created' && isText(fields.eventId)) return { kind: 'slot', slot: 'EventCard', fields };
+    if (fields.k === 'issue.created' && isText(fields.issueId) && fields.parentIssueId == null) return { kind: 'slot', slot: 'TaskCard', fields };
+    if (fields.k === 'derived.from') return { kind: 'nothing' };
+  }
+  return fields && isText(fields.issueId) ? { kind: 'line', issueId: fields.issueId } : { kind: 'line' };
+}
+
+export interface SystemMessageProps {
+  m: Message;
+  highlight: boolean;
+  onIssue: (issueId: string) => void;
+  /** Whether the user can post here, for the cards that answer. */
+  canPost: boolean;
+  /** Arrived while the user was looking. */
+  live: boolean;
+}
+
+function Row({ m, highlight, className, slot, children }: { m: Message; highlight: boolean; className: string; slot?: string; children: ReactNode }) {
   return (
-    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} className={`msg msg-system${highlight ? ' is-highlight' : ''}`}>
-      <span className="msg-system-text">{systemMessageText(m.body ?? '')}</span>
+    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} data-slot={slot} className={`msg ${className}${highlight ? ' is-highlight' : ''}`}>
+      {children}
     </div>
+  );
+}
+
+export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMessageProps) {
+  const body = m.body ?? '';
+  const shown = systemDisplay(body);
+  if (shown.kind === 'nothing') return null;
+  if (shown.kind === 'actions') {
+    const payload = parseActionsPayload(body);
+    return payload ? (
+      <Row m={m} highlight={highlight} className="msg-card-row">
+        <AssistantActionsCard messageId={m.id} conversationId={m.conversationId} p={payload} />
+      </Row>
+    ) : null;
+  }
+  if (shown.kind === 'slot') {
+    return (
+      <Row m={m} highlight={highlight} className={`msg-card-row${live ? ' is-live' : ''}${canPost ? '' : ' is-readonly'}`} slot={shown.slot}>
+        <span className="msg-system-text">{systemMessageText(body)}</span>
+      </Row>
+    );
+  }
+  const issueId = shown.issueId;
+  return (
+    <Row m={m} highlight={highlight} className="msg-system">
+      <span className="msg-system-text">{systemMessageText(body)}</span>
+      {issueId ? (
+        <>
+          {' · '}
+          <button type="button" className="link-btn" onClick={() => onIssue(issueId)}>
+            {translate('lin.open')}
+          </button>
+        </>
+      ) : null}
+    </Row>
   );
 }

@@ -1,82 +1,84 @@
+// The one context menu of a conversation, shared by the sidebar rows, lists, home cards and the
+// conversation's own head. Each entry is a small function of the conversation; `ENTRIES` is their order.
 import type { Conversation } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
+import { maxGridPanes } from '../frame/grid/paneKeys';
+import { isWideScreen } from '../frame/grid/hooks';
+import { getOpenPanes, openPane } from '../frame/grid/paneGridStore';
 import { errorText, translate } from '../frame/i18n';
-import { conversationUrl, copyText } from '../frame/kit';
-import { Modal, openOverlay, showToast, type MenuItem } from '../frame/overlays';
+import { conversationUrl, copyText, currentConversationId } from '../frame/kit';
+import { showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { quietMenuItems } from './quietMenuItems';
 
-const failed = (err: unknown) => showToast(errorText(err));
+const failed = (err: unknown) => void showToast(errorText(err));
+const divider: MenuItem = { divider: true };
 
-function treeUnreadTotal(c: Conversation, all: readonly Conversation[]): number {
+/** Unread messages and mentions of the conversation and of each of its threads. */
+export function treeUnreadTotal(c: Conversation, all: readonly Conversation[]): number {
   let total = (c.unread ?? 0) + (c.unreadMentions ?? 0);
   for (const t of all) if (t.parentId === c.id && t.deriveKind !== 'side') total += (t.unread ?? 0) + (t.unreadMentions ?? 0);
   return total;
 }
 
-function confirmLeave(c: Conversation): void {
-  openOverlay((close) => (
-    <Modal title={translate('menu.leave')} onClose={close}>
-      <p>{translate('chat.leaveConfirm')}</p>
-      <div className="modal-actions">
-        <button type="button" className="btn" onClick={close}>
-          {translate('common.cancel')}
-        </button>
-        <button
-          type="button"
-          className="btn danger"
-          onClick={() => {
-            close();
-            const me = clientStore.getState().data?.me.id;
-            if (!me) return;
-            clientStore.removeMember(c.id, me).then(() => navigate('/'), failed);
-          }}
-        >
-          {translate('menu.leave')}
-        </button>
-      </div>
-    </Modal>
-  ));
-}
+type Entry = (c: Conversation) => MenuItem[];
 
-/** The context menu of a conversation, wherever it is listed. */
-export function conversationMenuItems(c: Conversation): MenuItem[] {
-  const url = conversationUrl(c.id);
+const openEntries: Entry = (c) => [
+  { label: translate('menu.open'), icon: '↗', onSelect: () => navigate(`/c/${c.id}`) },
+  { label: translate('menu.openTab'), icon: '⧉', onSelect: () => void window.open(conversationUrl(c.id), '_blank', 'noopener,noreferrer') },
+];
+
+const splitEntry: Entry = (c) => {
+  const current = currentConversationId();
+  const panes = getOpenPanes();
+  if (!isWideScreen() || panes.includes(c.id) || current === c.id) return [];
+  return [{ label: translate(panes.length >= maxGridPanes ? 'split.openReplace' : 'split.open'), icon: '⊞', onSelect: () => void openPane(c.id, current) }];
+};
+
+const pinTopEntry: Entry = (c) => [
+  divider,
+  {
+    label: translate(c.pinnedAt ? 'menu.unpinTop' : 'menu.pinTop'),
+    icon: '📌',
+    onSelect: () => void clientStore.setConversationPrefs(c.id, { pinned: !c.pinnedAt }).catch(failed),
+  },
+];
+
+const readEntry: Entry = (c) => {
   const all = clientStore.getState().data?.conversations ?? [];
-  const items: MenuItem[] = [
-    { label: translate('menu.open'), icon: '↗', onSelect: () => navigate(`/c/${c.id}`) },
-    { label: translate('menu.openTab'), icon: '⧉', onSelect: () => void window.open(url, '_blank', 'noopener,noreferrer') },
-    { divider: true },
+  if (treeUnreadTotal(c, all) > 0) {
+    return [{ label: translate('menu.markRead'), icon: '✓', onSelect: () => void clientStore.markTreeRead(c.id).then(() => showToast(translate('toast.markedRead')), failed) }];
+  }
+  return [
     {
-      label: translate(c.pinnedAt ? 'menu.unpinTop' : 'menu.pinTop'),
-      icon: '📌',
-      onSelect: () => void clientStore.setConversationPrefs(c.id, { pinned: !c.pinnedAt }).catch(failed),
-    },
-    treeUnreadTotal(c, all) > 0
-      ? {
-          label: translate('menu.markRead'),
-          icon: '✓',
-          onSelect: () => void clientStore.markTreeRead(c.id).then(() => showToast(translate('toast.markedRead')), failed),
-        }
-      : {
-          label: translate('menu.markUnreadConv'),
-          icon: '●',
-          disabled: (c.lastMessageSeq ?? 0) <= (c.historyFromSeq ?? 0),
-          onSelect: () =>
-            void clientStore.markUnread(c.id, c.lastMessageSeq ?? 0).then(() => showToast(translate('toast.markedUnread')), failed),
-        },
-    ...quietMenuItems(c),
-    { divider: true },
-    {
-      label: translate('menu.copyLink'),
-      icon: '🔗',
-      onSelect: () => {
-        void copyText(url).then((copied) => {
-          if (copied) showToast(translate('toast.linkCopied'));
-        });
-      },
+      label: translate('menu.markUnreadConv'),
+      icon: '●',
+      disabled: (c.lastMessageSeq ?? 0) <= (c.historyFromSeq ?? 0),
+      onSelect: () => void clientStore.markUnread(c.id, c.lastMessageSeq ?? 0).then(() => showToast(translate('toast.markedUnread')), failed),
     },
   ];
-  if (c.kind !== 'direct') items.push({ divider: true }, { label: translate('menu.leave'), icon: '⎋', danger: true, onSelect: () => confirmLeave(c) });
-  return items;
+};
+
+const copyLinkEntry: Entry = (c) => [
+  divider,
+  {
+    label: translate('menu.copyLink'),
+    icon: '🔗',
+    onSelect: () => void copyText(conversationUrl(c.id)).then((copied) => copied && showToast(translate('toast.linkCopied'))),
+  },
+];
+
+function leave(c: Conversation): void {
+  if (!window.confirm(translate('chat.leaveConfirm'))) return;
+  const me = clientStore.getState().data?.me.id;
+  if (me) clientStore.removeMember(c.id, me).then(() => navigate('/'), failed);
+}
+
+const leaveEntry: Entry = (c) => (c.kind === 'direct' ? [] : [divider, { label: translate('menu.leave'), icon: '⎋', danger: true, onSelect: () => leave(c) }]);
+
+/** The menu's entries in order; entries of link previews and reminders go after quiet time. */
+const ENTRIES: readonly Entry[] = [openEntries, splitEntry, pinTopEntry, readEntry, quietMenuItems, copyLinkEntry, leaveEntry];
+
+export function conversationMenuItems(c: Conversation): MenuItem[] {
+  return ENTRIES.flatMap((entry) => entry(c));
 }

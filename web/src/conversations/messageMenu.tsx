@@ -1,36 +1,159 @@
-// The menu a message opens on right click or a long press.
+// The menu a message opens from its "⋯" button, on right click or a long press; one small function per
+// group of items, joined in the order the menu shows them.
 import { quickReactions, reactionActionEmoji } from '../core/contract/constants';
-import type { Conversation, Message } from '../core/entities';
-import { translate } from '../frame/i18n';
-import type { MenuItem } from '../frame/overlays';
+import type { Bootstrap, Conversation, Message } from '../core/entities';
+import { byLanguage, translate } from '../frame/i18n';
+import { copyText } from '../frame/kit';
+import { showToast, type MenuItem } from '../frame/overlays';
+import {
+  copyFullMessage, copyMessageLink, deleteWithConfirm, isTextMessage, isViewOnce, mailtoUrl, markUnreadFrom, outsideForwardText, shownBody,
+  slackForwardText, togglePin, whatsappShareUrl,
+} from './messageActions';
 import { openReactionPicker, reactToMessage } from './reactions';
 import { remindMenuItem } from './reminders';
 
+export interface MessageSelection {
+  ids: ReadonlySet<string>;
+  forwardable: number;
+  deletable: number;
+  toggle: (m: Message) => void;
+  clear: () => void;
+  forward: () => void;
+  copy: () => void;
+  remove: () => void;
+}
+
 export interface MessageMenuContext {
+  data: Bootstrap;
   conversation: Conversation;
   canReact: boolean;
   actions: boolean;
+  /** Selection is offered here (not in an embedded view nor the assistant's chat). */
+  selectable: boolean;
+  pinned: (m: Message) => boolean;
+  selection: MessageSelection;
   onReply: (m: Message) => void;
+  onEdit: (m: Message) => void;
+  onForward: (m: Message) => void;
 }
+
+type Group = (m: Message, at: { x: number; y: number }, c: MessageMenuContext) => MenuItem[];
+
+const divider: MenuItem = { divider: true };
+const mine = (m: Message, c: MessageMenuContext) => m.authorId === c.data.me.id;
 
 const hintOf = (emoji: string, actions: boolean) =>
   !actions ? undefined : emoji === reactionActionEmoji.look ? translate('react.lookHint') : emoji === reactionActionEmoji.done ? translate('react.doneHint') : undefined;
 
-export function messageMenuItems(m: Message, at: { x: number; y: number }, { conversation, canReact, actions, onReply }: MessageMenuContext): MenuItem[] {
-  const items: MenuItem[] = [];
-  if (canReact) {
-    const react = (emoji: string) => void reactToMessage(m, emoji, true, { actions });
-    items.push({
+const selectionGroup: Group = (m, _at, { selection }) => {
+  if (selection.ids.size < 2 || !selection.ids.has(m.id)) return [];
+  return [
+    ...(selection.forwardable > 0
+      ? [
+          { label: translate('sel.menuForward', { n: selection.forwardable }), icon: '↪', onSelect: selection.forward },
+          { label: translate('sel.menuCopy', { n: selection.forwardable }), icon: '⧉', onSelect: selection.copy },
+        ]
+      : []),
+    ...(selection.deletable > 0 ? [{ label: translate('sel.menuDelete', { n: selection.deletable }), icon: '🗑', danger: true, onSelect: selection.remove }] : []),
+    { label: translate('qxs.clearSel'), icon: '✕', onSelect: selection.clear },
+    divider,
+  ];
+};
+
+const reactGroup: Group = (m, _at, { canReact, actions }) => {
+  if (!canReact) return [];
+  const react = (emoji: string) => void reactToMessage(m, emoji, true, { actions });
+  const row = document.querySelector(`[data-mid="${CSS.escape(m.id)}"]`)?.getBoundingClientRect();
+  const picker = row ? { x: row.left + 48, y: row.bottom - 4 } : { x: 80, y: 200 };
+  return [
+    {
       label: translate('react.menu'),
       icon: '☺',
       items: [
         ...quickReactions.map((emoji) => ({ label: emoji, hint: hintOf(emoji, actions), onSelect: () => react(emoji) })),
-        { divider: true },
-        { label: translate('react.more'), onSelect: () => openReactionPicker(at.x, at.y, react, { quick: true, actions }) },
+        divider,
+        { label: translate('react.more'), onSelect: () => openReactionPicker(picker.x, picker.y, react, { quick: true, actions }) },
       ],
-    });
-    items.push({ label: translate('menu.reply'), icon: '↩', onSelect: () => onReply(m) });
+    },
+  ];
+};
+
+const replyGroup: Group = (m, _at, { canReact, onReply }) => (canReact ? [{ label: translate('menu.reply'), icon: '↩', onSelect: () => onReply(m) }] : []);
+
+const selectGroup: Group = (m, _at, { selectable, selection }) => {
+  if (!selectable || !isTextMessage(m) || !shownBody(m)) return [];
+  const selected = selection.ids.has(m.id);
+  return [{ label: translate(selected ? 'qxs.clearSel' : 'qxs.select'), hint: translate('qxs.selectHint'), icon: '☑', onSelect: () => (selected ? selection.clear() : selection.toggle(m)) }];
+};
+
+const copyGroup: Group = (m) => [
+  divider,
+  { label: byLanguage('Copiar mensaje completo', 'Copy full message'), icon: '⧉', onSelect: () => void copyFullMessage(m) },
+  { label: translate('menu.copyLink'), icon: '🔗', onSelect: () => void copyMessageLink(m) },
+];
+
+const keepGroup: Group = (m, _at, c) => {
+  const pinned = c.pinned(m);
+  return [
+    divider,
+    ...(c.canReact ? [{ label: translate(pinned ? 'menu.unpin' : 'menu.pin'), icon: '📌', onSelect: () => togglePin(m, pinned) }] : []),
+    remindMenuItem(c.conversation, m),
+    { label: translate('menu.markUnread'), icon: '●', onSelect: () => markUnreadFrom(m) },
+  ];
+};
+
+/** The forward submenu: another conversation of the network, or an outside app. */
+export function forwardMenuItem(data: Bootstrap, conversation: Conversation, m: Message, openForward: (m: Message) => void): MenuItem {
+  const copyFor = (text: string, done: string) => void copyText(text).then((ok) => showToast(ok ? done : byLanguage('No se pudo copiar', 'Could not copy')));
+  return {
+    label: translate('menu.forward'),
+    icon: '↪',
+    items: [
+      { label: translate('fwd.brondix'), onSelect: () => openForward(m) },
+      divider,
+      { label: translate('fwd.whatsapp'), onSelect: () => void window.open(whatsappShareUrl(outsideForwardText(data, conversation, m)), '_blank', 'noopener,noreferrer') },
+      { label: translate('fwd.slack'), onSelect: () => copyFor(slackForwardText(data, conversation, m), translate('toast.slackCopied')) },
+      { label: translate('fwd.teams'), onSelect: () => copyFor(outsideForwardText(data, conversation, m), translate('toast.teamsCopied')) },
+      { label: translate('fwd.email'), onSelect: () => location.assign(mailtoUrl(data, conversation, m)) },
+    ],
+  };
+}
+
+const forwardGroup: Group = (m, _at, c) => [
+  { label: translate('menu.forwardChat'), icon: '↪', onSelect: () => c.onForward(m) },
+  forwardMenuItem(c.data, c.conversation, m, c.onForward),
+];
+
+const ownGroup: Group = (m, _at, c) => {
+  if (!mine(m, c)) return [];
+  return [
+    divider,
+    ...(isTextMessage(m) ? [{ label: translate('menu.edit'), icon: '✎', onSelect: () => c.onEdit(m) }] : []),
+    { label: translate('menu.delete'), icon: '🗑', danger: true, onSelect: () => deleteWithConfirm(m) },
+  ];
+};
+
+const viewOnceMenu: Group = (m, _at, c) => [
+  ...replyGroup(m, _at, c),
+  remindMenuItem(c.conversation, m),
+  { label: translate('menu.markUnread'), icon: '●', onSelect: () => markUnreadFrom(m) },
+  ...(mine(m, c) ? [divider, { label: translate('menu.delete'), icon: '🗑', danger: true, onSelect: () => deleteWithConfirm(m) }] : []),
+];
+
+const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, selectGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
+
+/** No divider at either end nor two in a row: groups that add nothing leave no gap. */
+export function tidyDividers(items: readonly MenuItem[]): MenuItem[] {
+  const out: MenuItem[] = [];
+  for (const item of items) {
+    if (item.divider && (out.length === 0 || out[out.length - 1].divider)) continue;
+    out.push(item);
   }
-  items.push(remindMenuItem(conversation, m));
-  return items;
+  if (out[out.length - 1]?.divider) out.pop();
+  return out;
+}
+
+export function messageMenuItems(m: Message, at: { x: number; y: number }, context: MessageMenuContext): MenuItem[] {
+  if (isViewOnce(m)) return viewOnceMenu(m, at, context);
+  return tidyDividers(MENU.flatMap((group) => group(m, at, context)));
 }

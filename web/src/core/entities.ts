@@ -66,6 +66,8 @@ export interface Message {
   kind?: string;
   authorId: string | null;
   body: string;
+  /** The text to show when the service rewrote the body for display. */
+  displayBody?: string | null;
   createdAt: string;
   editedAt?: string | null;
   deletedAt?: string | null;

@@ -108,22 +108,28 @@ function react(user, messageId, raw, on, remindAt) {
   return answer;
 }
 
+/** The changed message goes to every member as `message.updated`. */
+function announced(message) {
+  appendEvent(findConversation(message.conversationId), { type: 'message.updated', message });
+  return message;
+}
+
 export default function registerMessageRequests(app) {
   app.patch(`${API}/messages/:id`, (req) => {
     const user = requireUser(req);
     const message = messageFor(user, req.params.id);
     if (message.authorId !== user.id) throw fail(403, 'forbidden', 'Solo el autor edita su mensaje');
     const body = bodyOf(req);
-    const fields = { body: needText(body, 'body', 8000), editedAt: nowIso() };
+    const fields = { body: needText(body, 'body', 8000).trim(), editedAt: nowIso() };
     if (body.mentions) fields.mentions = body.mentions;
     if (body.refs) fields.refs = body.refs;
-    return replaceMessage(message, fields);
+    return announced(replaceMessage(message, fields));
   });
   app.delete(`${API}/messages/:id`, (req) => {
     const user = requireUser(req);
     const message = messageFor(user, req.params.id);
     if (message.authorId !== user.id) throw fail(403, 'forbidden', 'Solo el autor borra su mensaje');
-    return replaceMessage(message, { body: '', deletedAt: nowIso(), attachments: [] });
+    return announced(replaceMessage(message, { body: '', deletedAt: nowIso(), attachments: [], mentions: [], refs: [] }));
   });
   for (const method of ['put', 'delete']) {
     app[method](`${API}/messages/:id/reactions/:emoji`, (req) =>
@@ -146,6 +152,7 @@ export default function registerMessageRequests(app) {
       const pins = (state.messageExtras.pins[message.conversationId] ?? []).filter((id) => id !== message.id);
       if (method === 'post') pins.push(message.id);
       state.messageExtras.pins[message.conversationId] = pins;
+      appendEvent(findConversation(message.conversationId), { type: 'pins.changed', messageIds: pins });
       return { messageIds: pins };
     });
   }

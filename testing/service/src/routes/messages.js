@@ -10,6 +10,7 @@ import { requireUser } from '../sessions.js';
 import { attachmentRecord } from './files.js';
 import { publishConversationEvent } from '../socket.js';
 import { defineSlice, state } from '../state.js';
+import { systemFixtures } from '../system-fixtures.js';
 
 const API = '/api/v1';
 const MAX_BODY = 8000;
@@ -80,7 +81,7 @@ export function storeMessage(conversation, authorId, fields) {
     clientMessageId: fields.clientMessageId ?? null,
     replyTo: fields.replyTo ?? null,
     forwarded: fields.forwarded ?? null,
-    attachments: (fields.attachmentIds ?? []).map(attachmentRecord),
+    attachments: [...(fields.attachmentIds ?? []), ...(fields.forwardAttachmentIds ?? [])].map(attachmentRecord),
     mentions: fields.mentions ?? [],
     refs: fields.refs ?? [],
     reactions: [],
@@ -135,9 +136,21 @@ export function sendMessage(user, conversationId, body) {
   const mentions = Array.isArray(body.mentions) ? body.mentions : [];
   const kept = mentions.filter((m) => m?.userId === 'all' || conversation.memberIds.includes(m?.userId));
   const droppedMentions = mentions.filter((m) => !kept.includes(m)).map((m) => String(m?.userId));
-  const message = storeMessage(conversation, user.id, { ...body, kind: undefined, body: body.body.trim(), mentions: kept });
+  const message = storeMessage(conversation, user.id, { ...body, kind: undefined, body: body.body.trim(), mentions: kept, forwarded: privateReplySource(body.forwarded) });
   for (const listener of sentListeners) listener(user, conversation, message);
   return { message, droppedMentions };
+}
+
+const EXCERPT = 120;
+
+/** A private reply names its source message; the excerpt and number come from the stored message, never from the client. */
+function privateReplySource(forwarded) {
+  if (!forwarded || typeof forwarded !== 'object' || !forwarded.messageId) return forwarded ?? null;
+  const source = Object.values(state.directory.messages).flat().find((m) => m.id === forwarded.messageId);
+  const { excerpt: _e, messageSeq: _s, ...rest } = forwarded;
+  if (!source) return rest;
+  const cut = source.body.length > EXCERPT && /[\uD800-\uDBFF]/.test(source.body[EXCERPT - 1]) ? EXCERPT - 1 : EXCERPT;
+  return { ...rest, excerpt: source.body.slice(0, cut), messageSeq: source.seq, fromConversationId: source.conversationId };
 }
 
 function queryNumber(query, name, min, max, fallback) {
@@ -182,7 +195,7 @@ export function seedConversation(conversation, body) {
       id: randomUUID(), conversationId: conversation.id, seq, kind: spec.kind ?? 'text', authorId: spec.authorId ?? null,
       body: spec.body ?? '', createdAt: spec.createdAt, editedAt: null, deletedAt: null, clientMessageId: null,
       replyTo: spec.replyTo ?? null, forwarded: spec.forwarded ?? null, attachments: (spec.attachmentIds ?? []).map(attachmentRecord), mentions: spec.mentions ?? [],
-      refs: [], reactions: [], topicId: spec.topicId ?? null,
+      refs: spec.refs ?? [], reactions: [], topicId: spec.topicId ?? null, ...(spec.viewOnce ? { viewOnce: true } : {}),
     };
   });
   state.directory.messages[conversation.id] = list;
@@ -277,6 +290,15 @@ function registerControls(app) {
     const conversation = findConversation(req.params.id);
     if (!conversation) throw fail(404, 'not_found', 'No such conversation');
     return seedConversation(conversation, req.body);
+  });
+
+  // The history becomes one system message of each kind the view tells apart, written by {authorId}.
+  app.post('/__test/conversations/:id/system-fixtures', (req) => {
+    const conversation = findConversation(req.params.id);
+    if (!conversation) throw fail(404, 'not_found', 'No such conversation');
+    const authorId = req.body?.authorId ?? conversation.memberIds[0];
+    seedConversation(conversation, { messages: systemFixtures.map(([, body]) => ({ authorId, kind: 'system', body })), reads: req.body?.reads });
+    return { fixtures: systemFixtures.map(([shows, body], i) => ({ seq: i + 1, shows, body })) };
   });
 
   // Cuts the log: events up to the current number can no longer be replayed.

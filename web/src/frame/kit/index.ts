@@ -43,4 +43,4 @@ export { personColor, personColorIndex, personColorVar, orgAccentColor } from '.
 export { useMinuteClock } from './minuteClock';
 export { foldText, copyText } from './text';
 export { PersonAvatar, AgentAvatar, OrgMark, ConversationAvatar, SideChatIcon } from './Avatars';
-export { linkOrigin, conversationUrl } from './links';
+export { linkOrigin, conversationUrl, messageUrl, currentConversationId } from './links';

@@ -1,0 +1,118 @@
+// A message body as people read it: formatting first, then mentions, references, links and the
+// assistant's marks in each plain stretch.
+import { memo, type MouseEvent, type ReactNode } from 'react';
+import { FormattedText } from '../assistant/FormattedText';
+import type { Bootstrap, Mention, Message, MessageRef } from '../core/entities';
+import { translate } from '../frame/i18n';
+import { assistantUserId, personById, personColorVar } from '../frame/kit';
+import { openContextMenu, showToast } from '../frame/overlays';
+import { personMenuItems } from '../frame/person/personMenu';
+import { navigate } from '../frame/router';
+import { assistantMentionRanges, LinkifiedText, segmentMentionsAndRefs } from '../conversations/messageText';
+
+/** Someone else's message that names the user or everyone. */
+export function mentionsMe(data: Pick<Bootstrap, 'me'>, message: Pick<Message, 'authorId' | 'mentions'>): boolean {
+  const me = data.me.id;
+  return message.authorId !== me && (message.mentions ?? []).some((m) => m.userId === me || m.userId === 'all');
+}
+
+export interface MentionToken {
+  userId: string;
+  label: string;
+}
+
+const opensMention = (text: string, at: number) => at === 0 || /[\s(]/u.test(text[at - 1]);
+
+/** Where each token's "@label" first stands as a whole mention, one place per token, in text order. */
+export function mentionRanges(text: string, tokens: readonly MentionToken[]): Mention[] {
+  const taken = new Set<number>();
+  const ranges: Mention[] = [];
+  for (const token of tokens) {
+    const needle = `@${token.label}`;
+    for (let from = text.indexOf(needle); from >= 0; from = text.indexOf(needle, from + 1)) {
+      const after = text[from + needle.length];
+      if (taken.has(from) || !opensMention(text, from) || (after !== undefined && /[\p{L}\p{N}]/u.test(after))) continue;
+      taken.add(from);
+      ranges.push({ userId: token.userId, start: from, length: needle.length });
+      break;
+    }
+  }
+  return ranges.sort((a, b) => a.start - b.start);
+}
+
+/** Opens a referenced conversation, or says the user cannot see it. */
+export function openReference(data: Pick<Bootstrap, 'conversations'>, ref: { conversationId: string; name: string }): void {
+  if (data.conversations.some((c) => c.id === ref.conversationId)) navigate(`/c/${ref.conversationId}`);
+  else showToast(translate('ref.noAccess', { name: ref.name }));
+}
+
+function TextWithAssistant({ text }: { text: string }): ReactNode {
+  const marks = assistantMentionRanges(text);
+  if (marks.length === 0) return <LinkifiedText text={text} />;
+  const out: ReactNode[] = [];
+  let at = 0;
+  for (const { start, length } of marks) {
+    if (start > at) out.push(<LinkifiedText key={`t${at}`} text={text.slice(at, start)} />);
+    out.push(
+      <mark key={`q${start}`} className="mention is-qx" title="qx">
+        {text.slice(start, start + length)}
+      </mark>,
+    );
+    at = start + length;
+  }
+  if (at < text.length) out.push(<LinkifiedText key={`t${at}`} text={text.slice(at)} />);
+  return out;
+}
+
+function openPersonMenu(event: MouseEvent<HTMLButtonElement>, data: Bootstrap, userId: string): void {
+  event.stopPropagation();
+  const person = personById(data, userId);
+  if (!person) return;
+  const box = event.currentTarget.getBoundingClientRect();
+  openContextMenu(box.left, box.bottom + 4, personMenuItems(person));
+}
+
+export function MentionSegments({ d, text, mentions, refs }: { d: Bootstrap; text: string; mentions: readonly Mention[]; refs: readonly MessageRef[] }): ReactNode {
+  if (mentions.length === 0 && refs.length === 0) return <TextWithAssistant text={text} />;
+  return segmentMentionsAndRefs(text, mentions, refs).map((segment, index) => {
+    if (segment.kind === 'text') return <TextWithAssistant key={index} text={segment.text} />;
+    if (segment.kind === 'ref') {
+      const name = d.conversations.find((c) => c.id === segment.ref.conversationId)?.name ?? segment.text.replace(/^#/, '');
+      return (
+        <button key={index} type="button" className="ref-pill" title={name} onClick={(event) => {
+          event.stopPropagation();
+          openReference(d, { conversationId: segment.ref.conversationId, name });
+        }}>
+          {segment.text}
+        </button>
+      );
+    }
+    const userId = segment.mention.userId;
+    if (userId === assistantUserId) {
+      return (
+        <mark key={index} className="mention is-qx" title="qx">
+          {segment.text}
+        </mark>
+      );
+    }
+    const me = userId === d.me.id || userId === 'all';
+    return (
+      <button key={index} type="button" className={`mention${me ? ' is-me' : ''}`} style={{ color: userId === 'all' ? undefined : personColorVar(userId) }} onClick={(event) => openPersonMenu(event, d, userId)}>
+        {segment.text}
+      </button>
+    );
+  });
+}
+
+const within = <T extends { start: number; length: number }>(list: readonly T[], start: number, end: number): T[] =>
+  list.filter((r) => r.start >= start && r.start + r.length <= end).map((r) => ({ ...r, start: r.start - start }));
+
+/** The formatted body of a message with its mentions and references drawn where they stand. */
+export const MessageBody = memo(function MessageBody({ d, body, mentions = [], refs = [] }: { d: Bootstrap; body: string; mentions?: readonly Mention[]; refs?: readonly MessageRef[] }) {
+  return (
+    <FormattedText
+      text={body}
+      plain={(start, end) => <MentionSegments d={d} text={body.slice(start, end)} mentions={within(mentions, start, end)} refs={within(refs, start, end)} />}
+    />
+  );
+});
