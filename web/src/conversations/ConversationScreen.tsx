@@ -42,6 +42,7 @@ import { TypingLine } from './TypingLine';
 import { openIssueDetail } from '../tasks/IssueDetailDialog';
 import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from './windowedRows';
 import './conversation.css';
+import './messageActions.css';
 
 const BOTTOM_PX = 60;
 const OLDER_PX = 120;

@@ -36,10 +36,11 @@ describe('rows of odd messages', () => {
     expect(shown.$(`#msg-c-7`)?.dataset.mid).toBe('m1');
   });
 
-  it('names an author who left as a former participant, and renders a 40,000-character body', async () => {
+  it('names an author who left as a former participant, and shows 32,000 characters of a 40,000-character body', async () => {
     shown = await show('/', row(message({ authorId: 'gone', body: 'x'.repeat(40000) }), null));
     expect(shown.$('.msg-author')?.textContent).toBe('Former participant');
-    expect(shown.$('.msg-body')?.textContent).toHaveLength(40000);
+    expect(shown.$('.msg-body .fmt-text')?.firstChild?.textContent).toHaveLength(32000);
+    expect(shown.$('.msg-body .fmt-download')?.textContent).toBe('Download full message');
   });
 
   it('shows a reply to a message not loaded, and three emoji large', async () => {
@@ -49,10 +50,10 @@ describe('rows of odd messages', () => {
   });
 
   it('draws a system line with its row id, and nothing for a thread opening', async () => {
-    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: 'not json' })} highlight />);
+    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: 'not json' })} highlight onIssue={() => {}} canPost live={false} />);
     expect(shown.$('#msg-c-7')?.className).toBe('msg msg-system is-highlight');
     shown.unmount();
-    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: '{"k":"derived.from"}' })} highlight={false} />);
+    shown = await show('/', <SystemMessage m={message({ kind: 'system', body: '{"k":"derived.from"}' })} highlight={false} onIssue={() => {}} canPost live={false} />);
     expect(shown.host.innerHTML).toBe('');
   });
 });
