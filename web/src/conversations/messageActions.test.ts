@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
-import { ApiError } from '../core/store/request';
+import { ApiError } from '../core/apiError';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import * as overlays from '../frame/overlays';

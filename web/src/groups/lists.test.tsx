@@ -75,6 +75,8 @@ describe('ConversationRow', () => {
     expect(currentContextMenu()?.items.map((i) => i.label ?? '—')).toEqual([
       'Abrir',
       'Abrir en otra pestaña',
+      // A wide window whose grid does not show the conversation yet.
+      'Abrir al lado',
       '—',
       'Fijar arriba',
       'Marcar como leído',
