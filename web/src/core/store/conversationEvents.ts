@@ -48,6 +48,7 @@ export abstract class ConversationEventsLayer extends OutboxLayer {
         this.recountIssues(event.conversationId);
         break;
       case 'pins.changed':
+        this.sharedGets.delete(`/conversations/${event.conversationId}/pins`);
         this.set({ pins: { ...this.state.pins, [event.conversationId]: event.messageIds } });
         break;
       case 'topics.changed':

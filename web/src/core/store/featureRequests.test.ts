@@ -374,3 +374,22 @@ describe('jump to a message', () => {
     ]);
   });
 });
+
+describe('pins', () => {
+  it('ask the service again after a pin changes, here or from another member', async () => {
+    const { store } = readyStore();
+    let pinned: Message[] = [];
+    const service = fakeService({
+      'GET /conversations/c1/pins': () => ({ body: { messages: pinned } }),
+      'POST /messages/m1/pin': () => ({ body: { messageIds: ['m1'] } }),
+    });
+    expect(await store.loadPins('c1')).toEqual([]);
+    pinned = [message()];
+    await store.setMessagePinned(message(), true);
+    expect((await store.loadPins('c1')).map((m) => m.id)).toEqual(['m1']);
+    pinned = [];
+    store.onConversationEvent({ type: 'pins.changed', conversationId: 'c1', eventSeq: 9, messageIds: [] });
+    expect(await store.loadPins('c1')).toEqual([]);
+    expect(service.sent.filter((r) => r.path === '/conversations/c1/pins')).toHaveLength(3);
+  });
+});

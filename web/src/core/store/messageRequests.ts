@@ -89,6 +89,8 @@ export abstract class MessageRequestsLayer extends IssueRequestsLayer {
 
   async setMessagePinned(message: Message, pinned: boolean): Promise<string[]> {
     const answer = await this.request<{ messageIds: string[] }>(`/messages/${message.id}/pin`, { method: pinned ? 'POST' : 'DELETE' });
+    // The pins list shared a moment ago no longer holds.
+    this.sharedGets.delete(`/conversations/${message.conversationId}/pins`);
     this.set({ pins: { ...this.state.pins, [message.conversationId]: answer.messageIds } });
     return answer.messageIds;
   }
