@@ -17,7 +17,7 @@ function boxOf(page: Page, selector: string) {
 }
 
 describe('the picker', () => {
-  it('opens above the composer near the bottom and 8 px inside the right edge; Esc and an outside press close it', async () => {
+  it('opens above the composer near the bottom and at the row from the message menu; Esc and an outside press close it', async () => {
     const page = await openChat(browserOf(), conv);
     await insertButton(page).click();
     await picker(page).waitFor();
@@ -28,16 +28,17 @@ describe('the picker', () => {
     await page.keyboard.press('Escape');
     await expect.poll(() => picker(page).count()).toBe(0);
 
-    const width = await page.evaluate(() => innerWidth);
     const rowBox = await boxOf(page, `#msg-${conv}-2`);
     await page.mouse.click(rowBox.right - 4, rowBox.top + 6, { button: 'right' });
     await menuItem(page, 'Reaccionar').click();
     await menuItem(page, 'Más emojis').click();
     await picker(page).waitFor();
     await expect.poll(() => picker(page).evaluate((el) => getComputedStyle(el).visibility)).toBe('visible');
-    expect((await boxOf(page, '.emoji-picker')).right).toBeCloseTo(width - 8, 0);
+    // The menu's picker opens at the row's left + 48 px, wherever the menu was.
+    expect((await boxOf(page, '.emoji-picker')).left).toBeCloseTo(rowBox.left + 48, 0);
     await page.mouse.click(20, 20);
     await expect.poll(() => picker(page).count()).toBe(0);
+
     await page.context().close();
   });
 

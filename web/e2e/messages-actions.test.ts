@@ -26,6 +26,15 @@ describe('the action bar', () => {
     await page.locator(`${row(2)} .msg-actions button[aria-label="Copiar"]`).click();
     await toast(page, 'Copiado').waitFor();
     expect(await clipboard(page)).toBe('dos');
+    // The bar's picker opens below its button, kept 8 px inside the window.
+    const add = page.locator(`${row(2)} .msg-actions button[aria-label="Añadir reacción"]`);
+    const button = await add.evaluate((el) => el.getBoundingClientRect().toJSON() as DOMRect);
+    await add.click();
+    const picker = page.locator('.emoji-picker');
+    await expect.poll(() => picker.evaluate((el) => getComputedStyle(el).visibility)).toBe('visible');
+    const shown = await picker.evaluate((el) => ({ ...el.getBoundingClientRect().toJSON(), room: innerWidth - 8 - el.getBoundingClientRect().width }) as DOMRect & { room: number });
+    expect(shown.left).toBeCloseTo(Math.min(button.left, shown.room), 0);
+    expect(shown.top).toBeCloseTo(button.bottom + 4, 0);
     await page.context().close();
   });
 });

@@ -123,7 +123,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
       data-mid={m.id}
       data-seq={m.seq}
       className={classes}
-      tabIndex={rowActions ? 0 : undefined}
+      tabIndex={rowActions ? -1 : undefined}
       onContextMenu={m.deletedAt ? undefined : (event: MouseEvent) => {
         event.preventDefault();
         onMenu(m, { x: event.clientX, y: event.clientY });

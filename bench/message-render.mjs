@@ -1,0 +1,132 @@
+// Message bodies in the conversation view, in Debian's chromium against the double. Figures only.
+//   cd web && npx vite build && node ../bench/message-render.mjs
+// 1. First paint: a click on the sidebar row of a conversation of 1,000 mixed messages (formatted text,
+//    links, mentions, ten 5,000-character and five 32,000-character bodies) to the frame after its rows
+//    (marks `tolmur:chat-open:<id>` to the frame after `tolmur:chat-painted:<id>`; target 150 ms).
+// 2. A hostile body: one 32,000-character message of 4,000 "*" pairs and 600 fences arriving in the open
+//    view, the script time it costs (CDP ScriptDuration; target 16 ms), median and max of 5.
+// 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
+//    frame's duration (target: none over 50 ms) and their 95th percentile. SCROLL_PX=<n> caps the way.
+import { join } from 'node:path';
+import { root, signedInPage, startService } from './service-double.mjs';
+
+const dist = join(root, 'web/dist');
+const RUNS = 5;
+const STEP = 600;
+const MIXED = '0d000000-0000-4000-8000-000000000003';
+const LARGE = '0d000000-0000-4000-8000-000000000002';
+const OTHER = '0d000000-0000-4000-8000-000000000001';
+const ANA = '0b000000-0000-4000-8000-000000000001';
+const BRUNO = '0b000000-0000-4000-8000-000000000002';
+const cap = Number(process.env.SCROLL_PX) || Infinity;
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+async function control(service, path, body) {
+  const res = await fetch(service.url + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+  if (!res.ok) throw new Error(`${path}: ${res.status}`);
+  return res.json();
+}
+
+const filler = (n) => 'Texto largo con *marcas* y https://ejemplo.com/ruta enlaces. '.repeat(Math.ceil(n / 60)).slice(0, n);
+
+/** The i-th of `count` mixed messages: long ones spread evenly, the rest cycling through the kinds of text. */
+function mixed(i, count) {
+  const every = Math.floor(count / 15);
+  if (i % every === every - 1) {
+    const nth = Math.floor(i / every);
+    return { authorId: BRUNO, body: filler(nth % 3 === 0 ? 32_000 : 5_000) };
+  }
+  const kinds = [
+    () => ({ body: `**Entrega ${i}** lista, _revisar_ el ~borrador~ y \`npm run build\`` }),
+    () => ({ body: `Mira https://ejemplo.com/pedido/${i}. y <https://otro.org/x>` }),
+    () => ({ body: `@Ana Restrepo ¿ves el pedido ${i}?`, mentions: [{ userId: ANA, start: 0, length: 13 }] }),
+    () => ({ body: `Lista:\n- uno ${i}\n- dos\n\`\`\`sql\nselect ${i};\n\`\`\`` }),
+    () => ({ body: `Mensaje corriente número ${i}` }),
+  ];
+  return { authorId: i % 2 ? BRUNO : ANA, ...kinds[i % kinds.length]() };
+}
+
+const seedMixed = (service, id, count) =>
+  control(service, `/__test/conversations/${id}/seed`, { messages: Array.from({ length: count }, (_, i) => mixed(i, count)), reads: { [ANA]: count } });
+
+const row = (id) => `a.side-conv[href="/c/${id}"]`;
+
+function timeOpen(page, id) {
+  return page.evaluate(
+    async ({ id, selector }) => {
+      performance.clearMarks(`tolmur:chat-painted:${id}`);
+      document.querySelector(selector).click();
+      while (performance.getEntriesByName(`tolmur:chat-painted:${id}`).length === 0) await new Promise((r) => requestAnimationFrame(r));
+      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
+      return (await new Promise((r) => requestAnimationFrame(r))) - open.startTime;
+    },
+    { id, selector: row(id) },
+  );
+}
+
+/** Frame durations while the list climbs STEP pixels a frame, loading older pages on the way, up to the cap. */
+function climb(page, limit) {
+  return page.locator('.conv-list').evaluate(
+    async (list, { step, limit }) => {
+      const deltas = [];
+      let moved = 0;
+      let last = await new Promise((r) => requestAnimationFrame(r));
+      while (moved < limit && !list.querySelector('.msg[data-seq="1"]')) {
+        list.scrollTop = Math.max(0, list.scrollTop - step);
+        moved += step;
+        const now = await new Promise((r) => requestAnimationFrame(r));
+        deltas.push(now - last);
+        last = now;
+      }
+      return { deltas, moved };
+    },
+    { step: STEP, limit },
+  );
+}
+
+const service = await startService(dist);
+await seedMixed(service, MIXED, 1000);
+await seedMixed(service, LARGE, 10_000);
+const { browser, page } = await signedInPage(service, (b) => b, { viewport: { width: 1280, height: 800 } });
+try {
+  await page.waitForSelector(row(MIXED));
+  const opens = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.click(row(OTHER));
+    await page.waitForFunction((id) => !document.querySelector(`#msg-${id}-1000`), MIXED);
+    opens.push(await timeOpen(page, MIXED));
+  }
+  console.log(`First paint of a 1,000-message mixed conversation from the sidebar, ${RUNS} runs`);
+  console.log(`  open mark to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 150 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
+  console.log(`  rows in the page: ${await page.locator('.msg').count()}`);
+
+  // 600 fence lines (300 code blocks) holding about 4,000 "*" pairs, padded to 32,000 characters.
+  const hostile = Array.from({ length: 600 }, () => `\`\`\`\n${'*a* '.repeat(7)}`).join('\n');
+  const body = hostile.padEnd(32_000, ' x');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const scripts = [];
+  for (let i = 0; i < RUNS; i++) {
+    await page.waitForTimeout(300);
+    const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+    await control(service, `/__test/conversations/${MIXED}/events`, { authorId: BRUNO, count: 1, body });
+    await page.waitForSelector(`#msg-${MIXED}-${1000 + i + 1} .fmt-text`);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+    scripts.push((after - before) * 1000);
+  }
+  console.log(`A 32,000-character hostile body (4,000 "*" pairs, 600 fences) arriving in the open view, ${RUNS} runs`);
+  console.log(`  script time: median ${ms(median(scripts))}, max ${ms(Math.max(...scripts))} (target at most 16 ms)`);
+
+  await page.click(row(LARGE));
+  await page.waitForSelector(`#msg-${LARGE}-10000`);
+  const { deltas, moved } = await climb(page, cap);
+  console.log(`Scrolling 10,000 mixed messages up ${moved} px at ${STEP} px a frame`);
+  console.log(`  frames: ${deltas.length}, longest ${ms(Math.max(...deltas))} (target: none over 50 ms), p95 ${ms(pct(deltas, 0.95))}, over 50 ms: ${deltas.filter((d) => d > 50).length}`);
+} finally {
+  await browser.close();
+  service.stop();
+}
