@@ -9,7 +9,7 @@
 // 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
 //    target at most 8 ms).
 import { join } from 'node:path';
-import { root, signedInPage, startService } from './service-double.mjs';
+import { control, median, ms, pct, root, signedInPage, startService } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
@@ -21,15 +21,6 @@ const ANA = '0b000000-0000-4000-8000-000000000001';
 const BRUNO = '0b000000-0000-4000-8000-000000000002';
 const cap = Number(process.env.SCROLL_PX) || Infinity;
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const ms = (x) => `${x.toFixed(1)} ms`;
-
-async function control(service, path, body) {
-  const res = await fetch(service.url + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
-  if (!res.ok) throw new Error(`${path}: ${res.status}`);
-  return res.json();
-}
 
 const row = (id) => `a.side-conv[href="/c/${id}"]`;
 

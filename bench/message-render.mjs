@@ -8,7 +8,7 @@
 // 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
 //    frame's duration (target: none over 50 ms) and their 95th percentile. SCROLL_PX=<n> caps the way.
 import { join } from 'node:path';
-import { root, signedInPage, startService } from './service-double.mjs';
+import { control, median, ms, pct, root, signedInPage, startService } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
@@ -20,15 +20,6 @@ const ANA = '0b000000-0000-4000-8000-000000000001';
 const BRUNO = '0b000000-0000-4000-8000-000000000002';
 const cap = Number(process.env.SCROLL_PX) || Infinity;
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const ms = (x) => `${x.toFixed(1)} ms`;
-
-async function control(service, path, body) {
-  const res = await fetch(service.url + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
-  if (!res.ok) throw new Error(`${path}: ${res.status}`);
-  return res.json();
-}
 
 const filler = (n) => 'Texto largo con *marcas* y https://ejemplo.com/ruta enlaces. '.repeat(Math.ceil(n / 60)).slice(0, n);
 
@@ -93,6 +84,8 @@ await seedMixed(service, LARGE, 10_000);
 const { browser, page } = await signedInPage(service, (b) => b, { viewport: { width: 1280, height: 800 } });
 try {
   await page.waitForSelector(row(MIXED));
+  await page.click(row(MIXED));
+  await page.waitForSelector(`#msg-${MIXED}-1000`);
   const opens = [];
   for (let i = 0; i < RUNS; i++) {
     await page.click(row(OTHER));

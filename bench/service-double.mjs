@@ -6,6 +6,17 @@ import { fileURLToPath } from 'node:url';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 
+/** A POST to the double's test controls, its JSON answer. */
+export async function control(service, path, body) {
+  const res = await fetch(service.url + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+  if (!res.ok) throw new Error(`${path}: ${res.status}`);
+  return res.json();
+}
+
+export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+export const ms = (x) => `${x.toFixed(1)} ms`;
+
 export function startService(dist) {
   const child = spawn(process.execPath, [join(root, 'testing/service/src/main.js'), '--port', '0', '--web', dist, '--test'], {
     stdio: ['ignore', 'pipe', 'inherit'],

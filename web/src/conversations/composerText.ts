@@ -88,21 +88,32 @@ export function refQueryAt(text: string, caret: number): RefQuery | null {
   return { at, query };
 }
 
-/** Where each token's "#label" first stands as a whole reference, one place per token, in text order. */
-export function refRanges(text: string, tokens: readonly RefToken[]): MessageRef[] {
+/**
+ * Where each label first stands as a whole token after its mark ("#" or "@"): at the start or after a
+ * space or "(", not followed by a letter or digit, one place per label and none taken twice; -1 where
+ * a label stands nowhere.
+ */
+export function wholeTokenStarts(text: string, labels: readonly string[], mark: string): number[] {
   const taken = new Set<number>();
-  const ranges: MessageRef[] = [];
-  for (const token of tokens) {
-    const needle = `#${token.label}`;
+  return labels.map((label) => {
+    const needle = mark + label;
     for (let from = text.indexOf(needle); from >= 0; from = text.indexOf(needle, from + 1)) {
       const after = text[from + needle.length];
       if (taken.has(from) || !opensRef(text, from) || (after !== undefined && /[\p{L}\p{N}]/u.test(after))) continue;
       taken.add(from);
-      ranges.push({ conversationId: token.conversationId, start: from, length: needle.length });
-      break;
+      return from;
     }
-  }
-  return ranges.sort((a, b) => a.start - b.start);
+    return -1;
+  });
+}
+
+/** Where each token's "#label" first stands as a whole reference, one place per token, in text order. */
+export function refRanges(text: string, tokens: readonly RefToken[]): MessageRef[] {
+  const starts = wholeTokenStarts(text, tokens.map((t) => t.label), '#');
+  return tokens
+    .map((token, i) => ({ conversationId: token.conversationId, start: starts[i], length: token.label.length + 1 }))
+    .filter((r) => r.start >= 0)
+    .sort((a, b) => a.start - b.start);
 }
 
 /** Backspace right after a picked reference (or its trailing space) takes the whole reference. */

@@ -8,6 +8,7 @@ import { assistantUserId, personById, personColorVar } from '../frame/kit';
 import { openContextMenu, showToast } from '../frame/overlays';
 import { personMenuItems } from '../frame/person/personMenu';
 import { navigate } from '../frame/router';
+import { wholeTokenStarts } from '../conversations/composerText';
 import { assistantMentionRanges, LinkifiedText, segmentMentionsAndRefs } from '../conversations/messageText';
 
 /** Someone else's message that names the user or everyone. */
@@ -21,23 +22,13 @@ export interface MentionToken {
   label: string;
 }
 
-const opensMention = (text: string, at: number) => at === 0 || /[\s(]/u.test(text[at - 1]);
-
 /** Where each token's "@label" first stands as a whole mention, one place per token, in text order. */
 export function mentionRanges(text: string, tokens: readonly MentionToken[]): Mention[] {
-  const taken = new Set<number>();
-  const ranges: Mention[] = [];
-  for (const token of tokens) {
-    const needle = `@${token.label}`;
-    for (let from = text.indexOf(needle); from >= 0; from = text.indexOf(needle, from + 1)) {
-      const after = text[from + needle.length];
-      if (taken.has(from) || !opensMention(text, from) || (after !== undefined && /[\p{L}\p{N}]/u.test(after))) continue;
-      taken.add(from);
-      ranges.push({ userId: token.userId, start: from, length: needle.length });
-      break;
-    }
-  }
-  return ranges.sort((a, b) => a.start - b.start);
+  const starts = wholeTokenStarts(text, tokens.map((t) => t.label), '@');
+  return tokens
+    .map((token, i) => ({ userId: token.userId, start: starts[i], length: token.label.length + 1 }))
+    .filter((r) => r.start >= 0)
+    .sort((a, b) => a.start - b.start);
 }
 
 /** Opens a referenced conversation, or says the user cannot see it. */
