@@ -97,6 +97,21 @@ describe('message bodies', () => {
   });
 });
 
+describe('long bodies in a long history', () => {
+  it('open at the last message without the rows chasing each other', async () => {
+    const long = 'Texto largo con *marcas* y https://ejemplo.com/ruta enlaces. '.repeat(90);
+    const history = Array.from({ length: 60 }, (_, i) => ({ body: i % 10 === 5 ? long : `corto ${i + 1}` }));
+    const errors: string[] = [];
+    const page = await openSeeded(browserOf(), history, { prepare: async (context) => void context.on('weberror', (e) => errors.push(e.error().message)) });
+    await page.locator(row(60)).waitFor();
+    await expect.poll(() => page.locator('.conv-list').evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(2);
+    await jump(page, 6);
+    expect(await page.locator(`${bodyOf(6)} strong`).count()).toBe(90);
+    expect(errors).toEqual([]);
+    await page.context().close();
+  });
+});
+
 describe('system messages', () => {
   it('reach the card slot or line of their kind, and each is a jump target', async () => {
     const { fixtures } = (await control(`/__test/conversations/${conv}/system-fixtures`, { authorId: ids.bruno, reads: { [ids.ana]: 13 } })) as {

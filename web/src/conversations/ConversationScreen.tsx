@@ -220,6 +220,21 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     return rangeFor(L.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
   }, []);
 
+  /** Takes the heights of the rows in the page; true when one differs from what the offsets hold. */
+  const measureRendered = useCallback((): boolean => {
+    let changed = false;
+    for (const child of rowsRef.current?.children ?? []) {
+      const key = (child as HTMLElement).dataset.key;
+      if (!key) continue;
+      const height = child.getBoundingClientRect().height;
+      if (heightsRef.current.get(key) !== height) {
+        heightsRef.current.set(key, height);
+        changed = true;
+      }
+    }
+    return changed;
+  }, []);
+
   const scrollToBottom = useCallback(() => {
     const list = listRef.current;
     if (list) list.scrollTop = list.scrollHeight;
@@ -313,7 +328,10 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
     const grownBy = list.scrollHeight - prependRef.current.height;
     if (firstSeq < prependRef.current.firstSeq && prependRef.current.height > 0 && grownBy > 0 && list.scrollTop < 40 && !want) list.scrollTop += grownBy;
     prependRef.current = { firstSeq, height: list.scrollHeight };
-    setRange(computeRange());
+    // Rows drawn this pass are measured now: a tall row still counted at its estimate would move the
+    // range, whose new rows would move it back, without end.
+    if (measureRendered()) setMeasured((n) => n + 1);
+    else setRange(computeRange());
   });
 
   // Row heights and the list's own size: measured as they change, with the bottom followed.
