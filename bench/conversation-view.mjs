@@ -9,36 +9,14 @@
 // 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
 //    target at most 8 ms).
 import { join } from 'node:path';
-import { control, median, ms, pct, root, signedInPage, startService } from './service-double.mjs';
+import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
 const SPEED = 3000;
-const SMALL = '0d000000-0000-4000-8000-000000000003';
-const LARGE = '0d000000-0000-4000-8000-000000000002';
-const OTHER = '0d000000-0000-4000-8000-000000000001';
-const ANA = '0b000000-0000-4000-8000-000000000001';
-const BRUNO = '0b000000-0000-4000-8000-000000000002';
+const { convPuerto: SMALL, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
 
-
-const row = (id) => `a.side-conv[href="/c/${id}"]`;
-
-/** Clicks the conversation's sidebar row; the time from its open mark to the frame after its painted mark. */
-function timeOpen(page, id) {
-  return page.evaluate(
-    async ({ id, selector }) => {
-      performance.clearMarks(`tolmur:chat-painted:${id}`);
-      document.querySelector(selector).click();
-      const painted = () => performance.getEntriesByName(`tolmur:chat-painted:${id}`).length > 0;
-      while (!painted()) await new Promise((r) => requestAnimationFrame(r));
-      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
-      const frame = await new Promise((r) => requestAnimationFrame(r));
-      return frame - open.startTime;
-    },
-    { id, selector: row(id) },
-  );
-}
 
 /** Scrolls the list to the top until the first message is rendered, loading every older page. */
 function loadAll(page) {

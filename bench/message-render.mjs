@@ -8,18 +8,13 @@
 // 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
 //    frame's duration (target: none over 50 ms) and their 95th percentile. SCROLL_PX=<n> caps the way.
 import { join } from 'node:path';
-import { control, median, ms, pct, root, signedInPage, startService } from './service-double.mjs';
+import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
 const STEP = 600;
-const MIXED = '0d000000-0000-4000-8000-000000000003';
-const LARGE = '0d000000-0000-4000-8000-000000000002';
-const OTHER = '0d000000-0000-4000-8000-000000000001';
-const ANA = '0b000000-0000-4000-8000-000000000001';
-const BRUNO = '0b000000-0000-4000-8000-000000000002';
+const { convPuerto: MIXED, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
-
 
 const filler = (n) => 'Texto largo con *marcas* y https://ejemplo.com/ruta enlaces. '.repeat(Math.ceil(n / 60)).slice(0, n);
 
@@ -42,21 +37,6 @@ function mixed(i, count) {
 
 const seedMixed = (service, id, count) =>
   control(service, `/__test/conversations/${id}/seed`, { messages: Array.from({ length: count }, (_, i) => mixed(i, count)), reads: { [ANA]: count } });
-
-const row = (id) => `a.side-conv[href="/c/${id}"]`;
-
-function timeOpen(page, id) {
-  return page.evaluate(
-    async ({ id, selector }) => {
-      performance.clearMarks(`tolmur:chat-painted:${id}`);
-      document.querySelector(selector).click();
-      while (performance.getEntriesByName(`tolmur:chat-painted:${id}`).length === 0) await new Promise((r) => requestAnimationFrame(r));
-      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
-      return (await new Promise((r) => requestAnimationFrame(r))) - open.startTime;
-    },
-    { id, selector: row(id) },
-  );
-}
 
 /** Frame durations while the list climbs STEP pixels a frame, loading older pages on the way, up to the cap. */
 function climb(page, limit) {

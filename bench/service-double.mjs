@@ -13,6 +13,33 @@ export async function control(service, path, body) {
   return res.json();
 }
 
+/** The double's seeded people and conversations the benchmarks use. */
+export const fixtureIds = {
+  ana: '0b000000-0000-4000-8000-000000000001',
+  bruno: '0b000000-0000-4000-8000-000000000002',
+  convDirect: '0d000000-0000-4000-8000-000000000001',
+  convOps: '0d000000-0000-4000-8000-000000000002',
+  convPuerto: '0d000000-0000-4000-8000-000000000003',
+};
+
+export const sidebarRow = (id) => `a.side-conv[href="/c/${id}"]`;
+
+/** Clicks the conversation's sidebar row; the time from its open mark to the frame after its painted mark. */
+export function timeOpen(page, id) {
+  return page.evaluate(
+    async ({ id, selector }) => {
+      performance.clearMarks(`tolmur:chat-painted:${id}`);
+      document.querySelector(selector).click();
+      const painted = () => performance.getEntriesByName(`tolmur:chat-painted:${id}`).length > 0;
+      while (!painted()) await new Promise((r) => requestAnimationFrame(r));
+      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
+      const frame = await new Promise((r) => requestAnimationFrame(r));
+      return frame - open.startTime;
+    },
+    { id, selector: sidebarRow(id) },
+  );
+}
+
 export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 export const ms = (x) => `${x.toFixed(1)} ms`;
