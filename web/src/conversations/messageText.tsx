@@ -1,7 +1,7 @@
 // The pure text functions that turn a message body into what the user sees, and the small renderers
 // of a run of text: inline marks and bare links. Every scan here is bounded so that pasted logs and
 // hostile bodies stay cheap to draw.
-import type { ReactNode } from 'react';
+import { Fragment, type ReactNode } from 'react';
 import type { Attachment, Mention, Message, MessageRef } from '../core/entities';
 
 /** How much of a body is parsed and shown. */
@@ -76,8 +76,16 @@ function mark(tag: 'strong' | 'em' | 's' | 'code', ch: string, inner: string, ke
   );
 }
 
+const MAY_MARK = /[*_~`]/;
+
 /** One run with its inline marks; a mark glued to a letter or digit on either side stays text. */
 export function InlineMarkdown({ text }: { text: string }): ReactNode {
+  return inlineMarks(text);
+}
+
+/** What `InlineMarkdown` draws, as nodes for callers that draw many runs. */
+export function inlineMarks(text: string): ReactNode {
+  if (!MAY_MARK.test(text)) return text;
   const out: ReactNode[] = [];
   let last = 0;
   INLINE.lastIndex = 0;
@@ -104,6 +112,12 @@ const LINK_TAIL = /[.,;:!?¿¡)\]}»”’]+$/u;
 
 /** A run with its bare http and https links made clickable, opening apart from the page. */
 export function LinkifiedText({ text }: { text: string }): ReactNode {
+  return linkified(text);
+}
+
+/** What `LinkifiedText` draws, as nodes for callers that draw many runs. */
+export function linkified(text: string): ReactNode {
+  if (!/https?:\/\//i.test(text)) return inlineMarks(text);
   const out: ReactNode[] = [];
   let last = 0;
   BARE_LINK.lastIndex = 0;
@@ -111,7 +125,7 @@ export function LinkifiedText({ text }: { text: string }): ReactNode {
     const tail = LINK_TAIL.exec(found[0])?.[0] ?? '';
     const href = found[0].slice(0, found[0].length - tail.length);
     if (!href.includes('://') || href.endsWith('://')) continue;
-    if (found.index > last) out.push(<InlineMarkdown key={`t${last}`} text={text.slice(last, found.index)} />);
+    if (found.index > last) out.push(<Fragment key={`t${last}`}>{inlineMarks(text.slice(last, found.index))}</Fragment>);
     out.push(
       <a key={`l${found.index}`} href={href} target="_blank" rel="noopener noreferrer nofollow">
         {href}
@@ -119,8 +133,8 @@ export function LinkifiedText({ text }: { text: string }): ReactNode {
     );
     last = found.index + href.length;
   }
-  if (last === 0) return <InlineMarkdown text={text} />;
-  if (last < text.length) out.push(<InlineMarkdown key={`t${last}`} text={text.slice(last)} />);
+  if (last === 0) return inlineMarks(text);
+  if (last < text.length) out.push(<Fragment key={`t${last}`}>{inlineMarks(text.slice(last))}</Fragment>);
   return out;
 }
 

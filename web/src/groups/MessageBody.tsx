@@ -1,6 +1,6 @@
 // A message body as people read it: formatting first, then mentions, references, links and the
 // assistant's marks in each plain stretch.
-import { memo, type MouseEvent, type ReactNode } from 'react';
+import { Fragment, memo, type MouseEvent, type ReactNode } from 'react';
 import { FormattedText } from '../assistant/FormattedText';
 import type { Bootstrap, Mention, Message, MessageRef } from '../core/entities';
 import { translate } from '../frame/i18n';
@@ -9,7 +9,7 @@ import { openContextMenu, showToast } from '../frame/overlays';
 import { personMenuItems } from '../frame/person/personMenu';
 import { navigate } from '../frame/router';
 import { wholeTokenStarts } from '../conversations/composerText';
-import { assistantMentionRanges, LinkifiedText, segmentMentionsAndRefs } from '../conversations/messageText';
+import { assistantMentionRanges, linkified, segmentMentionsAndRefs } from '../conversations/messageText';
 
 /** Someone else's message that names the user or everyone. */
 export function mentionsMe(data: Pick<Bootstrap, 'me'>, message: Pick<Message, 'authorId' | 'mentions'>): boolean {
@@ -37,13 +37,14 @@ export function openReference(data: Pick<Bootstrap, 'conversations'>, ref: { con
   else showToast(translate('ref.noAccess', { name: ref.name }));
 }
 
-function TextWithAssistant({ text }: { text: string }): ReactNode {
+function textWithAssistant(text: string): ReactNode {
+  if (!text.includes('@')) return linkified(text);
   const marks = assistantMentionRanges(text);
-  if (marks.length === 0) return <LinkifiedText text={text} />;
+  if (marks.length === 0) return linkified(text);
   const out: ReactNode[] = [];
   let at = 0;
   for (const { start, length } of marks) {
-    if (start > at) out.push(<LinkifiedText key={`t${at}`} text={text.slice(at, start)} />);
+    if (start > at) out.push(<Fragment key={`t${at}`}>{linkified(text.slice(at, start))}</Fragment>);
     out.push(
       <mark key={`q${start}`} className="mention is-qx" title="qx">
         {text.slice(start, start + length)}
@@ -51,7 +52,7 @@ function TextWithAssistant({ text }: { text: string }): ReactNode {
     );
     at = start + length;
   }
-  if (at < text.length) out.push(<LinkifiedText key={`t${at}`} text={text.slice(at)} />);
+  if (at < text.length) out.push(<Fragment key={`t${at}`}>{linkified(text.slice(at))}</Fragment>);
   return out;
 }
 
@@ -63,10 +64,22 @@ function openPersonMenu(event: MouseEvent<HTMLButtonElement>, data: Bootstrap, u
   openContextMenu(box.left, box.bottom + 4, personMenuItems(person));
 }
 
-export function MentionSegments({ d, text, mentions, refs }: { d: Bootstrap; text: string; mentions: readonly Mention[]; refs: readonly MessageRef[] }): ReactNode {
-  if (mentions.length === 0 && refs.length === 0) return <TextWithAssistant text={text} />;
+interface SegmentsProps {
+  d: Bootstrap;
+  text: string;
+  mentions: readonly Mention[];
+  refs: readonly MessageRef[];
+}
+
+export function MentionSegments(props: SegmentsProps): ReactNode {
+  return mentionSegments(props);
+}
+
+/** What `MentionSegments` draws, as nodes: a body's many stretches are drawn without a component each. */
+function mentionSegments({ d, text, mentions, refs }: SegmentsProps): ReactNode {
+  if (mentions.length === 0 && refs.length === 0) return textWithAssistant(text);
   return segmentMentionsAndRefs(text, mentions, refs).map((segment, index) => {
-    if (segment.kind === 'text') return <TextWithAssistant key={index} text={segment.text} />;
+    if (segment.kind === 'text') return <Fragment key={index}>{textWithAssistant(segment.text)}</Fragment>;
     if (segment.kind === 'ref') {
       const name = d.conversations.find((c) => c.id === segment.ref.conversationId)?.name ?? segment.text.replace(/^#/, '');
       return (
@@ -103,7 +116,7 @@ export const MessageBody = memo(function MessageBody({ d, body, mentions = [], r
   return (
     <FormattedText
       text={body}
-      plain={(start, end) => <MentionSegments d={d} text={body.slice(start, end)} mentions={within(mentions, start, end)} refs={within(refs, start, end)} />}
+      plain={(start, end) => mentionSegments({ d, text: body.slice(start, end), mentions: within(mentions, start, end), refs: within(refs, start, end) })}
     />
   );
 });
