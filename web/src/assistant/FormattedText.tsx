@@ -12,6 +12,9 @@ const MAX_SPANS = 400;
 const SPANS = /`[^`\n]{1,4000}`|\*\*[^*\n]{1,4000}\*\*|__[^_\n]{1,4000}__|\*[^*\n]{1,2000}\*/g;
 const REVOKE_MS = 1000;
 
+/** A drawn stretch in a list: text as it is, anything else under a key. */
+const keyed = (node: ReactNode, key: string): ReactNode => (typeof node === 'string' ? node : <Fragment key={key}>{node}</Fragment>);
+
 function inline(text: string, from: number, to: number, plain: PlainRenderer): ReactNode[] {
   const stretch = text.slice(from, to);
   const out: ReactNode[] = [];
@@ -20,7 +23,7 @@ function inline(text: string, from: number, to: number, plain: PlainRenderer): R
   SPANS.lastIndex = 0;
   for (let found = SPANS.exec(stretch); found && spans < MAX_SPANS; found = SPANS.exec(stretch), spans++) {
     const at = found.index;
-    if (at > last) out.push(<Fragment key={`p${at}`}>{plain(from + last, from + at)}</Fragment>);
+    if (at > last) out.push(keyed(plain(from + last, from + at), `p${at}`));
     const span = found[0];
     if (span[0] === '`') {
       out.push(<code key={`c${at}`} className="fmt fmt-code">{span.slice(1, -1)}</code>);
@@ -30,7 +33,7 @@ function inline(text: string, from: number, to: number, plain: PlainRenderer): R
     }
     last = at + span.length;
   }
-  if (last < stretch.length) out.push(<Fragment key={`p${last}`}>{plain(from + last, to)}</Fragment>);
+  if (last < stretch.length) out.push(keyed(plain(from + last, to), `p${last}`));
   return out;
 }
 
