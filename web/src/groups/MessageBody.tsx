@@ -3,6 +3,7 @@
 import { Fragment, memo, type MouseEvent, type ReactNode } from 'react';
 import { FormattedText } from '../assistant/FormattedText';
 import type { Bootstrap, Mention, Message, MessageRef } from '../core/entities';
+import { clientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { assistantUserId, personById, personColorVar } from '../frame/kit';
 import { openContextMenu, showToast } from '../frame/overlays';
@@ -85,7 +86,8 @@ function mentionSegments({ d, text, mentions, refs }: SegmentsProps): ReactNode 
       return (
         <button key={index} type="button" className="ref-pill" title={name} onClick={(event) => {
           event.stopPropagation();
-          openReference(d, { conversationId: segment.ref.conversationId, name });
+          // The rows' record may predate a chat joined since: access is decided on the store's own.
+          openReference(clientStore.getState().data ?? d, { conversationId: segment.ref.conversationId, name });
         }}>
           {segment.text}
         </button>
