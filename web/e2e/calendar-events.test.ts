@@ -57,6 +57,8 @@ describe('the event editor', () => {
       inviteeIds: [ids.ana, ids.bruno],
       originMessageId: null,
     });
+    // The double announces the new event in the chat, where its card shows it.
+    await expect.poll(() => page.locator('.msg-card-row[data-slot="EventCard"] .event-card').first().textContent()).toContain('Cierre de mes');
     await page.context().close();
   });
 });

@@ -114,7 +114,7 @@ describe('long bodies in a long history', () => {
 
 describe('system messages', () => {
   it('reach the card slot or line of their kind, and each is a jump target', async () => {
-    const { fixtures } = (await control(`/__test/conversations/${conv}/system-fixtures`, { authorId: ids.bruno, reads: { [ids.ana]: 13 } })) as {
+    const { fixtures } = (await control(`/__test/conversations/${conv}/system-fixtures`, { authorId: ids.bruno, reads: { [ids.ana]: 14 } })) as {
       fixtures: { seq: number; shows: string; body: string }[];
     };
     const page = await openChat(browserOf(), conv);
@@ -126,6 +126,15 @@ describe('system messages', () => {
       else expect(await shown.getAttribute('data-slot'), fixture.body).toBe(fixture.shows);
     }
     for (const fixture of fixtures.filter((f) => f.shows === 'nothing')) expect(await page.locator(row(fixture.seq)).count(), fixture.body).toBe(0);
+    // A line names what it opens: the task, the event, or a call's transcript.
+    const openers = async (part: string) => {
+      const fixture = fixtures.find((f) => f.body.includes(part))!;
+      await jump(page, fixture.seq);
+      return page.locator(`${row(fixture.seq)} button`).allTextContents();
+    };
+    expect(await openers('something.new')).toEqual(['Abrir']);
+    expect(await openers('something.else')).toEqual(['Abrir']);
+    expect(await openers('call.transcript')).toEqual(['Ver transcripción']);
     const damaged = fixtures.find((f) => f.body.includes('oops'))!;
     expect(await page.locator(`${row(damaged.seq)} .msg-system-text`).textContent()).toBe('Terminó la llamada · 1:05.');
     await page.context().close();

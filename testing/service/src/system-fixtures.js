@@ -15,5 +15,6 @@ export const systemFixtures = [
   ['nothing', '{"k":"derived.from","messageId":"m0"}'],
   ['line', '{"k":"something.new","issueId":"issue-3"}'],
   ['line', '{"k":"something.else","eventId":"event-2"}'],
+  ['line', '{"k":"call.transcript","callId":"call-1"}'],
   ['line', '{"k":"call.ended","durationSec":65, "note":"x" oops'],
 ];

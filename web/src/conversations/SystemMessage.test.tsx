@@ -19,7 +19,13 @@ describe('systemDisplay', () => {
     ['an unknown kind with a task', '{"k":"zz","issueId":"i"}', { kind: 'line', issueId: 'i' }],
     ['bad JSON', '{"k":"event.created","eventId":"v"', { kind: 'line' }],
     ['plain text', 'hola', { kind: 'line' }],
+    ['a moved event', '{"k":"event.moved","eventId":"v","issueId":"i"}', { kind: 'line', issueId: 'i', eventId: 'v' }],
+    ['a transcript', '{"k":"call.transcript","callId":"c"}', { kind: 'line', callId: 'c' }],
   ])('%s', (_name, body, expected) => {
     expect(systemDisplay(body)).toMatchObject(expected);
+  });
+
+  it('offers the transcript only for a transcript line', () => {
+    expect(systemDisplay('{"k":"call.ended","callId":"c"}')).toEqual({ kind: 'line' });
   });
 });

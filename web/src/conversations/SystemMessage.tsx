@@ -1,9 +1,11 @@
 // System messages of the conversation view: each body goes to the card that shows its kind, or to a
-// line of text. Cards that belong to other screens (shared mail and WhatsApp, task notices, events,
-// new tasks) have a slot row here that carries the kind's line until their card takes its place.
+// line of text. Cards that belong to other screens and are not built yet (shared mail and WhatsApp,
+// task notices, new tasks) have a slot row here that carries the kind's line until their card takes
+// its place.
 import type { ReactNode } from 'react';
 import { AssistantActionsCard } from '../assistant/AssistantActionsCard';
 import { parseActionsPayload } from '../assistant/assistantRules';
+import { EventCard, openEventDetail } from '../calls/calendar';
 import type { Message } from '../core/entities';
 import { systemMessageText, translate } from '../frame/i18n';
 import { jsonFields, noticeCardPayload } from './messageText';
@@ -15,7 +17,7 @@ export type SystemDisplay =
   | { kind: 'actions' }
   | { kind: 'slot'; slot: SystemSlot; fields: Record<string, unknown> }
   | { kind: 'nothing' }
-  | { kind: 'line'; issueId?: string };
+  | { kind: 'line'; issueId?: string; eventId?: string; callId?: string };
 
 const isText = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const MAIL_OR_WA = /^\{"k":"(?:mail|wa)\./;
@@ -38,7 +40,13 @@ export function systemDisplay(body: string): SystemDisplay {
     if (fields.k === 'issue.created' && isText(fields.issueId) && fields.parentIssueId == null) return { kind: 'slot', slot: 'TaskCard', fields };
     if (fields.k === 'derived.from') return { kind: 'nothing' };
   }
-  return fields && isText(fields.issueId) ? { kind: 'line', issueId: fields.issueId } : { kind: 'line' };
+  if (!fields) return { kind: 'line' };
+  return {
+    kind: 'line',
+    ...(isText(fields.issueId) ? { issueId: fields.issueId } : {}),
+    ...(isText(fields.eventId) ? { eventId: fields.eventId } : {}),
+    ...(fields.k === 'call.transcript' && isText(fields.callId) ? { callId: fields.callId } : {}),
+  };
 }
 
 export interface SystemMessageProps {
@@ -71,6 +79,13 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMe
       </Row>
     ) : null;
   }
+  if (shown.kind === 'slot' && shown.slot === 'EventCard') {
+    return (
+      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
+        <EventCard eventId={String(shown.fields.eventId)} creatorId={m.authorId} />
+      </Row>
+    );
+  }
   if (shown.kind === 'slot') {
     return (
       <Row m={m} highlight={highlight} className={`msg-card-row${live ? ' is-live' : ''}${canPost ? '' : ' is-readonly'}`} slot={shown.slot}>
@@ -78,18 +93,25 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMe
       </Row>
     );
   }
-  const issueId = shown.issueId;
+  const { issueId, eventId, callId } = shown;
+  const openers: { key: string; label: string; open: () => void }[] = [];
+  if (issueId) openers.push({ key: 'issue', label: translate('lin.open'), open: () => onIssue(issueId) });
+  if (eventId) openers.push({ key: 'event', label: translate('lin.open'), open: () => openEventDetail(eventId) });
+  if (callId) {
+    // The summary dialog loads with its first use, not with every conversation.
+    openers.push({ key: 'call', label: translate('call.transcriptOpen'), open: () => void import('../calls/CallSummaryDialog').then((dialog) => dialog.openCallSummary(callId)) });
+  }
   return (
     <Row m={m} highlight={highlight} className="msg-system">
       <span className="msg-system-text">{systemMessageText(body)}</span>
-      {issueId ? (
-        <>
+      {openers.map((opener) => (
+        <span key={opener.key}>
           {' · '}
-          <button type="button" className="link-btn" onClick={() => onIssue(issueId)}>
-            {translate('lin.open')}
+          <button type="button" className="link-btn" onClick={opener.open}>
+            {opener.label}
           </button>
-        </>
-      ) : null}
+        </span>
+      ))}
     </Row>
   );
 }
