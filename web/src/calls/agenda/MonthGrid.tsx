@@ -1,0 +1,67 @@
+// The month view: six weeks of day cells with up to three meetings each.
+import type { CalendarEvent } from '../../core/entities';
+import { translate } from '../../frame/i18n';
+import { contextMenuOpener } from '../../frame/overlays';
+import { openEventDetail, openEventEditor } from '../calendar/eventOpeners';
+import { eventMenuItems } from '../calendar/eventMenu';
+import { eventColors, isAllDayEvent } from '../calendar/eventRules';
+import { isMeetingLink } from '../meetingLink';
+import { addDays, midnightOf } from './agendaLayout';
+import { shortWeekday } from './agendaTexts';
+
+const PER_CELL = 3;
+
+const atTen = (day: Date) => {
+  const start = new Date(day);
+  start.setHours(10, 0, 0, 0);
+  return start;
+};
+
+const timeOf = (iso: string) => {
+  const at = new Date(iso);
+  return `${String(at.getHours()).padStart(2, '0')}:${String(at.getMinutes()).padStart(2, '0')}`;
+};
+
+export function MonthGrid({ days, anchor, shown, onOpenDay }: { days: Date[]; anchor: Date; shown: CalendarEvent[]; onOpenDay: (day: Date) => void }) {
+  const today = midnightOf(new Date()).getTime();
+  return (
+    <div className="cal-month">
+      {days.slice(0, 7).map((day) => (
+        <div key={`h${day.getDay()}`} className="cal-month-head small muted">
+          {shortWeekday(day)}
+        </div>
+      ))}
+      {days.map((day) => {
+        const next = addDays(day, 1).getTime();
+        const inDay = shown.filter((e) => Date.parse(e.startsAt) < next && Date.parse(e.endsAt) > day.getTime());
+        const classes = ['cal-cell', day.getMonth() !== anchor.getMonth() ? 'outside' : '', day.getTime() === today ? 'today' : ''].filter(Boolean).join(' ');
+        return (
+          <div key={day.getTime()} className={classes} data-cell={day.getDate()} onDoubleClick={() => openEventEditor({ defaultStart: atTen(day) })}>
+            <button type="button" className="cal-cell-day" onClick={() => onOpenDay(day)}>
+              {day.getDate()}
+            </button>
+            {inDay.slice(0, PER_CELL).map((e) => (
+              <button
+                key={e.id}
+                type="button"
+                className={e.cancelledAt ? 'cal-chipbox cancelled' : 'cal-chipbox'}
+                data-event-id={e.id}
+                style={{ background: eventColors(e.conversationId).bg, color: eventColors(e.conversationId).fg }}
+                onClick={() => openEventDetail(e.id)}
+                onDoubleClick={(ev) => ev.stopPropagation()}
+                onContextMenu={contextMenuOpener(() => eventMenuItems(e))}
+              >
+                {`${isMeetingLink(e.location) ? '📹 ' : ''}${isAllDayEvent(e) ? '' : `${timeOf(e.startsAt)} `}${e.title}`}
+              </button>
+            ))}
+            {inDay.length > PER_CELL ? (
+              <button type="button" className="btn small ghost" onClick={() => onOpenDay(day)}>
+                {translate('cal.more', { n: inDay.length - PER_CELL })}
+              </button>
+            ) : null}
+          </div>
+        );
+      })}
+    </div>
+  );
+}
