@@ -42,6 +42,15 @@ function adminOf(user, orgId) {
   return org;
 }
 
+/** Anyone with a role in the organization sees its agents; only admins make or manage them. */
+function roleOf(user, orgId) {
+  const org = state.directory.organizations.find((o) => o.id === orgId);
+  if (!org || !org.roles[user.id]) throw fail(403, 'forbidden', 'No perteneces a esta organización');
+  return org;
+}
+
+const AGENT_NAME = /^@?[\p{L}\p{N}][\p{L}\p{N} ._-]{1,39}$/u;
+
 function scopeOf(user, scope, id) {
   if (scope === 'organizations') return adminOf(user, id);
   const ws = state.directory.workspaces.find((w) => w.id === id && w.memberIds.includes(user.id));
@@ -277,23 +286,35 @@ export default function registerOrgRequests(app) {
   });
 
   app.get(`${API}/organizations/:id/agents`, (req) => {
-    adminOf(requireUser(req), req.params.id);
+    const user = requireUser(req);
+    const org = roleOf(user, req.params.id);
+    const admin = ['owner', 'admin'].includes(org.roles[user.id]);
     const agents = state.org.agents
       .filter((a) => a.orgId === req.params.id && !a.disabledAt)
       .map((a) => ({
-        id: a.id, name: a.name, title: a.title, createdAt: a.createdAt, groups: a.groups, hiddenGroups: 0, connected: false,
-        canManage: true, tasks: { open: 0, done: 0, recent: [] },
+        id: a.id, name: a.name, title: a.title, area: a.area ?? null, createdAt: a.createdAt, owner: a.owner ?? null,
+        groups: a.groups, hiddenGroups: a.hiddenGroups ?? 0, connected: a.connected ?? Boolean(a.token), lastUsedAt: a.lastUsedAt ?? null,
+        webhook: a.webhook ?? null, canManage: a.canManage ?? admin, tasks: a.tasks ?? { open: 0, done: 0, recent: [] },
       }));
-    return { canCreate: true, agents };
+    return { canCreate: state.org.agentsCanCreate ?? admin, agents };
   });
   app.post(`${API}/organizations/:id/agents`, (req) => {
     const user = requireUser(req);
     adminOf(user, req.params.id);
     const body = bodyOf(req);
-    const agent = { id: newId('agent'), orgId: req.params.id, name: needText(body, 'name', 80), title: body.title ?? null, token: randomBytes(18).toString('base64url'), createdAt: nowIso(), groups: [], disabledAt: null };
+    const name = needText(body, 'name', 40);
+    if (!AGENT_NAME.test(name)) throw fail(400, 'validation_failed', 'Nombre de agente inválido', { field: 'name' });
+    if (body.title != null && (typeof body.title !== 'string' || body.title.length > 80)) throw fail(400, 'validation_failed', 'Descripción demasiado larga', { field: 'title' });
+    const conversationIds = needList(body, 'conversationIds');
+    if (conversationIds.length > 50) throw fail(400, 'validation_failed', 'Demasiados grupos', { field: 'conversationIds' });
+    const agent = {
+      id: newId('agent'), orgId: req.params.id, name: name.replace(/^@/, ''), title: body.title ?? null, token: randomBytes(18).toString('base64url'),
+      createdAt: nowIso(), owner: { name: user.name }, groups: [], disabledAt: null,
+    };
     state.org.agents.push(agent);
-    const groups = needList(body, 'conversationIds').map((id) => {
-      const conv = state.directory.conversations.find((c) => c.id === id && c.adminIds.includes(user.id));
+    const groups = conversationIds.map((id) => {
+      const refused = (state.org.refuseAgentJoins ?? []).includes(id);
+      const conv = refused ? null : state.directory.conversations.find((c) => c.id === id && c.adminIds.includes(user.id));
       if (conv && !conv.memberIds.includes(agent.id)) conv.memberIds.push(agent.id);
       if (conv) agent.groups.push({ id, name: conv.name });
       return { id, ok: Boolean(conv) };
@@ -387,4 +408,20 @@ export default function registerOrgRequests(app) {
     const { redirectUri } = mcpRequest(body);
     return { redirect: redirectWith(redirectUri, { error: 'access_denied', state: body.state }) };
   });
+
+  if (app.options.test) {
+    // Puts the organization's agents as they would stand after a while of use: tokens used, webhooks,
+    // groups the caller cannot see and tasks; `canCreate` overrides the caller's role; new agents fail
+    // to join the conversations of `refuseJoins`.
+    app.put('/__test/org-agents/:orgId', (req) => {
+      const body = bodyOf(req);
+      state.org.agents = state.org.agents.filter((a) => a.orgId !== req.params.orgId);
+      for (const agent of body.agents ?? []) {
+        state.org.agents.push({ id: newId('agent'), createdAt: nowIso(), groups: [], token: 'seeded', disabledAt: null, ...agent, orgId: req.params.orgId });
+      }
+      if ('canCreate' in body) state.org.agentsCanCreate = body.canCreate;
+      if ('refuseJoins' in body) state.org.refuseAgentJoins = body.refuseJoins;
+      return { ok: true };
+    });
+  }
 }

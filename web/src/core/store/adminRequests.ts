@@ -29,6 +29,29 @@ export interface SigningFilter {
   q?: string;
 }
 
+/** An outside AI that is a member of an organization, as the agents screen sees it. */
+export interface OrgAgent {
+  id: string;
+  name: string;
+  title?: string | null;
+  area?: string | null;
+  avatarUrl?: string | null;
+  createdAt: string;
+  owner?: { name: string } | null;
+  groups: { id: string; name?: string | null }[];
+  hiddenGroups: number;
+  connected: boolean;
+  lastUsedAt?: string | null;
+  webhook?: { allMessages: boolean; host?: string | null; pending: number; lastDeliveredAt?: string | null } | null;
+  canManage: boolean;
+  tasks: { open: number; done: number; recent: { id: string; status: string; title: string; chat?: { id: string; name?: string | null } | null; updatedAt: string }[] };
+}
+
+export interface OrgAgentList {
+  canCreate: boolean;
+  agents: OrgAgent[];
+}
+
 export abstract class AdminRequestsLayer extends SettingsRequestsLayer {
   /** A preview anybody may ask for: no bearer, no session checks, no refresh. */
   private async preview<T>(path: string): Promise<T> {
@@ -97,8 +120,8 @@ export abstract class AdminRequestsLayer extends SettingsRequestsLayer {
     return this.ask('DELETE', `/integrations/${integrationId}`);
   }
 
-  async listOrgAgents(orgId: string): Promise<unknown[]> {
-    return (await this.request<{ agents: unknown[] }>(`/organizations/${orgId}/agents`)).agents;
+  listOrgAgents(orgId: string): Promise<OrgAgentList> {
+    return this.request<OrgAgentList>(`/organizations/${orgId}/agents`);
   }
 
   createOrgAgent(orgId: string, agent: { name: string; title?: string; conversationIds: string[] }): Promise<{ name: string; token: string; groups: { id: string; ok: boolean }[] }> {
