@@ -64,10 +64,10 @@ export function MessageSearchResults({ query, hasQuick }: { query: string; hasQu
         setSearched(true);
       },
       () => {
-        // Silent: an aborted request changes nothing, a failure keeps what is shown.
+        // Silent: an aborted request changes nothing, a failure keeps what is shown and claims no
+        // empty result it never had.
         if (controller.signal.aborted) return;
         setLoading(false);
-        setSearched(true);
       },
     );
   };

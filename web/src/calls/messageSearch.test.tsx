@@ -20,6 +20,8 @@ describe('message search helpers', () => {
     ['hola mundo', [[5, 5]], [['hola ', false], ['mundo', true]]],
     ['abc', [[1, 1], [0, 2]], [['ab', true], ['c', false]]],
     ['abc', [[2, 99]], [['ab', false], ['c', true]]],
+    // A range that would cut an emoji in half takes the whole character on each side.
+    ['a😀b😀c', [[2, 3]], [['a', false], ['😀b', true], ['😀c', false]]],
   ] as const)('highlights %j at %j without losing text', (snippet, matches, expected) => {
     const pieces = highlightPieces(snippet, matches as unknown as [number, number][]);
     expect(pieces.map((p) => [p.text, p.hit])).toEqual(expected);
@@ -66,7 +68,23 @@ describe('MessageSearchResults', () => {
     await act(async () => answers[1]({ results: [], hasMore: false }));
     await act(async () => answers[0]({ results: [{ message: { id: 'old', conversationId: 'c', seq: 1, createdAt: '2026-01-01T00:00:00Z' }, snippet: 'viejo', matches: [] }], hasMore: false }));
     expect(view.host.textContent).not.toContain('viejo');
-    expect(view.host.textContent).toContain('Ningún mensaje coincide con la búsqueda.');
+    expect(view.host.textContent).toContain('Ningún mensaje con eso.');
+    await act(async () => view.root.unmount());
+  });
+
+  it('keeps the shown results when a later page fails, and claims no empty result after a failed first page', async () => {
+    const hit = (id: string, createdAt: string) => ({ message: { id, conversationId: 'c', seq: 1, createdAt }, snippet: id, matches: [] });
+    const search = vi.spyOn(clientStore, 'searchAll').mockResolvedValueOnce({ results: [hit('primero', '2026-01-02T00:00:00Z')], hasMore: true });
+    const view = await render('pri');
+    await act(async () => void vi.advanceTimersByTime(350));
+    search.mockRejectedValueOnce(new Error('down'));
+    await act(async () => (view.host.querySelector('.msg-results > .btn') as HTMLButtonElement).click());
+    expect(search.mock.calls[1]?.[1]).toBe('2026-01-02T00:00:00Z');
+    expect(view.host.textContent).toContain('primero');
+    search.mockRejectedValueOnce(new Error('down'));
+    await view.rerender('prim');
+    await act(async () => void vi.advanceTimersByTime(350));
+    expect(view.host.textContent).toBe('Mensajes');
     await act(async () => view.root.unmount());
   });
 });

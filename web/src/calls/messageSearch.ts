@@ -30,10 +30,18 @@ export function readResults(results: readonly unknown[]): MessageSearchResult[] 
   return out;
 }
 
+const isLowHalf = (code: number) => code >= 0xdc00 && code <= 0xdfff;
+const isHighHalf = (code: number) => code >= 0xd800 && code <= 0xdbff;
+
+/** A cut inside a surrogate pair moves before the pair, so no piece holds half a character. */
+function cutBeforePair(text: string, at: number): number {
+  return at > 0 && at < text.length && isLowHalf(text.charCodeAt(at)) && isHighHalf(text.charCodeAt(at - 1)) ? at - 1 : at;
+}
+
 /** The snippet cut into plain and highlighted pieces, in order, losing no text. */
 export function highlightPieces(snippet: string, matches: readonly [number, number][]): { text: string; hit: boolean }[] {
   const ranges = matches
-    .map(([start, length]) => [Math.max(0, start), Math.min(snippet.length, start + length)] as const)
+    .map(([start, length]) => [cutBeforePair(snippet, Math.max(0, start)), cutBeforePair(snippet, Math.min(snippet.length, start + length))] as const)
     .filter(([a, b]) => b > a)
     .sort((x, y) => x[0] - y[0]);
   const pieces: { text: string; hit: boolean }[] = [];

@@ -54,11 +54,17 @@ function topicFor(user, id) {
 
 const sortedTopics = (conversationId) => [...topicsOf(conversationId)].sort((a, b) => a.position - b.position);
 
+/** Every occurrence of the text in the body, with the whole body as the snippet. */
 function searchResults(messages, q) {
   const needle = q.toLowerCase();
   return messages
     .filter((m) => m.body.toLowerCase().includes(needle))
-    .map((m) => ({ message: m, field: 'body', snippet: m.body, matches: [[m.body.toLowerCase().indexOf(needle), q.length]] }));
+    .map((m) => {
+      const matches = [];
+      const haystack = m.body.toLowerCase();
+      for (let at = haystack.indexOf(needle); at !== -1; at = haystack.indexOf(needle, at + needle.length)) matches.push([at, q.length]);
+      return { message: m, field: 'body', snippet: m.body, matches };
+    });
 }
 
 /** The look reaction's reminder, kept among the user's reminders so that ✅ can close it. */
@@ -176,7 +182,10 @@ export default function registerMessageRequests(app) {
     const mine = state.directory.conversations.filter((c) => c.memberIds.includes(user.id));
     const all = mine.flatMap((c) => state.directory.messages[c.id] ?? []);
     const limit = Number(req.query.get('limit') ?? 20);
-    const results = q ? searchResults(all, q) : [];
+    const before = req.query.get('before');
+    // Newest first, each page older than the last one shown.
+    const newestFirst = [...all].sort((a, b) => (a.createdAt < b.createdAt ? 1 : a.createdAt > b.createdAt ? -1 : 0));
+    const results = q ? searchResults(newestFirst, q).filter((r) => !before || r.message.createdAt < before) : [];
     return { results: results.slice(0, limit), hasMore: results.length > limit };
   });
   app.get(`${API}/conversations/:id/search`, (req) => {

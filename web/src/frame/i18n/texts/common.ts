@@ -69,7 +69,7 @@ export const es = {
   'search.opensChat': 'Abre el chat',
   'search.none': 'Nada coincide con «{q}».',
   'search.messages': 'Mensajes',
-  'search.noMessages': 'Ningún mensaje coincide con la búsqueda.',
+  'search.noMessages': 'Ningún mensaje con eso.',
   'search.moreMessages': 'Ver más mensajes',
 
   'n.newMessage': 'mensaje nuevo',
@@ -161,7 +161,7 @@ export const en: Mirror<typeof es> = {
   'search.opensChat': 'Opens the chat',
   'search.none': 'Nothing matches “{q}”.',
   'search.messages': 'Messages',
-  'search.noMessages': 'No messages match the search.',
+  'search.noMessages': 'No messages match.',
   'search.moreMessages': 'See more messages',
 
   'n.newMessage': 'new message',
