@@ -8,6 +8,7 @@ import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 import { appendEvent } from './messages.js';
 import { historyPage, markCallsSeen, transcriptOf } from './call-history.js';
+import { checkBookingPage } from './booking-limits.js';
 
 const API = '/api/v1';
 const MAX_GUESTS = 10;
@@ -305,8 +306,8 @@ export default function registerCallRequests(app) {
   app.post(`${API}/booking/pages`, (req) => {
     const user = requireUser(req);
     const body = bodyOf(req);
-    needText(body, 'slug', 80);
-    needText(body, 'title', 200);
+    checkBookingPage(body);
+    if (state.callExtras.pages.some((p) => p.slug === body.slug)) throw fail(409, 'slug_taken', 'Esa dirección ya está en uso');
     const page = { ...body, id: newId('page'), ownerId: user.id, url: `/cita/${body.slug}`, upcoming: 0, hostsStatus: [] };
     state.callExtras.pages.push(page);
     return page;
@@ -315,7 +316,9 @@ export default function registerCallRequests(app) {
     const user = requireUser(req);
     const page = state.callExtras.pages.find((p) => p.id === req.params.id && p.ownerId === user.id);
     if (!page) throw fail(404, 'not_found', 'Página no encontrada');
-    Object.assign(page, bodyOf(req), { id: page.id, ownerId: page.ownerId });
+    const body = bodyOf(req);
+    checkBookingPage({ ...page, ...body });
+    Object.assign(page, body, { id: page.id, ownerId: page.ownerId });
     return page;
   });
   app.get(`${API}/booking/bookings`, (req) => {

@@ -57,13 +57,9 @@ export interface BookingHostStatus {
   calendar: 'google' | 'microsoft' | 'none' | 'reconnect';
 }
 
-export interface BookingPage {
+/** A page as the service lists it: what its editor sent, and what the service keeps of it. */
+export interface BookingPage extends BookingPageBody {
   id: string;
-  slug: string;
-  title: string;
-  mode: string;
-  durationMin: number;
-  active: boolean;
   ownerId: string;
   url: string;
   upcoming: number;
