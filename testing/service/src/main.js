@@ -29,6 +29,7 @@ import registerFiles from './routes/files.js';
 import registerDrive from './routes/drive.js';
 import registerCallRequests from './routes/call-requests.js';
 import registerCallHistory from './routes/call-history.js';
+import registerBookingPublic from './routes/booking-public.js';
 import registerTaskRequests from './routes/task-requests.js';
 import registerMessageRequests from './routes/message-requests.js';
 import registerTimedRequests from './routes/timed-requests.js';
@@ -50,7 +51,7 @@ const FEATURE_ROUTES = [
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
-  registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture,
+  registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

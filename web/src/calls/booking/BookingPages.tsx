@@ -1,10 +1,7 @@
-import { translate } from '../../frame/i18n';
 import type { Route } from '../../frame/router';
-import { PublicPage } from '../../frame/screens/PublicPage';
+import { Booking } from './Booking';
 
-/** The booking site: its home, one person's booking page, or the page that manages a booking. */
+/** The booking site as the router loads it on demand. */
 export default function BookingPages({ route }: { route: Route }) {
-  if (route.name === 'booking') return <PublicPage title={translate('bk.homeTitle')} detail={route.slug} />;
-  if (route.name === 'bookingManage') return <PublicPage title={translate('bk.manageTitle')} />;
-  return <PublicPage title={translate('bk.homeTitle')} />;
+  return <Booking route={route} />;
 }
