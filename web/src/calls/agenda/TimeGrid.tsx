@@ -25,17 +25,13 @@ export interface TimeGridProps {
 const overlapsDay = (event: CalendarEvent, day: Date) =>
   Date.parse(event.startsAt) < addDays(day, 1).getTime() && Date.parse(event.endsAt) > day.getTime();
 
-function eventLabel(d: Bootstrap, event: CalendarEvent): string {
-  const conversation = d.conversations.find((c) => c.id === event.conversationId);
-  const span = `${shortDayTime(new Date(event.startsAt))} – ${shortDayTime(new Date(event.endsAt))}`;
-  return [event.title, span, conversation ? conversationTitle(d, conversation) : ''].filter(Boolean).join(' · ');
-}
-
 function EventBox({ d, item }: { d: Bootstrap; item: LayoutItem }) {
   const { event } = item;
   const colors = eventColors(event.conversationId);
   const conversation = d.conversations.find((c) => c.id === event.conversationId);
-  const label = eventLabel(d, event);
+  const chat = conversation ? conversationTitle(d, conversation) : '';
+  const span = `${shortDayTime(new Date(event.startsAt))} – ${shortDayTime(new Date(event.endsAt))}`;
+  const label = [event.title, span, chat].filter(Boolean).join(' · ');
   const classes = ['cal-box', item.compact ? 'compact' : '', event.cancelledAt ? 'cancelled' : ''].filter(Boolean).join(' ');
   const times = `${minuteText(item.startMinute)}–${minuteText(item.endMinute)}`;
   return (
@@ -60,7 +56,7 @@ function EventBox({ d, item }: { d: Bootstrap; item: LayoutItem }) {
       <b className="cal-box-title">
         {`${item.continuesBefore ? '↥ ' : ''}${isMeetingLink(event.location) ? '📹 ' : ''}${event.title}${item.continuesAfter ? ' ↧' : ''}`}
       </b>
-      <span className="cal-box-time">{item.compact || !conversation ? times : `${times} · ${conversationTitle(d, conversation)}`}</span>
+      <span className="cal-box-time">{item.compact || !chat ? times : `${times} · ${chat}`}</span>
     </button>
   );
 }
