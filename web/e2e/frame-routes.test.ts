@@ -88,8 +88,9 @@ describe('public pages', () => {
     ['/archivo/t', es['flink.gone']],
     ['/llamada/t', es['guest.title']],
     ['/sala/x', es['guest.title']],
-    ['/cita/ana', es['bk.homeTitle']],
-    ['/cita/r/tok', es['bk.manageTitle']],
+    // The double holds no page "ana" and no booking "tok".
+    ['/cita/ana', es['bk.notFound']],
+    ['/cita/r/tok', es['bk.notFound']],
   ])('%s renders signed out while the store is still loading', async (path, title) => {
     // The refresh waits at the double until the reset after the test: the store never leaves loading.
     await script({ method: 'POST', path: '/api/v1/auth/refresh', hold: true });

@@ -20,7 +20,7 @@ const enc = encodeURIComponent;
 export function BookingShell({ children }: { children: ReactNode }) {
   useLanguage();
   return (
-    <div className="bk-shell">
+    <div className="auth bk-shell">
       <main className="bk-card">{children}</main>
       <a className="bk-powered small muted" href={PRODUCT_SITE} target="_blank" rel="noreferrer">
         <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={72} height={31} />
@@ -103,8 +103,10 @@ export function BookingDone({ booking, zone, title, onAnother }: { booking: Book
   );
 }
 
+/** A page or booking that does not exist is the whole page's message; other failures say why. */
 function Failure({ error }: { error: unknown }) {
-  return <p className="error" role="alert">{isNotFound(error) ? translate('bk.notFound') : bookingErrorText(error)}</p>;
+  if (isNotFound(error)) return <h1 className="bk-title" role="alert">{translate('bk.notFound')}</h1>;
+  return <p className="error" role="alert">{bookingErrorText(error)}</p>;
 }
 
 export function BookingPageView({ slug }: { slug: string }) {
