@@ -21,6 +21,7 @@ import {
 } from './callRules';
 import { flushTranscriptBatch, onLiveTranscript, setTranscriptGuest, syncAudioRecorder } from './callTranscripts';
 import { currentCall, patchCall, publishCall, subscribeCall, type LiveCall, type VideoTileInfo } from './liveCallState';
+import { readPublicAnswer } from './publicAnswer';
 import { openMediaSession, type MediaDevice, type MediaSession, type MediaTile } from './mediaSession';
 
 export { currentCall, subscribeCall } from './liveCallState';
@@ -129,18 +130,7 @@ async function guestRequest<T>(path: string, json: unknown, keepalive = false): 
     credentials: 'omit',
     keepalive,
   });
-  let body: { error?: { code?: unknown; message?: unknown } } | null = null;
-  try {
-    body = JSON.parse(await response.text());
-  } catch {
-    // An unreadable body counts as empty.
-  }
-  if (!response.ok) {
-    const code = typeof body?.error?.code === 'string' ? body.error.code : 'internal';
-    const message = typeof body?.error?.message === 'string' ? body.error.message : '';
-    throw new ApiError(response.status, code, message);
-  }
-  return body as T;
+  return readPublicAnswer<T>(response);
 }
 
 function sharedAudioElement(): HTMLAudioElement {

@@ -1,13 +1,12 @@
 // The month view: six weeks of day cells with up to three meetings each.
 import type { CalendarEvent } from '../../core/entities';
 import { translate } from '../../frame/i18n';
-import { contextMenuOpener } from '../../frame/overlays';
-import { openEventDetail, openEventEditor } from '../calendar/eventOpeners';
-import { eventMenuItems } from '../calendar/eventMenu';
-import { eventColors, isAllDayEvent } from '../calendar/eventRules';
+import { openEventEditor } from '../calendar/eventOpeners';
+import { isAllDayEvent } from '../calendar/eventRules';
 import { isMeetingLink } from '../meetingLink';
 import { addDays, midnightOf } from './agendaLayout';
 import { shortWeekday } from './agendaTexts';
+import { EventChip } from './EventChip';
 
 const PER_CELL = 3;
 
@@ -41,18 +40,7 @@ export function MonthGrid({ days, anchor, shown, onOpenDay }: { days: Date[]; an
               {day.getDate()}
             </button>
             {inDay.slice(0, PER_CELL).map((e) => (
-              <button
-                key={e.id}
-                type="button"
-                className={e.cancelledAt ? 'cal-chipbox cancelled' : 'cal-chipbox'}
-                data-event-id={e.id}
-                style={{ background: eventColors(e.conversationId).bg, color: eventColors(e.conversationId).fg }}
-                onClick={() => openEventDetail(e.id)}
-                onDoubleClick={(ev) => ev.stopPropagation()}
-                onContextMenu={contextMenuOpener(() => eventMenuItems(e))}
-              >
-                {`${isMeetingLink(e.location) ? '📹 ' : ''}${isAllDayEvent(e) ? '' : `${timeOf(e.startsAt)} `}${e.title}`}
-              </button>
+              <EventChip key={e.id} event={e} text={`${isMeetingLink(e.location) ? '📹 ' : ''}${isAllDayEvent(e) ? '' : `${timeOf(e.startsAt)} `}${e.title}`} />
             ))}
             {inDay.length > PER_CELL ? (
               <button type="button" className="btn small ghost" onClick={() => onOpenDay(day)}>

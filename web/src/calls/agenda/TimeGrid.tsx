@@ -11,6 +11,7 @@ import { eventColors, isAllDayEvent } from '../calendar/eventRules';
 import { isMeetingLink } from '../meetingLink';
 import { DAY_COLUMN_WIDTH, HOUR_HEIGHT, HOUR_LABEL_WIDTH, addDays, layoutDayColumn, midnightOf, minuteText, type LayoutItem } from './agendaLayout';
 import { shortDate, shortDayTime } from './agendaTexts';
+import { EventChip } from './EventChip';
 
 const BODY_EXTRA = 28;
 
@@ -91,17 +92,7 @@ export function TimeGrid({ d, days, shown, timed, hours }: TimeGridProps) {
             {days.map((day) => (
               <div key={day.getTime()} className="cal-grid-allday">
                 {allDay.filter((e) => overlapsDay(e, day)).map((e) => (
-                  <button
-                    key={e.id}
-                    type="button"
-                    className={e.cancelledAt ? 'cal-chipbox cancelled' : 'cal-chipbox'}
-                    data-event-id={e.id}
-                    style={{ background: eventColors(e.conversationId).bg, color: eventColors(e.conversationId).fg }}
-                    onClick={() => openEventDetail(e.id)}
-                    onContextMenu={contextMenuOpener(() => eventMenuItems(e))}
-                  >
-                    {e.title}
-                  </button>
+                  <EventChip key={e.id} event={e} text={e.title} />
                 ))}
               </div>
             ))}

@@ -1,6 +1,7 @@
 // The public booking site's requests and the calendar links of a booking. These pages have no
 // session: plain requests with only the client header, no authorization and no cookies.
 import { ApiError } from '../../core/apiError';
+import { readPublicAnswer } from '../publicAnswer';
 import { absoluteUrl } from '../../core/helpers';
 import { currentLanguage, errorText } from '../../frame/i18n';
 import { GOOGLE_CALENDAR_HOST, compactUtc, icsText } from '../calendar/outsideCalendars';
@@ -36,18 +37,7 @@ export async function bookingRequest<T>(path: string, options: { method?: string
     body: options.body === undefined ? undefined : JSON.stringify(options.body),
     credentials: 'omit',
   });
-  let answer: { error?: { code?: unknown; message?: unknown } } | null = null;
-  try {
-    answer = JSON.parse(await response.text());
-  } catch {
-    // An unreadable body counts as empty.
-  }
-  if (!response.ok) {
-    const code = typeof answer?.error?.code === 'string' ? answer.error.code : 'internal';
-    const message = typeof answer?.error?.message === 'string' ? answer.error.message : '';
-    throw new ApiError(response.status, code, message);
-  }
-  return answer as T;
+  return readPublicAnswer<T>(response);
 }
 
 const OWN_MESSAGE_CODES = new Set(['slot_taken', 'too_many_bookings', 'calendar_unavailable']);
