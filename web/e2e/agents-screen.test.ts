@@ -38,11 +38,12 @@ function answerConfirm(page: Page, accept: boolean): Promise<string> {
 
 describe('the agents list', () => {
   it('shows connection chips, alerts, groups and figures, a search above three agents, and turning one off', async () => {
+    const task = (await control('/__test/issues', { createdBy: ids.ana, conversationId: ids.convOps, title: 'Revisar guías', assigneeIds: [ids.ana] })) as { id: string };
     await seedAgents([
       { id: QX, name: 'Qx', title: 'Soporte', owner: { name: 'Ana Restrepo' }, connected: true, lastUsedAt: hoursAgo(23),
         webhook: { allMessages: true, host: 'hooks.andes.test', pending: 2, lastDeliveredAt: hoursAgo(2) },
         groups: [{ id: ids.convOps, name: 'Operaciones' }], hiddenGroups: 3,
-        tasks: { open: 2, done: 5, recent: [{ id: 'iss-1', status: 'in_progress', title: 'Revisar guías', chat: { id: ids.convOps, name: 'Operaciones' }, updatedAt: hoursAgo(1) }] } },
+        tasks: { open: 2, done: 5, recent: [{ id: task.id, status: 'in_progress', title: 'Revisar guías', chat: { id: ids.convOps, name: 'Operaciones' }, updatedAt: hoursAgo(1) }] } },
       { name: 'Codex', owner: { name: 'Bruno Salazar' }, connected: true, lastUsedAt: hoursAgo(25), tasks: { open: 1, done: 0, recent: [] } },
       { name: 'Nuevo', connected: true, lastUsedAt: null },
       { name: 'Viejo', connected: false, canManage: false },
@@ -61,6 +62,16 @@ describe('the agents list', () => {
     expect(await qx.locator('.agent-groups-line').textContent()).toBe('Grupos# Operaciones+3 que no ves');
     expect(await qx.locator('.agent-task').textContent()).toBe('En procesoRevisar guías# Operaciones · hace 1 h');
     expect(await card(page, 'Viejo').getByRole('button', { name: 'Apagar' }).count()).toBe(0);
+    // A recent task opens its detail; closing it asks for the list again.
+    const lists = async () => (await double(serviceUrl()).requests(`/api/v1/organizations/${ORG}/agents`)).filter((r) => r.method === 'GET').length;
+    const before = await lists();
+    await qx.locator('.agent-task').click();
+    // The detail's title is its editable field.
+    await expect
+      .poll(() => dialog(page).locator('input, textarea').evaluateAll((fields) => fields.map((f) => (f as HTMLInputElement).value)))
+      .toContain('Revisar guías');
+    await page.keyboard.press('Escape');
+    await expect.poll(lists).toBe(before + 1);
     expect(await page.locator('.agents-figure b').allTextContents()).toEqual(['4', '3', '5']);
 
     const search = page.getByLabel('Buscar agente, dueño o grupo');
