@@ -58,7 +58,8 @@ describe('App', () => {
     for (let i = 0; i < 100 && !screen.host.querySelector('h1'); i++) {
       await act(async () => new Promise((r) => setTimeout(r, 20)));
     }
-    expect(screen.host.querySelector('h1')!.textContent).toBe('Tu cita');
+    // The booking's own page, not the start screen: it says the booking does not exist here.
+    expect(screen.host.querySelector('h1')!.textContent).toBe('No encontramos esta página de citas.');
   });
 
   it('a change of language builds the screen anew, dropping what was typed', async () => {
