@@ -46,6 +46,25 @@ describe('the links panel', () => {
     await page.context().close();
   });
 
+  it('edits my own page in the editor and shows the saved title, and "＋" opens an empty one', async () => {
+    const page = await agenda();
+    await head(page).click();
+    const demo = page.locator('[data-page="demo-andes"]');
+    await demo.getByRole('button', { name: 'Editar página' }).click();
+    const editor = page.locator('.modal');
+    await expect.poll(() => editor.locator('h2, h3, .modal-title').first().textContent()).toBe('Editar página');
+    const title = editor.getByLabel('Título');
+    expect(await title.inputValue()).toBe('Demo de Andes');
+    await title.fill('Demo de Andes, nueva');
+    await editor.getByRole('button', { name: 'Guardar página' }).click();
+    await expect.poll(() => editor.count()).toBe(0);
+    await expect.poll(() => demo.locator('strong').textContent()).toBe('Demo de Andes, nueva');
+
+    await page.getByRole('button', { name: '＋ Nueva página de citas' }).click();
+    await expect.poll(() => editor.getByLabel('Título').inputValue()).toBe('');
+    await page.context().close();
+  });
+
   it('keeps its open state across a reload, and reloads every 30 s only while open', async () => {
     const page = await agenda();
     await head(page).click();

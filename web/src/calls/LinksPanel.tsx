@@ -92,7 +92,12 @@ function hostBadge(calendar: string): { mark: string; key: string } {
   return { mark: '!', key: calendar === 'reconnect' ? 'links.calReconnect' : 'links.calNone' };
 }
 
-function PageItem({ page, meId }: { page: BookingPage; meId: string }) {
+// The editor loads with its first use, not with the calendar.
+function openEditor(page: BookingPage | undefined, reload: () => void): void {
+  void import('./booking/BookingPageEditor').then((editor) => editor.openBookingPageEditor(page, reload), showErrorToast);
+}
+
+function PageItem({ page, meId, reload }: { page: BookingPage; meId: string; reload: () => void }) {
   const url = publicAddress(page);
   const mine = page.hostsStatus.find((h) => h.id === meId);
   return (
@@ -122,6 +127,11 @@ function PageItem({ page, meId }: { page: BookingPage; meId: string }) {
         <a className="btn small" href={url} target="_blank" rel="noopener noreferrer" title={translate('links.openPage')} aria-label={translate('links.openPage')}>
           ↗
         </a>
+        {page.ownerId === meId ? (
+          <button type="button" className="btn small" onClick={() => openEditor(page, reload)}>
+            {translate('links.f.edit')}
+          </button>
+        ) : null}
         {mine && !CONNECTED.has(mine.calendar) ? (
           <button type="button" className="btn small" onClick={() => navigate('/ajustes#reuniones')}>
             {translate('links.connectCal')}
@@ -211,12 +221,17 @@ export function LinksPanel() {
             </ul>
           </div>
           <div className="links-column">
-            <h3>{translate('links.pages')}</h3>
+            <h3>
+              {translate('links.pages')}
+              <button type="button" className="btn small" onClick={() => openEditor(undefined, reload)}>
+                {translate('links.newPage')}
+              </button>
+            </h3>
             <p className="muted">{translate('links.pagesHint')}</p>
             {links.pages.length === 0 ? <p className="empty">{translate('links.noPages')}</p> : null}
             <ul className="list">
               {links.pages.map((page) => (
-                <PageItem key={page.id} page={page} meId={data?.me.id ?? ''} />
+                <PageItem key={page.id} page={page} meId={data?.me.id ?? ''} reload={reload} />
               ))}
             </ul>
           </div>
