@@ -126,6 +126,9 @@ export interface Conversation {
   lastMessagePreview?: string | null;
   memberIds?: string[];
   adminIds?: string[];
+  createdBy?: string | null;
+  /** The one organization that may read an internal conversation. */
+  internalOrgId?: string | null;
   unread?: number;
   unreadMentions?: number;
   lastReadSeq?: number;
@@ -191,6 +194,7 @@ export interface Person {
   company?: string | null;
   guest?: boolean;
   guestUntil?: string | null;
+  email?: string | null;
   availability?: Availability | null;
   /** The person's rest hours, in their own time zone. */
   sleep?: SleepHours | null;

@@ -51,8 +51,8 @@ export function groupMenuItems(c: Conversation, ws: Workspace | null): MenuItem[
       icon: '＋',
       onSelect: () =>
         void openOverlayFrom(
-          () => import('./workspaceDialogs'),
-          (dialogs, close) => <dialogs.InvitePeopleDialog workspaceId={ws.id} onClose={close} />,
+          () => import('./GroupInviteDialog'),
+          (dialogs, close) => <dialogs.GroupInviteDialog conversationId={c.id} onClose={close} />,
         ),
     });
   }

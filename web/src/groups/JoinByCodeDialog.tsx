@@ -4,13 +4,7 @@ import type { InvitationPreview } from '../core/store/adminRequests';
 import { errorText, translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { navigate } from '../frame/router';
-
-/** What the preview of an invitation names: its groups, else its workspace. */
-function invitationTitle(look: InvitationPreview): string {
-  const groups = Array.isArray(look.groupNames) ? look.groupNames.filter((g): g is string => typeof g === 'string') : [];
-  if (groups.length > 0) return groups.join(', ');
-  return typeof look.workspaceName === 'string' ? look.workspaceName : typeof look.orgName === 'string' ? look.orgName : '';
-}
+import { InvitationSummary, type InvitationDescription } from './InvitationSummary';
 
 /** Enough letters and digits for a code of the form ABCD-1234. */
 export const codeIsComplete = (text: string) => text.replace(/[^A-Za-z0-9]/g, '').length >= 8;
@@ -76,7 +70,7 @@ export function JoinByCodeDialog({ onClose }: { onClose: () => void }) {
         </>
       ) : (
         <>
-          <h2>{invitationTitle(look)}</h2>
+          <InvitationSummary inv={look as InvitationDescription} />
           {!look.valid ? <p className="error">{translate('invite.invalid')}</p> : null}
           {error ? <p className="error">{error}</p> : null}
           <div className="modal-actions">

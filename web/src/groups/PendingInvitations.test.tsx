@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { settle, show, type Shown } from '../frame/testing/render';
-import { PendingInvitations } from './PendingInvitations';
+import { ConversationPendingInvitations, PendingInvitations } from './PendingInvitations';
 
 const invitation = (id: string, fields: Record<string, unknown> = {}) => ({
   id,
@@ -70,6 +70,41 @@ describe('pending invitations', () => {
     expect(confirm).toHaveBeenCalledWith('¿Revocar la invitación a a@andes.test? El enlace dejará de funcionar.');
     expect(revoke).toHaveBeenCalledWith('organizations', 'o1', 'a');
     expect(list).toHaveBeenCalledTimes(3);
+    expect(shown.host.innerHTML).toBe('');
+  });
+});
+
+describe('invitations into one conversation', () => {
+  it('gathers both scopes, newest first, ignores a failing one, and acts on each in its own scope', async () => {
+    const list = vi.spyOn(clientStore, 'listInvitations').mockImplementation(async (scope) => {
+      if (scope === 'organizations') {
+        return [
+          invitation('org-new', { createdAt: '2026-05-03T00:00:00Z', conversationIds: ['c1'] }),
+          invitation('org-other', { createdAt: '2026-05-04T00:00:00Z', conversationIds: ['c2'] }),
+        ];
+      }
+      return [invitation('ws-old', { createdAt: '2026-05-01T00:00:00Z', conversationIds: ['c1'], emailStatus: 'failed' })];
+    });
+    const resend = vi.spyOn(clientStore, 'resendInvitation').mockResolvedValue({ emailSent: true });
+    shown = await show('/c/c1', <ConversationPendingInvitations conversationId="c1" workspaceId="w1" orgId="o1" />);
+    await settle();
+    expect(shown.$('summary')!.textContent).toBe('Invitaciones pendientes · 2');
+    const rows = shown.host.querySelectorAll('[data-invitation]');
+    expect([...rows].map((r) => r.getAttribute('data-invitation'))).toEqual(['org-new', 'ws-old']);
+    expect(rows[0]!.textContent).toContain('invitó Ana');
+    expect(rows[1]!.querySelector('.error')!.textContent).toBe('El correo no salió todavía');
+    await shown.press(rows[1]!.querySelector('button')!);
+    await settle();
+    expect(resend).toHaveBeenCalledWith('workspaces', 'w1', 'ws-old');
+    expect(list).toHaveBeenCalledTimes(4);
+
+    list.mockImplementation(async (scope) => {
+      if (scope === 'organizations') throw new Error('down');
+      return [];
+    });
+    shown.unmount();
+    shown = await show('/c/c1', <ConversationPendingInvitations conversationId="c1" workspaceId="w1" orgId="o1" />);
+    await settle();
     expect(shown.host.innerHTML).toBe('');
   });
 });

@@ -3,6 +3,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
 import type { InvitationScope } from '../core/store/adminRequests';
 import { currentLocale, errorText, translate } from '../frame/i18n';
+import { conversationInvitations, type ScopedInvitation } from './invitationRules';
 
 interface PendingInvitation {
   id: string;
@@ -25,7 +26,22 @@ function statusLine(inv: PendingInvitation): { text: string; bad: boolean } {
   return { text: translate('inv.notSent') + times, bad: true };
 }
 
-function PendingRow({ scope, id, inv, reload }: { scope: InvitationScope; id: string; inv: PendingInvitation; reload: () => void }) {
+/** The shorter line of the add-people dialog: who sent it, or that it did not go out. */
+function compactLine(inv: PendingInvitation): { text: string; bad: boolean } {
+  if (inv.expired) return { text: translate('inv.expired'), bad: true };
+  if (inv.emailStatus === 'sent') return { text: translate('inv.by', { name: inv.invitedByName ?? '' }), bad: false };
+  return { text: translate('inv.notSent'), bad: true };
+}
+
+interface PendingRowProps {
+  scope: InvitationScope;
+  id: string;
+  inv: PendingInvitation;
+  reload: () => void;
+  compact?: boolean;
+}
+
+function PendingRow({ scope, id, inv, reload, compact = false }: PendingRowProps) {
   const [busy, setBusy] = useState(false);
   const [note, setNote] = useState<{ text: string; bad: boolean } | null>(null);
   const email = inv.email ?? '';
@@ -56,21 +72,21 @@ function PendingRow({ scope, id, inv, reload }: { scope: InvitationScope; id: st
       return null;
     });
   };
-  const status = statusLine(inv);
+  const status = compact ? compactLine(inv) : statusLine(inv);
   return (
     <li className="card pending-invitation" data-invitation={inv.id}>
       <div>
         {email}
-        {inv.invitedByName ? ` · ${translate('inv.by', { name: inv.invitedByName })}` : ''}
+        {!compact && inv.invitedByName ? ` · ${translate('inv.by', { name: inv.invitedByName })}` : ''}
       </div>
       <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
       {inv.canManage ? (
         <div className="row">
           <button type="button" className="btn small" disabled={busy} onClick={resend}>
-            {translate('inv.resend')}
+            {translate(compact ? 'add.resend' : 'inv.resend')}
           </button>
           <button type="button" className="btn small" disabled={busy} onClick={revoke}>
-            {translate('inv.revoke')}
+            {translate(compact ? 'add.revoke' : 'inv.revoke')}
           </button>
         </div>
       ) : null}
@@ -100,5 +116,40 @@ export function PendingInvitations({ scope, id, reload = 0 }: { scope: Invitatio
         ))}
       </ul>
     </div>
+  );
+}
+
+interface ConversationPendingProps {
+  conversationId: string;
+  workspaceId: string;
+  orgId: string | null;
+  reload?: number;
+}
+
+/** The invitations into one conversation, from the workspace and, when given, my organization. */
+export function ConversationPendingInvitations({ conversationId, workspaceId, orgId, reload = 0 }: ConversationPendingProps) {
+  const [list, setList] = useState<ScopedInvitation[]>([]);
+  const load = useCallback(() => {
+    const scopes: [InvitationScope, string][] = [['workspaces', workspaceId], ...(orgId ? [['organizations', orgId] as [InvitationScope, string]] : [])];
+    void Promise.all(
+      scopes.map(([scope, id]) =>
+        clientStore.listInvitations(scope, id).then(
+          (items) => ({ scope, id, items: items as ScopedInvitation[] }),
+          () => ({ scope, id, items: [] }),
+        ),
+      ),
+    ).then((lists) => setList(conversationInvitations(conversationId, lists)));
+  }, [conversationId, workspaceId, orgId]);
+  useEffect(load, [load, reload]);
+  if (list.length === 0) return null;
+  return (
+    <details className="pending-invitations" open>
+      <summary className="eyebrow">{translate('add.pendingN', { n: list.length })}</summary>
+      <ul className="list">
+        {list.map((inv) => (
+          <PendingRow key={inv.id} scope={inv.scope} id={inv.scopeId} inv={inv as ScopedInvitation & PendingInvitation} reload={load} compact />
+        ))}
+      </ul>
+    </details>
   );
 }

@@ -31,7 +31,9 @@ function seed() {
       },
     ],
   ]);
-  return { invitations, integrations: [], agents: [], mcpTokens: [], codes: new Map(), orgSettings: {} };
+  // Switches of the tests: e-mails that do not go out, and who may manage the invitations (null: the inviter).
+  const inviteSwitches = { emailSent: true, canManage: null };
+  return { invitations, inviteSwitches, integrations: [], agents: [], mcpTokens: [], codes: new Map(), orgSettings: {} };
 }
 
 defineSlice('org', seed);
@@ -83,19 +85,23 @@ function publicInvitation(inv, userId) {
     id: inv.id,
     email: inv.email,
     invitedByName: findPerson(inv.invitedBy)?.name ?? null,
-    emailStatus: inv.email ? 'sent' : null,
+    emailStatus: inv.email ? (inv.emailStatus ?? 'sent') : null,
     emailSentAt: inv.sentAt ?? null,
     expired: inv.expiresAt <= nowIso(),
-    sendCount: inv.sentAt ? 1 : 0,
-    canManage: inv.invitedBy === userId,
+    sendCount: inv.sendCount ?? (inv.sentAt ? 1 : 0),
+    canManage: state.org.inviteSwitches.canManage ?? inv.invitedBy === userId,
     createdAt: inv.createdAt ?? null,
     conversationIds: inv.conversationIds,
   };
 }
 
+const CODE_LETTERS = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';
+const joinCode = () => [...randomBytes(8)].map((b, i) => (i === 4 ? '-' : '') + CODE_LETTERS[b % CODE_LETTERS.length]).join('');
+
 function makeInvitation(user, scope, scopeId, body) {
   const token = randomBytes(18).toString('base64url');
   const link = body.link === true || body.multiUse === true;
+  const emailSent = !link && state.org.inviteSwitches.emailSent;
   const inv = {
     id: newId('inv'),
     token,
@@ -106,11 +112,14 @@ function makeInvitation(user, scope, scopeId, body) {
     conversationIds: Array.isArray(body.conversationIds) ? body.conversationIds : [],
     invitedBy: user.id,
     multiUse: body.multiUse === true,
-    code: `${randomBytes(2).toString('hex')}-${randomBytes(2).toString('hex')}`.toUpperCase(),
-    expiresAt: new Date(Date.now() + (body.expiresInDays ?? 7) * 86_400_000).toISOString(),
+    code: joinCode(),
+    // Multi-use links last 14 days whatever is asked; e-mailed ones a week.
+    expiresAt: new Date(Date.now() + (link ? 14 : (body.expiresInDays ?? 7)) * 86_400_000).toISOString(),
     revokedAt: null,
     createdAt: nowIso(),
-    sentAt: link ? null : nowIso(),
+    sentAt: emailSent ? nowIso() : null,
+    emailStatus: emailSent ? 'sent' : 'failed',
+    sendCount: emailSent ? 1 : 0,
   };
   state.org.invitations.set(token, inv);
   return inv;
@@ -170,17 +179,40 @@ function redirectWith(redirectUri, params) {
 }
 
 export default function registerOrgRequests(app) {
+  // Both scopes answer alike, the link absolute on the service's public origin.
+  const created = (req, inv, path) => ({
+    emailSent: inv.sentAt !== null,
+    token: inv.token,
+    url: `${app.options?.https ? 'https' : 'http'}://${req.headers.host}${path}${encodeURIComponent(inv.token)}`,
+    code: inv.code,
+    expiresAt: inv.expiresAt,
+  });
   app.post(`${API}/workspaces/:id/invitations`, (req) => {
     const user = requireUser(req);
     scopeOf(user, 'workspaces', req.params.id);
-    const inv = makeInvitation(user, 'workspaces', req.params.id, bodyOf(req));
-    return { emailSent: Boolean(inv.email), token: inv.token, url: `/invite/${inv.token}`, code: inv.code, expiresAt: inv.expiresAt };
+    return created(req, makeInvitation(user, 'workspaces', req.params.id, bodyOf(req)), '/invite/');
   });
   app.post(`${API}/organizations/:id/invitations`, (req) => {
     const user = requireUser(req);
     adminOf(user, req.params.id);
-    const inv = makeInvitation(user, 'organizations', req.params.id, bodyOf(req));
-    return { emailSent: Boolean(inv.email), token: inv.token, url: `/signup?org=${inv.token}` };
+    return created(req, makeInvitation(user, 'organizations', req.params.id, bodyOf(req)), '/signup?org=');
+  });
+  // POST /__test/invitations {emailSent?, canManage?}: the switches; with {entry: {...}} also an invitation as it stands.
+  app.post('/__test/invitations', (req) => {
+    const body = bodyOf(req);
+    if ('emailSent' in body) state.org.inviteSwitches.emailSent = body.emailSent !== false;
+    if ('canManage' in body) state.org.inviteSwitches.canManage = typeof body.canManage === 'boolean' ? body.canManage : null;
+    if (!body.entry) return { ok: true };
+    const { expired = false, ...entry } = body.entry;
+    const token = randomBytes(18).toString('base64url');
+    const inv = {
+      id: newId('inv'), token, role: 'member', conversationIds: [], invitedBy: ids.ana, multiUse: false, code: joinCode(),
+      revokedAt: null, createdAt: nowIso(), sentAt: nowIso(), emailStatus: 'sent', sendCount: 1,
+      expiresAt: new Date(Date.now() + (expired ? -1 : 7) * 86_400_000).toISOString(),
+      ...entry,
+    };
+    state.org.invitations.set(token, inv);
+    return { id: inv.id, token, code: inv.code };
   });
   for (const scope of ['workspaces', 'organizations']) {
     app.get(`${API}/${scope}/:id/invitations`, (req) => {
@@ -193,8 +225,13 @@ export default function registerOrgRequests(app) {
       scopeOf(requireUser(req), scope, req.params.id);
       const inv = [...state.org.invitations.values()].find((i) => i.id === req.params.invitationId && i.scopeId === req.params.id);
       if (!inv || !inv.email) throw fail(404, 'not_found', 'Invitación no encontrada');
-      inv.sentAt = nowIso();
-      return { emailSent: true };
+      const emailSent = state.org.inviteSwitches.emailSent;
+      // A resend renews the link, so an expired invitation comes back to life.
+      inv.expiresAt = new Date(Date.now() + 7 * 86_400_000).toISOString();
+      inv.sendCount = (inv.sendCount ?? 0) + 1;
+      if (emailSent) inv.sentAt = nowIso();
+      inv.emailStatus = emailSent ? 'sent' : 'failed';
+      return { emailSent };
     });
     app.delete(`${API}/${scope}/:id/invitations/:invitationId`, (req) => {
       scopeOf(requireUser(req), scope, req.params.id);

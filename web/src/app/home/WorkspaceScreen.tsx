@@ -3,17 +3,18 @@ import { useEffect } from 'react';
 import type { Bootstrap, Conversation, Person, Workspace } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { openEventEditor } from '../../calls/meetingActions';
-import { InvitePeopleDialog, NewGroupDialog } from '../../groups/workspaceDialogs';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
 import { IssueRow } from '../../tasks/IssueRow';
 import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { pluralText, translate } from '../../frame/i18n';
 import { ConversationAvatar, formatListTime, OrgMark, orgById, PersonAvatar, personById } from '../../frame/kit';
-import { openOverlay } from '../../frame/overlays';
+import { openOverlayFrom } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { messagePerson } from '../../frame/people/messagePerson';
 import { ScreenPage } from '../../frame/screens/ScreenPage';
 import { cardTitle, ConversationBadges } from './ConversationCard';
+
+const workspaceDialogs = () => import('../../groups/workspaceDialogs');
 
 const ROLE_KEYS: Record<string, string> = { lead: 'role.Lead', admin: 'role.Admin', member: 'role.Member', guest: 'role.Guest' };
 
@@ -124,10 +125,10 @@ export function WorkspaceScreen({ id }: { id: string }) {
         <p className="muted">{[ws.department, orgs.map((o) => o.name).join(' · '), role ? translate(role) : null].filter(Boolean).join(' · ')}</p>
         {guest ? null : (
           <div className="ws-actions">
-            <button type="button" className="btn" onClick={() => openOverlay((close) => <InvitePeopleDialog workspaceId={id} onClose={close} />)}>
+            <button type="button" className="btn" onClick={() => void openOverlayFrom(workspaceDialogs, (dialogs, close) => <dialogs.InvitePeopleDialog workspaceId={id} onClose={close} />)}>
               {translate('ws.invite')}
             </button>
-            <button type="button" className="btn" onClick={() => openOverlay((close) => <NewGroupDialog workspaceId={id} onClose={close} />)}>
+            <button type="button" className="btn" onClick={() => void openOverlayFrom(workspaceDialogs, (dialogs, close) => <dialogs.NewGroupDialog workspaceId={id} onClose={close} />)}>
               {translate('ws.newGroup')}
             </button>
             <button type="button" className="btn" onClick={() => openEventEditor(meetingIn ? { conversationId: meetingIn.id } : {})}>

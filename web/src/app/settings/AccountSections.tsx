@@ -1,11 +1,10 @@
 // The top of the settings page: shortcuts, my card, joining by code and the switches of the
 // organizations I administer.
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { JoinByCodeDialog } from '../../groups/JoinByCodeDialog';
 import { errorText, translate } from '../../frame/i18n';
 import { meAsPerson, PersonAvatar } from '../../frame/kit';
 import { LogoutButton } from '../layout/LogoutButton';
-import { openOverlay, showToast } from '../../frame/overlays';
+import { openOverlayFrom, showToast } from '../../frame/overlays';
 import { openProfileEditor } from '../../frame/person/openProfileEditor';
 import { navigate } from '../../frame/router';
 import { administeredOrgs } from './administered';
@@ -58,7 +57,7 @@ export function JoinByCodeRow() {
   return (
     <>
       <SectionTitle>{translate('join.title')}</SectionTitle>
-      <SettingsRow icon="⌗" title={translate('join.title')} line={translate('join.hint')} onClick={() => openOverlay((close) => <JoinByCodeDialog onClose={close} />)} />
+      <SettingsRow icon="⌗" title={translate('join.title')} line={translate('join.hint')} onClick={() => void openOverlayFrom(() => import('../../groups/JoinByCodeDialog'), (dialogs, close) => <dialogs.JoinByCodeDialog onClose={close} />)} />
     </>
   );
 }

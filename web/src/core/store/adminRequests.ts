@@ -12,6 +12,15 @@ export interface InvitationPreview {
   [field: string]: unknown;
 }
 
+/** Both scopes answer alike: the link (absolute), its join code when there is one, and whether the e-mail went out. */
+export interface CreatedInvitation {
+  emailSent: boolean;
+  token: string;
+  url: string;
+  code?: string | null;
+  expiresAt: string;
+}
+
 export interface AcceptedInvitation {
   conversationIds: string[];
   workspaceId?: string | null;
@@ -60,11 +69,11 @@ export abstract class AdminRequestsLayer extends SettingsRequestsLayer {
     return (await response.json()) as T;
   }
 
-  createInvitation(workspaceId: string, invitation: Record<string, unknown>): Promise<{ emailSent: boolean; token: string; url: string; code: string; expiresAt: string }> {
+  createInvitation(workspaceId: string, invitation: Record<string, unknown>): Promise<CreatedInvitation> {
     return this.ask('POST', `/workspaces/${workspaceId}/invitations`, invitation);
   }
 
-  createOrgInvitation(orgId: string, invitation: Record<string, unknown> = {}): Promise<{ emailSent: boolean; token: string; url: string }> {
+  createOrgInvitation(orgId: string, invitation: Record<string, unknown> = {}): Promise<CreatedInvitation> {
     return this.ask('POST', `/organizations/${orgId}/invitations`, invitation);
   }
 
