@@ -1,10 +1,12 @@
-import { translate } from '../frame/i18n';
-import { Modal, openOverlay } from '../frame/overlays';
+import { openOverlayFrom } from '../frame/overlays';
+import type { NewSpacePreset } from './invitationRules';
 
-/** Where a new group goes: inside an own organization, with a company, or into a known workspace. */
-export type NewSpacePreset = { kind: 'org'; orgId: string } | { kind: 'company' } | { kind: 'workspace'; workspaceId: string };
+export type { NewSpacePreset } from './invitationRules';
 
-/** The new group or space dialog as the overlay; its form comes with the groups screens. */
-export function openNewSpaceDialog(_preset?: NewSpacePreset): void {
-  openOverlay((close) => <Modal title={translate('groups.new')} onClose={close} />);
+/** The new group or space dialog as the one overlay; its code comes only when it is first opened. */
+export function openNewSpaceDialog(preset?: NewSpacePreset): void {
+  void openOverlayFrom(
+    () => import('./NewSpaceDialog'),
+    (dialogs, close) => <dialogs.NewSpaceDialog preset={preset} onClose={close} />,
+  );
 }

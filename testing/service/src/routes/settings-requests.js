@@ -6,6 +6,7 @@ import { conversation, findPerson } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { publishAccountEvent } from '../socket.js';
 import { dndAvailable } from './tree-fixture.js';
+import { appendEvent } from './messages.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 
 const API = '/api/v1';
@@ -32,6 +33,23 @@ function addConversation(user, { kind = 'group', name = null, workspaceId = null
 function knownPeople(userIds) {
   for (const id of userIds) if (!findPerson(id)) throw fail(404, 'not_found', 'Persona no encontrada');
   return userIds;
+}
+
+/** Everyone in the conversation learns at once who is in it and who administers it. */
+function membersChanged(conv) {
+  appendEvent(conv, { type: 'members.changed', memberIds: conv.memberIds, adminIds: conv.adminIds });
+}
+
+function groupName(body, field = 'name') {
+  const name = typeof body[field] === 'string' ? body[field].trim() : '';
+  if (name.length < 2 || name.length > 120) throw fail(400, 'invalid_request', `${field} needs 2 to 120 characters`);
+  return name;
+}
+
+function listOf(body, field, max) {
+  const list = body[field] ?? [];
+  if (!Array.isArray(list) || list.length > max) throw fail(400, 'invalid_request', `${field} holds at most ${max}`);
+  return list;
 }
 
 function prefsOf(conversationId, userId) {
@@ -144,11 +162,46 @@ export default function registerSettingsRequests(app) {
   app.post(`${API}/groups`, (req) => {
     const user = requireUser(req);
     const body = bodyOf(req);
-    const conv = addConversation(user, { name: needText(body, 'name', 120), memberIds: [user.id, ...knownPeople(body.memberIds ?? [])] });
+    const name = groupName(body);
+    const memberIds = knownPeople(listOf(body, 'memberIds', 500));
+    listOf(body, 'inviteEmails', 50);
+    if (typeof body.internal !== 'boolean') throw fail(400, 'invalid_request', 'internal is true or false');
+    const target = body.target ?? {};
+    let workspaceId;
+    if (target.kind === 'org') {
+      const home = state.directory.workspaces.find((w) => w.isOrgHome && w.owningOrgId === target.orgId && w.memberIds.includes(user.id));
+      if (!home) throw fail(404, 'not_found', 'Organización no encontrada');
+      workspaceId = home.id;
+    } else if (target.kind === 'workspace') {
+      const ws = state.directory.workspaces.find((w) => w.id === target.workspaceId && w.memberIds.includes(user.id));
+      if (!ws) throw fail(404, 'not_found', 'Espacio no encontrado');
+      workspaceId = ws.id;
+    } else if (target.kind === 'company') {
+      const companyName = groupName(target, 'companyName');
+      const ws = {
+        id: newId('ws'), name: companyName, isOrgHome: false, organizationIds: [target.orgId ?? user.orgId], owningOrgId: target.orgId ?? user.orgId,
+        counterpartName: companyName, memberIds: [user.id], roles: { [user.id]: 'owner' },
+      };
+      state.directory.workspaces.push(ws);
+      workspaceId = ws.id;
+    } else {
+      throw fail(400, 'invalid_request', 'target is org, workspace or company');
+    }
+    const conv = addConversation(user, {
+      kind: body.internal ? 'internal' : 'group',
+      name,
+      workspaceId,
+      memberIds: [user.id, ...memberIds],
+      ...(body.internal ? { internalOrgId: target.orgId ?? user.orgId } : {}),
+    });
+    const ws = state.directory.workspaces.find((w) => w.id === workspaceId);
+    for (const id of memberIds) if (!ws.memberIds.includes(id)) ws.memberIds.push(id);
     const answer = { conversationId: conv.id };
     if (body.shareLink) {
-      answer.inviteCode = 'ABCD-1234';
-      answer.inviteUrl = `/invite/${newId('inv')}`;
+      const token = newId('tok');
+      const code = `${token.slice(-4)}-${token.slice(-8, -4)}`.toUpperCase();
+      answer.inviteCode = code;
+      answer.inviteUrl = `${app.options?.https ? 'https' : 'http'}://${req.headers.host}/invite/${token}`;
     }
     return answer;
   });
@@ -166,14 +219,19 @@ export default function registerSettingsRequests(app) {
     const conv = memberConversation(requireUser(req), req.params.id);
     const body = bodyOf(req);
     if (!['now', 'all'].includes(body.history)) throw fail(400, 'invalid_request', 'history is now or all');
-    conv.memberIds = [...new Set([...conv.memberIds, ...knownPeople(needList(body, 'userIds'))])];
+    const userIds = needList(body, 'userIds');
+    if (userIds.length < 1 || userIds.length > 200) throw fail(400, 'invalid_request', 'userIds holds 1 to 200');
+    conv.memberIds = [...new Set([...conv.memberIds, ...knownPeople(userIds)])];
+    membersChanged(conv);
     return { memberIds: conv.memberIds };
   });
   app.delete(`${API}/conversations/:id/members/:userId`, (req) => {
     const user = requireUser(req);
     const conv = req.params.userId === user.id ? memberConversation(user, req.params.id) : adminConversation(user, req.params.id);
+    if (req.params.userId !== user.id && req.params.userId === conv.createdBy) throw fail(403, 'forbidden', 'No se puede sacar a quien creó el grupo');
     conv.memberIds = conv.memberIds.filter((id) => id !== req.params.userId);
     conv.adminIds = conv.adminIds.filter((id) => id !== req.params.userId);
+    membersChanged(conv);
     return { memberIds: conv.memberIds };
   });
   app.put(`${API}/conversations/:id/members/:userId/admin`, (req) => {
@@ -181,6 +239,7 @@ export default function registerSettingsRequests(app) {
     if (!conv.memberIds.includes(req.params.userId)) throw fail(404, 'not_found', 'No es miembro');
     const admin = bodyOf(req).admin === true;
     conv.adminIds = admin ? [...new Set([...conv.adminIds, req.params.userId])] : conv.adminIds.filter((id) => id !== req.params.userId);
+    membersChanged(conv);
     return { adminIds: conv.adminIds };
   });
   app.post(`${API}/conversations/:id/derive`, (req) => {
