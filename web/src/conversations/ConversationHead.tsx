@@ -9,6 +9,7 @@ import { navigate } from '../frame/router';
 import { openContextMenu } from '../frame/overlays';
 import { conversationMenuItems } from './conversationMenuItems';
 import { openPinsDialog } from './PinsDialog';
+import { DetailsToggle } from './details/ConversationDetails';
 import { openSplitPicker } from './SplitPickDialog';
 
 interface ConversationHeadProps {
@@ -58,6 +59,7 @@ export function ConversationHead({ id, title, conversation, pane, embedded, pins
           ⋯
         </button>
       ) : null}
+      {conversation && !embedded && !pane ? <DetailsToggle /> : null}
       {pane ? <PaneControls frame={pane} /> : null}
     </header>
   );

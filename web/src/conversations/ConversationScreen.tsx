@@ -18,6 +18,7 @@ import { mentionsMe } from '../groups/MessageBody';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
 import { ConversationHead } from './ConversationHead';
+import { ConversationDetails, MemberActionError } from './details/ConversationDetails';
 import { Composer } from './Composer';
 import { useConversationHost } from './conversationHost';
 import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
@@ -762,6 +763,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
         <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} />
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
+        <MemberActionError conversationId={id} />
         <div className="conv-body">
           <div
             ref={listRef}
@@ -842,6 +844,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>
         )}
       </div>
+      {embedded || pane ? null : <ConversationDetails conversation={conversation} />}
     </div>
   );
 }

@@ -21,6 +21,8 @@ function publicPerson(p) {
     area: p.area,
     guest: p.guest,
     guestUntil: p.guestUntil,
+    // People are found by their address in the pickers that invite.
+    email: p.email ?? null,
     sleep: p.sleep,
     avatarUrl: p.avatarUrl ?? null,
     // The profile's optional details and the availability travel only once set.

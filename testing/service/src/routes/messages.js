@@ -259,17 +259,25 @@ export default function registerMessages(app) {
 }
 
 function registerControls(app) {
-  // A group conversation of its own: {name, memberIds} -> {id}.
+  // A group conversation of its own: {name, memberIds, adminIds?, workspaceId?} -> {id}; the first member created it.
   app.post('/__test/conversations', (req) => {
-    const { name = 'Prueba', memberIds = [] } = req.body ?? {};
+    const { name = 'Prueba', memberIds = [], adminIds = memberIds.slice(0, 1), workspaceId = ids.wsAndes } = req.body ?? {};
     const id = randomUUID();
     state.directory.conversations.push({
-      id, kind: 'group', name, workspaceId: ids.wsAndes, parentId: null, parentMessageId: null, parentMessageSeq: null,
-      deriveKind: null, deriveReason: null, returnedAt: null, memberIds, adminIds: memberIds.slice(0, 1),
+      id, kind: 'group', name, workspaceId, parentId: null, parentMessageId: null, parentMessageSeq: null,
+      deriveKind: null, deriveReason: null, returnedAt: null, memberIds, adminIds,
       createdBy: memberIds[0] ?? null, historyFromSeq: 0, linkPreviews: 'large', linkCount: 0, avatarUrl: null,
       level: null, internalOrgId: null, sideIssueId: null, lastEventSeq: 0,
     });
     return json({ id }, 201);
+  });
+
+  // A person's directory fields change: {guest?, guestUntil?, title?}.
+  app.post('/__test/people/:id', (req) => {
+    const person = state.directory.people.find((p) => p.id === req.params.id);
+    if (!person) throw fail(404, 'not_found', 'No such person');
+    for (const field of ['guest', 'guestUntil', 'title']) if (req.body && field in req.body) person[field] = req.body[field];
+    return { ok: true };
   });
 
   // Another person writes: {authorId, count = 1, body?, mentions?} stores that many messages, one event each.
