@@ -138,3 +138,37 @@ describe('adding people from the panel', () => {
     await page.context().close();
   });
 });
+
+describe('copying a share link', () => {
+  it('reuses a link good for two more hours, asks again for one that ends within the hour, and copies the share text', async () => {
+    const { page, id } = await openConversation({ memberIds: [ids.ana], adminIds: [ids.ana] });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    const ahead = [2 * 3_600_000, 59 * 60_000, 59 * 60_000];
+    const asked: unknown[] = [];
+    await page.route(`**/api/v1/workspaces/${WS_PUERTO}/invitations`, async (route) => {
+      if (route.request().method() !== 'POST') return route.continue();
+      asked.push(route.request().postDataJSON());
+      const expiresAt = new Date(Date.now() + ahead[asked.length - 1]!).toISOString();
+      return route.fulfill({ contentType: 'application/json', body: JSON.stringify({ token: `t${asked.length}`, url: `https://svc.test/invite/t${asked.length}`, code: 'ABCD-EFGH', expiresAt, emailSent: false }) });
+    });
+    await panel(page).locator('button', { hasText: 'Sumar' }).click();
+    const dialog = page.locator('.modal');
+    const copy = dialog.locator('button', { hasText: 'Copiar enlace' });
+    await copy.click();
+    await dialog.locator('[data-copied-link]').waitFor();
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe('Te invito a Aduanas en tolmur: https://svc.test/invite/t1 (código ABCD-EFGH)');
+    expect(await dialog.locator('[data-copied-link]').textContent()).toMatch(/^Enlace copiado · vence el \d+ de \p{L}+ · Código ABCD-EFGH/u);
+    await copy.click();
+    await dialog.locator('[data-copied-link]').waitFor();
+    expect(asked).toHaveLength(1);
+    expect(asked[0]).toMatchObject({ role: 'member', conversationIds: [id], history: 'now', multiUse: true, expiresInDays: 14 });
+
+    await dialog.locator('[role="radio"]', { hasText: 'Ven el historial' }).click();
+    await copy.click();
+    await expect.poll(() => asked.length).toBe(2);
+    await dialog.locator('[data-copied-link]').waitFor();
+    await copy.click();
+    await expect.poll(() => asked.length).toBe(3);
+    await page.context().close();
+  });
+});
