@@ -1,6 +1,6 @@
 // Pieces the invitation and new-group dialogs share: the segmented choice, the role chooser, the
 // box that passes a share link on, and the runner that keeps a dialog busy while a request runs.
-import { useCallback, useState } from 'react';
+import { memo, useCallback, useState } from 'react';
 import { currentLocale, errorText, translate } from '../frame/i18n';
 import type { Person } from '../core/entities';
 import { copyText, linkOrigin, PersonAvatar } from '../frame/kit';
@@ -109,21 +109,32 @@ export function ShareInviteBox({ url, code, groupName, expiresAt }: { url: strin
   );
 }
 
+/** How many people a picker draws; the rest are reached by searching. */
+export const SHOWN_PEOPLE = 100;
+
+const PersonCheck = memo(function PersonCheck({ p, checked, onToggle, line }: { p: Person; checked: boolean; onToggle: (id: string) => void; line: string }) {
+  return (
+    <li>
+      <label className="row" data-person={p.id}>
+        <input type="checkbox" checked={checked} onChange={() => onToggle(p.id)} />
+        <PersonAvatar person={p} size={28} />
+        <span className="grow">
+          <b>{p.name}</b> <span className="small muted">{line}</span>
+        </span>
+      </label>
+    </li>
+  );
+});
+
 /** Ticking people: a set kept by the dialog, shown in the order given. */
 export function PeopleChecklist({ people, picked, onToggle, line }: { people: Person[]; picked: ReadonlySet<string>; onToggle: (id: string) => void; line: (p: Person) => string }) {
+  const rest = people.length - SHOWN_PEOPLE;
   return (
     <ul className="list people-checklist">
-      {people.map((p) => (
-        <li key={p.id}>
-          <label className="row" data-person={p.id}>
-            <input type="checkbox" checked={picked.has(p.id)} onChange={() => onToggle(p.id)} />
-            <PersonAvatar person={p} size={28} />
-            <span className="grow">
-              <b>{p.name}</b> <span className="small muted">{line(p)}</span>
-            </span>
-          </label>
-        </li>
+      {people.slice(0, SHOWN_PEOPLE).map((p) => (
+        <PersonCheck key={p.id} p={p} checked={picked.has(p.id)} onToggle={onToggle} line={line(p)} />
       ))}
+      {rest > 0 ? <li className="small muted">{translate('add.more', { n: rest })}</li> : null}
     </ul>
   );
 }

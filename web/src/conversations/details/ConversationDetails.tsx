@@ -261,6 +261,7 @@ export function ConversationDetails({ conversation: c }: { conversation: Convers
             <button
               type="button"
               className="btn small"
+              data-add-people
               onClick={() =>
                 void openOverlayFrom(
                   () => import('../../groups/AddPeopleDialog'),
