@@ -8,6 +8,7 @@ import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
 import { currentLocale, translate } from '../../frame/i18n';
 import { useMinuteClock } from '../../frame/kit';
+import { openOverlayFrom } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { ConversationCard } from './ConversationCard';
 import { greetingKey, myTasks, todaySummary } from './today';
@@ -50,9 +51,18 @@ export function TodayScreen() {
   const recent = data.conversations.filter((c) => c.lastMessageAt).slice(0, 6);
   const workspaces = data.workspaces ?? [];
   const newSpace = (
-    <button type="button" className="btn primary" onClick={() => openNewSpaceDialog()}>
-      {translate('today.newSpace')}
-    </button>
+    <div className="row">
+      <button type="button" className="btn primary" onClick={() => openNewSpaceDialog()}>
+        {translate('today.newSpace')}
+      </button>
+      <button
+        type="button"
+        className="btn"
+        onClick={() => void openOverlayFrom(() => import('../../groups/JoinByCodeDialog'), (dialogs, close) => <dialogs.JoinByCodeDialog onClose={close} />)}
+      >
+        {translate('join.title')}
+      </button>
+    </div>
   );
   return (
     <div className="page">
