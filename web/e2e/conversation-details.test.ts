@@ -4,10 +4,10 @@ import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
 import { control, resetService, script, serviceUrl, waitForPath } from './frame-support';
 import { ids, layoutPage } from './layout-support';
+import { goTo, WS_PUERTO } from './membership-support';
 
 withBrowser();
 
-const WS_PUERTO = '0c000000-0000-4000-8000-000000000002';
 const DIEGO = '0b000000-0000-4000-8000-000000000004';
 
 beforeEach(async () => {
@@ -22,10 +22,7 @@ async function openConversation(fields: { memberIds: string[]; adminIds: string[
   const { id } = (await control('/__test/conversations', { name: 'Aduanas', workspaceId: WS_PUERTO, ...fields })) as { id: string };
   const page = await layoutPage(browser, { width: 1280 });
   page.on('dialog', (d) => void d.accept());
-  await page.evaluate((to) => {
-    history.pushState(null, '', to);
-    dispatchEvent(new PopStateEvent('popstate'));
-  }, `/c/${id}`);
+  await goTo(page, `/c/${id}`);
   await panel(page).waitFor();
   return { page, id };
 }
@@ -104,10 +101,7 @@ describe('the details panel', () => {
     await panel(page).waitFor();
     await page.context().close();
     const narrow = await layoutPage(browser, { width: 1100 });
-    await narrow.evaluate(() => {
-      history.pushState(null, '', '/c/0d000000-0000-4000-8000-000000000002');
-      dispatchEvent(new PopStateEvent('popstate'));
-    });
+    await goTo(narrow, '/c/0d000000-0000-4000-8000-000000000002');
     await narrow.locator('.conv-head').waitFor();
     expect(await narrow.locator('.conv-details').count()).toBe(0);
     await narrow.context().close();

@@ -5,10 +5,10 @@ import { double } from './support/double';
 import { control, serviceUrl, waitForPath } from './frame-support';
 import { resetWithTree, type TreeIds } from './tree-support';
 import { layoutPage } from './layout-support';
+import { dialog, goTo, treePage, WS_PUERTO } from './membership-support';
 
 withBrowser();
 
-const WS_PUERTO = '0c000000-0000-4000-8000-000000000002';
 const CONV_PUERTO = '0d000000-0000-4000-8000-000000000003';
 const MUESTRAS = '0d000000-0000-4000-8000-000000000206';
 
@@ -18,13 +18,6 @@ beforeEach(async () => {
   await double(serviceUrl()).clearRequests();
 });
 
-const go = (page: Page, path: string) =>
-  page.evaluate((to) => {
-    history.pushState(null, '', to);
-    dispatchEvent(new PopStateEvent('popstate'));
-  }, path);
-
-const dialog = (page: Page) => page.locator('.modal');
 const posts = async (prefix: string) => (await double(serviceUrl()).requests(prefix)).filter((r) => r.method === 'POST');
 
 async function groupInvite(page: Page) {
@@ -34,19 +27,9 @@ async function groupInvite(page: Page) {
   await dialog(page).locator('h3', { hasText: 'Invitar a Muestras' }).waitFor();
 }
 
-const treePage = () =>
-  layoutPage(browser, {
-    prepare: async (context) => {
-      await context.addInitScript(() => {
-        localStorage.setItem('tolmur:sidebarTab', 'groups');
-        localStorage.setItem('tolmur:groupsView', 'tree');
-      });
-    },
-  });
-
 describe('inviting into a group by e-mail', () => {
   it('names bad addresses and sends nothing; then sends each address once, in order, and stops at a failure', async () => {
-    const page = await treePage();
+    const page = await treePage(browser);
     await groupInvite(page);
     await dialog(page).locator('[role="radio"]', { hasText: 'Por correo' }).click();
     const box = dialog(page).locator('textarea');
@@ -75,7 +58,7 @@ describe('inviting into a group by e-mail', () => {
   });
 
   it('makes a 14-day link with its code in the share box', async () => {
-    const page = await treePage();
+    const page = await treePage(browser);
     await groupInvite(page);
     await dialog(page).locator('button', { hasText: 'Crear enlace' }).click();
     const code = await dialog(page).locator('[data-share-code]').textContent();
@@ -92,7 +75,7 @@ describe('inviting one person into a space', () => {
   it('shows the failed e-mail with the link to pass on', async () => {
     await control('/__test/invitations', { emailSent: false });
     const page = await layoutPage(browser);
-    await go(page, `/w/${WS_PUERTO}`);
+    await goTo(page, `/w/${WS_PUERTO}`);
     await page.locator('.ws-actions button', { hasText: 'Invitar' }).click();
     await dialog(page).locator('input[type="email"]').fill('eva@x.co');
     await dialog(page).locator('button', { hasText: 'Enviar invitación' }).click();
@@ -109,7 +92,7 @@ describe('inviting one person into a space', () => {
 describe('joining by code', () => {
   async function joinDialog() {
     const page = await layoutPage(browser);
-    await go(page, '/ajustes');
+    await goTo(page, '/ajustes');
     await page.locator('.settings-page').getByText('Unirme con código').last().click();
     await dialog(page).locator('input').waitFor();
     return page;

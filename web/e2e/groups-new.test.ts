@@ -5,10 +5,10 @@ import { double } from './support/double';
 import { serviceUrl } from './frame-support';
 import { resetWithTree } from './tree-support';
 import { layoutPage } from './layout-support';
+import { dialog, goTo, treePage, WS_PUERTO } from './membership-support';
 
 withBrowser();
 
-const WS_PUERTO = '0c000000-0000-4000-8000-000000000002';
 const ORG_ANDES = '0a000000-0000-4000-8000-000000000001';
 const BRUNO = '0b000000-0000-4000-8000-000000000002';
 const CARLA = '0b000000-0000-4000-8000-000000000003';
@@ -18,22 +18,12 @@ beforeEach(async () => {
   await double(serviceUrl()).clearRequests();
 });
 
-const dialog = (page: Page) => page.locator('.modal');
-const treePage = () =>
-  layoutPage(browser, {
-    prepare: async (context) => {
-      await context.addInitScript(() => {
-        localStorage.setItem('tolmur:sidebarTab', 'groups');
-        localStorage.setItem('tolmur:groupsView', 'tree');
-      });
-    },
-  });
 const created = async () => (await double(serviceUrl()).requests('/api/v1/groups')).filter((r) => r.method === 'POST');
 const newIn = (page: Page, section: string) => page.locator(`.chat-sidebar .tree-new[aria-label="Nuevo grupo · ${section}"]`).click();
 
 describe('the new group dialog', () => {
   it('"own only" hides invitations and the share link, and makes an internal channel of the relationship', async () => {
-    const page = await treePage();
+    const page = await treePage(browser);
     await newIn(page, 'Relaciones');
     await dialog(page).locator('select').first().selectOption(WS_PUERTO);
     await dialog(page).locator('textarea').waitFor();
@@ -61,7 +51,7 @@ describe('the new group dialog', () => {
   });
 
   it('needs two characters of name, and with a share link shows the code and link before opening the group', async () => {
-    const page = await treePage();
+    const page = await treePage(browser);
     await newIn(page, 'Andes Logística');
     const name = dialog(page).locator('input[placeholder="Obra calle 80"]');
     const create = dialog(page).locator('button', { hasText: 'Crear grupo' });
@@ -86,10 +76,7 @@ describe('the new group dialog', () => {
 
   it('of a workspace screen offers only my organization for an internal group', async () => {
     const page = await layoutPage(browser);
-    await page.evaluate((to) => {
-      history.pushState(null, '', to);
-      dispatchEvent(new PopStateEvent('popstate'));
-    }, `/w/${WS_PUERTO}`);
+    await goTo(page, `/w/${WS_PUERTO}`);
     await page.locator('.ws-actions button', { hasText: 'Nuevo grupo' }).click();
     const people = () => dialog(page).locator('[data-person]').evaluateAll((els) => els.map((el) => el.getAttribute('data-person')));
     await dialog(page).locator('[data-person]').first().waitFor();
