@@ -10,6 +10,7 @@ import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
 
 const router = createRouter();
+router.options = { test: true };
 registerOrgRequests(router);
 registerSettingsRequests(router);
 const bearers = {};
