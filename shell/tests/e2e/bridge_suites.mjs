@@ -727,4 +727,82 @@ const pdf = {
   ],
 };
 
-export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn, drive, pdf];
+// The system clipboard as other programs read it.
+const clipboardText = () => {
+  try {
+    return execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8', timeout: 3000, stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch {
+    return '';
+  }
+};
+
+// Opens a message row's menu and marks its entry named in either language, for the driver to click:
+// a real click is what lets the page write the clipboard and raise a native confirmation.
+async function pickMessageMenuEntry(shell, seq, names) {
+  await shell.value((selector) => {
+    const target = document.querySelector(selector);
+    const box = target.getBoundingClientRect();
+    target.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.left + 10, clientY: box.top + 10 }));
+  }, `#msg-${OPS}-${seq} .msg-main`);
+  await waitFor('the entry of the message menu', () => shell.value((wanted) => {
+    const entry = [...document.querySelectorAll('.ctx-menu .ctx-item')].find((item) => wanted.some((name) => item.textContent.includes(name)));
+    entry?.setAttribute('data-e2e-pick', '');
+    return !!entry;
+  }, names), 10000, 200);
+  await shell.click('[data-e2e-pick]');
+}
+
+const messageActions = {
+  name: 'message actions (real client)',
+  async setup(context) {
+    const state = await suiteSetup(context);
+    const { double, client } = state;
+    try {
+      await double.control(`/__test/conversations/${OPS}/seed`, { messages: [{ authorId: ANA.id, body: 'para borrar' }] });
+      await signIn(client.shell);
+      await goTo(client.shell, `/c/${OPS}`);
+      await pageShows(client.shell, `#msg-${OPS}-1 .msg-main`);
+    } catch (error) {
+      await suiteTeardown(state);
+      throw error;
+    }
+    return state;
+  },
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: "copying a message's link puts the service's own address on the system clipboard, not the page's scheme",
+      async run({ client: { shell }, double, assert }) {
+        // The suite's own X server starts with an empty clipboard.
+        assert.equal(clipboardText(), '');
+        await pickMessageMenuEntry(shell, 1, ['Copiar enlace', 'Copy link']);
+        const copied = await waitFor('the copied link', () => clipboardText() || null, 10000, 200);
+        assert.ok(copied.startsWith(`${double.origin}/c/${OPS}`), copied);
+        assert.doesNotMatch(copied, /^tolmur:/);
+      },
+    },
+    {
+      name: 'deleting asks with the native confirmation, and once accepted the row reads deleted',
+      async run({ client: { shell }, double, assert }) {
+        await pickMessageMenuEntry(shell, 1, ['Eliminar', 'Delete']);
+        const question = await waitFor('the confirmation', async () => {
+          try {
+            return await shell.alertText();
+          } catch {
+            return null;
+          }
+        }, 10000, 200);
+        assert.match(question, /Mensaje eliminado|Message deleted/);
+        await shell.acceptAlert();
+        await waitFor('the row read deleted', () => shell.value(
+          (selector) => /Mensaje eliminado|Message deleted/.test(document.querySelector(selector)?.textContent ?? ''),
+          `#msg-${OPS}-1 .msg-body`,
+        ), 15000, 200);
+        const deletes = (await double.requests('/api/v1/messages/')).filter((r) => r.method === 'DELETE');
+        assert.deepEqual(deletes.map((r) => r.status), [200]);
+      },
+    },
+  ],
+};
+
+export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn, drive, pdf, messageActions];

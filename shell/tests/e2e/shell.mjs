@@ -88,6 +88,9 @@ export async function launchShell(binary, env = {}, args = []) {
       const ref = Object.values(element)[0];
       await call('POST', `/session/${id}/element/${ref}/click`, {});
     },
+    // The page's native confirmation or alert, through the driver's user-prompt commands.
+    alertText: () => call('GET', `/session/${id}/alert/text`),
+    acceptAlert: () => call('POST', `/session/${id}/alert/accept`, {}),
     async screenshotPixel(x, y) {
       const png = Buffer.from(await call('GET', `/session/${id}/screenshot`), 'base64');
       return pngPixel(png, x, y);
