@@ -12,6 +12,8 @@ import { installAudioUnlock } from './frame/notices';
 import { watchWindowIdle } from './frame/motion/windowIdle';
 import { dispatchNotice } from './app/notices/dispatch';
 import { installProviderRecordPruning } from './calls/providerRecordPruning';
+// Closes the panes and menus of a WhatsApp chat that turns private, ahead of every screen.
+import './mail/waPrivacyGuard';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
