@@ -1,6 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { clientStore } from './core/store/clientStore';
+// Closes the panes and menus of a WhatsApp chat that turns private, ahead of every screen's own listener.
+import './mail/waPrivacyGuard';
 import { noticeHandler } from './core/notices';
 import { isDesktop } from './core/platform';
 import { App } from './app/App';
@@ -12,8 +14,6 @@ import { installAudioUnlock } from './frame/notices';
 import { watchWindowIdle } from './frame/motion/windowIdle';
 import { dispatchNotice } from './app/notices/dispatch';
 import { installProviderRecordPruning } from './calls/providerRecordPruning';
-// Closes the panes and menus of a WhatsApp chat that turns private, ahead of every screen.
-import './mail/waPrivacyGuard';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
