@@ -17,6 +17,7 @@ import { IssueQuickAdd } from './IssueQuickAdd';
 import { IssueGroup, IssueRow } from './IssueRow';
 import { issueStageOrder, issueStatuses, stageIcons, stageLabelFor, statusLabel } from './issueRules';
 import { taskOpeners } from './taskOpeners';
+import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
 
 type View = NonNullable<IssueViewPreferences['view']>;
@@ -236,6 +237,7 @@ function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, o
         {seg<View>('cards', view, translate('issues.cards'), onView)}
         {seg<View>('board', view, translate('issues.board'), onView)}
       </div>
+      <TaskReportButton />
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { TodayEvents } from '../../calls/calendar/EventLists';
 import { RemindersPanel } from '../../conversations/reminders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
+import { MyTasksSummary } from '../../tasks/MyTasksSummary';
 import { currentLocale, translate } from '../../frame/i18n';
 import { useMinuteClock } from '../../frame/kit';
 import { openOverlayFrom } from '../../frame/overlays';
@@ -70,6 +71,7 @@ export function TodayScreen() {
         <p className="today-date">{date.charAt(0).toUpperCase() + date.slice(1)}</p>
         <h1>{`${translate(greetingKey(now.getHours()))}, ${firstName}.`}</h1>
         <p className="today-summary">{todaySummary(data)}</p>
+        <MyTasksSummary />
         <div className="stats">
           <Stat label={translate('today.unread')} n={totalUnread} dark />
           <Stat label={translate('today.waiting')} n={waiting.length} dark />
