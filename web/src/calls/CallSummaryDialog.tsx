@@ -5,6 +5,7 @@ import type { CallTranscriptAnswer } from '../core/store/callRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, formatMinutesSeconds, translate } from '../frame/i18n';
 import { conversationTitle, copyText, personById } from '../frame/kit';
+import { downloadTextFile } from '../frame/kit/downloadTextFile';
 import { Modal, openContextMenu, openOverlay, showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { showErrorToast } from './callHooks';
@@ -12,7 +13,6 @@ import { callFileName, callShareText, formatCallStart, kindIcon, shareChoices, t
 import { PickChatDialog } from './PickChatDialog';
 
 const MENU_WIDTH = 260;
-const URL_RELEASE_MS = 1000;
 
 const CHOICE_ITEMS: Record<ShareChoice, { key: string; icon: string }> = {
   summary: { key: 'calls.shareSummary', icon: '✦' },
@@ -22,17 +22,6 @@ const CHOICE_ITEMS: Record<ShareChoice, { key: string; icon: string }> = {
 
 export function openCallSummary(callId: string): void {
   openOverlay((close) => <CallSummaryDialog callId={callId} onClose={close} />);
-}
-
-function downloadText(text: string, name: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), URL_RELEASE_MS);
 }
 
 function shareToChat(callId: string, choice: ShareChoice): void {
@@ -61,7 +50,7 @@ function choiceActions(transcript: CallTranscriptAnswer, choice: ShareChoice): M
       ? [{ icon: '↗', label: translate('calls.shareSystem'), onSelect: () => void navigator.share({ title: translate('call.transcriptTitle'), text: text() }).catch(() => undefined) }]
       : []),
     { icon: '⧉', label: translate('call.copy'), onSelect: () => void copyText(text()).then((copied) => copied && showToast(translate('call.copied'))) },
-    { icon: '⭳', label: translate('call.download'), onSelect: () => downloadText(text(), callFileName(transcript.call.startedAt)) },
+    { icon: '⭳', label: translate('call.download'), onSelect: () => downloadTextFile(text(), callFileName(transcript.call.startedAt), 'text/plain;charset=utf-8') },
   ];
 }
 

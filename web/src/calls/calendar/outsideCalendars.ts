@@ -3,6 +3,7 @@
 import type { CalendarEvent } from '../../core/entities';
 import { cutCodeUnits } from '../../core/helpers';
 import { conversationUrl } from '../../frame/kit';
+import { downloadTextFile } from '../../frame/kit/downloadTextFile';
 
 export const GOOGLE_CALENDAR_HOST = 'https://calendar.google.com';
 export const OUTLOOK_CALENDAR_HOST = 'https://outlook.office.com';
@@ -77,12 +78,5 @@ export function icsFileName(title: string): string {
 }
 
 export function downloadEventIcs(event: Exported): void {
-  const url = URL.createObjectURL(new Blob([eventIcs(event)], { type: 'text/calendar' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = icsFileName(event.title);
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  downloadTextFile(eventIcs(event), icsFileName(event.title), 'text/calendar');
 }
