@@ -21,7 +21,7 @@ const tasks: Issue[] = [
 ];
 
 let shown: Shown | null = null;
-let saved: { name: string; text: string }[] = [];
+let saved: string[] = [];
 
 const open = async () => {
   shown = await show('/asuntos', <TaskReportButton />);
@@ -39,7 +39,7 @@ beforeEach(() => {
   vi.spyOn(URL, 'createObjectURL').mockImplementation(() => 'blob:report');
   vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => undefined);
   vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    saved.push({ name: this.download, text: '' });
+    saved.push(this.download);
   });
 });
 afterEach(() => {
@@ -59,7 +59,7 @@ describe('TaskReportButton', () => {
     await open();
     expect(document.querySelector('.task-report-counter[data-counter="total"] strong')?.textContent).toBe('1');
     await shown!.press(button('CSV'));
-    expect(saved.map((s) => s.name)).toEqual(['tolmur-tareas-2026-03-05.csv']);
+    expect(saved).toEqual(['tolmur-tareas-2026-03-05.csv']);
     expect(blobs[0]?.type).toBe('text/csv;charset=utf-8');
     const bytes = new Uint8Array(await blobs[0]!.arrayBuffer());
     expect([...bytes.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
@@ -105,7 +105,7 @@ describe('TaskReportButton', () => {
     expect(document.querySelector('.modal .error-line')?.textContent).toBe('Permite abrir la ventana del reporte para imprimir o guardar como PDF.');
     if (window.__TOLMUR_SHELL__) expect(window.open).not.toHaveBeenCalled();
     await shown!.press(button('CSV'));
-    expect(saved.map((s) => s.name)).toEqual(['tolmur-tareas-2026-03-05.csv']);
+    expect(saved).toEqual(['tolmur-tareas-2026-03-05.csv']);
   });
 
   it('shows a failed load beside the button and opens nothing', async () => {

@@ -6,7 +6,7 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLanguage, currentLocale, errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, personById } from '../frame/kit';
 import { downloadTextFile } from '../frame/kit/downloadTextFile';
-import { Modal } from '../frame/overlays/Modal';
+import { Modal } from '../frame/overlays';
 import { localDateKey } from './localDateKey';
 import { buildTaskReport, taskReportCsv, taskReportHtml } from './taskReport';
 
