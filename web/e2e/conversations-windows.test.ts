@@ -96,7 +96,8 @@ describe('catching up', () => {
     await messages.events(conv, 450);
     await service.clearRequests();
     await open();
-    await waitInPage(page, () => window.clientStore!.getState().conversations['0d000000-0000-4000-8000-000000000003'].lastEventSeq === 452);
+    // Three pages of events replayed into the store take seconds on a crowded machine.
+    await waitInPage(page, () => window.clientStore!.getState().conversations['0d000000-0000-4000-8000-000000000003'].lastEventSeq === 452, 30_000);
     await sleep(300);
     expect(await urls(`${base}/events`)).toEqual([2, 202, 402].map((n) => `${base}/events?after=${n}&limit=200`));
   });

@@ -25,13 +25,13 @@ describe('the sidebar search', () => {
   it('finds my notes with "yo", creating them from my own row, and then lists them as a chat', async () => {
     const page = await layoutPage(browser);
     await search(page).fill('yo');
-    expect(await results(page)).toEqual({ Personas: ['Ana Restrepo'] });
+    await expect.poll(() => results(page)).toEqual({ Personas: ['Ana Restrepo'] });
     await page.locator('.chat-sidebar .person-row').click();
     await page.waitForFunction(() => location.pathname.startsWith('/c/'));
     const notes = (await control('/__test/requests?path=/api/v1/me/notes', undefined, 'GET')) as { requests: unknown[] };
     expect(notes.requests).toHaveLength(1);
     await search(page).fill('yo');
-    expect(await results(page)).toEqual({ Chats: ['Tú'] });
+    await expect.poll(() => results(page)).toEqual({ Chats: ['Tú'] });
     await page.context().close();
   });
 
@@ -49,7 +49,7 @@ describe('the sidebar search', () => {
   it('with only people found, Enter creates and opens that person\'s chat', async () => {
     const page = await layoutPage(browser);
     await search(page).fill('gerente');
-    expect(await results(page)).toEqual({ Personas: ['Carla Mejía'] });
+    await expect.poll(() => results(page)).toEqual({ Personas: ['Carla Mejía'] });
     await search(page).press('Enter');
     await page.waitForFunction(() => location.pathname.startsWith('/c/'));
     const created = (await control('/__test/requests?path=/api/v1/chats', undefined, 'GET')) as { requests: { body: unknown }[] };

@@ -69,7 +69,9 @@ describe('message bodies', () => {
       ['@Ana Restrepo', true],
       ['@Bruno Salazar', false],
     ]);
-    await mentions.nth(1).click();
+    // From the keyboard: with the details panel open the row's action bar can rest over the mention.
+    await mentions.nth(1).focus();
+    await page.keyboard.press('Enter');
     await page.locator('.ctx-menu .ctx-item', { hasText: 'Enviar mensaje' }).waitFor();
     await page.keyboard.press('Escape');
     await page.locator(`${bodyOf(12)} .ref-pill`).click();
