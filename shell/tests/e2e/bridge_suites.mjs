@@ -309,6 +309,26 @@ const changeTheme = (shell, pref) =>
     window.dispatchEvent(new StorageEvent('storage', { key: 'tolmur:theme', newValue: p === 'system' ? null : p }));
   }, pref);
 
+// Walking up from the bottom of column x, the first point whose element paints nothing of its own
+// up to the element that paints the page's background.
+const pageBackgroundPoint = (shell, x) =>
+  shell.value((column) => {
+    const page = getComputedStyle(document.body).backgroundColor;
+    const showsPage = (element) => {
+      for (let e = element; e; e = e.parentElement) {
+        const paint = getComputedStyle(e).backgroundColor;
+        if (e === document.body || paint === page) return true;
+        if (paint !== 'rgba(0, 0, 0, 0)' && paint !== 'transparent') return false;
+      }
+      return true;
+    };
+    for (let y = innerHeight - 20; y > innerHeight / 2; y -= 10) {
+      const element = document.elementFromPoint(column, y);
+      if (element && showsPage(element)) return { x: column, y };
+    }
+    return null;
+  }, x);
+
 const theme = {
   name: 'window theme follows the real client',
   setup: (context) => suiteSetup(context, { signedIn: true }),
@@ -331,8 +351,11 @@ const theme = {
           const variant = execFileSync('xprop', ['-id', win.id, '_GTK_THEME_VARIANT'], { encoding: 'utf8' });
           if (pref === 'dark') assert.match(variant, /"dark"/);
           else assert.doesNotMatch(variant, /"dark"/);
-          // Beside the assistant's bubble in the bottom right corner and clear of its shadow.
-          assert.equal(await shell.screenshotPixel(win.width - 130, win.height - 20), colour);
+          // Beside the assistant's bubble in the bottom right corner and clear of its shadow, at the
+          // lowest point there that shows the page's own background rather than a card of the home page.
+          const point = await pageBackgroundPoint(shell, win.width - 130);
+          assert.ok(point, 'no point of the page background on the right');
+          assert.equal(await shell.screenshotPixel(point.x, point.y), colour);
         }
       },
     },
