@@ -70,8 +70,11 @@ describe('the links panel', () => {
     await head(page).click();
     await page.locator('.links-columns').waitFor();
     expect(await page.evaluate(() => localStorage.getItem('tolmur.agenda.links'))).toBe('1');
+    await service.clearRequests();
     await page.reload();
     await page.locator('.links-columns').waitFor();
+    // The reloaded page's own first loads are in before the clock's count starts.
+    await expect.poll(linkLoads).toEqual(['/booking/bookings', '/booking/pages', '/rooms']);
     await page.clock.install();
     // A fresh opening under the fake clock, so that its timer is the clock's.
     await head(page).click();

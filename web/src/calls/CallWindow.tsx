@@ -31,8 +31,11 @@ const windowSize = () => ({ width: window.innerWidth, height: window.innerHeight
 function useRootClass(name: string): boolean {
   const [has, setHas] = useState(() => document.documentElement.classList.contains(name));
   useEffect(() => {
-    const observer = new MutationObserver(() => setHas(document.documentElement.classList.contains(name)));
+    const read = () => setHas(document.documentElement.classList.contains(name));
+    const observer = new MutationObserver(read);
     observer.observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
+    // The class may have changed between the first render and this effect, before anyone watched.
+    read();
     return () => observer.disconnect();
   }, [name]);
   return has;
