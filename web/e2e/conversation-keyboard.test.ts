@@ -79,6 +79,9 @@ describe('keyboard', () => {
     await page.waitForSelector(`#msg-${conv}-150`);
     await list(page).focus();
     await pageUp(page, 3);
+    // A crowded machine can drop a press: go on up until the list is well away from the bottom.
+    const fromBottom = () => list(page).evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+    for (let i = 0; i < 10 && (await fromBottom()) < 1500; i++) await pageUp(page, 1);
     const area = page.locator('.composer textarea');
     await area.fill('hola mundo');
     await area.evaluate((el: HTMLTextAreaElement) => el.setSelectionRange(0, 0));
