@@ -298,7 +298,8 @@ describe('the panel and its dialogs', () => {
     await page.evaluate(() => delete (HTMLMediaElement.prototype as { setSinkId?: unknown }).setSinkId);
     expect((await open()).slice(0, 2)).toEqual(['Salida de audio', 'Este navegador no deja elegir la salida de audio']);
     await context.close();
-  });
+    // A call started and its device lists read four times: room for a crowded machine.
+  }, 120_000);
 });
 
 describe('a remote person in the panel', () => {
