@@ -678,28 +678,35 @@ async function closePdf(shell) {
   await shell.waitForPage(() => !document.querySelector('.sign-screen'));
 }
 
+// A suite that starts in the operations chat: `prepare` seeds the double before Ana signs in, and
+// the chat is open once `shown` is on the page. A failed start ends what it started.
+async function chatSuiteSetup(context, shown, prepare) {
+  const state = await suiteSetup(context);
+  const { double, client } = state;
+  try {
+    await prepare(double, client);
+    await signIn(client.shell);
+    await goTo(client.shell, `/c/${OPS}`);
+    await pageShows(client.shell, shown);
+  } catch (error) {
+    await suiteTeardown(state);
+    throw error;
+  }
+  return state;
+}
+
 const pdfMessageRow = `#msg-${OPS}-1 .att-file`;
 
 const pdf = {
   name: 'PDF attachments (real client)',
-  async setup(context) {
-    const state = await suiteSetup(context);
-    const { double, client } = state;
-    try {
+  setup: (context) =>
+    chatSuiteSetup(context, pdfMessageRow, async (double, client) => {
       // Bruno's two-page PDF is the chat's whole history before Ana's page loads it.
       const stored = await double.control('/__test/pdf', { kind: 'two-pages', name: 'contrato.pdf', ownerId: BRUNO, conversationId: OPS });
       await double.control(`/__test/conversations/${OPS}/seed`, { messages: [{ authorId: BRUNO, body: 'firma por favor', attachmentIds: [stored.id] }] });
       await double.control('/__test/signatures', { userId: ANA.id, signatures: [{ width: 1200, height: 400 }] });
-      await signIn(client.shell);
-      await goTo(client.shell, `/c/${OPS}`);
-      await pageShows(client.shell, pdfMessageRow);
       client.stored = stored;
-    } catch (error) {
-      await suiteTeardown(state);
-      throw error;
-    }
-    return state;
-  },
+    }),
   teardown: suiteTeardown,
   tests: [
     {
@@ -777,20 +784,9 @@ async function pickMessageMenuEntry(shell, seq, names) {
 
 const messageActions = {
   name: 'message actions (real client)',
-  async setup(context) {
-    const state = await suiteSetup(context);
-    const { double, client } = state;
-    try {
-      await double.control(`/__test/conversations/${OPS}/seed`, { messages: [{ authorId: ANA.id, body: 'para borrar' }] });
-      await signIn(client.shell);
-      await goTo(client.shell, `/c/${OPS}`);
-      await pageShows(client.shell, `#msg-${OPS}-1 .msg-main`);
-    } catch (error) {
-      await suiteTeardown(state);
-      throw error;
-    }
-    return state;
-  },
+  setup: (context) =>
+    chatSuiteSetup(context, `#msg-${OPS}-1 .msg-main`, (double) =>
+      double.control(`/__test/conversations/${OPS}/seed`, { messages: [{ authorId: ANA.id, body: 'para borrar' }] })),
   teardown: suiteTeardown,
   tests: [
     {
