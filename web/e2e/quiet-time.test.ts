@@ -83,9 +83,10 @@ describe('do-not-disturb', () => {
     const page = await pageAt('2026-12-16T12:59:59.000Z');
     const strip = page.locator('.chat-sidebar .dnd-strip');
     await strip.waitFor();
-    await page.clock.runFor(1200);
+    // Any render before 14:00 keeps it; after 14:00 any render drops it, so the check before is taken short of 14:00.
+    await page.clock.runFor(800);
     expect(await strip.count()).toBe(1);
-    await page.clock.runFor(60);
+    await page.clock.runFor(460);
     await expect.poll(() => strip.count()).toBe(0);
     await page.context().close();
   });
