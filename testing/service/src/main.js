@@ -42,6 +42,7 @@ import registerProfile from './routes/profile.js';
 import registerAssistant from './routes/assistant.js';
 import registerSigning from './routes/signing.js';
 import registerTreeFixture from './routes/tree-fixture.js';
+import registerQxDrafts from './routes/qx-drafts.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -52,6 +53,7 @@ const FEATURE_ROUTES = [
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
+  registerQxDrafts,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

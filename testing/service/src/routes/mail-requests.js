@@ -83,7 +83,7 @@ function shareInto(user, source, conversationIds, comment) {
   });
 }
 
-function sideSource(user, source) {
+export function sideSource(user, source) {
   if (typeof source !== 'string' || !/^(c:.+|wa:[^:]+:.+)$/.test(source)) throw fail(400, 'invalid_request', 'source is c:<id> or wa:<account>:<jid>');
   if (source.startsWith('c:')) memberConversation(user, source.slice(2));
   else {
