@@ -824,4 +824,53 @@ const messageActions = {
   ],
 };
 
-export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn, drive, pdf, messageActions];
+/** Today's date in the local calendar, as the report's file name carries it. */
+const localToday = () => {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+};
+
+const taskReport = {
+  name: 'task report (real client)',
+  async setup(context) {
+    const state = await suiteSetup(context);
+    const { double, client } = state;
+    try {
+      await double.control('/__test/issues', { createdBy: ANA.id, conversationId: OPS, title: '=SUM(1)', assigneeIds: [ANA.id] });
+      await signIn(client.shell);
+      await goTo(client.shell, '/asuntos');
+      await pageShows(client.shell, '.issues-board[data-loaded="1"] .issues-toolbar');
+      await client.shell.value(() => [...document.querySelectorAll('.issues-toolbar button')].find((b) => /Reporte|Report/.test(b.textContent)).click());
+      await pageShows(client.shell, '.modal .task-report');
+    } catch (error) {
+      await suiteTeardown(state);
+      throw error;
+    }
+    return state;
+  },
+  teardown: suiteTeardown,
+  tests: [
+    {
+      name: 'printing meets the refusal text, since the shell opens no second window',
+      async run({ client: { shell }, assert }) {
+        await shell.value(() => [...document.querySelectorAll('.task-report button')].find((b) => /Imprimir|Print/.test(b.textContent)).click());
+        const refusal = await waitFor('the refusal', () => shell.value(() => document.querySelector('.task-report [role="alert"]')?.textContent || null), 10000, 200);
+        assert.match(refusal, /Permite abrir la ventana del reporte|Allow the report window/);
+      },
+    },
+    {
+      name: 'the CSV lands in the Downloads folder under its dated name, guarded and with its BOM',
+      timeoutMs: 45000,
+      async run({ client: { shell }, desktop, assert }) {
+        const name = `tolmur-tareas-${localToday()}.csv`;
+        rmSync(join(desktop.downloads, name), { force: true });
+        await shell.value(() => [...document.querySelectorAll('.task-report button')].find((b) => b.textContent.trim() === 'CSV').click());
+        const bytes = await waitFor('the saved report', () => (existsSync(join(desktop.downloads, name)) ? readFileSync(join(desktop.downloads, name)) : null), 20000, 200);
+        assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+        assert.match(bytes.toString('utf8'), /"'=SUM\(1\)"/);
+      },
+    },
+  ],
+};
+
+export const bridgeSuites = [outsideFrame, refreshToken, deepLinks, theme, callMini, attention, contextMenu, singleSignOn, drive, pdf, messageActions, taskReport];
