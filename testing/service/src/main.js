@@ -35,6 +35,7 @@ import registerMessageRequests from './routes/message-requests.js';
 import registerTimedRequests from './routes/timed-requests.js';
 import registerMeetingProviders from './routes/meeting-providers.js';
 import registerMailRequests from './routes/mail-requests.js';
+import registerQxSide from './routes/qx-side.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
@@ -53,7 +54,7 @@ const FEATURE_ROUTES = [
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
   registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
-  registerQxDrafts,
+  registerQxDrafts, registerQxSide,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

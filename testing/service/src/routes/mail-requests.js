@@ -1,5 +1,5 @@
 // The mail bridge (a small seeded mailbox), mails shared into conversations with their comments,
-// replies and tasks, mail pins, the WhatsApp inbox, sending, sharing and drafts, and the AI side panel.
+// replies and tasks, mail pins, the WhatsApp inbox, sending, sharing and drafts.
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { ids } from '../directory.js';
@@ -31,7 +31,7 @@ function seed() {
       },
     ],
   };
-  return { mailbox, shared: new Map(), comments: new Map(), pins: {}, drafts: [], side: {} };
+  return { mailbox, shared: new Map(), comments: new Map(), pins: {}, drafts: [] };
 }
 
 defineSlice('mail', seed);
@@ -81,20 +81,6 @@ function shareInto(user, source, conversationIds, comment) {
     state.mail.shared.set(record.id, record);
     return record;
   });
-}
-
-export function sideSource(user, source) {
-  if (typeof source !== 'string' || !/^(c:.+|wa:[^:]+:.+)$/.test(source)) throw fail(400, 'invalid_request', 'source is c:<id> or wa:<account>:<jid>');
-  if (source.startsWith('c:')) memberConversation(user, source.slice(2));
-  else {
-    const [, accountId, jid] = source.match(/^wa:([^:]+):(.+)$/);
-    if (!servedChat(user.id, accountId, jid)) throw fail(404, 'not_found', 'Chat no disponible');
-  }
-  return (state.mail.side[`${user.id} ${source}`] ??= []);
-}
-
-function sideMessage(text) {
-  return { id: newId('qx'), role: 'assistant', body: text, createdAt: nowIso() };
 }
 
 function ownChat(user, req) {
@@ -301,50 +287,6 @@ export default function registerMailRequests(app) {
   app.delete(`${API}/whatsapp/drafts/:id`, (req) => {
     requireUser(req);
     state.mail.drafts = state.mail.drafts.filter((d) => d.id !== req.params.id);
-    return { ok: true };
-  });
-
-  app.get(`${API}/qx/side`, (req) => {
-    const messages = sideSource(requireUser(req), req.query.get('source'));
-    return { messages, pending: null };
-  });
-  app.get(`${API}/qx/side/pending`, (req) => {
-    requireUser(req);
-    return { pending: {} };
-  });
-  app.post(`${API}/qx/side/open`, (req) => {
-    const list = sideSource(requireUser(req), bodyOf(req).source);
-    const message = sideMessage('¿En qué te ayudo con esta conversación?');
-    list.push(message);
-    return { message };
-  });
-  app.post(`${API}/qx/side`, (req) => {
-    const body = bodyOf(req);
-    const list = sideSource(requireUser(req), body.source);
-    needText(body, 'text', 4000);
-    const message = sideMessage('Entendido.');
-    list.push(message);
-    return { message };
-  });
-  app.post(`${API}/qx/side/reply-for-me`, (req) => {
-    sideSource(requireUser(req), bodyOf(req).source);
-    return { drafts: ['Gracias, lo reviso y te confirmo.'] };
-  });
-  app.post(`${API}/qx/side/suggest`, (req) => {
-    const body = bodyOf(req);
-    sideSource(requireUser(req), body.source);
-    needList(body, 'messageIds');
-    return { suggestions: [] };
-  });
-  app.post(`${API}/qx/side/new`, (req) => {
-    const user = requireUser(req);
-    const source = bodyOf(req).source;
-    sideSource(user, source);
-    state.mail.side[`${user.id} ${source}`] = [];
-    return { ok: true };
-  });
-  app.post(`${API}/qx/side/pending/refresh`, (req) => {
-    sideSource(requireUser(req), bodyOf(req).source);
     return { ok: true };
   });
 }

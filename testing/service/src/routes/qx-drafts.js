@@ -5,7 +5,7 @@ import { defineSlice, state } from '../state.js';
 import { findPerson } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
-import { sideSource } from './mail-requests.js';
+import { sideSource } from './qx-side.js';
 import { messagesOf } from './messages.js';
 
 const API = '/api/v1';

@@ -5,6 +5,7 @@ import { defineSlice, state } from '../state.js';
 import { ids } from '../directory.js';
 import { seedClock } from '../records.js';
 import { requireUser } from '../sessions.js';
+import { publishAccountEvent } from '../socket.js';
 
 const API = '/api/v1';
 
@@ -171,6 +172,16 @@ export default function registerWhatsapp(app) {
       if (!found) throw fail(404, 'not_found', 'No such chat');
       found.private = req.body?.private !== false;
       return publicChat(found);
+    });
+    // The account's owner hears that the privacy of some of its chats (`jids`), or of all of them
+    // (`reset`), changed: {accountId, jids?, reset?}.
+    app.post('/__test/whatsapp/privacy', (req) => {
+      const { accountId, jids, reset } = req.body ?? {};
+      const owner = state.whatsapp.accounts.find((a) => a.id === accountId)?.ownerId;
+      if (!owner) throw fail(404, 'not_found', 'No such account');
+      const event = { type: 'wa.privacy', accountId, ...(Array.isArray(jids) ? { jids } : {}), ...(reset ? { reset: true } : {}) };
+      publishAccountEvent(owner, event);
+      return event;
     });
     // The account is unlinked: it leaves /whatsapp/accounts and its chats are no longer served.
     app.post('/__test/whatsapp/accounts/:accountId/unlink', (req) => {
