@@ -39,6 +39,11 @@ export function openAssistantChat(): Promise<void> {
   return openChat('/assistant/chat');
 }
 
+/** The id of the user's personal notes chat, made by the service on first use. */
+export function notesConversationId(): Promise<string> {
+  return chatId('/me/notes');
+}
+
 /** Opens the user's personal notes chat. */
 export function openNotesChat(): Promise<void> {
   return openChat('/me/notes');

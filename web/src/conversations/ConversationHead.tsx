@@ -1,3 +1,4 @@
+import { SidePanelButton } from '../assistant/SidePanelButton';
 import { CallButtons } from '../calls/ChatCallPieces';
 import type { Conversation } from '../core/entities';
 import { useWideScreen } from '../frame/grid/hooks';
@@ -10,7 +11,7 @@ import { openContextMenu } from '../frame/overlays';
 import { conversationMenuItems } from './conversationMenuItems';
 import { openPinsDialog } from './PinsDialog';
 import { DetailsToggle } from './details/ConversationDetails';
-import { openSplitPicker } from './SplitPickDialog';
+import { openPickPane } from './PickPaneDialog';
 
 interface ConversationHeadProps {
   id: string;
@@ -21,10 +22,12 @@ interface ConversationHeadProps {
   /** How many messages are pinned, and where a pin's click jumps. */
   pins?: number;
   onJump?: (seq: number) => void;
+  /** The assistant's side panel toggle, where the view offers it. */
+  side?: { on: boolean; onClick: () => void };
 }
 
 /** The head of a conversation: back on narrow screens, the title, pins, the split button, its menu and the pane's controls. */
-export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump }: ConversationHeadProps) {
+export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, side }: ConversationHeadProps) {
   const wide = useWideScreen();
   return (
     <header className="conv-head">
@@ -39,7 +42,7 @@ export function ConversationHead({ id, title, conversation, pane, embedded, pins
       </button>
       <h1 className="conv-title ellipsis">{title}</h1>
       {!embedded && wide && (!pane || pane.count < maxGridPanes) ? (
-        <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openSplitPicker(id)}>
+        <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openPickPane(id)}>
           {'⊞ '}
           <span className="conv-split-label">{translate('split.add')}</span>
         </button>
@@ -50,6 +53,7 @@ export function ConversationHead({ id, title, conversation, pane, embedded, pins
           {pins}
         </button>
       ) : null}
+      {side ? <SidePanelButton on={side.on} onClick={side.onClick} /> : null}
       {conversation && conversation.deriveKind !== 'side' ? <CallButtons conv={conversation} /> : null}
       {conversation && !embedded ? (
         <button type="button" className="icon-btn conv-menu" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => {

@@ -1,8 +1,10 @@
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type DragEvent as ReactDragEvent, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type DragEvent as ReactDragEvent, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
 import { AiConsentBanner } from '../assistant/AiConsentBanner';
 import { AssistantActionsMessage, isAssistantActionsMessage } from '../assistant/AssistantActionsCard';
 import { AssistantThinking } from '../assistant/AssistantThinking';
+import { MessageSelectionBar } from '../assistant/MessageSelectionBar';
+import { conversationSource, type SidePanelRequest, type SideQuote } from '../assistant/sideSource';
 import { ActiveCallBanner } from '../calls/ChatCallPieces';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
@@ -10,8 +12,9 @@ import type { ConversationState } from '../core/store/state';
 import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
+import { cutCodeUnits } from '../core/helpers';
 import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, orgById, personById } from '../frame/kit';
-import { openContextMenu, showToast } from '../frame/overlays';
+import { openContextMenu, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { mentionsMe } from '../groups/MessageBody';
@@ -20,12 +23,12 @@ import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
 import { ConversationHead } from './ConversationHead';
 import { ConversationDetails, MemberActionError } from './details/ConversationDetails';
 import { Composer } from './Composer';
-import { useConversationHost } from './conversationHost';
+import { useConversationHost, type ConversationHost } from './conversationHost';
 import { filesFromTransfer, installDragTracking, isFileDrag, onFileDragOver } from './composerFiles';
 import { messageMenuItems, type MessageSelection } from './messageMenu';
 import { copyFullMessage, copyWithToast, deleteSelection, isTextMessage, isViewOnce, saveEdit, selectionParts, selectionText, shownBody } from './messageActions';
 import { openForwardDialog } from './ForwardDialog';
-import { SelectionBar } from './SelectionBar';
+import { installSelectionWatcher } from './selectionWatcher';
 import type { RowActions } from './MessageRow';
 import { openReactionPicker, reactionActionsOn, reactToMessage } from './reactions';
 import { useRowData } from './rowData';
@@ -45,7 +48,13 @@ import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange
 import './conversation.css';
 import './messageActions.css';
 
+// The assistant's pieces load with the first chat that shows them, not with the page.
+const AssistantSidePanel = lazy(() => import('../assistant/AssistantSidePanel').then((m) => ({ default: m.AssistantSidePanel })));
+const ReplyForMeButton = lazy(() => import('../assistant/ReplyForMeButton').then((m) => ({ default: m.ReplyForMeButton })));
+
 const BOTTOM_PX = 60;
+const QUOTE_CHARS = 1000;
+const MAX_SUGGEST_IDS = 30;
 const OLDER_PX = 120;
 const USER_SCROLL_GRACE_MS = 800;
 const HIGHLIGHT_MS = 2800;
@@ -66,7 +75,7 @@ export interface ConversationScreenProps {
 
 /** The view of one conversation: its head, its windowed history and outbox, the jump controls and the composer. */
 export function ConversationScreen(props: ConversationScreenProps) {
-  useConversationHost(props.id);
+  const host = useConversationHost(props.id);
   const data = useClientStore((s) => s.data);
   const conversation = data?.conversations.find((c) => c.id === props.id);
   if (!data || !conversation) {
@@ -79,7 +88,7 @@ export function ConversationScreen(props: ConversationScreenProps) {
       </div>
     );
   }
-  return <ConversationView key={props.id} {...props} data={data} conversation={conversation} />;
+  return <ConversationView key={props.id} {...props} data={data} conversation={conversation} host={host} />;
 }
 
 /** The seq a query asks to show, when above 0. */
@@ -111,7 +120,7 @@ interface Entry {
   unread: number;
 }
 
-function ConversationView({ id, search, pane, embedded, data, conversation }: ConversationScreenProps & { data: Bootstrap; conversation: Conversation }) {
+function ConversationView({ id, search, pane, embedded, data, conversation, host }: ConversationScreenProps & { data: Bootstrap; conversation: Conversation; host: ConversationHost }) {
   const window_ = useClientStore((s) => s.conversations[id]) ?? noWindow;
   const pending = useClientStore((s) => s.pending);
   const typing = useClientStore((s) => s.typing[id]);
@@ -625,10 +634,42 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
       void deleteSelection(parts.deletable, others).then((ran) => ran && clearSelection());
     },
   };
+  // The assistant's side panel: outside embedded views and the assistant's own chat.
+  const offersSide = !embedded && !isAssistantDirect(conversation);
+  const [side, setSide] = useState(false);
+  const [sideQuotes, setSideQuotes] = useState<SideQuote[]>([]);
+  const [sideRequest, setSideRequest] = useState<SidePanelRequest | null>(null);
+  const requestKey = useRef(0);
+  const closeSide = useCallback(() => {
+    setSide(false);
+    setSideQuotes([]);
+    setSideRequest(null);
+  }, []);
+  const askQx = useCallback((m: Message) => {
+    const author = m.authorId === me ? translate('common.youShort') : (personById(data, m.authorId)?.name ?? '');
+    setSideQuotes((now) => (now.some((q) => q.id === m.id) ? now : [...now, { id: m.id, author, text: cutCodeUnits(shownBody(m), QUOTE_CHARS) }]));
+    setSide(true);
+  }, [me, data]);
+  const openSuggestions = () => {
+    const ids = messages.filter((m) => selected.has(m.id)).map((m) => m.id).slice(-MAX_SUGGEST_IDS);
+    const onAsk = (text: string, askIds: string[]) => {
+      setSide(true);
+      setSideRequest({ key: ++requestKey.current, kind: 'ask', text, ids: askIds });
+    };
+    void import('../assistant/SuggestRepliesPanel').then(({ SuggestRepliesPanel }) =>
+      openOverlay((close) => <SuggestRepliesPanel source={conversationSource(id)} messageIds={ids} host={host} onAsk={onAsk} onClose={close} />),
+    );
+  };
+  const lastText = useMemo(() => {
+    for (let i = messages.length - 1; i >= 0; i--) if (!messages[i].deletedAt && isTextMessage(messages[i])) return messages[i];
+    return null;
+  }, [messages]);
+  useEffect(() => installSelectionWatcher(), []);
   const startEdit = useCallback((m: Message) => setEditing({ messageId: m.id, text: shownBody(m) }), []);
   const onForward = useCallback((m: Message) => openForwardDialog([m]), []);
-  const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward });
-  menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward };
+  const onAskQx = offersSide ? askQx : undefined;
+  const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx });
+  menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx };
   const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
   const rowActions = useMemo<RowActions>(() => ({
     react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),
@@ -760,14 +801,14 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
   return (
     <div ref={rootRef} className={classes}>
       <div className="conv-main" {...dropProps}>
-        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} />
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} />
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <MemberActionError conversationId={id} />
         <div className="conv-body">
           <div
             ref={listRef}
-            className="conv-list conv-messages"
+            className="conv-list conv-messages msgs"
             tabIndex={0}
             role="log"
             aria-label={translate('chat.messages')}
@@ -821,10 +862,23 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
             onNext={goToNext}
           />
         </div>
-        <SelectionBar selection={selection} />
+        <MessageSelectionBar
+          n={selected.size}
+          onClear={clearSelection}
+          onForward={parts.forwardable.length > 0 ? selection.forward : undefined}
+          onCopy={parts.forwardable.length > 0 ? selection.copy : undefined}
+          onDelete={selection.remove}
+          deletable={parts.deletable.length}
+          onAsk={offersSide ? openSuggestions : undefined}
+        />
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
         <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
+        {canPost && offersSide && lastText && lastText.authorId !== me ? (
+          <Suspense fallback={null}>
+            <ReplyForMeButton source={conversationSource(id)} host={host} />
+          </Suspense>
+        ) : null}
         {/* A composer per conversation: files queued for one never go with a message to another. */}
         {canPost ? (
           <Composer
@@ -844,6 +898,23 @@ function ConversationView({ id, search, pane, embedded, data, conversation }: Co
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>
         )}
       </div>
+      {side && offersSide ? (
+        <Suspense fallback={null}>
+          <AssistantSidePanel
+            source={conversationSource(id)}
+            chatName={title}
+            quoted={sideQuotes}
+            onClearQuote={(quoteId) => setSideQuotes((now) => (quoteId ? now.filter((q) => q.id !== quoteId) : []))}
+            host={host}
+            onClose={closeSide}
+            onJump={(messageId) => {
+              const target = byId.get(messageId);
+              if (target) void jumpTo(target.seq);
+            }}
+            request={sideRequest}
+          />
+        </Suspense>
+      ) : null}
       {embedded || pane ? null : <ConversationDetails conversation={conversation} />}
     </div>
   );

@@ -35,6 +35,8 @@ export interface MessageMenuContext {
   onReply: (m: Message) => void;
   onEdit: (m: Message) => void;
   onForward: (m: Message) => void;
+  /** Quotes the message in the assistant's side panel, where the view offers it. */
+  onAskQx?: (m: Message) => void;
 }
 
 type Group = (m: Message, at: { x: number; y: number }, c: MessageMenuContext) => MenuItem[];
@@ -80,10 +82,13 @@ const reactGroup: Group = (m, _at, { canReact, actions }) => {
 
 const replyGroup: Group = (m, _at, { canReact, onReply }) => (canReact ? [{ label: translate('menu.reply'), icon: '↩', onSelect: () => onReply(m) }] : []);
 
-const selectGroup: Group = (m, _at, { selectable, selection }) => {
+const selectGroup: Group = (m, _at, { selectable, selection, onAskQx }) => {
   if (!selectable || !isTextMessage(m) || !shownBody(m)) return [];
   const selected = selection.ids.has(m.id);
-  return [{ label: translate(selected ? 'qxs.clearSel' : 'qxs.select'), hint: translate('qxs.selectHint'), icon: '☑', onSelect: () => (selected ? selection.clear() : selection.toggle(m)) }];
+  return [
+    ...(onAskQx ? [{ label: translate('qxs.ask'), icon: '✨', onSelect: () => onAskQx(m) }] : []),
+    { label: translate(selected ? 'qxs.clearSel' : 'qxs.select'), hint: translate('qxs.selectHint'), icon: '☑', onSelect: () => (selected ? selection.clear() : selection.toggle(m)) },
+  ];
 };
 
 const copyGroup: Group = (m) => [

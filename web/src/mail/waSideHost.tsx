@@ -1,0 +1,46 @@
+// What a WhatsApp chat offers the assistant's side panel. Each action first checks that the chat is still
+// the one the latest render showed and may still be seen; a private chat gets nothing done.
+import { notesConversationId } from '../assistant/assistantEntry';
+import type { SidePanelHost } from '../assistant/sideSource';
+import { clientStore } from '../core/store/clientStore';
+import { errorText, translate } from '../frame/i18n';
+import { copyText } from '../frame/kit';
+import { showToast } from '../frame/overlays';
+import { openWaOverlayAsync } from './WaPrivacyBoundary';
+import type { WaCheck, WaChatRef } from './waPrivacyGuard';
+
+export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaCheck): SidePanelHost {
+  const visible = () => clientStore.isWaChatVisible(chat.accountId, chat.jid);
+  return {
+    useDraft(text) {
+      const ok = guard();
+      if (!ok()) return;
+      // The chat view has no composer of its own yet: the draft goes to the clipboard for the user to paste.
+      void copyText(text).then((copied) => {
+        if (copied && ok() && visible()) showToast(translate('wa.copiedDraft'));
+      });
+    },
+    async task({ title, due }) {
+      const ok = guard();
+      if (!ok()) return;
+      const { NewIssueDialog } = await import('../tasks/NewIssueDialog');
+      if (!ok()) return;
+      await openWaOverlayAsync(chat, (close) => <NewIssueDialog defaultTitle={title} defaultDue={due} onClose={close} />);
+    },
+    async reminder({ title, due }) {
+      const ok = guard();
+      if (!ok()) return;
+      try {
+        const id = await notesConversationId();
+        const notes = clientStore.getState().data?.conversations.find((c) => c.id === id);
+        if (!ok() || !notes) return;
+        const { ReminderDialog } = await import('../conversations/reminders');
+        if (!ok()) return;
+        const note = title ? `${chatName}: ${title}` : chatName;
+        await openWaOverlayAsync(chat, (close) => <ReminderDialog conv={notes} defaultNote={note} defaultDate={due} onClose={close} />);
+      } catch (error) {
+        if (ok() && visible()) showToast(errorText(error));
+      }
+    },
+  };
+}
