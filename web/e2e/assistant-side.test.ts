@@ -8,7 +8,7 @@ import { control, serviceUrl } from './frame-support';
 import { gridPage } from './grid-support';
 import { layoutPage } from './layout-support';
 import { asAna, area, ids, menuItem, requestsTo, service, stored, toast } from './composer-support';
-import { conv, messagesBrowser, openSeeded, row, rowMenu } from './messages-support';
+import { conv, messagesBrowser, openSeeded, pickMessages, row, rowMenu } from './messages-support';
 import { authControls, wa } from './support/session';
 
 const browserOf = messagesBrowser();
@@ -153,11 +153,6 @@ describe('consent', () => {
 });
 
 describe('suggestions and selection', () => {
-  async function pick(page: Page, seqs: number[]) {
-    for (const seq of seqs) await page.locator(`${row(seq)} .msg-main`).first().click({ modifiers: ['Shift'], position: { x: 10, y: 10 } });
-    await page.locator('.sel-bar', { hasText: `${seqs.length} seleccionados` }).waitFor();
-  }
-
   it('runs three checked suggestions in list order, each after the one before finished', async () => {
     await consent();
     await scriptSide({
@@ -171,7 +166,7 @@ describe('suggestions and selection', () => {
     });
     const page = await openSeeded(browserOf(), [{ body: 'Llama a Ana' }, { body: 'Paga la factura' }]);
     const [first, second] = await stored(conv);
-    await pick(page, [1, 2]);
+    await pickMessages(page, [1, 2]);
     // Only Bruno's messages: nothing of them may be deleted.
     await expect(page.locator('.sel-delete').count()).resolves.toBe(0);
     await page.locator('.sel-ask').click();

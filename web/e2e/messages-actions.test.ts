@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { openChat } from './composer-support';
 import {
-  answerDialog, clipboard, conv, ids, jump, menuItem, messagesBrowser, openSeeded, requestsTo, row, rowMenu, seedMessages, service, stored, toast, waitForRequests,
+  answerDialog, clipboard, conv, ids, jump, menuItem, messagesBrowser, openSeeded, pickMessages as pick, requestsTo, row, rowMenu, seedMessages, service, stored, toast, waitForRequests,
 } from './messages-support';
 
 const browserOf = messagesBrowser();
@@ -103,11 +103,6 @@ describe('editing and deleting', () => {
 });
 
 describe('selection', () => {
-  async function pick(page: Page, seqs: number[]) {
-    for (const seq of seqs) await page.locator(`${row(seq)} .msg-main`).first().click({ modifiers: ['Shift'], position: { x: 10, y: 10 } });
-    await page.locator('.sel-bar', { hasText: `${seqs.length} seleccionados` }).waitFor();
-  }
-
   it('deletes only mine after naming what stays, and copies author and time blocks', async () => {
     const page = await openSeeded(browserOf(), [{ body: 'de Bruno 1' }, { authorId: ids.ana, body: 'mío' }, { body: 'de Bruno 2' }]);
     await pick(page, [1, 2, 3]);

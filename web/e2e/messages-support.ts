@@ -60,6 +60,12 @@ export async function rowMenu(page: Page, seq: number) {
   await page.locator('.ctx-menu').waitFor();
 }
 
+/** Picks rows with Shift+click and waits for the selection bar's count. */
+export async function pickMessages(page: Page, seqs: number[]) {
+  for (const seq of seqs) await page.locator(`${row(seq)} .msg-main`).first().click({ modifiers: ['Shift'], position: { x: 10, y: 10 } });
+  await page.locator('.sel-bar', { hasText: `${seqs.length} seleccionados` }).waitFor();
+}
+
 export const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());
 
 /** Answers the next browser dialog (confirm) and keeps its text. */
