@@ -34,6 +34,13 @@ describe('the side panel', () => {
     const sent = (await service().requests('/api/v1/qx/side')).map((r) => `${r.method} ${r.url}`);
     expect(sent).toEqual([`GET /api/v1/qx/side?source=${encodeURIComponent(`c:${conv}`)}`, 'POST /api/v1/qx/side/open']);
     await expect(panel(page).locator('.qxs-chip').allTextContents()).resolves.toEqual(['Responder por mí', 'Resúmeme el chat', '¿Qué me falta responder?', '¿Qué se acordó?']);
+    // The box's text is the mail draft's instruction.
+    await panelBox(page).fill('  breve y amable ');
+    await panel(page).getByRole('button', { name: '✉ Redactar correo' }).click();
+    await page.getByRole('dialog', { name: 'Correo con qx' }).waitFor();
+    await expect.poll(async () => (await requestsTo('POST', '/api/v1/qx/mail-draft')).map((r) => r.body)).toEqual([
+      { source: `c:${conv}`, messageIds: [], instruction: 'breve y amable' },
+    ]);
     await page.context().close();
   });
 
@@ -173,6 +180,13 @@ describe('suggestions and selection', () => {
     const dialog = page.locator('.modal', { hasText: 'qx sobre 2 mensajes' });
     await dialog.locator('.qxs-suggestion').nth(2).waitFor();
     expect((await requestsTo('POST', '/api/v1/qx/side/suggest'))[0].body).toEqual({ source: `c:${conv}`, messageIds: [first.id, second.id] });
+    await dialog.getByRole('button', { name: '▦ Buscar horarios libres y agendar' }).click();
+    await page.getByRole('dialog', { name: 'Horarios libres y agenda' }).waitFor();
+    await expect.poll(async () => (await requestsTo('POST', '/api/v1/qx/meeting-draft')).map((r) => r.body)).toEqual([
+      { source: `c:${conv}`, messageIds: [first.id, second.id] },
+    ]);
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog', { name: 'Horarios libres y agenda' }).waitFor({ state: 'detached' });
     for (const i of [1, 2]) await dialog.locator('.qxs-suggestion input').nth(i).check();
     await dialog.getByRole('button', { name: 'Hacer 3' }).click();
 

@@ -5,11 +5,13 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { translate } from '../frame/i18n';
+import { byLanguage, translate } from '../frame/i18n';
 import { openContextMenu, type MenuItem } from '../frame/overlays';
 import { openWaContextMenu, parseWaSource } from '../mail/waPrivacyGuard';
 import { AiConsentBanner } from './AiConsentBanner';
 import { openAssistantChat } from './assistantEntry';
+import { MailDraftDialog } from './MailDraftDialog';
+import { MeetingDraftDialog } from './MeetingDraftDialog';
 import { QxDot } from './SidePanelButton';
 import { SidePanelMessage } from './SidePanelPieces';
 import { sideFailure, useStepGuard } from './sideGuard';
@@ -37,6 +39,7 @@ export function AssistantSidePanel({ source, chatName, quoted, onClearQuote, hos
   const [busy, setBusy] = useState(false);
   const [needsConsent, setNeedsConsent] = useState(false);
   const [text, setText] = useState('');
+  const [draftDialog, setDraftDialog] = useState<{ kind: 'meeting' | 'mail'; ids: string[]; instruction?: string } | null>(null);
   const busyRef = useRef(false);
   const listRef = useRef<HTMLDivElement>(null);
   const handled = useRef<number | null>(null);
@@ -239,6 +242,16 @@ export function AssistantSidePanel({ source, chatName, quoted, onClearQuote, hos
         ) : null}
       </div>
       <footer className="qx-side-foot">
+        <div className="row qx-side-links">
+          <button type="button" className="link-btn" onClick={() => setDraftDialog({ kind: 'meeting', ids: quoted.map((q) => q.id) })}>
+            {'▦ '}
+            {byLanguage('Agendar', 'Schedule')}
+          </button>
+          <button type="button" className="link-btn" onClick={() => setDraftDialog({ kind: 'mail', ids: quoted.map((q) => q.id), instruction: text.trim() || undefined })}>
+            {'✉ '}
+            {byLanguage('Redactar correo', 'Write email')}
+          </button>
+        </div>
         {chips.length > 0 ? (
           <div className="qxs-chips">
             {chips.map((label) => (
@@ -284,6 +297,8 @@ export function AssistantSidePanel({ source, chatName, quoted, onClearQuote, hos
           </button>
         </form>
       </footer>
+      {draftDialog?.kind === 'meeting' ? <MeetingDraftDialog source={source} messageIds={draftDialog.ids} onClose={() => setDraftDialog(null)} /> : null}
+      {draftDialog?.kind === 'mail' ? <MailDraftDialog source={source} messageIds={draftDialog.ids} instruction={draftDialog.instruction} onClose={() => setDraftDialog(null)} /> : null}
     </aside>
   );
 }

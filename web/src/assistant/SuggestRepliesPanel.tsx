@@ -2,10 +2,12 @@
 // chat, or a free question that goes on in the side panel.
 import { useEffect, useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { translate } from '../frame/i18n';
+import { byLanguage, translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { waSourceGuard } from '../mail/waPrivacyGuard';
 import { AiConsentBanner } from './AiConsentBanner';
+import { MailDraftDialog } from './MailDraftDialog';
+import { MeetingDraftDialog } from './MeetingDraftDialog';
 import type { SideAsk } from './runSuggestion';
 import { sideFailure, useStepGuard } from './sideGuard';
 import { SuggestionChecklist } from './SidePanelPieces';
@@ -27,6 +29,7 @@ export function SuggestRepliesPanel({ source, messageIds, host, onAsk, onClose }
   const [list, setList] = useState<SideSuggestion[] | null>(null);
   const [needsConsent, setNeedsConsent] = useState(false);
   const [text, setText] = useState('');
+  const [draftDialog, setDraftDialog] = useState<'meeting' | 'mail' | null>(null);
   const consented = useClientStore((s) => s.data?.me.aiConsent === true);
   const { visible, begin } = useStepGuard(source, onClose);
   const idsKey = messageIds.join(',');
@@ -67,6 +70,16 @@ export function SuggestRepliesPanel({ source, messageIds, host, onAsk, onClose }
 
   return (
     <Modal title={translate('qxs.suggestTitle', { n: messageIds.length })} onClose={onClose}>
+      <div className="row qxs-draft-links">
+        <button type="button" className="btn small ghost" onClick={() => setDraftDialog('meeting')}>
+          {'▦ '}
+          {byLanguage('Buscar horarios libres y agendar', 'Find available times and schedule')}
+        </button>
+        <button type="button" className="btn small ghost" onClick={() => setDraftDialog('mail')}>
+          {'✉ '}
+          {byLanguage('Redactar un correo con esto', 'Write an email about this')}
+        </button>
+      </div>
       {needsConsent ? <AiConsentBanner /> : null}
       {list === null ? (
         <p className="muted small">
@@ -97,6 +110,8 @@ export function SuggestRepliesPanel({ source, messageIds, host, onAsk, onClose }
           {translate('qxs.send')}
         </button>
       </form>
+      {draftDialog === 'meeting' ? <MeetingDraftDialog source={source} messageIds={[...messageIds]} onClose={() => setDraftDialog(null)} /> : null}
+      {draftDialog === 'mail' ? <MailDraftDialog source={source} messageIds={[...messageIds]} onClose={() => setDraftDialog(null)} /> : null}
     </Modal>
   );
 }
