@@ -134,6 +134,39 @@ describe('the side panel', () => {
   });
 });
 
+describe('reply for me over the composer', () => {
+  it('asks drafts once, keeps them while closed, and a pick only fills the composer', async () => {
+    await consent();
+    const page = await openSeeded(browserOf(), [{ authorId: ids.ana, body: 'Hola' }, { body: '¿Me confirmas la hora?' }]);
+    const button = page.locator('.qx-reply-btn');
+    await button.click();
+    const pop = page.getByRole('dialog', { name: 'Responder por mí' });
+    await pop.locator('.qxs-draft').nth(2).waitFor();
+    await expect(pop.locator('.qxs-draft-action').textContent()).resolves.toBe('◆ Tarea: Revisar la solicitud');
+    await pop.locator('.qxs-draft', { hasText: 'Cálida' }).locator('.qxs-use').click();
+    await pop.waitFor({ state: 'detached' });
+    await expect.poll(() => area(page).inputValue()).toBe('¡Gracias por escribir! Lo reviso hoy mismo y te cuento.');
+    await button.click();
+    await pop.locator('.qxs-draft').first().waitFor();
+    expect((await requestsTo('POST', '/api/v1/qx/side/reply-for-me')).map((r) => r.body)).toEqual([{ source: `c:${conv}` }]);
+    await pop.locator('.qxs-tone[data-tone="shorter"]').click();
+    await expect.poll(async () => (await requestsTo('POST', '/api/v1/qx/side/reply-for-me')).length).toBe(2);
+    expect((await requestsTo('POST', '/api/v1/qx/side/reply-for-me'))[1].body).toEqual({ source: `c:${conv}`, tone: 'shorter' });
+    await expect(requestsTo('POST', `/api/v1/conversations/${conv}/messages`)).resolves.toHaveLength(0);
+    await page.context().close();
+  });
+
+  it('goes away once the last message is mine', async () => {
+    const page = await openSeeded(browserOf(), [{ body: 'Hola' }]);
+    await page.locator('.qx-reply-btn').waitFor();
+    await area(page).fill('Ya voy');
+    await area(page).press('Enter');
+    await page.locator('.msg', { hasText: 'Ya voy' }).waitFor();
+    await page.locator('.qx-reply-btn').waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+});
+
 describe('consent', () => {
   it('shows the banner and a disabled box without consent; consenting in one chat reloads the panel of the other', async () => {
     const page = await gridPage(browserOf(), `/c/${conv}`);
