@@ -134,6 +134,41 @@ describe('task inbox', () => {
     assert.deepEqual(ask('bruno', 'GET', '/api/v1/issues/inbox').items, []);
     assert.equal(failure(() => ask('bruno', 'POST', '/api/v1/issues/inbox/seen', { issueIds: 'x' })).status, 400);
   });
+
+  const inbox = (who) => ask(who, 'GET', '/api/v1/issues/inbox').items;
+
+  it('gets an item when a task is given to someone else, never for giving it to oneself', () => {
+    const given = newTask({ assigneeIds: [ids.bruno] });
+    newTask({ assigneeIds: [ids.ana] });
+    const later = newTask();
+    ask('ana', 'PATCH', `/api/v1/issues/${later.id}`, { assigneeIds: [ids.ana, ids.bruno] });
+    ask('ana', 'PATCH', `/api/v1/issues/${later.id}`, { title: 'Sin cambio de responsables' });
+    assert.deepEqual(inbox('bruno'), [
+      { issueId: later.id, reason: 'assigned', actorId: ids.ana },
+      { issueId: given.id, reason: 'assigned', actorId: ids.ana },
+    ]);
+    assert.deepEqual(inbox('ana'), []);
+  });
+
+  it('keeps one item per task as a review is asked and answered', () => {
+    const task = newTask({ assigneeIds: [ids.bruno] });
+    ask('bruno', 'PATCH', `/api/v1/issues/${task.id}`, { review: 'pending' });
+    assert.deepEqual(inbox('ana'), [{ issueId: task.id, reason: 'review', actorId: ids.bruno }]);
+    ask('ana', 'PATCH', `/api/v1/issues/${task.id}`, { review: 'changes', reviewNote: 'Falta la foto' });
+    assert.deepEqual(inbox('bruno'), [{ issueId: task.id, reason: 'reviewed', actorId: ids.ana }]);
+    assert.deepEqual(inbox('ana'), [{ issueId: task.id, reason: 'review', actorId: ids.bruno }]);
+  });
+
+  it('loses the items of a deleted task and refuses an unknown reason', () => {
+    const task = newTask({ assigneeIds: [ids.bruno] });
+    ask('ana', 'DELETE', `/api/v1/issues/${task.id}`);
+    assert.deepEqual(inbox('bruno'), []);
+    const withControls = Object.assign(createRouter(), { options: { test: true } });
+    registerTaskRequests(withControls);
+    const found = withControls.match('POST', '/__test/issues/inbox');
+    const bad = () => found.handler({ params: {}, body: { userId: ids.bruno, issueId: task.id, reason: 'x' }, headers: {}, query: new URLSearchParams() });
+    assert.equal(failure(bad).status, 400);
+  });
 });
 
 describe('new tasks', () => {

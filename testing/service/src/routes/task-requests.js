@@ -7,6 +7,7 @@ import { defineSlice, state } from '../state.js';
 import { conversation as conversationRecord, findPerson, ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { publishAccountEvent } from '../socket.js';
+import { addInboxItem, dropFromInboxes, inboxItems, INBOX_REASONS, markInboxSeen, notifyInbox } from '../task-inbox.js';
 import { attachmentRecord } from './files.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 
@@ -28,8 +29,8 @@ const HISTORY = {
   waitingOnOrgId: 'waiting', visibility: 'visibility', conversationId: 'moved', attachmentIds: 'attachments',
 };
 
-// `events`: task id -> its comments and history in the order they happened; `inbox`: user id -> items.
-defineSlice('tasks', () => ({ issues: new Map(), columns: new Map(), intake: new Map(), events: new Map(), inbox: new Map() }));
+// `events`: task id -> its comments and history in the order they happened.
+defineSlice('tasks', () => ({ issues: new Map(), columns: new Map(), intake: new Map(), events: new Map() }));
 
 function conversationById(id) {
   return state.directory.conversations.find((c) => c.id === id) ?? null;
@@ -65,6 +66,18 @@ function visibleIssue(user, id) {
 
 function announce(issue) {
   for (const userId of readersOf(issue)) publishAccountEvent(userId, { type: 'issue.updated', issue });
+}
+
+/** The inbox items a change leaves: new assignees hear they got it, the creator that a review waits, and
+ * whoever asked for the review and the assignees that it was answered. */
+function notifyChange(actor, issue, before) {
+  const given = assigneesOf(issue).filter((id) => !before.assignees.includes(id));
+  notifyInbox(given, { issueId: issue.id, reason: 'assigned', actorId: actor.id });
+  if (issue.review === before.review) return;
+  if (issue.review === 'pending') notifyInbox([issue.createdBy, issue.requestedBy], { issueId: issue.id, reason: 'review', actorId: actor.id });
+  else if (issue.review !== null) {
+    notifyInbox([issue.reviewRequestedBy, ...assigneesOf(issue)], { issueId: issue.id, reason: 'reviewed', actorId: actor.id });
+  }
 }
 
 function addEvent(issue, actorId, kind, payload, createdAt = nowIso()) {
@@ -177,6 +190,7 @@ function reviewPart(body) {
 
 /** Applies a change as `actor` would: checks it whole first, then stores it with one history entry per field. */
 function changeIssue(actor, issue, body) {
+  const before = { assignees: assigneesOf(issue), review: issue.review };
   const patch = pick(body);
   const review = reviewPart(body);
   if (patch.status !== undefined && !STATUSES.includes(patch.status)) throw fail(400, 'invalid_request', 'Unknown status');
@@ -222,6 +236,7 @@ function changeIssue(actor, issue, body) {
   }
   issue.updatedAt = at;
   announce(issue);
+  notifyChange(actor, issue, before);
   return issue;
 }
 
@@ -272,7 +287,9 @@ export default function registerTaskRequests(app) {
     const body = bodyOf(req);
     checkNewTask(body, req.params.id);
     const owner = body.ownerId ?? body.assigneeIds?.[0] ?? user.id;
-    return makeIssue(user, { ...body, ownerId: owner, assigneeIds: body.assigneeIds ?? (body.ownerId ? [body.ownerId] : []) }, { conversationId: req.params.id });
+    const issue = makeIssue(user, { ...body, ownerId: owner, assigneeIds: body.assigneeIds ?? (body.ownerId ? [body.ownerId] : []) }, { conversationId: req.params.id });
+    notifyChange(user, issue, { assignees: [], review: issue.review });
+    return issue;
   });
   app.post(`${API}/issues`, (req) => {
     const user = requireUser(req);
@@ -290,7 +307,7 @@ export default function registerTaskRequests(app) {
   });
   app.get(`${API}/issues/inbox`, (req) => {
     const user = requireUser(req);
-    const items = (state.tasks.inbox.get(user.id) ?? []).filter((item) => {
+    const items = inboxItems(user.id).filter((item) => {
       const issue = state.tasks.issues.get(item.issueId);
       return issue && canRead(user, issue);
     });
@@ -300,8 +317,7 @@ export default function registerTaskRequests(app) {
     const user = requireUser(req);
     const { issueIds } = bodyOf(req);
     if (issueIds !== undefined) idList(issueIds, 'issueIds', 500);
-    const seen = issueIds ? new Set(issueIds) : null;
-    state.tasks.inbox.set(user.id, seen ? (state.tasks.inbox.get(user.id) ?? []).filter((item) => !seen.has(item.issueId)) : []);
+    markInboxSeen(user.id, issueIds ?? null);
     return { ok: true };
   });
   app.post(`${API}/issues/:id/children`, (req) => {
@@ -317,7 +333,9 @@ export default function registerTaskRequests(app) {
     const outsiders = (body.assigneeIds ?? []).filter((id) => !members.includes(id));
     const viewerIds = [...new Set([...(body.viewerIds ?? []), ...outsiders])];
     const owner = body.assigneeIds?.[0] ?? user.id;
-    return makeIssue(user, { ...body, ownerId: owner, viewerIds }, { parentIssueId: parent.id, conversationId: place });
+    const child = makeIssue(user, { ...body, ownerId: owner, viewerIds }, { parentIssueId: parent.id, conversationId: place });
+    notifyChange(user, child, { assignees: [], review: child.review });
+    return child;
   });
   app.get(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
@@ -337,6 +355,7 @@ export default function registerTaskRequests(app) {
       state.tasks.issues.delete(id);
       state.tasks.events.delete(id);
     }
+    dropFromInboxes(deleted);
     return { deleted };
   });
   app.post(`${API}/issues/:id/comments`, (req) => {
@@ -420,12 +439,12 @@ function registerControls(app) {
     }
     return json({ conversationIds: chatIds, count }, 201);
   });
-  // An item of a user's task inbox: {userId, issueId, reason = "assigned", actorId?}.
+  // An item of a user's task inbox, pushed as the service would: {userId, issueId, reason = "assigned", actorId?}.
   app.post('/__test/issues/inbox', (req) => {
     const { userId, issueId, reason = 'assigned', actorId } = req.body ?? {};
     person(userId);
-    const items = (state.tasks.inbox.get(userId) ?? []).filter((item) => item.issueId !== issueId);
-    state.tasks.inbox.set(userId, [{ issueId, reason, ...(actorId ? { actorId } : {}) }, ...items]);
+    if (!INBOX_REASONS.includes(reason)) throw fail(400, 'bad_request', `Unknown reason ${reason}`);
+    addInboxItem(userId, { issueId, reason, actorId });
     return { ok: true };
   });
 }
