@@ -20,6 +20,8 @@ import { useOfferedDrafts } from './offeredDrafts';
 import { openReactionPicker } from './reactions';
 import { ScheduledStrip } from './ScheduledList';
 import { SleepNotice } from './SleepNotice';
+import { openIssueDetail } from '../tasks/IssueDetailDialog';
+import { SideIssueStrip } from '../tasks/SideIssueStrip';
 import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';
 import { formatSendTime } from './scheduleTimes';
 
@@ -311,6 +313,9 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       ) : null}
       <ScheduledStrip conversationId={id} />
       <SleepNotice conv={conversation} typing={text.trim() !== ''} onSchedule={scheduleOffered ? schedule : undefined} />
+      {conversation.deriveKind === 'side' && conversation.sideIssueId ? (
+        <SideIssueStrip sideId={id} issueId={conversation.sideIssueId} onOpen={(issueId) => openIssueDetail(issueId)} />
+      ) : null}
       {longText ? (
         <p className="composer-note small muted">
           {byLanguage('El texto largo se enviará como archivo UTF-8 conservando todo el contenido.', 'Long text will be sent as a UTF-8 file, preserving the complete content.')}

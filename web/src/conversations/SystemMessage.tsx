@@ -1,6 +1,6 @@
 // System messages of the conversation view: each body goes to the card that shows its kind, or to a
 // line of text. Cards that belong to other screens and are not built yet (shared mail and WhatsApp,
-// task notices, new tasks) have a slot row here that carries the kind's line until their card takes
+// task notices) have a slot row here that carries the kind's line until their card takes
 // its place.
 import type { ReactNode } from 'react';
 import { AssistantActionsCard } from '../assistant/AssistantActionsCard';
@@ -8,6 +8,7 @@ import { parseActionsPayload } from '../assistant/assistantRules';
 import { EventCard, openEventDetail } from '../calls/calendar';
 import type { Message } from '../core/entities';
 import { systemMessageText, translate } from '../frame/i18n';
+import { TaskCard } from '../tasks/TaskCard';
 import { jsonFields, noticeCardPayload } from './messageText';
 
 export type SystemSlot = 'SharedMailMessage' | 'SharedWaMessage' | 'CommentsLine' | 'IssueNoticeCard' | 'EventCard' | 'TaskCard';
@@ -83,6 +84,13 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMe
     return (
       <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
         <EventCard eventId={String(shown.fields.eventId)} creatorId={m.authorId} />
+      </Row>
+    );
+  }
+  if (shown.kind === 'slot' && shown.slot === 'TaskCard') {
+    return (
+      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
+        <TaskCard issueId={String(shown.fields.issueId)} creatorId={m.authorId} canPost={canPost} onOpen={onIssue} />
       </Row>
     );
   }

@@ -116,6 +116,8 @@ export interface Conversation {
   parentId?: string | null;
   /** "side" for a side chat; any other value for a derived thread. */
   deriveKind?: string | null;
+  /** The task a side chat is about. */
+  sideIssueId?: string | null;
   avatarUrl?: string | null;
   level?: string | null;
   canPost?: boolean;

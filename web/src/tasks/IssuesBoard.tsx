@@ -16,6 +16,7 @@ import {
 import { IssueQuickAdd } from './IssueQuickAdd';
 import { IssueGroup, IssueRow } from './IssueRow';
 import { issueStageOrder, issueStatuses, stageIcons, stageLabelFor, statusLabel } from './issueRules';
+import { TaskInboxSection } from './TaskInboxSection';
 import { taskOpeners } from './taskOpeners';
 import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
@@ -72,7 +73,7 @@ export function IssuesBoard() {
   const prefs = usePersonalPreferences();
   // The flags of the views that are not offered here yet still decide where the screen starts.
   const [flow] = useState(() => readFlag(FLOW_KEY) === true);
-  const [inboxOpen] = useState(() => readFlag(INBOX_KEY) ?? !flow);
+  const [inboxOpen, setInboxOpen] = useState(() => readFlag(INBOX_KEY) ?? !flow);
   const [assignee, setAssignee] = useState<AssigneeFilter>(flow ? 'all' : 'mine');
   const [status, setStatus] = useState<StatusFilter>('all');
   const [group, setGroup] = useState('all');
@@ -153,6 +154,14 @@ export function IssuesBoard() {
         onSearch={setSearch}
         onGrouping={(next) => save({ grouping: next })}
         onView={chooseView}
+      />
+      <TaskInboxSection
+        open={inboxOpen}
+        onToggle={(next) => {
+          writeFlag(INBOX_KEY, next);
+          setInboxOpen(next);
+        }}
+        onOpen={openTask}
       />
       {status === 'done' || status === 'cancelled' ? null : <IssueQuickAdd defaultDest={group === 'all' ? undefined : group} />}
       {error ? (

@@ -9,6 +9,8 @@ import { openContextMenu, openOverlay, openOverlayFrom, showToast } from '../../
 import { PhotoEditor } from '../../frame/person/PhotoEditor';
 import { pickImageFile } from '../../frame/person/pickImageFile';
 import { navigate } from '../../frame/router';
+import { ConversationIssuesList } from '../../tasks/ConversationIssuesList';
+import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
 import { muteStatusText } from '../muteStatus';
 import { chatSoundMenuItem, muteButtonItems, soundLabel, unmuteConversation } from '../quietMenuItems';
@@ -171,6 +173,7 @@ function TasksBlock({ c, guest }: { c: Conversation; guest: boolean }) {
           </button>
         )}
       </div>
+      <ConversationIssuesList conversationId={c.id} canCreate={!guest} onOpen={(issueId) => openIssueDetail(issueId)} />
     </section>
   );
 }

@@ -114,6 +114,17 @@ describe('tasks', () => {
     expect(service.sent.map((r) => r.body)).toEqual(bodies);
   });
 
+  it('loadTaskInbox replaces the inbox, and a failed load keeps the held one', async () => {
+    const { store } = readyStore();
+    store.set({ taskInbox: [{ issueId: 't1', reason: 'assigned' }] });
+    fakeService({ 'GET /issues/inbox': failWith(500) });
+    expect(await store.loadTaskInbox()).toEqual([{ issueId: 't1', reason: 'assigned' }]);
+    expect(store.getState().taskInbox).toEqual([{ issueId: 't1', reason: 'assigned' }]);
+    fakeService({ 'GET /issues/inbox': () => ({ body: { items: [{ issueId: 't2', reason: 'ticket' }] } }) });
+    await store.loadTaskInbox();
+    expect(store.getState().taskInbox).toEqual([{ issueId: 't2', reason: 'ticket' }]);
+  });
+
   it('issueReport keeps the held copy when it is newer and drops a task hidden while it ran', async () => {
     const { store } = readyStore();
     store.putIssues([issue('t1', { title: 'local', updatedAt: '2026-09-29T12:00:00Z' })]);
