@@ -56,6 +56,10 @@ async function load() {
   const mountCalendar = async (options: Parameters<typeof import('./calendar').mountCalendar>[0]) => {
     (await import('./calendar')).mountCalendar(options);
   };
+  /** Task cards as a chat's task messages show them (see taskCards.tsx). */
+  const mountTaskCards = async (...args: Parameters<typeof import('./taskCards').mountTaskCards>) => {
+    (await import('./taskCards')).mountTaskCards(...args);
+  };
   const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
   const harness = {
     clientStore: store.clientStore,
@@ -75,6 +79,7 @@ async function load() {
     callScreens,
     mountCallScreens,
     mountCalendar,
+    mountTaskCards,
     mountGuestCall,
     mediaScript,
     showAttachments,

@@ -24,10 +24,11 @@ const cardDetails = new CardDetails({
 /** The comments of the task's cards; nothing is asked for a held task without comments. */
 function useCardComments(issueId: string, count: number | undefined) {
   const wanted = count !== 0;
+  const shown = useSyncExternalStore(cardDetails.subscribe, () => cardDetails.peek(issueId, count));
   useEffect(() => {
     if (wanted) cardDetails.ensure(issueId, count);
-  }, [issueId, count, wanted]);
-  return useSyncExternalStore(cardDetails.subscribe, () => cardDetails.peek(issueId, count));
+  }, [issueId, count, wanted, shown]);
+  return shown;
 }
 
 const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? '';

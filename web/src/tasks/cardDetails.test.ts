@@ -48,6 +48,20 @@ describe('the comments of task cards', () => {
     expect(details.peek('t1', 5).comments.map((c) => c.id)).toEqual(['e4', 'e5']);
   });
 
+  it('a count that moves while the request is under way waits for its answer, and is asked again only when the answer is older', async () => {
+    const { details, asked, answer } = source(5);
+    details.ensure('t1', undefined);
+    details.ensure('t1', 5);
+    await answer();
+    details.ensure('t1', 5);
+    expect(asked).toEqual(['t1']);
+    details.ensure('t2', 5);
+    details.ensure('t2', 6);
+    await answer();
+    details.ensure('t2', 6);
+    expect(asked).toEqual(['t1', 't2', 't2']);
+  });
+
   it('asks again when the comment count changes, showing the earlier comments meanwhile', async () => {
     const { details, asked, answer } = source();
     details.ensure('t1', 3);

@@ -15,6 +15,7 @@ interface Entry {
   asked: number | undefined;
   /** The count the answer brought. */
   answered?: number;
+  settled: boolean;
   shown: CardComments;
 }
 
@@ -37,11 +38,15 @@ export class CardDetails {
     return () => this.listeners.delete(listener);
   };
 
-  /** The entry that answers for this task at this comment count, when there is one of this session. */
+  /**
+   * The entry that answers for this task at this comment count, when there is one of this session. A
+   * request under way answers for any count: the task it brings into the store moves the count before
+   * the answer arrives here, and the count it answered with is compared once it has.
+   */
   private current(issueId: string, count: number | undefined): Entry | undefined {
     const entry = this.entries.get(issueId);
     if (!entry || entry.identity !== this.source.identity()) return undefined;
-    if (count === undefined || entry.asked === count || entry.answered === count) return entry;
+    if (!entry.settled || count === undefined || entry.asked === count || entry.answered === count) return entry;
     return undefined;
   }
 
@@ -50,19 +55,25 @@ export class CardDetails {
     return this.current(issueId, count)?.shown ?? loading;
   }
 
-  /** Asks for the task's detail unless a request for this count is under way or has answered. */
+  /**
+   * Asks for the task's detail unless a request is under way or has answered for this count. Callers
+   * ask again whenever what `peek` shows changes, so a count that moved while a request was under way is
+   * caught up once it answers.
+   */
   ensure(issueId: string, count: number | undefined): void {
     if (this.current(issueId, count)) return;
     const identity = this.source.identity();
-    const entry: Entry = { identity, asked: count, shown: this.entries.get(issueId)?.identity === identity ? this.entries.get(issueId)!.shown : loading };
+    const entry: Entry = { identity, asked: count, settled: false, shown: this.entries.get(issueId)?.identity === identity ? this.entries.get(issueId)!.shown : loading };
     this.entries.set(issueId, entry);
     this.source.load(issueId).then(
       (detail) => {
         entry.answered = detail.issue.commentCount ?? 0;
+        entry.settled = true;
         entry.shown = { status: 'ready', comments: detail.events.filter((e) => e.kind === 'comment').slice(-CARD_COMMENTS) };
         this.changed(issueId, entry);
       },
       () => {
+        entry.settled = true;
         entry.shown = { status: 'failed', comments: entry.shown.comments };
         this.changed(issueId, entry);
       },
