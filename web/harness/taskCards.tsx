@@ -1,10 +1,6 @@
-// Task cards on the harness page, as a chat's task messages show them, with the frame's dialog, menu
-// and toast hosts.
-import { createRoot } from 'react-dom/client';
-import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
+// Task cards on the harness page, as a chat's task messages show them.
 import { TaskCard } from '../src/tasks/TaskCard';
-import '../src/frame/styles/tokens.css';
-import '../src/frame/styles/base.css';
+import { mountWithHosts } from './mountWithHosts';
 
 export interface CardSpec {
   issueId: string;
@@ -13,22 +9,12 @@ export interface CardSpec {
 
 /** Mounts one card per spec, each opening its task by writing its id into the host's `data-opened`; answers the unmount. */
 export function mountTaskCards(cards: CardSpec[], canPost = true): () => void {
-  const host = document.createElement('div');
-  host.id = 'task-cards';
-  document.body.append(host);
-  const root = createRoot(host);
-  root.render(
-    <>
-      {cards.map((card, n) => (
-        <TaskCard key={n} issueId={card.issueId} creatorId={card.creatorId} canPost={canPost} onOpen={(id) => (host.dataset.opened = id)} />
-      ))}
-      <ContextMenuHost />
-      <OverlayHost />
-      <ToastHost />
-    </>,
-  );
-  return () => {
-    root.unmount();
-    host.remove();
+  const opened = (id: string) => {
+    const host = document.getElementById('task-cards');
+    if (host) host.dataset.opened = id;
   };
+  return mountWithHosts(
+    'task-cards',
+    cards.map((card, n) => <TaskCard key={n} issueId={card.issueId} creatorId={card.creatorId} canPost={canPost} onOpen={opened} />),
+  );
 }

@@ -10,6 +10,8 @@ import { DraftTray } from '../files/DraftTray';
 import { useDrafts } from '../files/drafts';
 import { pickFiles } from '../files/pickFiles';
 import { VoiceRecorder } from '../files/voice/VoiceRecorder';
+import { openIssueDetail } from '../tasks/IssueDetailDialog';
+import { SideIssueStrip } from '../tasks/SideIssueStrip';
 import { filesFromTransfer } from './composerFiles';
 import { useEmojiSuggest, useRefPicker } from './composerSuggest';
 import {
@@ -20,8 +22,6 @@ import { useOfferedDrafts } from './offeredDrafts';
 import { openReactionPicker } from './reactions';
 import { ScheduledStrip } from './ScheduledList';
 import { SleepNotice } from './SleepNotice';
-import { openIssueDetail } from '../tasks/IssueDetailDialog';
-import { SideIssueStrip } from '../tasks/SideIssueStrip';
 import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';
 import { formatSendTime } from './scheduleTimes';
 
