@@ -63,6 +63,18 @@ describe('the task inbox', () => {
     await page.context().close();
   });
 
+  it('gets the item of a task given to the user elsewhere, and loses it on every page when one marks it seen', async () => {
+    const task = await seedTask({ title: 'Cargar camiones', assigneeIds: [ids.bruno] });
+    const first = await openIssues(browserOf());
+    const second = await openIssues(browserOf());
+    await control(`/__test/issues/${task.id}/change`, { actorId: ids.bruno, patch: { assigneeIds: [ids.ana] } });
+    for (const page of [first, second]) await expect.poll(() => items(page)).toEqual(['Te la asignaron · Bruno Salazar | Cargar camiones']);
+    await section(first).getByRole('button', { name: 'Marcar todas como vistas' }).click();
+    await section(second).waitFor({ state: 'detached' });
+    await first.context().close();
+    await second.context().close();
+  });
+
   it('remembers the folded section across a reload', async () => {
     const load = await seedTask({ title: 'Cargar camiones', assigneeIds: [ids.ana] });
     await inbox(load.id);
