@@ -1,10 +1,10 @@
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
-import { setLanguage } from '../frame/i18n';
 import { ToastHost } from '../frame/overlays';
-import { settle, show, type Shown } from '../frame/testing/render';
+import { settle } from '../frame/testing/render';
+import { taskScreens } from './testing/taskScreens';
 import { deleteIssueWithConfirm, duePresets, issueMenuItems } from './issueActions';
 import { IssueCheckbox } from './IssueCheckbox';
 import { IssueDetailDialog } from './IssueDetailDialog';
@@ -17,18 +17,7 @@ const data: Bootstrap = {
 };
 const task = (fields: Partial<Issue> = {}): Issue => ({ id: 't1', title: 'Inventario', status: 'open', conversationId: 'c1', createdBy: 'me', ...fields });
 
-let shown: Shown | null = null;
-beforeEach(() => {
-  setLanguage('es');
-  clientStore.set({ data });
-});
-afterEach(() => {
-  shown?.unmount();
-  shown = null;
-  clientStore.set({ data: null, issues: {}, taskInbox: [] });
-  vi.restoreAllMocks();
-  vi.unstubAllGlobals();
-});
+const show = taskScreens(data);
 
 const buttonWith = (text: string) => [...document.querySelectorAll('button')].find((b) => b.textContent === text);
 
@@ -38,7 +27,7 @@ describe('checkbox', () => {
     const calls: unknown[][] = [];
     vi.spyOn(clientStore, 'reviewIssue').mockImplementation(async (...args) => (calls.push(['review', ...args]), i));
     vi.spyOn(clientStore, 'updateIssue').mockImplementation(async (...args) => (calls.push(['update', ...args]), i));
-    shown = await show('/', (
+    const shown = await show('/', (
       <>
         <IssueCheckbox i={i} />
         <ToastHost />
@@ -58,13 +47,13 @@ describe('checkbox', () => {
   it('completes with Space and keeps the press from the row under it', async () => {
     const update = vi.spyOn(clientStore, 'updateIssue').mockResolvedValue(task());
     const row = vi.fn();
-    shown = await show('/', (
+    const shown = await show('/', (
       <div onClick={row} onKeyDown={row}>
         <IssueCheckbox i={task()} />
       </div>
     ));
     await act(async () => {
-      shown!.$('.issue-check')!.dispatchEvent(new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true }));
+      shown.$('.issue-check')!.dispatchEvent(new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true }));
     });
     await settle();
     expect(update.mock.calls).toEqual([['t1', { status: 'done' }]]);
@@ -76,9 +65,9 @@ describe('comment composer', () => {
   it('counts characters only past 15000', async () => {
     clientStore.set({ issues: { t1: task() } });
     vi.spyOn(clientStore, 'issueDetail').mockResolvedValue({ issue: task(), children: [], events: [] });
-    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    const shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
     await settle();
-    const status = () => shown!.$('.task-reply-status')!.textContent;
+    const status = () => shown.$('.task-reply-status')!.textContent;
     await shown.type('.task-reply textarea', 'a'.repeat(15000));
     expect(status()).toBe('Arrastra capturas o archivos, o pégalos con Ctrl+V');
     await shown.type('.task-reply textarea', 'a'.repeat(15001));
@@ -88,7 +77,7 @@ describe('comment composer', () => {
   it('keeps the rest working when the events fail to load', async () => {
     clientStore.set({ issues: { t1: task() } });
     vi.spyOn(clientStore, 'issueDetail').mockRejectedValue(Object.assign(new Error('x'), { status: 500, code: 'internal', message: 'Se cayó' }));
-    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    const shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
     await settle();
     expect(shown.$('.error-line')?.textContent).toBeTruthy();
     expect(shown.$('.state-bar')).not.toBeNull();
@@ -100,28 +89,29 @@ describe('title and composer keys', () => {
   const open = async (fields: Partial<Issue> = {}) => {
     clientStore.set({ issues: { t1: task(fields) } });
     vi.spyOn(clientStore, 'issueDetail').mockResolvedValue({ issue: task(fields), children: [], events: [] });
-    shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
+    const shown = await show('/', <IssueDetailDialog id="t1" onClose={() => {}} />);
     await settle();
+    return shown;
   };
 
   it('restores a title under 2 characters without saving it', async () => {
     const update = vi.spyOn(clientStore, 'updateIssue');
-    await open();
-    await shown!.type('.issue-title-input', ' x ');
+    const shown = await open();
+    await shown.type('.issue-title-input', ' x ');
     await act(async () => {
-      shown!.$('.issue-title-input')!.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
+      shown.$('.issue-title-input')!.dispatchEvent(new FocusEvent('focusout', { bubbles: true }));
     });
-    expect(shown!.$<HTMLInputElement>('.issue-title-input')!.value).toBe('Inventario');
+    expect(shown.$<HTMLInputElement>('.issue-title-input')!.value).toBe('Inventario');
     expect(update).not.toHaveBeenCalled();
   });
 
   it('sends a comment with Ctrl+Enter, not with Enter alone', async () => {
     const comment = vi.spyOn(clientStore, 'commentIssue').mockResolvedValue(task());
-    await open();
-    await shown!.type('.task-reply textarea', ' Listo ');
+    const shown = await open();
+    await shown.type('.task-reply textarea', ' Listo ');
     const key = (init: KeyboardEventInit) =>
       act(async () => {
-        shown!.$('.task-reply textarea')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, ...init }));
+        shown.$('.task-reply textarea')!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true, ...init }));
       });
     await key({});
     expect(comment).not.toHaveBeenCalled();

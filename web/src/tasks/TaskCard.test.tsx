@@ -1,8 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
-import { setLanguage } from '../frame/i18n';
-import { settle, show, type Shown } from '../frame/testing/render';
+import { settle } from '../frame/testing/render';
+import { taskScreens } from './testing/taskScreens';
 import { TaskCard } from './TaskCard';
 
 const data: Bootstrap = {
@@ -13,23 +13,13 @@ const data: Bootstrap = {
 };
 const task = (fields: Partial<Issue> = {}): Issue => ({ id: 't1', title: 'Inventario', status: 'open', conversationId: 'c1', ownerId: 'u-bruno', ...fields });
 
-let shown: Shown | null = null;
-beforeEach(() => {
-  setLanguage('es');
-  clientStore.set({ data });
-});
-afterEach(() => {
-  shown?.unmount();
-  shown = null;
-  clientStore.set({ data: null, issues: {}, taskInbox: [] });
-  vi.restoreAllMocks();
-});
+const show = taskScreens(data);
 
 describe('a task card', () => {
   it('of a held task without comments asks for nothing and offers no comment link', async () => {
     clientStore.set({ issues: { t1: task({ commentCount: 0 }) } });
     const detail = vi.spyOn(clientStore, 'issueDetail');
-    shown = await show('/', <TaskCard issueId="t1" creatorId="u-bruno" canPost onOpen={() => {}} />);
+    const shown = await show('/', <TaskCard issueId="t1" creatorId="u-bruno" canPost onOpen={() => {}} />);
     await settle();
     expect(detail).not.toHaveBeenCalled();
     expect(shown.$('.task-card-top')?.textContent).toBe('☑ Tarea de Bruno');
@@ -39,7 +29,7 @@ describe('a task card', () => {
 
   it('of a task it could not load shows nothing, and of a held one marks itself failed', async () => {
     vi.spyOn(clientStore, 'issueDetail').mockRejectedValue(new Error('down'));
-    shown = await show('/', (
+    const shown = await show('/', (
       <>
         <TaskCard issueId="gone" creatorId="me" canPost onOpen={() => {}} />
         <TaskCard issueId="t2" creatorId="me" canPost={false} onOpen={() => {}} />
