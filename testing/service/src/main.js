@@ -36,6 +36,7 @@ import registerTimedRequests from './routes/timed-requests.js';
 import registerMeetingProviders from './routes/meeting-providers.js';
 import registerMailRequests from './routes/mail-requests.js';
 import registerQxSide from './routes/qx-side.js';
+import registerMailShared from './routes/mail-shared.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
@@ -52,7 +53,7 @@ const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
-  registerMailRequests, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
+  registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
 ];

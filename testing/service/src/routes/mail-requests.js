@@ -5,6 +5,7 @@ import { defineSlice, state } from '../state.js';
 import { ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+import { storeMessage } from './messages.js';
 import { publicChat, servedChat } from './whatsapp.js';
 
 const API = '/api/v1';
@@ -59,10 +60,24 @@ function sharedFor(user, id) {
   return mail;
 }
 
-function shareInto(user, source, conversationIds, comment) {
-  if (!Array.isArray(conversationIds) || conversationIds.length === 0) throw fail(400, 'invalid_request', 'conversationIds is required');
-  return conversationIds.map((conversationId) => {
-    memberConversation(user, conversationId);
+const MAX_SHARE_CHATS = 10;
+
+/** The card's system message: what the conversation lists preview and the card finds its mail by. */
+function sharedMessageBody(record) {
+  if (record.provider === 'whatsapp') {
+    return { k: 'wa.shared', emailId: record.id, chatName: record.wa?.chatName ?? null, text: record.snippet || '…', comment: record.comment };
+  }
+  return { k: 'mail.shared', emailId: record.id, subject: record.subject ?? '', from: record.from?.name || record.from?.email || null, comment: record.comment };
+}
+
+/** One shared item per chat, each announced by its system message. */
+export function shareInto(user, source, conversationIds, comment) {
+  if (!Array.isArray(conversationIds) || conversationIds.length === 0 || conversationIds.length > MAX_SHARE_CHATS) {
+    throw fail(400, 'invalid_request', `conversationIds holds 1 to ${MAX_SHARE_CHATS} chats`);
+  }
+  const conversations = conversationIds.map((conversationId) => memberConversation(user, conversationId));
+  return conversations.map((conversation) => {
+    const conversationId = conversation.id;
     const record = {
       ...source,
       id: newId('sm'),
@@ -79,6 +94,7 @@ function shareInto(user, source, conversationIds, comment) {
       lastComments: [],
     };
     state.mail.shared.set(record.id, record);
+    storeMessage(conversation, user.id, { kind: 'system', body: JSON.stringify(sharedMessageBody(record)) });
     return record;
   });
 }
@@ -230,6 +246,7 @@ export default function registerMailRequests(app) {
     const user = requireUser(req);
     const body = bodyOf(req);
     needText(body, 'threadKey', 300);
+    if (typeof (body.subject ?? '') !== 'string' || (body.subject ?? '').length > 300) throw fail(400, 'invalid_request', 'subject holds at most 300 characters');
     const pins = (state.mail.pins[user.id] ??= []);
     let pin = pins.find((p) => p.threadKey === body.threadKey);
     if (!pin) {
