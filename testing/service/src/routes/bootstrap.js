@@ -125,7 +125,7 @@ export function bootstrapFor(person) {
     conversations: conversations.map((c) => conversationMeta(c, userId)),
     features: { ...person.features },
     missedCalls: missedCallsOf(userId),
-    mailPins: state.mail.pins[userId] ?? [],
+    mailPins: state.mail?.pins[userId] ?? [],
     waInbox: waInboxFor(userId),
   };
   if (activeCall) answer.myActiveCall = callAsSeenBy(activeCall, userId);
