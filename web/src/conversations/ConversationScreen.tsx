@@ -733,7 +733,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
       return <PendingRow p={p} data={data} onRetry={() => void clientStore.retry(p.clientMessageId)} onDiscard={() => void clientStore.discard(p.clientMessageId)} />;
     }
     const m = item.m;
-    if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} onIssue={(issueId) => openIssueDetail(issueId)} canPost={canPost} live={m.seq > start.liveFrom} />;
+    if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} onIssue={(issueId) => openIssueDetail(issueId)} canPost={canPost} live={m.seq > start.liveFrom} onReply={setReply} />;
     if (isAssistantActionsMessage(m, assistantUserId)) return <AssistantActionsMessage m={m} />;
     const author = personById(data, m.authorId);
     const quoted = m.replyTo ? byId.get(m.replyTo) : undefined;

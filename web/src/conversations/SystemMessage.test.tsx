@@ -10,7 +10,7 @@ describe('systemDisplay', () => {
     ['shared mail with a space before its kind', '{ "k":"mail.shared","emailId":"e"}', { kind: 'line' }],
     ['shared WhatsApp', '{"k":"wa.shared","text":"hola"}', { slot: 'SharedWaMessage' }],
     ['mail comments', '{"k":"mail.comments","emailId":"e"}', { slot: 'CommentsLine' }],
-    ['a mail reply', '{"k":"mail.replied","emailId":"e","issueId":"i"}', { kind: 'line' }],
+    ['a mail reply', '{"k":"mail.replied","emailId":"e","issueId":"i"}', { kind: 'line', emailId: 'e' }],
     ['a task notice', '{"k":"event.comments","eventId":"v"}', { slot: 'IssueNoticeCard' }],
     ['a new event', '{"k":"event.created","eventId":"v"}', { slot: 'EventCard' }],
     ['a new task', '{"k":"issue.created","issueId":"i"}', { slot: 'TaskCard' }],

@@ -9,6 +9,11 @@ import { EventCard, openEventDetail } from '../calls/calendar';
 import type { Message } from '../core/entities';
 import { systemMessageText, translate } from '../frame/i18n';
 import { TaskCard } from '../tasks/TaskCard';
+import { CommentsLine, SharedMailMessage } from '../mail/SharedMailCard';
+import { WhatsAppIcon } from '../mail/ProviderIcons';
+import { openSharedMail } from '../mail/openSharedMail';
+import { useClientStore } from '../core/store/clientStore';
+import { cardActions } from './cardActions';
 import { jsonFields, noticeCardPayload } from './messageText';
 
 export type SystemSlot = 'SharedMailMessage' | 'SharedWaMessage' | 'CommentsLine' | 'IssueNoticeCard' | 'EventCard' | 'TaskCard';
@@ -18,7 +23,7 @@ export type SystemDisplay =
   | { kind: 'actions' }
   | { kind: 'slot'; slot: SystemSlot; fields: Record<string, unknown> }
   | { kind: 'nothing' }
-  | { kind: 'line'; issueId?: string; eventId?: string; callId?: string };
+  | { kind: 'line'; issueId?: string; eventId?: string; callId?: string; emailId?: string };
 
 const isText = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const MAIL_OR_WA = /^\{"k":"(?:mail|wa)\./;
@@ -32,7 +37,7 @@ export function systemDisplay(body: string): SystemDisplay {
     if (k === 'mail.shared' && isText(fields.emailId)) return { kind: 'slot', slot: 'SharedMailMessage', fields };
     if (k === 'wa.shared' && isText(fields.text)) return { kind: 'slot', slot: 'SharedWaMessage', fields };
     if (k === 'mail.comments' && isText(fields.emailId)) return { kind: 'slot', slot: 'CommentsLine', fields };
-    if ((k === 'mail.replied' || k === 'mail.reply_failed') && isText(fields.emailId)) return { kind: 'line' };
+    if ((k === 'mail.replied' || k === 'mail.reply_failed') && isText(fields.emailId)) return { kind: 'line', emailId: fields.emailId };
   }
   const notice = noticeCardPayload(body);
   if (notice) return { kind: 'slot', slot: 'IssueNoticeCard', fields: notice };
@@ -58,6 +63,8 @@ export interface SystemMessageProps {
   canPost: boolean;
   /** Arrived while the user was looking. */
   live: boolean;
+  /** Makes the message the composer's reply target. */
+  onReply?: (m: Message) => void;
 }
 
 function Row({ m, highlight, className, slot, children }: { m: Message; highlight: boolean; className: string; slot?: string; children: ReactNode }) {
@@ -68,7 +75,11 @@ function Row({ m, highlight, className, slot, children }: { m: Message; highligh
   );
 }
 
-export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMessageProps) {
+const numberOf = (value: unknown) => (typeof value === 'number' ? value : Number(value) || 0);
+const textOf = (value: unknown) => (typeof value === 'string' ? value : '');
+
+export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }: SystemMessageProps) {
+  const meId = useClientStore((s) => s.data?.me.id);
   const body = m.body ?? '';
   const shown = systemDisplay(body);
   if (shown.kind === 'nothing') return null;
@@ -94,6 +105,26 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMe
       </Row>
     );
   }
+  if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
+    const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };
+    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { canPost, meId, onReply })} />;
+  }
+  if (shown.kind === 'slot' && shown.slot === 'CommentsLine') {
+    const f = shown.fields;
+    const emailId = String(f.emailId);
+    return (
+      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
+        <CommentsLine
+          count={numberOf(f.count)}
+          title={textOf(f.title)}
+          lastByName={textOf(f.lastByName)}
+          lastExcerpt={textOf(f.lastExcerpt)}
+          icon={f.provider === 'whatsapp' ? <WhatsAppIcon size={14} /> : '✉'}
+          onOpen={() => openSharedMail(emailId, 'comments')}
+        />
+      </Row>
+    );
+  }
   if (shown.kind === 'slot') {
     return (
       <Row m={m} highlight={highlight} className={`msg-card-row${live ? ' is-live' : ''}${canPost ? '' : ' is-readonly'}`} slot={shown.slot}>
@@ -101,10 +132,11 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live }: SystemMe
       </Row>
     );
   }
-  const { issueId, eventId, callId } = shown;
+  const { issueId, eventId, callId, emailId } = shown;
   const openers: { key: string; label: string; open: () => void }[] = [];
   if (issueId) openers.push({ key: 'issue', label: translate('lin.open'), open: () => onIssue(issueId) });
   if (eventId) openers.push({ key: 'event', label: translate('lin.open'), open: () => openEventDetail(eventId) });
+  if (emailId) openers.push({ key: 'mail', label: translate('lin.open'), open: () => openSharedMail(emailId) });
   if (callId) {
     // The summary dialog loads with its first use, not with every conversation.
     openers.push({ key: 'call', label: translate('call.transcriptOpen'), open: () => void import('../calls/CallSummaryDialog').then((dialog) => dialog.openCallSummary(callId)) });

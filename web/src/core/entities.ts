@@ -433,14 +433,67 @@ export interface EventComment {
   createdAt?: string;
 }
 
+export interface MailAddress {
+  name?: string | null;
+  email?: string | null;
+}
+
+export interface SharedMailAttachment {
+  id: string;
+  name: string;
+  size?: number;
+  contentType?: string;
+}
+
+export interface SharedMailComment {
+  id: string;
+  authorId: string;
+  body: string;
+  createdAt?: string;
+}
+
+export interface SharedWaItem {
+  waMessageId?: string;
+  fromMe?: boolean;
+  author?: string | null;
+  sentAt?: string | null;
+  text?: string | null;
+  attachmentId?: string | null;
+}
+
 export interface SharedMail {
   id: string;
   provider: 'google' | 'microsoft' | 'whatsapp';
   conversationId: string;
+  /** replied, scheduled, or any other value for waiting. */
   status?: string;
   body?: string | null;
   /** The record carries the whole body, not a summary. */
   full?: boolean;
-  scheduledReply?: unknown;
+  /** Quoted history and signature were cut from the body. */
+  trimmed?: boolean;
+  scheduledReply?: (Record<string, unknown> & { sendAt?: string }) | null;
   webLink?: string | null;
+  sharedBy?: string;
+  comment?: string | null;
+  createdAt?: string;
+  direction?: 'in' | 'out';
+  from?: MailAddress | null;
+  to?: MailAddress[];
+  cc?: MailAddress[];
+  subject?: string | null;
+  snippet?: string | null;
+  sentAt?: string | null;
+  attachments?: SharedMailAttachment[];
+  repliedBy?: string | null;
+  repliedAt?: string | null;
+  issueId?: string | null;
+  commentCount?: number;
+  lastComments?: SharedMailComment[];
+  accountEmail?: string | null;
+  threadKey?: string;
+  messageId?: string;
+  wa?: { accountKind?: string; isGroup?: boolean; chatName?: string | null; items?: SharedWaItem[] } | null;
+  tolmurAttachments?: Attachment[];
+  mediaStatus?: string | null;
 }

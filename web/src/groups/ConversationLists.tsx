@@ -1,6 +1,7 @@
 // The sidebar's lists: the mixed list shows first; the other tabs' lists load when first shown.
 import { Suspense, useMemo } from 'react';
 import { compareConversations } from '../frame/kit';
+import { PinnedMailList } from '../mail/mailPins';
 import { lazyScreen } from '../frame/screens/lazyScreen';
 import { groupItems, itemConversation, MixedList, type ListProps } from './listPieces';
 import { inboxEntries } from './lists';
@@ -45,7 +46,14 @@ export function InboxList({ tab, activeConv }: ListProps) {
     const rest = inboxEntries(tree.data, tab).filter((e) => e.kind === 'wa' || !(e.c.kind === 'group' || e.c.kind === 'internal'));
     return [...groupItems(tree.sections), ...rest].sort((a, b) => compareConversations(itemConversation(a), itemConversation(b)));
   }, [tree, tab]);
-  return <MixedList items={items} activeConv={activeConv} empty="inbox.nothing" toConversation={itemConversation} />;
+  const list = <MixedList items={items} activeConv={activeConv} empty="inbox.nothing" toConversation={itemConversation} />;
+  if (tab !== 'all') return list;
+  return (
+    <>
+      <PinnedMailList where="main" />
+      {list}
+    </>
+  );
 }
 
 /** Where I was mentioned: the conversations that hold unread mentions of me. */

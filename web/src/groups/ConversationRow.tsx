@@ -6,6 +6,7 @@ import { conversationMenuItems } from '../conversations/conversationMenuItems';
 import { MemberStack } from '../conversations/MemberStack';
 import { muteStatusText } from '../conversations/muteStatus';
 import { translate } from '../frame/i18n';
+import { sharedItemPreview } from '../mail/sharedMailRules';
 import {
   ConversationAvatar,
   conversationCounterpart,
@@ -27,6 +28,12 @@ import { contextMenuProps, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { setConversationDragData } from './conversationDrag';
 import './lists.css';
+
+/** A shared mail or WhatsApp card, last in a chat without a newer human message, previews as its item. */
+function rowPreview(d: Bootstrap, c: Conversation): string {
+  const shared = !c.lastHumanPreview && c.lastMessagePreview ? sharedItemPreview({ kind: 'system', body: c.lastMessagePreview }) : null;
+  return shared ?? conversationPreview(d, c) ?? '';
+}
 
 /** The task chip of a group row: how many open tasks, how many overdue, and whether their list shows. */
 export interface RowIssues {
@@ -214,7 +221,7 @@ export const ConversationRow = memo(function ConversationRow({
         {second ? <span className="conv-sub">{second}</span> : null}
         {preview ? (
           <span className="conv-line">
-            <span className="conv-preview grow">{conversationPreview(d, c) ?? ''}</span>
+            <span className="conv-preview grow">{rowPreview(d, c)}</span>
             {counters}
           </span>
         ) : null}

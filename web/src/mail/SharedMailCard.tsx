@@ -1,0 +1,281 @@
+// A shared mail inside a chat: the message row with the sharer's comment, the card (kind, subject,
+// counterpart, snippet that expands, file chips, comments) and its status pill.
+import { useState, type ReactNode } from 'react';
+import type { Message, SharedMail } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { errorText, translate } from '../frame/i18n';
+import { personById, PersonAvatar } from '../frame/kit';
+import { openContextMenu, showToast, type MenuItem } from '../frame/overlays';
+import { textWithoutLinks } from '../conversations/messageText';
+import { MailFrame } from './MailFrame';
+import { openMailAttachment } from './openMailAttachment';
+import { mailProviderName, MailProviderIcon } from './ProviderIcons';
+import { mailSizeText, shortMailDate } from './mailFormat';
+import { MailPlainText, MailStatusPill, sendsOnEnter, useCommentSender } from './mailPieces';
+import { openSharedMail } from './openSharedMail';
+import { cardChips, firstWord, mailCounterpart } from './sharedMailRules';
+import { useSharedMail, useSharedMailHtml } from './sharedMailData';
+import { WaCardBody } from './WaItemsList';
+import './sharedMail.css';
+
+
+export function CardComments({ email, canPost }: { email: SharedMail; canPost: boolean }) {
+  const data = useClientStore((s) => s.data);
+  const sender = useCommentSender(email.id);
+  const shown = (email.lastComments ?? []).slice(-2);
+  return (
+    <div className="mail-card-comments">
+      {shown.map((c) => (
+        <div key={c.id} className="mail-comment-line small">
+          <b>{c.authorId === data?.me.id ? translate('common.youShort') : firstWord(data ? personById(data, c.authorId)?.name : '')}</b> {c.body}
+        </div>
+      ))}
+      {(email.commentCount ?? 0) > shown.length ? (
+        <button type="button" className="link-btn small" onClick={() => openSharedMail(email.id, 'comments')}>
+          {translate('task.cardAll', { n: email.commentCount ?? 0 })}
+        </button>
+      ) : null}
+      {canPost ? (
+        <div className="row mail-card-comment-box">
+          <input
+            className="input grow"
+            value={sender.text}
+            placeholder={translate(email.provider === 'whatsapp' ? 'mail.commentWaPh' : 'mail.commentCardPh')}
+            onChange={(e) => sender.setText(e.target.value)}
+            onKeyDown={(e) => {
+              if (!sendsOnEnter(e)) return;
+              e.preventDefault();
+              sender.send();
+            }}
+          />
+          <button type="button" className="btn" disabled={sender.sending || !sender.text.trim()} onClick={sender.send}>
+            {translate('comments.send')}
+          </button>
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+/** The line that sums up new comments on a shared item or an event. */
+export function CommentsLine({ count, title, lastByName, lastExcerpt, icon, onOpen }: { count: number; title: string; lastByName: string; lastExcerpt: string; icon: ReactNode; onOpen: () => void }) {
+  return (
+    <button type="button" className="comments-line" onClick={onOpen}>
+      <span aria-hidden="true">{icon}</span> {count > 1 ? translate('comments.many', { n: count }) : translate('comments.one')} «{title}» · <b>{firstWord(lastByName)}</b> {lastExcerpt}
+    </button>
+  );
+}
+
+export interface CardActions {
+  reply?: () => void;
+  replyPrivately?: () => void;
+  forward?: () => void;
+  menu: () => MenuItem[];
+}
+
+export function CardActionsBar({ a }: { a: CardActions }) {
+  return (
+    <div className="msg-actions card-actions" role="toolbar">
+      {a.reply ? (
+        <button type="button" className="icon-btn" title={translate('menu.reply')} aria-label={translate('menu.reply')} onClick={a.reply}>
+          ↩
+        </button>
+      ) : null}
+      {a.replyPrivately ? (
+        <button type="button" className="icon-btn" onClick={a.replyPrivately}>
+          ✉
+        </button>
+      ) : null}
+      {a.forward ? (
+        <button type="button" className="icon-btn" title={translate('card.forward')} aria-label={translate('card.forward')} onClick={a.forward}>
+          ↪
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+/** "See task" once the mail has one; turning a mail into a task comes with its own dialog. */
+function TaskAction({ email, onIssue }: { email: SharedMail; onIssue: (issueId: string) => void }) {
+  const issueId = email.issueId;
+  if (!issueId) return null;
+  return (
+    <button type="button" className="link-btn" onClick={() => onIssue(issueId)}>
+      ◆ {translate('mail.seeTask')}
+    </button>
+  );
+}
+
+function MailFiles({ email }: { email: SharedMail }) {
+  const { shown, more } = cardChips(email.attachments);
+  if (shown.length === 0) return null;
+  return (
+    <div className="mail-chips row">
+      {shown.map((file) => (
+        <button key={file.id} type="button" className="chip mail-chip" title={translate('mail.openAttachment')} onClick={() => void openMailAttachment(email.id, file)}>
+          📎 {file.name} · {mailSizeText(file.size)}
+        </button>
+      ))}
+      {more > 0 ? (
+        <button type="button" className="chip mail-chip-more" onClick={() => openSharedMail(email.id)}>
+          +{more}
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+function MailBody({ email }: { email: SharedMail }) {
+  const [open, setOpen] = useState(false);
+  const html = useSharedMailHtml(email.id, open);
+  const snippet = textWithoutLinks(email.snippet ?? '');
+  const expand = () => {
+    setOpen(true);
+    if (email.full) return;
+    const identity = clientStore.getSessionIdentity();
+    clientStore.loadSharedMailFull(email.id).catch((error: unknown) => {
+      if (identity === clientStore.getSessionIdentity()) showToast(errorText(error));
+    });
+  };
+  return (
+    <>
+      {open ? (
+        <div className="mail-card-body">
+          {html ? (
+            <MailFrame html={html} maxHeight={460} />
+          ) : email.full ? (
+            email.body?.trim() ? <MailPlainText text={email.body} /> : <p className="muted">{translate('mail.noBody')}</p>
+          ) : (
+            <p>{snippet}…</p>
+          )}
+        </div>
+      ) : (
+        <button type="button" className="mail-snippet" onClick={expand}>
+          {snippet || translate('mail.noBody')}
+        </button>
+      )}
+      <div className="row mail-peek-bar small">
+        <button type="button" className="link-btn" onClick={open ? () => setOpen(false) : expand}>
+          {open ? `▴ ${translate('mail.peekHide')}` : `▾ ${translate('mail.peek')}`}
+        </button>
+        {open ? (
+          <button type="button" className="link-btn" onClick={() => openSharedMail(email.id)}>
+            ⤢ {translate('mail.peekPanel')}
+          </button>
+        ) : null}
+      </div>
+    </>
+  );
+}
+
+function MailCardHead({ email }: { email: SharedMail }) {
+  const out = email.direction === 'out';
+  const counterpart = mailCounterpart(email);
+  const name = counterpart?.name || counterpart?.email || '';
+  const provider = email.provider === 'whatsapp' ? 'google' : email.provider;
+  return (
+    <>
+      <div className="mail-kind small muted">
+        <MailProviderIcon provider={provider} size={14} /> {out ? '↗' : '↙'} {translate(out ? 'mail.kind.out' : 'mail.kind.in', { provider: mailProviderName(provider) })}
+      </div>
+      <button type="button" className="mail-subject" onClick={() => openSharedMail(email.id)}>
+        {email.subject || translate('mail.noSubject')}
+      </button>
+      <div className="mail-counterpart small muted">
+        {out ? `${translate('mail.toShort')} ` : ''}
+        {name}
+        {counterpart?.name && counterpart.email ? ` · ${counterpart.email}` : ''}
+        {email.sentAt ? ` · ${shortMailDate(email.sentAt)}` : ''}
+      </div>
+    </>
+  );
+}
+
+export function SharedMailCard({ emailId, onIssue }: { emailId: string; onIssue: (issueId: string) => void }) {
+  const { email, missing } = useSharedMail(emailId);
+  const meId = useClientStore((s) => s.data?.me.id);
+  const canPost = useClientStore((s) => Boolean(email && s.data?.conversations.find((c) => c.id === email.conversationId)?.canPost));
+  if (!email) {
+    return <div className={`mail-card is-small${missing ? ' is-missing' : ' is-busy'}`}>{missing ? translate('mail.unavailable') : '…'}</div>;
+  }
+  if (email.provider === 'whatsapp') {
+    return (
+      <div className="mail-card is-wa" data-email-id={email.id}>
+        <WaCardBody email={email} />
+        <CardComments email={email} canPost={canPost} />
+        <div className="row mail-card-foot">
+          <TaskAction email={email} onIssue={onIssue} />
+        </div>
+      </div>
+    );
+  }
+  const mine = email.sharedBy === meId;
+  const answered = email.status === 'replied' || email.status === 'scheduled';
+  return (
+    <div className={`mail-card is-${email.direction === 'out' ? 'out' : 'in'}`} data-email-id={email.id}>
+      <MailCardHead email={email} />
+      <MailBody email={email} />
+      <MailFiles email={email} />
+      <CardComments email={email} canPost={canPost} />
+      <div className="row mail-card-foot">
+        <MailStatusPill email={email} />
+        <TaskAction email={email} onIssue={onIssue} />
+        {mine && !answered ? (
+          <button type="button" className="btn primary mail-reply-btn" onClick={() => openSharedMail(email.id, 'reply')}>
+            {translate('mail.reply')}
+          </button>
+        ) : null}
+      </div>
+    </div>
+  );
+}
+
+const timeOf = (iso: string) => new Date(iso).toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
+
+/** The chat row of a shared mail: the sharer, their comment and the card, with the card's actions. */
+export function SharedMailMessage({
+  m,
+  p,
+  highlight = false,
+  onIssue,
+  actions,
+}: {
+  m: Message;
+  p: { emailId: string; comment?: string | null };
+  highlight?: boolean;
+  onIssue: (issueId: string) => void;
+  actions?: CardActions;
+}) {
+  const author = useClientStore((s) => (s.data ? personById(s.data, m.authorId) : undefined));
+  return (
+    <div
+      className={`msg mail-shared-row${highlight ? ' is-highlight' : ''}`}
+      id={`msg-${m.conversationId}-${m.seq}`}
+      data-mid={m.id}
+      data-seq={m.seq}
+      onContextMenu={
+        actions
+          ? (event) => {
+              event.preventDefault();
+              openContextMenu(event.clientX, event.clientY, actions.menu());
+            }
+          : undefined
+      }
+    >
+      {actions ? <CardActionsBar a={actions} /> : null}
+      <div className="msg-gutter">
+        <PersonAvatar person={author} size={34} />
+      </div>
+      <div className="msg-main">
+        <div className="msg-meta small">
+          <b className="msg-author">{author?.name ?? translate('common.participant')}</b>
+          <time className="muted" dateTime={m.createdAt}>
+            {timeOf(m.createdAt)}
+          </time>
+        </div>
+        {p.comment ? <div className="msg-body">{p.comment}</div> : null}
+        <SharedMailCard emailId={p.emailId} onIssue={onIssue} />
+      </div>
+    </div>
+  );
+}
