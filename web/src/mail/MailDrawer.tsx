@@ -9,8 +9,7 @@ import { showToast } from '../frame/overlays';
 import { textWithoutLinks } from '../conversations/messageText';
 import { MailFrame } from './MailFrame';
 import { openMailAttachment } from './openMailAttachment';
-import { mailProviderName } from './ProviderIcons';
-import { mailSizeText, shortMailDate } from './mailFormat';
+import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import type { MailDrawerMode } from './openSharedMail';
 import { MailPlainText, MailStatusPill, SourceMark, sendsOnEnter, useCommentSender } from './mailPieces';
 import { firstWord, mailCounterpart } from './sharedMailRules';
@@ -163,12 +162,12 @@ function DrawerFiles({ email }: { email: SharedMail }) {
   if (files.length === 0 || email.provider === 'whatsapp') return null;
   return (
     <section className="mail-drawer-files">
-      <h4>{translate('mail.attachmentsOnDemand', { name: mailProviderName(email.provider) })}</h4>
+      <h4>{translate('mail.attachmentsOnDemand', { name: providerName(email.provider) })}</h4>
       {files.map((file) => (
         <div key={file.id} className="row mail-file-row">
           <span className="mail-file-ext">{extensionOf(file.name)}</span>
           <span className="grow">{file.name}</span>
-          <span className="small muted">{mailSizeText(file.size)}</span>
+          <span className="small muted">{mailSizeText(file.size ?? 0)}</span>
           <button type="button" className="btn" onClick={() => void openMailAttachment(email.id, file)}>
             {translate('mail.open')}
           </button>
@@ -233,7 +232,7 @@ export function MailDrawer({ id, mode, onClose }: { id: string; mode: MailDrawer
           <h3 className="grow">{title}</h3>
           {email && !isWa && email.sharedBy === meId && email.webLink && isWebAddress(email.webLink) ? (
             <a href={email.webLink} target="_blank" rel="noopener noreferrer" className="small">
-              {translate('mail.openIn', { name: mailProviderName(email.provider as 'google' | 'microsoft') })} ↗
+              {translate('mail.openIn', { name: providerName(email.provider) })} ↗
             </a>
           ) : null}
           <button type="button" className="icon-btn" aria-label={translate('common.close')} onClick={onClose}>

@@ -3,8 +3,6 @@ import type { MailProvider } from '../frame/grid/paneKeys';
 
 const providerNames: Record<MailProvider, string> = { google: 'Gmail', microsoft: 'Outlook' };
 
-export const mailProviderName = (provider: MailProvider): string => providerNames[provider];
-
 export function MailProviderIcon({ provider, size = 18 }: { provider: MailProvider; size?: number }) {
   const name = providerNames[provider];
   return (

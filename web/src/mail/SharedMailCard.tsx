@@ -9,8 +9,8 @@ import { openContextMenu, showToast, type MenuItem } from '../frame/overlays';
 import { textWithoutLinks } from '../conversations/messageText';
 import { MailFrame } from './MailFrame';
 import { openMailAttachment } from './openMailAttachment';
-import { mailProviderName, MailProviderIcon } from './ProviderIcons';
-import { mailSizeText, shortMailDate } from './mailFormat';
+import { MailProviderIcon } from './ProviderIcons';
+import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import { MailPlainText, MailStatusPill, sendsOnEnter, useCommentSender } from './mailPieces';
 import { openSharedMail } from './openSharedMail';
 import { cardChips, firstWord, mailCounterpart } from './sharedMailRules';
@@ -113,7 +113,7 @@ function MailFiles({ email }: { email: SharedMail }) {
     <div className="mail-chips row">
       {shown.map((file) => (
         <button key={file.id} type="button" className="chip mail-chip" title={translate('mail.openAttachment')} onClick={() => void openMailAttachment(email.id, file)}>
-          📎 {file.name} · {mailSizeText(file.size)}
+          📎 {file.name} · {mailSizeText(file.size ?? 0)}
         </button>
       ))}
       {more > 0 ? (
@@ -176,7 +176,7 @@ function MailCardHead({ email }: { email: SharedMail }) {
   return (
     <>
       <div className="mail-kind small muted">
-        <MailProviderIcon provider={provider} size={14} /> {out ? '↗' : '↙'} {translate(out ? 'mail.kind.out' : 'mail.kind.in', { provider: mailProviderName(provider) })}
+        <MailProviderIcon provider={provider} size={14} /> {out ? '↗' : '↙'} {translate(out ? 'mail.kind.out' : 'mail.kind.in', { provider: providerName(provider) })}
       </div>
       <button type="button" className="mail-subject" onClick={() => openSharedMail(email.id)}>
         {email.subject || translate('mail.noSubject')}
