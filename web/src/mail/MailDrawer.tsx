@@ -184,12 +184,12 @@ function DrawerComposer({ email, mode }: { email: SharedMail; mode: MailDrawerMo
   const counterpart = mailCounterpart(email);
   return (
     <div className="mail-drawer-composer">
-      <div className="row tabs" role="tablist">
-        <button type="button" role="tab" aria-selected={tab === 'team'} className="tab" onClick={() => setTab('team')}>
+      <div className="row mail-drawer-tabs" role="tablist">
+        <button type="button" role="tab" aria-selected={tab === 'team'} className="mail-tab" onClick={() => setTab('team')}>
           💬 {translate('mail.toTeam')}
         </button>
         {canReply ? (
-          <button type="button" role="tab" aria-selected={tab === 'reply'} className="tab mail-reply-tab" onClick={() => setTab('reply')}>
+          <button type="button" role="tab" aria-selected={tab === 'reply'} className="mail-tab mail-reply-tab" onClick={() => setTab('reply')}>
             ✉ {translate('mail.replyTo', { name: firstWord(counterpart?.name) || '…' })}
           </button>
         ) : null}

@@ -4,6 +4,24 @@ import { useEffect, useState } from 'react';
 import type { SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 
+/** Loads under way by mail id: a card that mounts again while its batch is out joins it. */
+let loading = { identity: '', byId: new Map<string, Promise<SharedMail>>() };
+
+function loadOnce(id: string): Promise<SharedMail> {
+  const identity = clientStore.getSessionIdentity();
+  if (loading.identity !== identity) loading = { identity, byId: new Map() };
+  const own = loading;
+  const held = own.byId.get(id);
+  if (held) return held;
+  const asked = clientStore.loadSharedMail(id);
+  own.byId.set(id, asked);
+  const done = () => {
+    if (own.byId.get(id) === asked) own.byId.delete(id);
+  };
+  asked.then(done, done);
+  return asked;
+}
+
 /** The stored shared mail; when absent it is asked for through the store's batches, once per id. */
 export function useSharedMail(id: string): { email: SharedMail | undefined; missing: boolean } {
   const email = useClientStore((s) => s.mails[id]);
@@ -13,7 +31,7 @@ export function useSharedMail(id: string): { email: SharedMail | undefined; miss
     if (known) return;
     let live = true;
     const identity = clientStore.getSessionIdentity();
-    clientStore.loadSharedMail(id).catch(() => {
+    loadOnce(id).catch(() => {
       if (live && identity === clientStore.getSessionIdentity()) setMissingId(id);
     });
     return () => {

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../core/store/clientStore';
-import { sharedMailHtml } from './sharedMailData';
+import { settle, show } from '../frame/testing/render';
+import { sharedMailHtml, useSharedMail } from './sharedMailData';
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -22,5 +23,18 @@ describe('shared mail HTML', () => {
     vi.spyOn(clientStore, 'mailHtml').mockRejectedValueOnce(new Error('down')).mockResolvedValueOnce({ html: '  ' });
     expect(await sharedMailHtml('x')).toBeNull();
     expect(await sharedMailHtml('y')).toBeNull();
+  });
+});
+
+describe('shared mail loads', () => {
+  it('join the load under way when a card mounts again before its batch answered', async () => {
+    const load = vi.spyOn(clientStore, 'loadSharedMail').mockReturnValue(new Promise(() => {}));
+    const Card = () => <span>{useSharedMail('e9').email?.id ?? '…'}</span>;
+    const first = await show('/', <Card />);
+    first.unmount();
+    const second = await show('/', <Card />);
+    await settle();
+    expect(load).toHaveBeenCalledTimes(1);
+    second.unmount();
   });
 });
