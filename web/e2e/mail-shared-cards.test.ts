@@ -8,7 +8,6 @@ import { conversationBrowser, openAt } from './conversation-support';
 import { batchRequests, ids, shareCards } from './mail-shared-support';
 
 const browserOf = conversationBrowser();
-const cards = (page: Page) => page.locator('.mail-shared-row');
 const chat = (conversationId: string) => `/c/${conversationId}`;
 
 describe('shared mail cards', () => {
