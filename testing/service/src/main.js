@@ -37,6 +37,7 @@ import registerMeetingProviders from './routes/meeting-providers.js';
 import registerMailRequests from './routes/mail-requests.js';
 import registerQxSide from './routes/qx-side.js';
 import registerMailShared from './routes/mail-shared.js';
+import registerMailbox from './routes/mailbox.js';
 import registerSettingsRequests from './routes/settings-requests.js';
 import registerOrgRequests from './routes/org-requests.js';
 import registerAppVersion from './routes/app-version.js';
@@ -53,7 +54,7 @@ const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
-  registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
+  registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
 ];

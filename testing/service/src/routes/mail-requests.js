@@ -1,38 +1,17 @@
-// The mail bridge (a small seeded mailbox), mails shared into conversations with their comments,
-// replies and tasks, mail pins, the WhatsApp inbox, sending, sharing and drafts.
+// Mails shared into conversations with their comments, replies and tasks, mail pins, the WhatsApp
+// inbox, sending, sharing and drafts.
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
-import { ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
-import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
+import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 import { storeMessage } from './messages.js';
 import { publicChat, servedChat } from './whatsapp.js';
+import { liveMail } from './mailbox.js';
 
 const API = '/api/v1';
-const PROVIDERS = ['google', 'microsoft'];
 
 function seed() {
-  const mailbox = {
-    [ids.ana]: [
-      {
-        provider: 'google',
-        id: 'gm-0001',
-        threadId: 'gt-0001',
-        from: { name: 'Textiles del Norte', email: 'compras@textiles.test' },
-        to: [{ name: 'Ana Restrepo', email: 'ana@andes.test' }],
-        cc: [],
-        subject: 'Cotización de transporte',
-        snippet: 'Necesitamos cotización para 3 contenedores',
-        body: 'Necesitamos cotización para 3 contenedores hacia Cartagena.',
-        date: '2026-09-29T13:00:00.000Z',
-        unread: true,
-        hasAttachments: false,
-        attachments: [],
-        box: 'inbox',
-      },
-    ],
-  };
-  return { mailbox, shared: new Map(), comments: new Map(), pins: {}, drafts: [] };
+  return { shared: new Map(), comments: new Map(), pins: {}, drafts: [] };
 }
 
 defineSlice('mail', seed);
@@ -41,12 +20,6 @@ function memberConversation(user, id) {
   const conv = state.directory.conversations.find((c) => c.id === id);
   if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
   return conv;
-}
-
-function liveMail(user, provider, id) {
-  const mail = (state.mail.mailbox[user.id] ?? []).find((m) => m.provider === provider && m.id === id);
-  if (!mail) throw fail(404, 'not_found', 'Correo no encontrado');
-  return mail;
 }
 
 function summary({ body: _body, ...rest }) {
@@ -106,61 +79,6 @@ function ownChat(user, req) {
 }
 
 export default function registerMailRequests(app) {
-  app.get(`${API}/mail/unread`, (req) => {
-    const user = requireUser(req);
-    return { unread: (state.mail.mailbox[user.id] ?? []).filter((m) => m.unread).length };
-  });
-  app.get(`${API}/mail/connections`, (req) => {
-    const user = requireUser(req);
-    const has = (p) => (state.mail.mailbox[user.id] ?? []).some((m) => m.provider === p);
-    return {
-      connections: PROVIDERS.map((provider) => ({
-        provider,
-        label: provider === 'google' ? 'Gmail' : 'Outlook',
-        status: has(provider) ? 'active' : 'none',
-        available: true,
-        unavailableReason: null,
-        accountEmail: has(provider) ? user.email : null,
-      })),
-    };
-  });
-  app.post(`${API}/mail/connect/confirm`, (req) => {
-    requireUser(req);
-    const { receipt, proofVerifier } = bodyOf(req);
-    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
-    const provider = receipt.split(':')[0];
-    if (!PROVIDERS.includes(provider)) throw fail(400, 'invalid_receipt', 'Recibo no válido');
-    return { provider };
-  });
-  app.post(`${API}/mail/connect/:provider`, (req) => {
-    requireUser(req);
-    if (!PROVIDERS.includes(req.params.provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
-    needText(bodyOf(req), 'proofChallenge', 200);
-    return { url: `/mail/provider/${req.params.provider}/consent` };
-  });
-  app.delete(`${API}/mail/connections/:provider`, (req) => {
-    requireUser(req);
-    return { ok: true };
-  });
-  app.get(`${API}/mail/messages`, (req) => {
-    const user = requireUser(req);
-    const q = (req.query.get('q') ?? '').toLowerCase();
-    const unread = req.query.get('unread') === '1';
-    const messages = (state.mail.mailbox[user.id] ?? [])
-      .filter((m) => (!q || `${m.subject} ${m.snippet}`.toLowerCase().includes(q)) && (!unread || m.unread))
-      .map(({ body: _b, cc: _c, attachments: _a, ...rest }) => rest);
-    return { items: messages, nextPage: null };
-  });
-  app.get(`${API}/mail/messages/:provider/:id`, (req) => liveMail(requireUser(req), req.params.provider, req.params.id));
-  app.get(`${API}/mail/messages/:provider/:id/html`, (req) => {
-    const mail = liveMail(requireUser(req), req.params.provider, req.params.id);
-    return { html: `<p>${mail.body}</p>` };
-  });
-  app.post(`${API}/mail/messages/:provider/:id/reply`, (req) => {
-    liveMail(requireUser(req), req.params.provider, req.params.id);
-    needText(bodyOf(req), 'body', 20_000);
-    return { ok: true };
-  });
   app.post(`${API}/mail/share`, (req) => {
     const user = requireUser(req);
     const { provider, messageId, conversationIds, comment } = bodyOf(req);
