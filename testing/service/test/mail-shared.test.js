@@ -7,6 +7,7 @@ import { ids } from '../src/directory.js';
 import { createRouter } from '../src/router.js';
 import registerMailRequests from '../src/routes/mail-requests.js';
 import registerMailShared from '../src/routes/mail-shared.js';
+import registerMailbox from '../src/routes/mailbox.js';
 import registerMessages from '../src/routes/messages.js';
 import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
@@ -14,7 +15,7 @@ import { failure } from '../test-support/failure.js';
 
 const router = createRouter();
 const app = { ...router, options: { test: true }, onReset: () => {} };
-for (const register of [registerMessages, registerMailRequests, registerMailShared]) register(app);
+for (const register of [registerMessages, registerMailbox, registerMailRequests, registerMailShared]) register(app);
 let bearer = '';
 
 function ask(method, path, body = {}) {

@@ -6,6 +6,7 @@ import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, newId, nowIso } from './feature-kit.js';
 import { shareInto } from './mail-requests.js';
+import { mailboxOf } from './mailbox.js';
 
 const API = '/api/v1';
 
@@ -17,13 +18,13 @@ function sharedAttachment(user, mailId, attachmentId) {
   const conversation = mail && state.directory.conversations.find((c) => c.id === mail.conversationId);
   if (!conversation?.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Correo no disponible');
   const attachment = (mail.attachments ?? []).find((a) => a.id === attachmentId);
-  const bytes = attachment && state.mailFiles.bytes.get(attachment.id);
-  if (!bytes) throw fail(404, 'not_found', 'Adjunto no disponible');
-  return { attachment, bytes };
+  if (!attachment) throw fail(404, 'not_found', 'Adjunto no disponible');
+  // The seeded mailbox's files have no content of their own: their name stands in for it.
+  return { attachment, bytes: state.mailFiles.bytes.get(attachment.id) ?? Buffer.from(attachment.name) };
 }
 
-/** A mailbox message of a person: {userId, provider?, subject?, from?, to?, attachments?: [{name, contentType, text? or base64?}], ...}. */
-function addMailboxMessage(body) {
+/** A message of a person: {userId, provider?, subject?, from?, to?, attachments?: [{name, contentType, text? or base64?}], ...}. */
+function mailboxMessage(body) {
   const { userId, attachments = [], ...fields } = body;
   if (!findPerson(userId)) throw fail(400, 'invalid_request', 'userId names nobody');
   const id = fields.id ?? newId('gm');
@@ -50,7 +51,6 @@ function addMailboxMessage(body) {
     hasAttachments: files.length > 0,
     attachments: files,
   };
-  (state.mail.mailbox[userId] ??= []).push(message);
   return message;
 }
 
@@ -61,13 +61,18 @@ export default function registerMailShared(app) {
   });
 
   if (!app.options.test) return;
-  app.post('/__test/mail/messages', (req) => addMailboxMessage(bodyOf(req)));
+  // A message at the top of a connected mailbox.
+  app.post('/__test/mail/messages', (req) => {
+    const message = mailboxMessage(bodyOf(req));
+    mailboxOf(bodyOf(req).userId, message.provider).unshift(message);
+    return message;
+  });
   // `count` cards of one mailbox message in a chat, as if its member `sharedBy` shared it that many times.
   app.post('/__test/mail/shared', (req) => {
     const { sharedBy, conversationId, count = 1, comment, ...fields } = bodyOf(req);
     const user = findPerson(sharedBy);
     if (!user) throw fail(400, 'invalid_request', 'sharedBy names nobody');
-    const mail = addMailboxMessage({ userId: sharedBy, ...fields });
+    const mail = mailboxMessage({ userId: sharedBy, ...fields });
     const source = { ...mail, messageId: mail.id, threadKey: mail.threadId, direction: fields.direction ?? 'in', webLink: `https://mail.google.test/${mail.id}` };
     const emails = Array.from({ length: count }, () => shareInto(user, source, [conversationId], comment)[0]);
     return { emails };
