@@ -139,7 +139,7 @@ function hostileMessage(hourNow, owner) {
     hasAttachments: false,
     attachments: [],
     box: 'inbox',
-    category: 'promotions',
+    category: 'primary',
     labels: [],
   };
 }

@@ -34,7 +34,7 @@ export function connectionStatusText(c: MeetingConnection): { text: string; bad:
  * The consent page opens in this tab over the web. The desktop shell keeps its window on its own pages,
  * so there the address, resolved against the service, goes to the system's opener.
  */
-async function goToConsent(url: string): Promise<void> {
+export async function goToConsent(url: string): Promise<void> {
   const bridge = shellBridge();
   if (!bridge) return location.assign(url);
   const address = new URL(url, absoluteUrl('/'));

@@ -1,5 +1,6 @@
 // The marks of the mail providers and of WhatsApp, drawn here so they need no image files.
 import type { MailProvider } from '../frame/grid/paneKeys';
+import { translate } from '../frame/i18n';
 
 const providerNames: Record<MailProvider, string> = { google: 'Gmail', microsoft: 'Outlook' };
 
@@ -31,5 +32,19 @@ export function WhatsAppIcon({ size = 18 }: { size?: number }) {
       <path d="M3.2 20.8l1.3-4A9 9 0 1 1 7.8 20z" fill="#25d366" />
       <path d="M9.1 7.6c.4 2.6 2.6 5 5.3 5.9l1.2-1.2 2 .9-.5 1.7c-3.8.4-8.6-4.3-8.2-8.1l1.7-.5.9 2z" fill="#fff" />
     </svg>
+  );
+}
+
+/** The WhatsApp mark for WhatsApp items, else the mailbox's own mark. */
+export function SourceIcon({ provider, size = 22 }: { provider: string; size?: number }) {
+  return provider === 'whatsapp' ? <WhatsAppIcon size={size} /> : <MailProviderIcon provider={provider === 'google' ? 'google' : 'microsoft'} size={size} />;
+}
+
+export function MailDirection({ out }: { out: boolean }) {
+  const label = translate(out ? 'mail.dir.out' : 'mail.dir.in');
+  return (
+    <span className={out ? 'mail-dir is-out' : 'mail-dir'} role="img" aria-label={label} title={label}>
+      {out ? '↗' : '↙'}
+    </span>
   );
 }

@@ -1,7 +1,8 @@
 // The live mailbox's records as the service sends them.
+import type { MailProvider } from '../frame/grid/paneKeys';
 import type { MailAddress } from './mailFormat';
 
-export type MailProvider = 'google' | 'microsoft';
+export type { MailProvider };
 
 export interface MailboxMessage {
   provider: MailProvider;
