@@ -5,7 +5,7 @@ import { cutCodeUnits } from '../core/helpers';
 import { clientStore } from '../core/store/clientStore';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { personById } from '../frame/kit';
-import { contextMenuProps, openContextMenu, showToast, type MenuItem } from '../frame/overlays';
+import { contextMenuProps, openContextMenu, openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
 import { DraftTray } from '../files/DraftTray';
 import { useDrafts } from '../files/drafts';
 import { pickFiles } from '../files/pickFiles';
@@ -275,6 +275,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       { label: translate('att.fromPhotos'), icon: '🖼', onSelect: () => pickFiles('media', drafts.add) },
       { label: translate('att.fromFiles'), icon: '📎', onSelect: () => pickFiles('any', drafts.add) },
       ...meetingMenuItems(id),
+      ...(data.features?.mail ? [{ label: translate('mail.fromChat'), icon: '✉', onSelect: () => void openOverlayFrom(() => import('../mail/PickMailDialog'), (dialog, close) => <dialog.PickMailDialog conversationId={id} onClose={close} />) }] : []),
     ];
     openContextMenu(box.left, box.top - 8, items);
   };

@@ -7,11 +7,13 @@ import { setGridDragData } from '../frame/grid/dragData';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { initials, personColor } from '../frame/kit';
+import { openContextMenu } from '../frame/overlays';
 import { cachedMailList, getMailCached, liveMailHtmlCached, storeMailList } from './mailCaches';
 import type { MailboxMessage, MailConnection, MailPage, MailProvider } from './mailboxTypes';
 import { categoriesOf, defaultMailFilter, isSearchActive, MAIL_BOXES, mailQuery, mailQueryKey, sentCategory, type MailFilter, type MailQuery } from './mailFilter';
 import { clearedFilter, MailFilterBar, type MailEditor } from './MailFilterBar';
 import { addressName, HighlightTerms, providerName, shortMailDate } from './mailFormat';
+import { currentMailPins, MailPinButton, mailPinMenuItems } from './mailPins';
 import { MailPreview } from './MailPreview';
 import { MailDirection, MailProviderIcon } from './ProviderIcons';
 import './mailbox.css';
@@ -244,6 +246,10 @@ export function MailBrowser({ connections, onPick, pickLabel, compact = false, i
                 onPointerEnter={() => startPrefetch(item)}
                 onTouchStart={() => startPrefetch(item)}
                 onPointerLeave={stopPrefetch}
+                onContextMenu={(e) => {
+                  e.preventDefault();
+                  openContextMenu(e.clientX, e.clientY, mailPinMenuItems(item, currentMailPins()));
+                }}
               >
                 <button type="button" className="mail-row-open" onClick={() => open(item)}>
                   <span className="mail-avatar" style={{ background: personColor(other?.email || item.id) }} aria-hidden="true">
@@ -268,6 +274,7 @@ export function MailBrowser({ connections, onPick, pickLabel, compact = false, i
                   </span>
                 </button>
                 {!compact && !inPane ? <PinToGridButton payload={{ kind: 'mail', provider, id: item.id, subject: item.subject, from: otherName }} name={subject} /> : null}
+                <MailPinButton m={item} />
                 <button type="button" className="btn small primary mail-pick" onClick={() => onPick(provider, item)}>
                   {pickLabel}
                 </button>
