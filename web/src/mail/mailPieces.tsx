@@ -15,7 +15,7 @@ const isWebAddress = (href: string) => /^https?:\/\//i.test(href);
 /** Plain mail text with its links as outside anchors. */
 export function MailPlainText({ text }: { text: string }) {
   return (
-    <div className="mail-plain">
+    <div className="mail-plain-text">
       {splitLinks(text).map((segment, index) =>
         'text' in segment ? (
           <span key={index}>{segment.text}</span>

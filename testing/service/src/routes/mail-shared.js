@@ -7,6 +7,7 @@ import { requireUser } from '../sessions.js';
 import { bodyOf, newId, nowIso } from './feature-kit.js';
 import { shareInto } from './mail-requests.js';
 import { mailboxOf } from './mailbox.js';
+import { CATEGORIES } from '../mailbox-fixture.js';
 
 const API = '/api/v1';
 
@@ -46,6 +47,10 @@ function mailboxMessage(body) {
     date: nowIso(),
     unread: false,
     box: 'inbox',
+    // The first category is what an inbox lists unless another is picked.
+    category: CATEGORIES[fields.provider ?? 'google']?.[0] ?? null,
+    labels: [],
+    html: null,
     ...fields,
     id,
     hasAttachments: files.length > 0,
