@@ -253,6 +253,7 @@ export function SharedMailMessage({
       id={`msg-${m.conversationId}-${m.seq}`}
       data-mid={m.id}
       data-seq={m.seq}
+      data-slot="SharedMailMessage"
       onContextMenu={
         actions
           ? (event) => {
