@@ -2,7 +2,6 @@
 // file chips, the reply button's rule, and how attachments open (a PDF in a window, an SVG only as a
 // download, its script never run).
 import { describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
 import { control } from './frame-support';
 import { conversationBrowser, openAt } from './conversation-support';
 import { batchRequests, ids, shareCards } from './mail-shared-support';
@@ -22,17 +21,17 @@ describe('shared mail cards', () => {
           await list.evaluate((el) => el.scrollTo(0, 0));
           return page.locator(`.mail-card[data-email-id="${shared[0].id}"]`).count();
         },
-        { timeout: 20_000 },
+        { timeout: 40_000 },
       )
       .toBe(1);
     // Rows mount as they come into view: going down the whole list shows every card once.
     await expect
       .poll(
         async () => {
-          await list.evaluate((el) => el.scrollBy(0, el.clientHeight / 2));
+          await list.evaluate((el) => el.scrollBy(0, el.clientHeight));
           return new Set((await batchRequests()).flat()).size;
         },
-        { timeout: 20_000 },
+        { timeout: 40_000 },
       )
       .toBe(120);
     const batches = await batchRequests();

@@ -15,7 +15,7 @@ import { MailPlainText, MailStatusPill, sendsOnEnter, useCommentSender } from '.
 import { openSharedMail } from './openSharedMail';
 import { cardChips, firstWord, mailCounterpart } from './sharedMailRules';
 import { useSharedMail, useSharedMailHtml } from './sharedMailData';
-import { WaCardBody } from './WaItemsList';
+import { WaCardBody, WaSeeIn } from './WaItemsList';
 import './sharedMail.css';
 
 
@@ -205,6 +205,7 @@ export function SharedMailCard({ emailId, onIssue }: { emailId: string; onIssue:
         <CardComments email={email} canPost={canPost} />
         <div className="row mail-card-foot">
           <TaskAction email={email} onIssue={onIssue} />
+          <WaSeeIn email={email} />
         </div>
       </div>
     );

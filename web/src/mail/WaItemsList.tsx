@@ -46,10 +46,9 @@ export function WaCardBody({ email }: { email: SharedMail }) {
   const wa = email.wa;
   const items = wa?.items ?? [];
   const files = email.tolmurAttachments ?? [];
-  const mine = email.sharedBy === data?.me.id;
   const first = items[0];
   let author = '';
-  if (email.direction === 'out') author = mine ? translate('common.youShort') : firstWord(data ? personById(data, email.sharedBy ?? '')?.name : '');
+  if (email.direction === 'out') author = email.sharedBy === data?.me.id ? translate('common.youShort') : firstWord(data ? personById(data, email.sharedBy ?? '')?.name : '');
   else author = email.from?.name || translate('wa.someone');
   return (
     <>
@@ -76,11 +75,17 @@ export function WaCardBody({ email }: { email: SharedMail }) {
           {email.mediaStatus === 'pending' ? byLanguage('Preparando adjunto…', 'Preparing attachment…') : byLanguage('Adjunto original no disponible', 'Original attachment unavailable')}
         </div>
       ) : null}
-      {mine && wa ? (
-        <button type="button" className="link-btn small" onClick={() => navigate('/whatsapp')}>
-          {translate('wa.seeIn')}
-        </button>
-      ) : null}
     </>
+  );
+}
+
+/** For the one who shared it, the way back to the WhatsApp chat. */
+export function WaSeeIn({ email }: { email: SharedMail }) {
+  const mine = useClientStore((s) => email.sharedBy === s.data?.me.id);
+  if (!mine || !email.wa) return null;
+  return (
+    <button type="button" className="link-btn small" onClick={() => navigate('/whatsapp')}>
+      {translate('wa.seeIn')}
+    </button>
   );
 }
