@@ -7,6 +7,7 @@ import { requireUser } from '../sessions.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 import { sideSource } from './qx-side.js';
 import { messagesOf } from './messages.js';
+import { MAIL_PROVIDERS, mailboxOf } from './mailbox.js';
 
 const API = '/api/v1';
 const HOUR_MS = 3_600_000;
@@ -78,8 +79,7 @@ function freeSlots(body) {
 }
 
 function mailDraft(user, input) {
-  const mailbox = state.mail.mailbox[user.id] ?? [];
-  const provider = mailbox[0]?.provider ?? null;
+  const provider = MAIL_PROVIDERS.find((p) => mailboxOf(user.id, p).length > 0) ?? null;
   if (!provider && state.qxDrafts.mail.status === undefined) return { status: 'needs_connect' };
   const first = input.texts.find((t) => t.trim())?.trim() ?? '';
   return {
