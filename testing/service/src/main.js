@@ -46,6 +46,7 @@ import registerAssistant from './routes/assistant.js';
 import registerSigning from './routes/signing.js';
 import registerTreeFixture from './routes/tree-fixture.js';
 import registerQxDrafts from './routes/qx-drafts.js';
+import registerBranches from './routes/branches.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -57,6 +58,7 @@ const FEATURE_ROUTES = [
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
+  registerBranches,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -2,6 +2,7 @@
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
+import { findPerson } from '../directory.js';
 import { normalizeEmoji } from '../emoji.js';
 import { appendEvent, findConversation } from './messages.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
@@ -118,6 +119,12 @@ function react(user, messageId, raw, on, remindAt) {
 function announced(message) {
   appendEvent(findConversation(message.conversationId), { type: 'message.updated', message });
   return message;
+}
+
+/** Whether either of the two people blocked the other. */
+export function isBlockedBetween(a, b) {
+  const { blocks } = state.messageExtras;
+  return (blocks[a] ?? []).includes(b) || (blocks[b] ?? []).includes(a);
 }
 
 export default function registerMessageRequests(app) {
@@ -299,8 +306,20 @@ export default function registerMessageRequests(app) {
     state.messageExtras.reading.push(item);
     return item;
   });
+  // A block counts in either direction: people I blocked and people who blocked me.
   app.get(`${API}/blocks`, (req) => {
     const user = requireUser(req);
-    return { userIds: state.messageExtras.blocks[user.id] ?? [] };
+    const people = state.directory.people.filter((p) => p.id !== user.id && isBlockedBetween(user.id, p.id));
+    return { userIds: people.map((p) => p.id) };
   });
+  if (app.options.test) {
+    // {userId, blockedId}: the first person blocks the second.
+    app.post('/__test/blocks', (req) => {
+      const { userId, blockedId } = req.body ?? {};
+      if (!findPerson(userId) || !findPerson(blockedId)) throw fail(400, 'bad_request', 'userId and blockedId name people');
+      const list = (state.messageExtras.blocks[userId] ??= []);
+      if (!list.includes(blockedId)) list.push(blockedId);
+      return { ok: true };
+    });
+  }
 }

@@ -87,6 +87,8 @@ export function storeMessage(conversation, authorId, fields) {
     reactions: [],
     topicId: fields.topicId ?? null,
     ...(fields.viewOnce ? { viewOnce: true } : {}),
+    // A branch's result posted back into its parent.
+    ...(fields.mergedFrom ? { mergedFrom: fields.mergedFrom, mergedKind: fields.mergedKind ?? null } : {}),
   };
   list.push(message);
   // The author has read everything up to the message they wrote when they had read all before it.

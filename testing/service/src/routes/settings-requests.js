@@ -242,45 +242,6 @@ export default function registerSettingsRequests(app) {
     membersChanged(conv);
     return { adminIds: conv.adminIds };
   });
-  app.post(`${API}/conversations/:id/derive`, (req) => {
-    const user = requireUser(req);
-    const parent = memberConversation(user, req.params.id);
-    const body = bodyOf(req);
-    const name = needText(body, 'name', 120);
-    if (name.trim().length < 2) throw fail(400, 'invalid_request', 'name needs 2 to 120 characters');
-    const message = (state.directory.messages[parent.id] ?? []).find((m) => m.id === body.messageId);
-    if (!message) throw fail(404, 'not_found', 'Mensaje no encontrado');
-    return addConversation(user, {
-      name,
-      workspaceId: parent.workspaceId,
-      parentId: parent.id,
-      parentMessageId: message.id,
-      parentMessageSeq: message.seq,
-      deriveKind: body.kind,
-      deriveReason: body.reason ?? null,
-      memberIds: parent.memberIds,
-    });
-  });
-  app.post(`${API}/conversations/:id/return`, (req) => {
-    const conv = memberConversation(requireUser(req), req.params.id);
-    needText(bodyOf(req), 'summary', 4000);
-    if (!conv.parentId) throw fail(409, 'not_derived', 'La conversación no tiene origen');
-    conv.returnedAt = nowIso();
-    return { parentId: conv.parentId };
-  });
-  app.post(`${API}/conversations/:id/side`, (req) => {
-    const user = requireUser(req);
-    const parent = memberConversation(user, req.params.id);
-    const body = bodyOf(req);
-    return addConversation(user, {
-      kind: 'multi',
-      parentId: parent.id,
-      parentMessageId: body.messageId ?? null,
-      sideIssueId: body.issueId ?? null,
-      deriveKind: 'side',
-      memberIds: [user.id, ...knownPeople(needList(body, 'userIds'))],
-    });
-  });
   app.get(`${API}/organizations/:id/oversight`, (req) => {
     const user = requireUser(req);
     const org = state.directory.organizations.find((o) => o.id === req.params.id);
