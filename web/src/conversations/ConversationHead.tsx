@@ -24,10 +24,12 @@ interface ConversationHeadProps {
   onJump?: (seq: number) => void;
   /** The assistant's side panel toggle, where the view offers it. */
   side?: { on: boolean; onClick: () => void };
+  /** Closes the side panel an embedded view sits in. */
+  onCloseEmbedded?: () => void;
 }
 
 /** The head of a conversation: back on narrow screens, the title, pins, the split button, its menu and the pane's controls. */
-export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, side }: ConversationHeadProps) {
+export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, side, onCloseEmbedded }: ConversationHeadProps) {
   const wide = useWideScreen();
   return (
     <header className="conv-head">
@@ -64,6 +66,16 @@ export function ConversationHead({ id, title, conversation, pane, embedded, pins
         </button>
       ) : null}
       {conversation && !embedded && !pane ? <DetailsToggle /> : null}
+      {embedded && onCloseEmbedded ? (
+        <>
+          <button type="button" className="icon-btn conv-open-full" title={translate('side.openFull')} aria-label={translate('side.openFull')} onClick={() => navigate(`/c/${id}`)}>
+            ⤢
+          </button>
+          <button type="button" className="icon-btn conv-close-side" title={translate('side.close')} aria-label={translate('side.close')} onClick={onCloseEmbedded}>
+            ×
+          </button>
+        </>
+      ) : null}
       {pane ? <PaneControls frame={pane} /> : null}
     </header>
   );

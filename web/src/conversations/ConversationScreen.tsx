@@ -13,13 +13,19 @@ import { focusPane } from '../frame/grid/paneGridStore';
 import type { PaneFrame } from '../frame/grid/paneFrame';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { cutCodeUnits } from '../core/helpers';
-import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, orgById, personById } from '../frame/kit';
+import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, isSideChat, orgById, personById, personColor } from '../frame/kit';
 import { openContextMenu, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { mentionsMe } from '../groups/MessageBody';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
+import { DeriveThreadDialog } from '../groups/DeriveThreadDialog';
+import { LineageBar } from '../groups/LineageBar';
+import { NewSideChatDialog } from '../groups/NewSideChatDialog';
+import { SideChatConnector } from '../groups/SideChatConnector';
+import { ThreadsButton } from '../groups/ThreadsButton';
+import { branchesByMessage } from '../groups/threads';
 import { ConversationHead } from './ConversationHead';
 import { ConversationDetails, MemberActionError } from './details/ConversationDetails';
 import { Composer } from './Composer';
@@ -167,6 +173,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const [selected, setSelected] = useState<ReadonlySet<string>>(noIds);
   const [editing, setEditing] = useState<{ messageId: string; text: string } | null>(null);
   const [dropHint, setDropHint] = useState(false);
+  const [sideId, setSideId] = useState<string | null>(null);
   const dropTarget = useRef<((files: File[]) => void) | null>(null);
   const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
@@ -667,9 +674,18 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   useEffect(() => installSelectionWatcher(), []);
   const startEdit = useCallback((m: Message) => setEditing({ messageId: m.id, text: shownBody(m) }), []);
   const onForward = useCallback((m: Message) => openForwardDialog([m]), []);
+  // A side chat opens beside the messages; a thread, and any branch seen from an embedded view, opens in full.
+  const openBranch = useCallback((c: Conversation) => (isSideChat(c) && !embedded ? setSideId(c.id) : navigate(`/c/${c.id}`)), [embedded]);
+  const branches = useMemo(() => (embedded ? null : branchesByMessage(data, id)), [embedded, data, id]);
+  const branchDialogs = embedded
+    ? {}
+    : {
+        onDerive: (m: Message) => openOverlay((close) => <DeriveThreadDialog conv={conversation} message={m} onClose={close} />),
+        onSideChat: (m: Message) => openOverlay((close) => <NewSideChatDialog conv={conversation} message={m} onClose={close} onOpened={setSideId} />),
+      };
   const onAskQx = offersSide ? askQx : undefined;
-  const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx });
-  menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx };
+  const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs });
+  menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs };
   const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
   const rowActions = useMemo<RowActions>(() => ({
     react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),
@@ -759,6 +775,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
         selected={selected.has(m.id)}
         selecting={hasSelection}
         editing={editing?.messageId === m.id ? editing.text : null}
+        branches={branches?.get(m.id)}
+        onOpenBranch={openBranch}
       />
     );
   };
@@ -796,15 +814,20 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
 
   const rendered = items.slice(range.start, range.end);
   const total = offsets[items.length];
-  const classes = ['conv', 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
+  const sideChat = sideId ? (data.conversations.find((c) => c.id === sideId) ?? null) : null;
+  const sideAnchor = sideChat?.parentMessageId ? (messages.find((m) => m.id === sideChat.parentMessageId) ?? null) : null;
+  const classes = ['conv', sideChat ? 'has-side' : 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
+  const emptySide = isSideChat(conversation) && window_.loaded && !messages.some((m) => (m.kind ?? 'text') === 'text');
 
   return (
     <div ref={rootRef} className={classes}>
       <div className="conv-main" {...dropProps}>
-        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} />
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} />
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <MemberActionError conversationId={id} />
+        {conversation.parentId ? <LineageBar conv={conversation} /> : null}
+        {embedded ? null : <ThreadsButton conv={conversation} />}
         <div className="conv-body">
           <div
             ref={listRef}
@@ -871,6 +894,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
           deletable={parts.deletable.length}
           onAsk={offersSide ? openSuggestions : undefined}
         />
+        {emptySide ? <p className="conv-line muted side-empty">{'💬 '}{translate('side.emptyChat')}</p> : null}
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
         <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
@@ -915,7 +939,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
           />
         </Suspense>
       ) : null}
-      {embedded || pane ? null : <ConversationDetails conversation={conversation} />}
+      {sideChat ? (
+        <aside className="side-panel">
+          <ConversationScreen key={sideChat.id} id={sideChat.id} embedded={{ onClose: () => setSideId(null), anchor: sideAnchor, onSeeAnchor: sideAnchor ? () => void jumpTo(sideAnchor.seq) : undefined }} />
+        </aside>
+      ) : null}
+      {sideChat?.parentMessageId ? <SideChatConnector host={rootRef.current} anchorId={sideChat.parentMessageId} color={personColor(sideAnchor?.authorId)} /> : null}
+      {embedded || pane || sideChat ? null : <ConversationDetails conversation={conversation} />}
     </div>
   );
 }

@@ -8,6 +8,10 @@ import { cutCodeUnits } from '../core/helpers';
 import { AttachmentsView } from '../files/AttachmentsView';
 import { openOverlayFrom } from '../frame/overlays';
 import { MessageBody } from '../groups/MessageBody';
+import { DerivedFromNotice } from '../groups/LineageBar';
+import { SideChatChips, ThreadChips } from '../groups/ThreadChips';
+import type { MessageBranches } from '../groups/threads';
+import type { Conversation } from '../core/entities';
 import { ForwardedTag } from './ForwardDialog';
 import { MessageEditor } from './MessageEditor';
 import { isTextMessage, isViewOnce, shownBody } from './messageActions';
@@ -68,6 +72,9 @@ export interface MessageRowProps {
   selecting?: boolean;
   /** The text the inline editor starts from, while this row is edited. */
   editing?: string | null;
+  /** The threads and side chats that grew from this message, and how one opens. */
+  branches?: MessageBranches;
+  onOpenBranch?: (c: Conversation) => void;
 }
 
 /** What the action bar, the check button and the inline editor of a row do; one object for every row of a view. */
@@ -112,7 +119,7 @@ function ActionBar({ m, me, canPost, onMenu, act }: { m: Message; me: string; ca
 }
 
 /** One message of someone, with its author line unless it continues the previous one. */
-export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu, rowActions, selectable, selected, selecting, editing }: MessageRowProps) {
+export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu, rowActions, selectable, selected, selecting, editing, branches, onOpenBranch }: MessageRowProps) {
   const classes = ['msg', cont ? 'cont' : '', selected ? 'is-selected' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
   const body = shownBody(m);
   const pickable = !!rowActions && !!selectable && !m.deletedAt && isTextMessage(m);
@@ -176,6 +183,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
           </button>
         ) : null}
         {m.forwarded ? <ForwardedTag d={data} m={m} /> : null}
+        {m.mergedFrom ? <DerivedFromNotice childId={m.mergedFrom} kind={m.mergedKind} /> : null}
         {isEditing ? (
           <MessageEditor initial={editing} onSave={(text) => rowActions.saveEdit(m, text)} onCancel={rowActions.cancelEdit} />
         ) : m.deletedAt ? (
@@ -190,6 +198,12 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
         )}
         {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
+        {branches && onOpenBranch ? (
+          <>
+            <ThreadChips d={data} threads={branches.threads} onOpen={onOpenBranch} />
+            <SideChatChips d={data} sides={branches.sides} onOpen={onOpenBranch} />
+          </>
+        ) : null}
       </div>
       {rowActions && !m.deletedAt && !isEditing ? <ActionBar m={m} me={data.me.id} canPost={canReact} onMenu={onMenu} act={rowActions} /> : null}
     </div>

@@ -11,6 +11,7 @@ import {
 } from './messageActions';
 import { openReactionPicker, reactToMessage } from './reactions';
 import { remindMenuItem } from './reminders';
+import { threadsAllowed } from '../groups/threads';
 
 export interface MessageSelection {
   ids: ReadonlySet<string>;
@@ -37,6 +38,9 @@ export interface MessageMenuContext {
   onForward: (m: Message) => void;
   /** Quotes the message in the assistant's side panel, where the view offers it. */
   onAskQx?: (m: Message) => void;
+  /** Open the thread and side-chat dialogs about a message; absent where branches are not started (embedded views). */
+  onDerive?: (m: Message) => void;
+  onSideChat?: (m: Message) => void;
 }
 
 type Group = (m: Message, at: { x: number; y: number }, c: MessageMenuContext) => MenuItem[];
@@ -90,6 +94,14 @@ const selectGroup: Group = (m, _at, { selectable, selection, onAskQx }) => {
     { label: translate(selected ? 'qxs.clearSel' : 'qxs.select'), hint: translate('qxs.selectHint'), icon: '☑', onSelect: () => (selected ? selection.clear() : selection.toggle(m)) },
   ];
 };
+
+const branchGroup: Group = (m, _at, c) => [
+  divider,
+  ...(c.onDerive && threadsAllowed(c.data, c.conversation)
+    ? [{ label: translate('menu.derive'), hint: translate('menu.hintThread'), icon: '💬', onSelect: () => c.onDerive?.(m) }]
+    : []),
+  ...(c.onSideChat ? [{ label: translate('side.ask'), hint: translate('menu.hintSide'), icon: '🔒', onSelect: () => c.onSideChat?.(m) }] : []),
+];
 
 const copyGroup: Group = (m) => [
   divider,
@@ -145,7 +157,7 @@ const viewOnceMenu: Group = (m, _at, c) => [
   ...(mine(m, c) ? [divider, { label: translate('menu.delete'), icon: '🗑', danger: true, onSelect: () => deleteWithConfirm(m) }] : []),
 ];
 
-const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, selectGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
+const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, selectGroup, branchGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
 
 /** No divider at either end nor two in a row: groups that add nothing leave no gap. */
 export function tidyDividers(items: readonly MenuItem[]): MenuItem[] {

@@ -83,6 +83,9 @@ export interface Message {
   viewOnce?: boolean;
   viewOnceState?: string | null;
   openedBy?: { userId: string; at: string }[];
+  /** The branch whose result this message of its parent carries, and that branch's kind. */
+  mergedFrom?: string | null;
+  mergedKind?: string | null;
 }
 
 /** How many attachments of each sort a message carries, as previews name them. */
@@ -118,6 +121,12 @@ export interface Conversation {
   deriveKind?: string | null;
   /** The task a side chat is about. */
   sideIssueId?: string | null;
+  /** The parent's message a branch hangs from. */
+  parentMessageId?: string | null;
+  parentMessageSeq?: number | null;
+  deriveReason?: string | null;
+  /** Set once a branch's result went back to its parent. */
+  returnedAt?: string | null;
   avatarUrl?: string | null;
   level?: string | null;
   canPost?: boolean;
