@@ -43,13 +43,17 @@ export interface ComposerProps {
   dropTarget: MutableRefObject<((files: File[]) => void) | null>;
   /** ArrowUp in an empty composer: edits my last text message; false when there is none. */
   onEditLast?: () => boolean;
+  /** Told whether the text is blank, whenever that changes. */
+  onBlankChange?: (blank: boolean) => void;
 }
 
 const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
 
 /** The composer: the draft of one conversation, its pickers, files, long text and sending now or later. */
-export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget, onEditLast }: ComposerProps) {
+export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget, onEditLast, onBlankChange }: ComposerProps) {
   const [text, setText] = useState(() => readDraft(id));
+  const blank = text.trim() === '';
+  useEffect(() => onBlankChange?.(blank), [blank, onBlankChange]);
   const [caret, setCaret] = useState(0);
   const [refs, setRefs] = useState<RefToken[]>([]);
   const [viewOnce, setViewOnce] = useState(false);

@@ -25,7 +25,9 @@ import { LineageBar } from '../groups/LineageBar';
 import { NewSideChatDialog } from '../groups/NewSideChatDialog';
 import { SideChatConnector } from '../groups/SideChatConnector';
 import { ThreadsButton } from '../groups/ThreadsButton';
-import { branchesByMessage } from '../groups/threads';
+import { SideQuickReplies } from '../groups/SideQuickReplies';
+import { AddPeopleDialog } from '../groups/AddPeopleDialog';
+import { branchesByMessage, threadsAllowed } from '../groups/threads';
 import { ConversationHead } from './ConversationHead';
 import { ConversationDetails, MemberActionError } from './details/ConversationDetails';
 import { Composer } from './Composer';
@@ -174,6 +176,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const [editing, setEditing] = useState<{ messageId: string; text: string } | null>(null);
   const [dropHint, setDropHint] = useState(false);
   const [sideId, setSideId] = useState<string | null>(null);
+  const [composerBlank, setComposerBlank] = useState(true);
   const dropTarget = useRef<((files: File[]) => void) | null>(null);
   const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
@@ -687,6 +690,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs });
   menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs };
   const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
+  const allowThreads = !embedded && threadsAllowed(data, conversation);
   const rowActions = useMemo<RowActions>(() => ({
     react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),
     picker: (m, at) => openReactionPicker(at.x, at.y, (emoji) => void reactToMessage(m, emoji, true, { actions: menuContext.current.actions }), { quick: true, actions: menuContext.current.actions }),
@@ -702,7 +706,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
       saveEdit(m, text);
     },
     cancelEdit: () => setEditing(null),
-  }), [onForward, toggleSelect]);
+    ...(allowThreads ? { derive: (m: Message) => menuContext.current.onDerive?.(m) } : {}),
+  }), [onForward, toggleSelect, allowThreads]);
   const editLast = () => {
     const last = [...messages].reverse().find((m) => m.authorId === me && !m.deletedAt && isTextMessage(m) && !isViewOnce(m));
     if (!last) return false;
@@ -818,6 +823,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const sideAnchor = sideChat?.parentMessageId ? (messages.find((m) => m.id === sideChat.parentMessageId) ?? null) : null;
   const classes = ['conv', sideChat ? 'has-side' : 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
   const emptySide = isSideChat(conversation) && window_.loaded && !messages.some((m) => (m.kind ?? 'text') === 'text');
+  const lastText = isSideChat(conversation) ? messages.findLast((m) => (m.kind ?? 'text') === 'text' && !m.deletedAt) : undefined;
+  const quickReplies = canPost && composerBlank && !!lastText && lastText.authorId !== me;
 
   return (
     <div ref={rootRef} className={classes}>
@@ -895,6 +902,15 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
           onAsk={offersSide ? openSuggestions : undefined}
         />
         {emptySide ? <p className="conv-line muted side-empty">{'💬 '}{translate('side.emptyChat')}</p> : null}
+        {quickReplies ? (
+          <SideQuickReplies
+            onSend={(text) => {
+              followRef.current = true;
+              void clientStore.send(id, text);
+            }}
+            onAsk={() => openOverlay((close) => <AddPeopleDialog conversationId={id} onClose={close} />)}
+          />
+        ) : null}
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
         <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
@@ -917,6 +933,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
             onSent={() => (followRef.current = true)}
             dropTarget={dropTarget}
             onEditLast={editLast}
+            onBlankChange={setComposerBlank}
           />
         ) : (
           <p className="conv-readonly muted">{translate('chat.readOnly')}</p>

@@ -87,9 +87,14 @@ export interface RowActions {
   toggleSelect: (m: Message) => void;
   saveEdit: (m: Message, text: string) => void;
   cancelEdit: () => void;
+  /** Starts a thread from the message; absent where threads are not allowed. */
+  derive?: (m: Message) => void;
 }
 
 const QUICK_BAR = 3;
+
+/** The thread action's text without its leading icon. */
+const deriveLabel = () => translate('derive.action').split(' ').slice(1).join(' ');
 
 function ActionBar({ m, me, canPost, onMenu, act }: { m: Message; me: string; canPost: boolean; onMenu: MessageRowProps['onMenu']; act: RowActions }) {
   const once = isViewOnce(m);
@@ -113,6 +118,9 @@ function ActionBar({ m, me, canPost, onMenu, act }: { m: Message; me: string; ca
       {!once ? <button type="button" className="icon-btn" title={translate('common.copy')} aria-label={translate('common.copy')} onClick={() => act.copy(m)}>⧉</button> : null}
       {canPost ? <button type="button" className="icon-btn" title={translate('menu.reply')} aria-label={translate('menu.reply')} onClick={() => act.reply(m)}>↩</button> : null}
       {!once ? <button type="button" className="icon-btn" title={translate('menu.forward')} aria-label={translate('menu.forward')} onClick={() => act.forward(m)}>↪</button> : null}
+      {!once && act.derive ? (
+        <button type="button" className="icon-btn msg-derive" title={deriveLabel()} aria-label={deriveLabel()} onClick={() => act.derive?.(m)}>💬</button>
+      ) : null}
       <button type="button" className="icon-btn msg-more" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => onMenu(m, below(event))}>⋯</button>
     </div>
   );

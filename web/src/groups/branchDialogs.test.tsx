@@ -1,6 +1,6 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Bootstrap, Conversation, Message } from '../core/entities';
+import type { Bootstrap, Message } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { settle, show, type Shown } from '../frame/testing/render';

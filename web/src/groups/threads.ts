@@ -48,19 +48,10 @@ export function threadsOf(data: Bootstrap, conversationId: string, messageId?: s
   return children.sort((a, b) => Number(Boolean(a.returnedAt)) - Number(Boolean(b.returnedAt)) || newestFirst(a, b));
 }
 
-export const sideChatsOf = (data: Bootstrap, conversationId: string, messageId?: string) =>
-  threadsOf(data, conversationId, messageId).filter(isSideChat).sort(newestFirst);
-
 const TITLE_PREFIX = /^(sidechat|consulta|hilo|thread|interno|internal|derivada|branch|diagnóstico|diagnosis|decisión|decision)\s*·\s*/i;
 
 /** The branch's title without the word its kind put in front. */
 export const threadTitle = (data: Bootstrap, c: Conversation) => conversationTitle(data, c).replace(TITLE_PREFIX, '');
-
-/** The distinct organizations of the conversation's members. */
-export function orgsOfConversation(data: Bootstrap, c: Conversation) {
-  const ids = new Set((c.memberIds ?? []).map((id) => data.people?.find((p) => p.id === id)?.orgId).filter((id): id is string => !!id));
-  return [...ids].map((id) => orgById(data, id)).filter((o) => o !== null);
-}
 
 export interface SideCandidate {
   person: Person;

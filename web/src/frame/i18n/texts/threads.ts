@@ -7,6 +7,7 @@ export const es = {
   'menu.hintSide': 'Nadie más lo verá',
   'side.ask': 'Sidechat privado',
 
+  'derive.action': '💬 Hilo',
   'derive.title': 'Abrir un hilo',
   'derive.body': 'El hilo sigue este tema aparte del chat y, al terminar, devuelve su resultado aquí.',
   'derive.same': 'Con todos los del chat',
@@ -91,6 +92,7 @@ export const en: Mirror<typeof es> = {
   'menu.hintSide': 'Nobody else will see it',
   'side.ask': 'Private sidechat',
 
+  'derive.action': '💬 Thread',
   'derive.title': 'Start a thread',
   'derive.body': 'The thread carries this topic on apart from the chat and, when done, brings its result back here.',
   'derive.same': 'With everyone in the chat',
