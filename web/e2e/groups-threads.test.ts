@@ -97,19 +97,26 @@ describe('a private side chat', () => {
     const panel = page.locator('.conv.has-side > .side-panel');
     await panel.locator('.conv.is-embedded .lineage-bar').waitFor();
     await page.locator('svg.side-connector path').waitFor();
+    await panel.locator('.side-anchor', { hasText: 'Bruno Salazar: ¿Llega hoy el contenedor?' }).waitFor();
     await page.context().close();
   });
 
-  it('rises as a sheet without a connector in a narrow window, and says when it is empty', async () => {
+  it('rises as a sheet without a connector in a narrow window, says when it is empty and offers ready answers', async () => {
     const page = await openSeeded(browserOf(), [{ body: '¿Llega hoy el contenedor?' }], { width: 800 });
     const [first] = await stored(conv);
-    await asAna('POST', `${API}/${conv}/side`, { messageId: first.id, userIds: [ids.bruno] });
+    const { id: sideId } = (await asAna('POST', `${API}/${conv}/side`, { messageId: first.id, userIds: [ids.bruno] })) as { id: string };
     const chip = page.locator(`${row(1)} .side-chip`);
     await chip.click();
     const panel = page.locator('.side-panel');
     await panel.locator('.side-empty', { hasText: 'Aún no hay mensajes' }).waitFor();
     expect(await panel.evaluate((el) => getComputedStyle(el).position)).toBe('fixed');
     expect(await page.locator('svg.side-connector').count()).toBe(0);
+
+    // Someone else's question gets ready answers; one of them is sent as it reads.
+    await brunoWrites(sideId, '¿Me ayudas con esto?');
+    await panel.locator('.side-quick button', { hasText: 'Te respondo en un rato' }).click();
+    await expect.poll(async () => (await stored(sideId)).at(-1)?.body).toBe('Te respondo en un rato');
+    await panel.locator('.side-quick').waitFor({ state: 'detached' });
     await page.context().close();
   });
 });

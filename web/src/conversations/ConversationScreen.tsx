@@ -26,6 +26,7 @@ import { NewSideChatDialog } from '../groups/NewSideChatDialog';
 import { SideChatConnector } from '../groups/SideChatConnector';
 import { ThreadsButton } from '../groups/ThreadsButton';
 import { SideQuickReplies } from '../groups/SideQuickReplies';
+import { SideAnchorBlock } from '../groups/SideAnchorBlock';
 import { AddPeopleDialog } from '../groups/AddPeopleDialog';
 import { branchesByMessage, threadsAllowed } from '../groups/threads';
 import { ConversationHead } from './ConversationHead';
@@ -833,6 +834,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <MemberActionError conversationId={id} />
+        {isSideChat(conversation) ? <SideAnchorBlock conv={conversation} anchor={embedded?.anchor ?? null} messages={messages} onSeeAnchor={embedded?.onSeeAnchor} /> : null}
         {conversation.parentId ? <LineageBar conv={conversation} /> : null}
         {embedded ? null : <ThreadsButton conv={conversation} />}
         <div className="conv-body">

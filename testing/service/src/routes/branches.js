@@ -102,7 +102,9 @@ export default function registerBranches(app) {
     });
     storeMessage(side, user.id, {
       kind: 'system',
-      body: JSON.stringify({ k: 'side.started', parentName: parent.name ?? '', excerpt: (message?.body ?? '').slice(0, 140) }),
+      body: JSON.stringify({
+        k: 'side.started', parentName: parent.name ?? '', authorName: findPerson(message?.authorId)?.name ?? '', excerpt: (message?.body ?? '').slice(0, 140),
+      }),
     });
     if (question) storeMessage(side, user.id, { body: question });
     return side;
