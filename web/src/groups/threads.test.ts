@@ -72,6 +72,13 @@ describe('who a side chat may ask', () => {
     const list = sideChatCandidates(data, ops, new Set(['carla']));
     expect(names(sideSuggestions(data, list, message('¿Carla y Eva lo saben?')))).toEqual(['Bruno Salazar', 'Eva Gómez', 'Zoe Díaz']);
   });
+
+  it('suggests at most six people', () => {
+    const crowd = Array.from({ length: 8 }, (_, i) => person(`p${i}`, `Nombre${i} Apellido`, 'o-andes'));
+    const many = { ...data, people: [...(data.people ?? []), ...crowd] };
+    const body = crowd.map((p) => p.name).join(', ');
+    expect(sideSuggestions(many, sideChatCandidates(many, ops, new Set()), message(body, 'me'))).toHaveLength(6);
+  });
 });
 
 describe('branches of a conversation', () => {
