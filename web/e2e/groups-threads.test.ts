@@ -23,12 +23,13 @@ describe('a thread from a message', () => {
     await expect.poll(() => name.inputValue()).toBe('Hilo · Revisemos la entrega del contenedor 40…');
     await name.fill('Mi propio nombre');
     await modal(page).locator('input[value="internal"]').check();
-    expect(await name.inputValue()).toBe('Interno · Revisemos la entrega del contenedor 40…');
+    await expect.poll(() => name.inputValue()).toBe('Interno · Revisemos la entrega del contenedor 40…');
     await name.fill('R');
-    expect(await modal(page).locator('button', { hasText: 'Abrir hilo' }).isDisabled()).toBe(true);
+    await expect.poll(() => modal(page).locator('button', { hasText: 'Abrir hilo' }).isDisabled()).toBe(true);
     await modal(page).locator('input[value="same"]').check();
     await modal(page).locator('button', { hasText: 'Abrir hilo' }).click();
 
+    await expect.poll(async () => (await requestsTo('POST', `${API}/${conv}/derive`)).length).toBe(1);
     const [made] = await requestsTo('POST', `${API}/${conv}/derive`);
     expect(made.body).toMatchObject({ kind: 'same', name: 'Hilo · Revisemos la entrega del contenedor 40…' });
     await page.waitForFunction((parent) => location.pathname.startsWith('/c/') && !location.pathname.endsWith(parent), conv);
@@ -143,7 +144,7 @@ describe('bringing a side chat’s answer back', () => {
     await expect.poll(() => modal(page).locator('.return-status').textContent()).toBe('✨ Resumen sugerido · puedes editarlo');
     expect((await suggests()).map((r) => r.body)).toEqual([{ aiConsent: false }, { aiConsent: true }]);
     await summary.fill('x');
-    expect(await modal(page).locator('.return-publish').isDisabled()).toBe(true);
+    await expect.poll(() => modal(page).locator('.return-publish').isDisabled()).toBe(true);
     await summary.fill('Llega a las 3 al muelle');
     await modal(page).locator('.return-publish').click();
 
