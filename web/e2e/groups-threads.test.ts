@@ -97,6 +97,7 @@ describe('a private side chat', () => {
     expect(made.body).toMatchObject({ userIds: [ids.bruno], question: '¿Cuándo llega?' });
     const panel = page.locator('.conv.has-side > .side-panel');
     await panel.locator('.conv.is-embedded .lineage-bar').waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.matches('.side-panel .composer textarea') ?? false)).toBe(true);
     await page.locator('svg.side-connector path').waitFor();
     await panel.locator('.side-anchor', { hasText: 'Bruno Salazar: ¿Llega hoy el contenedor?' }).waitFor();
     await page.context().close();

@@ -824,8 +824,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const sideAnchor = sideChat?.parentMessageId ? (messages.find((m) => m.id === sideChat.parentMessageId) ?? null) : null;
   const classes = ['conv', sideChat ? 'has-side' : 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
   const emptySide = isSideChat(conversation) && window_.loaded && !messages.some((m) => (m.kind ?? 'text') === 'text');
-  const lastText = isSideChat(conversation) ? messages.findLast((m) => (m.kind ?? 'text') === 'text' && !m.deletedAt) : undefined;
-  const quickReplies = canPost && composerBlank && !!lastText && lastText.authorId !== me;
+  const quickReplies = isSideChat(conversation) && canPost && composerBlank && !!lastText && lastText.authorId !== me;
 
   return (
     <div ref={rootRef} className={classes}>
