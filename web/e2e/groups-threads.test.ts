@@ -48,6 +48,7 @@ describe('a thread from a message', () => {
     const strip = page.locator('.threads-strip');
     await expect.poll(() => strip.textContent()).toContain('1 sin leer en «Revisemos la entrega del contenedor 40…»');
     await strip.click();
+    expect(await menuItem(page, 'Revisemos la entrega del contenedor 40…').textContent()).toContain('1');
     await menuItem(page, 'Marcar todo como leído').click();
     await expect.poll(async () => (await requestsTo('POST', `${API}/${conv}/read-tree`)).length).toBe(1);
     const [marked] = await requestsTo('POST', `${API}/${conv}/read-tree`);
