@@ -7,6 +7,7 @@ import { RemindersPanel } from '../../conversations/reminders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
 import { MyTasksSummary } from '../../tasks/MyTasksSummary';
+import { MailNudge } from '../../mail/MailNudge';
 import { currentLocale, translate } from '../../frame/i18n';
 import { useMinuteClock } from '../../frame/kit';
 import { openOverlayFrom } from '../../frame/overlays';
@@ -72,6 +73,7 @@ export function TodayScreen() {
         <h1>{`${translate(greetingKey(now.getHours()))}, ${firstName}.`}</h1>
         <p className="today-summary">{todaySummary(data)}</p>
         <MyTasksSummary />
+        <MailNudge />
         <div className="stats">
           <Stat label={translate('today.unread')} n={totalUnread} dark />
           <Stat label={translate('today.waiting')} n={waiting.length} dark />
