@@ -3,7 +3,7 @@ import { useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import type { MailAddress } from './mailReplyRules';
+import { addressName, type MailAddress } from './mailFormat';
 import './mailReply.css';
 
 /** The fields of a mailbox message a reply reads. */
@@ -35,7 +35,7 @@ function LiveReply({ provider, id, m, inPane, onSent }: LiveReplyProps) {
   const [sending, setSending] = useState(false);
   const busy = useRef(false);
   const recipients = liveRecipients(m);
-  const names = recipients.map((r) => r.name?.trim() || r.email || '').join(', ');
+  const names = recipients.map(addressName).join(', ');
 
   const send = async () => {
     if (busy.current || !text.trim()) return;

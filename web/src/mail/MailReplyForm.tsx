@@ -8,7 +8,7 @@ import { currentLanguage, errorText, translate, useLanguage } from '../frame/i18
 import { personById } from '../frame/kit';
 import { openContextMenu, showToast } from '../frame/overlays';
 import { whenPresets } from '../conversations/scheduleTimes';
-import { mailProviderName, mailSizeText, mailWhenText } from './mailFormat';
+import { addressName, mailSizeText, mailWhenText, providerName } from './mailFormat';
 import { chatFiles, defaultCopies, MOST_FILES, parseCopies, replyRecipients } from './mailReplyRules';
 import './mailReply.css';
 
@@ -107,7 +107,7 @@ export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: ()
     ]);
   };
 
-  const recipients = replyRecipients(email).map((r) => r.name?.trim() || r.email || '');
+  const recipients = replyRecipients(email).map(addressName);
   const chosen = when ? new Date(when) : null;
   const toggle = (id: string, on: boolean) =>
     setPicked((list) => (on ? (list.length >= MOST_FILES || list.includes(id) ? list : [...list, id]) : list.filter((x) => x !== id)));
@@ -167,7 +167,7 @@ export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: ()
         </div>
       ) : null}
       <div className="row mail-reply-foot">
-        <span className="grow small muted">{translate('mail.sentVia', { name: mailProviderName(email.provider) })}</span>
+        <span className="grow small muted">{translate('mail.sentVia', { name: providerName(email.provider) })}</span>
         <span className="split-btn">
           <button type="button" className="btn primary" disabled={!canSend} onClick={() => void send()}>
             {translate(sending ? 'mail.sending' : 'mail.send')}

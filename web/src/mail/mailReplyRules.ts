@@ -1,6 +1,7 @@
 // What answering a shared mail needs besides the screen: who it goes to, the copies it proposes, the
 // copy list as typed, the chat's files it can carry and the title of a task made from it.
 import type { Attachment, Message, SharedMail } from '../core/entities';
+import type { MailAddress } from './mailFormat';
 
 /** More copies than the service takes make the list invalid. */
 export const MOST_COPIES = 20;
@@ -8,10 +9,6 @@ export const MOST_COPIES = 20;
 export const FILES_OFFERED = 12;
 export const MOST_FILES = 10;
 
-export interface MailAddress {
-  name?: string | null;
-  email?: string | null;
-}
 
 const lower = (address: MailAddress | null | undefined) => (address?.email ?? '').trim().toLowerCase();
 

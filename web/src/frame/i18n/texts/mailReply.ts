@@ -2,7 +2,6 @@ import type { Mirror } from './mirror';
 
 /** Texts of answering mail: the reply of a shared mail, its schedule, the mail made a task and the home nudge. */
 export const es = {
-  'mail.meta.to': 'Para',
   'mail.from': 'Desde',
   'mail.ccPh': 'correo@empresa.com, otro@empresa.com',
   'mail.badCc': 'Revisa los correos en CC.',
@@ -33,11 +32,9 @@ export const es = {
   'mail.taskPrefix': 'Responder a',
   'mail.nudgeTitle': 'Comenta tus correos con el equipo',
   'mail.nudgeBody': 'Conecta Gmail u Outlook y lleva cualquier correo a un chat. Tu bandeja no se guarda.',
-  'mail.connect': 'Conectar',
 };
 
 export const en: Mirror<typeof es> = {
-  'mail.meta.to': 'To',
   'mail.from': 'From',
   'mail.ccPh': 'name@company.com, other@company.com',
   'mail.badCc': 'Check the CC addresses.',
@@ -68,5 +65,4 @@ export const en: Mirror<typeof es> = {
   'mail.taskPrefix': 'Reply to',
   'mail.nudgeTitle': 'Discuss your emails with the team',
   'mail.nudgeBody': 'Connect Gmail or Outlook and bring any email into a chat. Your inbox is not stored.',
-  'mail.connect': 'Connect',
 };
