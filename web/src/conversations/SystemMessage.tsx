@@ -107,7 +107,7 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
   }
   if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
     const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };
-    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { canPost, meId, onReply })} />;
+    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { emailId: p.emailId, canPost, meId, onReply })} />;
   }
   if (shown.kind === 'slot' && shown.slot === 'CommentsLine') {
     const f = shown.fields;

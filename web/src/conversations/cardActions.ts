@@ -1,13 +1,16 @@
-// The actions of a shared item's card: reply where the user can post, and a menu with the link and,
-// on my own cards, removing the card (and its comments) for everyone.
+// The actions of a shared item's card: reply where the user can post, forward to other chats, and a
+// menu with the link and, on my own cards, removing the card (and its comments) for everyone.
 import type { Message } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import type { MenuItem } from '../frame/overlays';
 import type { CardActions } from '../mail/SharedMailCard';
+import { openSharedForward } from '../mail/openMailDialogs';
 import { copyMessageLink, failedToast } from './messageActions';
 
 export interface CardContext {
+  /** The shared item the card shows. */
+  emailId: string;
   canPost: boolean;
   meId: string | undefined;
   onReply?: (m: Message) => void;
@@ -21,10 +24,13 @@ function deleteCardForAll(m: Message): void {
 export function cardActions(m: Message, c: CardContext): CardActions {
   const onReply = c.onReply;
   const reply = c.canPost && onReply ? () => onReply(m) : undefined;
+  const forward = () => openSharedForward(c.emailId);
   const menu = (): MenuItem[] => [
-    ...(reply ? [{ label: translate('menu.reply'), icon: '↩', onSelect: reply }, { divider: true }] : []),
+    ...(reply ? [{ label: translate('menu.reply'), icon: '↩', onSelect: reply }] : []),
+    { label: translate('card.forward'), icon: '↪', onSelect: forward },
+    { divider: true },
     { label: translate('menu.copyLink'), icon: '🔗', onSelect: () => void copyMessageLink(m) },
     ...(m.authorId === c.meId ? [{ divider: true }, { label: translate('card.deleteAll'), icon: '🗑', danger: true, onSelect: () => deleteCardForAll(m) }] : []),
   ];
-  return { ...(reply ? { reply } : {}), menu };
+  return { ...(reply ? { reply } : {}), forward, menu };
 }

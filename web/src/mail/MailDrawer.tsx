@@ -8,6 +8,7 @@ import { personById, PersonAvatar } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { textWithoutLinks } from '../conversations/messageText';
 import { MailFrame } from './MailFrame';
+import { MailReplyForm } from './MailReplyForm';
 import { openMailAttachment } from './openMailAttachment';
 import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import type { MailDrawerMode } from './openSharedMail';
@@ -177,7 +178,7 @@ function DrawerFiles({ email }: { email: SharedMail }) {
   );
 }
 
-function DrawerComposer({ email, mode }: { email: SharedMail; mode: MailDrawerMode }) {
+function DrawerComposer({ email, mode, onSent }: { email: SharedMail; mode: MailDrawerMode; onSent: () => void }) {
   const meId = useClientStore((s) => s.data?.me.id);
   const canReply = email.provider !== 'whatsapp' && email.sharedBy === meId;
   const [tab, setTab] = useState<'team' | 'reply'>(mode === 'reply' && canReply ? 'reply' : 'team');
@@ -194,7 +195,7 @@ function DrawerComposer({ email, mode }: { email: SharedMail; mode: MailDrawerMo
           </button>
         ) : null}
       </div>
-      {tab === 'team' ? <TeamCommentBox email={email} /> : <div className="mail-reply-slot" />}
+      {tab === 'team' ? <TeamCommentBox email={email} /> : <MailReplyForm key={email.id} email={email} onSent={onSent} />}
     </div>
   );
 }
@@ -256,7 +257,7 @@ export function MailDrawer({ id, mode, onClose }: { id: string; mode: MailDrawer
               {(email.commentCount ?? 0) > 0 ? ` · ${email.commentCount}` : ''}
             </h4>
             <MailComments email={email} />
-            {canPost ? <DrawerComposer email={email} mode={mode} /> : null}
+            {canPost ? <DrawerComposer email={email} mode={mode} onSent={onClose} /> : null}
           </div>
         )}
       </aside>

@@ -5,7 +5,8 @@ import { clientStore } from '../core/store/clientStore';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
-import { getMailCached, liveMailHtmlCached } from './mailCaches';
+import { forgetMailLists, getMailCached, liveMailHtmlCached } from './mailCaches';
+import { MailReplyBox } from './LiveReply';
 import type { MailboxMessage, MailDetail, MailProvider } from './mailboxTypes';
 import { addressName, mailSizeText } from './mailFormat';
 import { MailFrame } from './MailFrame';
@@ -76,6 +77,7 @@ export function MailPreview({ provider, item, pickLabel, pin, onPick, onClose }:
             ))}
           </div>
         ) : null}
+        <MailReplyBox provider={provider} id={item.id} m={detail ?? item} onSent={forgetMailLists} />
         <div className="row mail-preview-actions">
           <button type="button" className="btn" onClick={onClose}>
             {translate('common.close')}

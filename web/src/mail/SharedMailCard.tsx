@@ -13,6 +13,7 @@ import { MailProviderIcon } from './ProviderIcons';
 import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import { MailPlainText, MailStatusPill, sendsOnEnter, useCommentSender } from './mailPieces';
 import { openSharedMail } from './openSharedMail';
+import { openMailToTask } from './openMailDialogs';
 import { cardChips, firstWord, mailCounterpart } from './sharedMailRules';
 import { useSharedMail, useSharedMailHtml } from './sharedMailData';
 import { WaCardBody, WaSeeIn } from './WaItemsList';
@@ -95,13 +96,20 @@ export function CardActionsBar({ a }: { a: CardActions }) {
   );
 }
 
-/** "See task" once the mail has one; turning a mail into a task comes with its own dialog. */
-function TaskAction({ email, onIssue }: { email: SharedMail; onIssue: (issueId: string) => void }) {
+/** "See task" once the mail has one, else "Crear tarea" for whoever can post in its chat. */
+function TaskAction({ email, canPost, onIssue }: { email: SharedMail; canPost: boolean; onIssue: (issueId: string) => void }) {
   const issueId = email.issueId;
-  if (!issueId) return null;
+  if (issueId) {
+    return (
+      <button type="button" className="link-btn" onClick={() => onIssue(issueId)}>
+        ◆ {translate('mail.seeTask')}
+      </button>
+    );
+  }
+  if (!canPost) return null;
   return (
-    <button type="button" className="link-btn" onClick={() => onIssue(issueId)}>
-      ◆ {translate('mail.seeTask')}
+    <button type="button" className="link-btn mail-task-btn" onClick={() => openMailToTask(email)}>
+      ◆ {translate('mail.task')}
     </button>
   );
 }
@@ -204,7 +212,7 @@ export function SharedMailCard({ emailId, onIssue }: { emailId: string; onIssue:
         <WaCardBody email={email} />
         <CardComments email={email} canPost={canPost} />
         <div className="row mail-card-foot">
-          <TaskAction email={email} onIssue={onIssue} />
+          <TaskAction email={email} canPost={canPost} onIssue={onIssue} />
           <WaSeeIn email={email} />
         </div>
       </div>
@@ -220,7 +228,7 @@ export function SharedMailCard({ emailId, onIssue }: { emailId: string; onIssue:
       <CardComments email={email} canPost={canPost} />
       <div className="row mail-card-foot">
         <MailStatusPill email={email} />
-        <TaskAction email={email} onIssue={onIssue} />
+        <TaskAction email={email} canPost={canPost} onIssue={onIssue} />
         {mine && !answered ? (
           <button type="button" className="btn primary mail-reply-btn" onClick={() => openSharedMail(email.id, 'reply')}>
             {translate('mail.reply')}

@@ -6,6 +6,7 @@ import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 import { storeMessage } from './messages.js';
 import { publicChat, servedChat } from './whatsapp.js';
+import { makeIssue } from './task-requests.js';
 import { liveMail } from './mailbox.js';
 
 const API = '/api/v1';
@@ -58,7 +59,9 @@ export function shareInto(user, source, conversationIds, comment) {
       sharedBy: user.id,
       comment: comment ?? null,
       createdAt: nowIso(),
-      direction: 'in',
+      direction: source.direction ?? (source.box === 'sent' ? 'out' : 'in'),
+      // A reply goes through the sharer's own mailbox.
+      accountEmail: source.provider === 'whatsapp' ? null : user.email,
       full: true,
       status: 'waiting',
       scheduledReply: null,
@@ -127,8 +130,15 @@ export default function registerMailRequests(app) {
   app.post(`${API}/mail/shared/:id/reply`, (req) => {
     const user = requireUser(req);
     const mail = sharedFor(user, req.params.id);
+    // The reply goes through the sharer's own mailbox.
+    if (mail.provider === 'whatsapp' || mail.sharedBy !== user.id) throw fail(403, 'forbidden', 'Solo quien lo compartió puede responder');
     const body = bodyOf(req);
     needText(body, 'body', 20_000);
+    const cc = body.cc ?? [];
+    if (!Array.isArray(cc) || cc.length > 20 || cc.some((a) => typeof a !== 'string' || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(a))) throw fail(400, 'invalid_request', 'cc: up to 20 addresses');
+    const files = body.attachmentIds ?? [];
+    if (!Array.isArray(files) || files.length > 10) throw fail(400, 'invalid_request', 'attachmentIds: up to 10');
+    if (body.sendAt !== undefined && !(Date.parse(body.sendAt) > Date.now())) throw fail(400, 'invalid_request', 'sendAt must be ahead');
     if (body.sendAt) {
       mail.status = 'scheduled';
       mail.scheduledReply = { sendAt: body.sendAt };
@@ -150,9 +160,13 @@ export default function registerMailRequests(app) {
   app.post(`${API}/mail/shared/:id/task`, (req) => {
     const user = requireUser(req);
     const mail = sharedFor(user, req.params.id);
-    needText(bodyOf(req), 'title', 200);
-    mail.issueId = newId('issue');
-    return { email: mail, issueId: mail.issueId };
+    const { title, ownerId = null, dueDate = null, closeOnReply = false } = bodyOf(req);
+    const conversation = memberConversation(user, mail.conversationId);
+    if (ownerId !== null && !conversation.memberIds.includes(ownerId)) throw fail(400, 'invalid_request', 'ownerId is a member of the chat');
+    if (dueDate !== null && !/^\d{4}-\d{2}-\d{2}$/.test(dueDate)) throw fail(400, 'invalid_request', 'dueDate is YYYY-MM-DD');
+    const issue = makeIssue(user, { title }, { conversationId: mail.conversationId, assigneeIds: ownerId ? [ownerId] : [], dueDate, closeOnReply: closeOnReply === true, mailId: mail.id });
+    mail.issueId = issue.id;
+    return { email: mail, issueId: issue.id };
   });
   app.post(`${API}/mail/shared/:id/forward`, (req) => {
     const user = requireUser(req);

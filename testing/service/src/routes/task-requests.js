@@ -119,7 +119,7 @@ function checkNewTask(body, conversationId) {
   if (outside.length > 0 && (body.visibility ?? 'all') === 'all') throw fail(400, 'invalid_request', 'Los responsables deben estar en el chat');
 }
 
-function makeIssue(user, body, extra) {
+export function makeIssue(user, body, extra) {
   const title = needText(body, 'title', 200);
   if (title.trim().length < 2) throw fail(400, 'invalid_request', 'title needs 2 to 200 characters');
   const at = nowIso();
