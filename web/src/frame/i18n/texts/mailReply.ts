@@ -30,6 +30,7 @@ export const es = {
   'mail.taskCreate': 'Crear tarea',
   'mail.taskCreated': 'Tarea creada',
   'mail.taskPrefix': 'Responder a',
+  'card.forwardTitle': 'Reenviar a otro chat',
   'mail.nudgeTitle': 'Comenta tus correos con el equipo',
   'mail.nudgeBody': 'Conecta Gmail u Outlook y lleva cualquier correo a un chat. Tu bandeja no se guarda.',
 };
@@ -63,6 +64,7 @@ export const en: Mirror<typeof es> = {
   'mail.taskCreate': 'Create task',
   'mail.taskCreated': 'Task created',
   'mail.taskPrefix': 'Reply to',
+  'card.forwardTitle': 'Forward to another chat',
   'mail.nudgeTitle': 'Discuss your emails with the team',
   'mail.nudgeBody': 'Connect Gmail or Outlook and bring any email into a chat. Your inbox is not stored.',
 };
