@@ -13,7 +13,10 @@ beforeEach(() => resetService());
 const SANDBOX = 'allow-same-origin allow-popups allow-popups-to-escape-sandbox';
 
 async function openHostile(): Promise<{ page: Page; frame: Frame }> {
-  const page = await mailPage(browser);
+  return openOpened(await mailPage(browser));
+}
+
+async function openOpened(page: Page): Promise<{ page: Page; frame: Frame }> {
   await row(page, 'gm-hostile').locator('.mail-row-open').click();
   const element = page.locator('.modal iframe.mail-html');
   await element.waitFor();
@@ -25,19 +28,35 @@ async function openHostile(): Promise<{ page: Page; frame: Frame }> {
 const frameHeight = (page: Page) => page.locator('.modal iframe.mail-html').evaluate((el) => (el as HTMLIFrameElement).getBoundingClientRect().height);
 
 describe('hostile mail in the reader', () => {
-  it('starts at 160 px while a picture hangs, then follows it when it fails', async () => {
-    const { page, frame } = await openHostile();
-    // The late picture holds the document's load, so nothing has been measured yet.
-    expect(await frameHeight(page)).toBe(160);
-    expect(await page.locator('.modal iframe.mail-html').getAttribute('sandbox')).toBe(SANDBOX);
-    expect(await page.locator('.modal iframe.mail-html').getAttribute('referrerpolicy')).toBe('no-referrer');
-    await releaseLateImages();
-    await frame.locator('.mail-image-placeholder').nth(2).waitFor();
+  it('starts at 160 px, fits the parsed mail, and follows a picture that fails late', async () => {
+    const page = await mailPage(browser);
+    // The frame's height at the moment it enters the page.
+    await page.evaluate(() => {
+      const seen = new MutationObserver(() => {
+        const frame = document.querySelector<HTMLIFrameElement>('.modal iframe.mail-html');
+        if (!frame) return;
+        document.body.dataset.firstFrameHeight = frame.style.height;
+        seen.disconnect();
+      });
+      seen.observe(document.body, { childList: true, subtree: true });
+    });
+    const { frame } = await openOpened(page);
+    expect(await page.evaluate(() => document.body.dataset.firstFrameHeight)).toBe('160px');
     const content = () => frame.evaluate(() => Math.max(80, Math.ceil(document.body.getBoundingClientRect().height) + 2));
-    await expect.poll(async () => (await frameHeight(page)) === Math.min(560, await content())).toBe(true);
-    // Without the 400 × 500 picture the newsletter is shorter than its space for it.
-    expect(await frameHeight(page)).toBeGreaterThan(160);
-    expect(await frame.evaluate(() => document.body.scrollHeight)).toBeLessThan(900);
+    const fits = async () => (await frameHeight(page)) === Math.min(560, await content());
+    // Measured while the late picture still hangs, with room kept for its 400 × 500.
+    await expect.poll(fits).toBe(true);
+    const waiting = await frameHeight(page);
+    expect(waiting).toBeGreaterThan(500);
+    expect(await frame.locator('#late-image').count()).toBe(1);
+    await releaseLateImages();
+    await frame.locator('#late-image').waitFor({ state: 'detached' });
+    expect(await frame.locator('.mail-image-placeholder').count()).toBe(3);
+    await expect.poll(fits).toBe(true);
+    expect(await frameHeight(page)).toBeLessThan(waiting);
+    const frameElement = page.locator('.modal iframe.mail-html');
+    expect(await frameElement.getAttribute('sandbox')).toBe(SANDBOX);
+    expect(await frameElement.getAttribute('referrerpolicy')).toBe('no-referrer');
   });
 
   it('runs, posts, refreshes and loads nothing of its own, and keeps its styles', async () => {

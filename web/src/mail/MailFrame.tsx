@@ -53,45 +53,83 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
     };
   }, [requestMeasure]);
 
+  /** Readies a newly shown document: placeholders, image listeners, the body watch and a first measure. */
+  const prepare = useCallback(
+    (doc: Document) => {
+      dropLoad.current();
+      shown.current = doc;
+      const unavailable = translate('mail.imageUnavailable');
+      const detach: (() => void)[] = [];
+      for (const image of Array.from(doc.images)) {
+        if (isBrokenImage(image)) {
+          replaceWithPlaceholder(image, unavailable);
+          continue;
+        }
+        const failed = () => {
+          if (image.isConnected) replaceWithPlaceholder(image, unavailable);
+          requestMeasure();
+        };
+        image.addEventListener('load', requestMeasure);
+        image.addEventListener('error', failed);
+        detach.push(() => {
+          image.removeEventListener('load', requestMeasure);
+          image.removeEventListener('error', failed);
+        });
+      }
+      let changes = 0;
+      const watch = new MutationObserver(() => {
+        changes += 1;
+        requestMeasure();
+        if (changes >= BODY_CHANGES) watch.disconnect();
+      });
+      watch.observe(doc.body, { childList: true, subtree: true, attributes: true, characterData: true });
+      const timer = setTimeout(() => watch.disconnect(), BODY_WATCH_MS);
+      dropLoad.current = () => {
+        for (const undo of detach) undo();
+        watch.disconnect();
+        clearTimeout(timer);
+        dropLoad.current = () => {};
+      };
+      void doc.fonts?.ready.then(requestMeasure, () => {});
+      requestMeasure();
+    },
+    [requestMeasure],
+  );
+
+  // The document's load waits for every remote picture; it is readied as soon as it is parsed, and
+  // the pictures still on their way are measured or replaced as they end.
+  useEffect(() => {
+    const frame = frameRef.current;
+    if (!frame) return;
+    // A new source replaces the document shown so far; until it does, that one is still in the frame.
+    const previous = shown.current;
+    let polling = 0;
+    let parsed: Document | null = null;
+    const ready = () => {
+      if (parsed && parsed.body && parsed !== shown.current && frame.contentDocument === parsed) prepare(parsed);
+    };
+    const look = () => {
+      const doc = frame.contentDocument;
+      if (!doc || doc.URL !== 'about:srcdoc' || doc === previous) {
+        polling = requestAnimationFrame(look);
+        return;
+      }
+      parsed = doc;
+      if (doc.readyState === 'loading') doc.addEventListener('DOMContentLoaded', ready, { once: true });
+      else ready();
+    };
+    polling = requestAnimationFrame(look);
+    return () => {
+      cancelAnimationFrame(polling);
+      parsed?.removeEventListener('DOMContentLoaded', ready);
+    };
+  }, [source, prepare]);
+
   const onLoad = () => {
-    dropLoad.current();
     const doc = frameRef.current?.contentDocument;
     if (!doc?.body) return;
-    shown.current = doc;
-    const unavailable = translate('mail.imageUnavailable');
-    const detach: (() => void)[] = [];
-    for (const image of Array.from(doc.images)) {
-      if (isBrokenImage(image)) {
-        replaceWithPlaceholder(image, unavailable);
-        continue;
-      }
-      const failed = () => {
-        if (image.isConnected) replaceWithPlaceholder(image, unavailable);
-        requestMeasure();
-      };
-      image.addEventListener('load', requestMeasure);
-      image.addEventListener('error', failed);
-      detach.push(() => {
-        image.removeEventListener('load', requestMeasure);
-        image.removeEventListener('error', failed);
-      });
-    }
-    let changes = 0;
-    const watch = new MutationObserver(() => {
-      changes += 1;
-      requestMeasure();
-      if (changes >= BODY_CHANGES) watch.disconnect();
-    });
-    watch.observe(doc.body, { childList: true, subtree: true, attributes: true, characterData: true });
-    const timer = setTimeout(() => watch.disconnect(), BODY_WATCH_MS);
-    dropLoad.current = () => {
-      for (const undo of detach) undo();
-      watch.disconnect();
-      clearTimeout(timer);
-      dropLoad.current = () => {};
-    };
-    void doc.fonts?.ready.then(requestMeasure, () => {});
-    requestMeasure();
+    if (doc === shown.current) requestMeasure();
+    else prepare(doc);
   };
 
   const shownHeight = maxHeight === undefined ? height : Math.min(height, maxHeight);
