@@ -60,6 +60,8 @@ async function load() {
   const mountTaskCards = async (...args: Parameters<typeof import('./taskCards').mountTaskCards>) => {
     (await import('./taskCards')).mountTaskCards(...args);
   };
+  /** The mail reader's cleaning of mail HTML, run in the browser's own parser. */
+  const cleanMailHtml = async (html: string) => (await import('../src/mail/mailHtml')).cleanMailHtml(html);
   const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
   const harness = {
     clientStore: store.clientStore,
@@ -83,6 +85,7 @@ async function load() {
     mountGuestCall,
     mediaScript,
     showAttachments,
+    cleanMailHtml,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;
