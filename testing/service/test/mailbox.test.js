@@ -6,6 +6,8 @@ import { beforeEach, describe, it } from 'node:test';
 import { ids } from '../src/directory.js';
 import { createRouter } from '../src/router.js';
 import registerMailbox from '../src/routes/mailbox.js';
+import registerMailRequests from '../src/routes/mail-requests.js';
+import registerMessages from '../src/routes/messages.js';
 import { openSession } from '../src/sessions.js';
 import { configureState } from '../src/state.js';
 import { failure } from '../test-support/failure.js';
@@ -129,5 +131,30 @@ describe('mail connection trip', () => {
     const back = trip('google', proof().challenge, true);
     assert.equal(back.searchParams.get('error'), 'cancelled');
     assert.equal(back.searchParams.get('receipt'), null);
+  });
+});
+
+describe('a shared mail heard in its conversation', () => {
+  const shared = createRouter();
+  const sharedApp = { ...shared, options: { test: true }, onReset: () => {} };
+  for (const register of [registerMessages, registerMailbox, registerMailRequests]) register(sharedApp);
+  const call = (method, path, body = {}) => {
+    const url = new URL(path, 'http://double');
+    const found = shared.match(method, url.pathname);
+    return found.handler({ params: found.params, body, path: url.pathname, headers: { authorization: `Bearer ${bearer}` }, query: url.searchParams });
+  };
+
+  it('sends mail.updated with the record after a comment, a reply and a task', () => {
+    const [mail] = call('POST', '/api/v1/mail/share', { provider: 'google', messageId: 'gm-0001', conversationIds: [ids.convOps] }).emails;
+    const seen = () => call('GET', `/api/v1/conversations/${ids.convOps}/events?after=0`).events.filter((e) => e.type === 'mail.updated');
+    call('POST', `/api/v1/mail/shared/${mail.id}/comments`, { body: 'Lo reviso' });
+    call('POST', `/api/v1/mail/shared/${mail.id}/reply`, { body: 'Gracias' });
+    call('POST', `/api/v1/mail/shared/${mail.id}/task`, { title: 'Cotizar' });
+    const events = seen();
+    assert.deepEqual(events.map((e) => [e.email.id, e.email.commentCount, e.email.status, Boolean(e.email.issueId)]), [
+      [mail.id, 1, 'waiting', false],
+      [mail.id, 1, 'replied', false],
+      [mail.id, 1, 'replied', true],
+    ]);
   });
 });

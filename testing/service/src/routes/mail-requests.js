@@ -4,10 +4,10 @@ import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
-import { storeMessage } from './messages.js';
 import { publicChat, servedChat } from './whatsapp.js';
 import { makeIssue } from './task-requests.js';
 import { liveMail } from './mailbox.js';
+import { appendEvent, findConversation, storeMessage } from './messages.js';
 
 const API = '/api/v1';
 
@@ -32,6 +32,12 @@ function sharedFor(user, id) {
   if (!mail) throw fail(404, 'not_found', 'Correo no disponible');
   memberConversation(user, mail.conversationId);
   return mail;
+}
+
+/** Everyone in the mail's conversation hears of its new status, comment count or task. */
+function mailUpdated(mail) {
+  const conversation = findConversation(mail.conversationId);
+  if (conversation) appendEvent(conversation, { type: 'mail.updated', email: { ...mail } });
 }
 
 const MAX_SHARE_CHATS = 10;
@@ -120,6 +126,7 @@ export default function registerMailRequests(app) {
     state.mail.comments.set(mail.id, list);
     mail.commentCount = list.length;
     mail.lastComments = list.slice(-3);
+    mailUpdated(mail);
     const { scheduledReply: _s, ...email } = mail;
     return { email };
   });
@@ -147,6 +154,7 @@ export default function registerMailRequests(app) {
       mail.repliedBy = user.id;
       mail.repliedAt = nowIso();
     }
+    mailUpdated(mail);
     return mail;
   });
   app.delete(`${API}/mail/shared/:id/reply`, (req) => {
@@ -155,6 +163,7 @@ export default function registerMailRequests(app) {
       mail.status = 'waiting';
       mail.scheduledReply = null;
     }
+    mailUpdated(mail);
     return mail;
   });
   app.post(`${API}/mail/shared/:id/task`, (req) => {
@@ -166,6 +175,7 @@ export default function registerMailRequests(app) {
     if (dueDate !== null && !/^\d{4}-\d{2}-\d{2}$/.test(dueDate)) throw fail(400, 'invalid_request', 'dueDate is YYYY-MM-DD');
     const issue = makeIssue(user, { title }, { conversationId: mail.conversationId, assigneeIds: ownerId ? [ownerId] : [], dueDate, closeOnReply: closeOnReply === true, mailId: mail.id });
     mail.issueId = issue.id;
+    mailUpdated(mail);
     return { email: mail, issueId: issue.id };
   });
   app.post(`${API}/mail/shared/:id/forward`, (req) => {
