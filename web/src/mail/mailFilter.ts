@@ -54,19 +54,11 @@ export function sentCategory(provider: MailProvider, filter: MailFilter, picked:
   return categoriesOf(provider)[0];
 }
 
-export interface MailQuery {
-  provider: MailProvider;
-  box: MailBox;
-  category: string | undefined;
-  q: string;
-  from: string;
-  to: string;
-  after: string;
-  before: string;
-  attachments: boolean;
-  unread: boolean;
-  label: string;
-}
+/** The fields of a list request without its page. */
+export type MailQuery = { provider: MailProvider; box: MailBox; category: string | undefined } & Pick<
+  MailFilter,
+  'q' | 'from' | 'to' | 'after' | 'before' | 'attachments' | 'unread' | 'label'
+>;
 
 /** The query of a list request without its page; its fields keep this order, so its JSON is a cache key. */
 export function mailQuery(provider: MailProvider, filter: MailFilter, picked: string | null): MailQuery {

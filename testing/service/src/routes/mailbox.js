@@ -1,9 +1,9 @@
 // The live mailbox through the mail bridge: connections and their consent trip bound to the browser's
 // proof, the paged and filtered list, a message's detail and its HTML as stored. Test controls set a
 // person's connection, serve the hostile newsletter's remote images and note whatever reached its sinks.
-import { createHash, randomBytes } from 'node:crypto';
 import { fail, Reply } from '../http.js';
-import { escapeHtml, page } from './auth.js';
+import { page } from './auth.js';
+import { registerConsentTrip } from './consent-trip.js';
 import { defineSlice, state } from '../state.js';
 import { findPerson, findPersonByEmail, ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
@@ -14,7 +14,6 @@ const API = '/api/v1';
 export const MAIL_PROVIDERS = ['google', 'microsoft'];
 const LABELS = { google: 'Gmail', microsoft: 'Outlook' };
 const PAGE_SIZE = 50;
-const PROOF_FORM = /^[A-Za-z0-9_-]{43}$/;
 // A 1 × 1 transparent PNG.
 const PIXEL = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64');
 
@@ -26,8 +25,6 @@ defineSlice('mailbox', () => ({
   sinks: [], // requests that reached the hostile newsletter's sinks and images
   heldImages: [], // answers of late images, waiting for their release
 }));
-
-const challengeOf = (verifier) => createHash('sha256').update(verifier, 'ascii').digest('base64url');
 
 function connectionsOf(userId) {
   const held = state.mailbox.connections;
@@ -99,8 +96,6 @@ function originOf(req) {
   return `http://${req.headers.host ?? '127.0.0.1'}`;
 }
 
-const backToMail = (query) => new Reply(302, undefined, { location: `/correo?${new URLSearchParams({ mail: '1', ...query })}` });
-
 export default function registerMailbox(app) {
   app.get(`${API}/mail/unread`, (req) => {
     const user = requireUser(req);
@@ -116,48 +111,17 @@ export default function registerMailbox(app) {
       }),
     };
   });
-  app.post(`${API}/mail/connect/confirm`, (req) => {
-    const user = requireUser(req);
-    const { receipt, proofVerifier } = bodyOf(req);
-    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
-    const trip = state.mailbox.receipts.get(receipt);
-    if (!trip || trip.userId !== user.id) throw fail(400, 'invalid_receipt', 'Recibo no válido');
-    state.mailbox.receipts.delete(receipt);
-    if (!PROOF_FORM.test(proofVerifier) || challengeOf(proofVerifier) !== trip.challenge) {
-      throw fail(400, 'proof_mismatch', 'Vuelve a conectar la cuenta desde este navegador.');
-    }
-    connectionsOf(user.id).set(trip.provider, 'active');
-    return { provider: trip.provider, label: LABELS[trip.provider], status: 'active', accountEmail: user.email };
-  });
-  app.post(`${API}/mail/connect/:provider`, (req) => {
-    const user = requireUser(req);
-    const provider = knownProvider(req.params.provider);
-    const challenge = needText(bodyOf(req), 'proofChallenge', 200);
-    if (!PROOF_FORM.test(challenge)) throw fail(400, 'invalid_request', 'proofChallenge is 43 base64url characters');
-    const flow = randomBytes(16).toString('base64url');
-    state.mailbox.flows.set(flow, { userId: user.id, provider, challenge });
-    return { url: `${API}/mail/provider/${provider}/consent?flow=${flow}` };
-  });
-  // The provider's consent page in the browser, and its way back to the mail screen.
-  app.get(`${API}/mail/provider/:provider/consent`, (req) => {
-    const flow = req.query.get('flow') ?? '';
-    if (!state.mailbox.flows.has(flow)) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
-    const back = `${API}/mail/provider/${encodeURIComponent(req.params.provider)}/callback?flow=${encodeURIComponent(flow)}`;
-    return page(
-      `Permitir a tolmur leer tu correo de ${LABELS[req.params.provider] ?? req.params.provider}`,
-      `<p><a id="allow" href="${escapeHtml(back)}">Permitir</a></p><p><a id="cancel" href="${escapeHtml(`${back}&cancel=1`)}">Cancelar</a></p>`,
-    );
-  });
-  app.get(`${API}/mail/provider/:provider/callback`, (req) => {
-    const provider = req.params.provider;
-    const flowId = req.query.get('flow') ?? '';
-    const flow = state.mailbox.flows.get(flowId);
-    if (!flow || flow.provider !== provider) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
-    state.mailbox.flows.delete(flowId);
-    if (req.query.get('cancel')) return backToMail({ provider, error: 'cancelled' });
-    const receipt = randomBytes(32).toString('base64url');
-    state.mailbox.receipts.set(receipt, flow);
-    return backToMail({ provider, receipt });
+  registerConsentTrip(app, {
+    base: `${API}/mail`,
+    trips: () => state.mailbox,
+    knownProvider,
+    title: (provider) => `Permitir a tolmur leer tu correo de ${LABELS[provider] ?? provider}`,
+    backTo: '/correo',
+    backQuery: { mail: '1' },
+    connect: (user, provider) => {
+      connectionsOf(user.id).set(provider, 'active');
+      return { provider, label: LABELS[provider], status: 'active', accountEmail: user.email };
+    },
   });
   app.delete(`${API}/mail/connections/:provider`, (req) => {
     const user = requireUser(req);

@@ -1,20 +1,19 @@
 // Meeting providers: connections per user, the consent trip bound to the browser's proof, and new
 // meetings that are idempotent by key and land on the calendar and in the chat.
-import { createHash, randomBytes } from 'node:crypto';
-import { fail, Reply } from '../http.js';
-import { escapeHtml, page } from './auth.js';
+import { randomBytes } from 'node:crypto';
+import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { findPersonByEmail } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText } from './feature-kit.js';
 import { sendMessage } from './messages.js';
 import { addEvent } from './timed-requests.js';
+import { registerConsentTrip } from './consent-trip.js';
 
 const API = '/api/v1';
 const PROVIDERS = ['google', 'microsoft', 'zoom'];
 const LABELS = { google: 'Google Meet', microsoft: 'Microsoft Teams', zoom: 'Zoom' };
 const JOIN_HOSTS = { google: 'https://meet.google.com', microsoft: 'https://teams.microsoft.com/l/meetup-join', zoom: 'https://us02web.zoom.us/j' };
-const PROOF_FORM = /^[A-Za-z0-9_-]{43}$/;
 
 defineSlice('meetingProviders', () => ({
   connections: new Map(), // userId -> Map(provider -> "active" | "reconnect")
@@ -22,8 +21,6 @@ defineSlice('meetingProviders', () => ({
   receipts: new Map(), // receipt -> {userId, provider, challenge}, usable once
   meetings: new Map(), // userId + key -> {body, answer}
 }));
-
-const challengeOf = (verifier) => createHash('sha256').update(verifier, 'ascii').digest('base64url');
 
 function connectionsOf(userId) {
   const held = state.meetingProviders.connections;
@@ -35,8 +32,6 @@ function knownProvider(provider) {
   if (!PROVIDERS.includes(provider)) throw fail(404, 'not_found', 'Proveedor desconocido');
   return provider;
 }
-
-const backToSettings = (query) => new Reply(302, undefined, { location: `/ajustes?${new URLSearchParams(query)}` });
 
 /** The body fields that make a meeting; a retry must send the same ones. */
 const sameRequest = (a, b) => ['provider', 'conversationId', 'title', 'startsAt', 'durationMin', 'timezone', 'share'].every((k) => a[k] === b[k]);
@@ -83,48 +78,16 @@ export default function registerMeetingProviders(app) {
       }),
     };
   });
-  app.post(`${API}/meetings/connect/confirm`, (req) => {
-    const user = requireUser(req);
-    const { receipt, proofVerifier } = bodyOf(req);
-    if (typeof receipt !== 'string' || typeof proofVerifier !== 'string') throw fail(400, 'invalid_request', 'receipt and proofVerifier are required');
-    const trip = state.meetingProviders.receipts.get(receipt);
-    if (!trip || trip.userId !== user.id) throw fail(400, 'invalid_receipt', 'Recibo no válido');
-    state.meetingProviders.receipts.delete(receipt);
-    if (!PROOF_FORM.test(proofVerifier) || challengeOf(proofVerifier) !== trip.challenge) {
-      throw fail(400, 'proof_mismatch', 'Vuelve a conectar la cuenta desde este navegador.');
-    }
-    connectionsOf(user.id).set(trip.provider, 'active');
-    return { provider: trip.provider };
-  });
-  app.post(`${API}/meetings/connect/:provider`, (req) => {
-    const user = requireUser(req);
-    const provider = knownProvider(req.params.provider);
-    const challenge = needText(bodyOf(req), 'proofChallenge', 200);
-    if (!PROOF_FORM.test(challenge)) throw fail(400, 'invalid_request', 'proofChallenge is 43 base64url characters');
-    const flow = randomBytes(16).toString('base64url');
-    state.meetingProviders.flows.set(flow, { userId: user.id, provider, challenge });
-    return { url: `${API}/meetings/provider/${provider}/consent?flow=${flow}` };
-  });
-  // The provider's consent page in the browser, and its way back to the settings page.
-  app.get(`${API}/meetings/provider/:provider/consent`, (req) => {
-    const flow = req.query.get('flow') ?? '';
-    if (!state.meetingProviders.flows.has(flow)) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
-    const back = `${API}/meetings/provider/${encodeURIComponent(req.params.provider)}/callback?flow=${encodeURIComponent(flow)}`;
-    return page(
-      `Permitir a tolmur crear reuniones en ${LABELS[req.params.provider] ?? req.params.provider}`,
-      `<p><a id="allow" href="${escapeHtml(back)}">Permitir</a></p><p><a id="cancel" href="${escapeHtml(`${back}&cancel=1`)}">Cancelar</a></p>`,
-    );
-  });
-  app.get(`${API}/meetings/provider/:provider/callback`, (req) => {
-    const provider = req.params.provider;
-    const flowId = req.query.get('flow') ?? '';
-    const flow = state.meetingProviders.flows.get(flowId);
-    if (!flow || flow.provider !== provider) return page('Enlace vencido', '<p>Vuelve a conectar desde la app.</p>', 400);
-    state.meetingProviders.flows.delete(flowId);
-    if (req.query.get('cancel')) return backToSettings({ provider, error: 'cancelled' });
-    const receipt = randomBytes(32).toString('base64url');
-    state.meetingProviders.receipts.set(receipt, flow);
-    return backToSettings({ provider, receipt });
+  registerConsentTrip(app, {
+    base: `${API}/meetings`,
+    trips: () => state.meetingProviders,
+    knownProvider,
+    title: (provider) => `Permitir a tolmur crear reuniones en ${LABELS[provider] ?? provider}`,
+    backTo: '/ajustes',
+    connect: (user, provider) => {
+      connectionsOf(user.id).set(provider, 'active');
+      return { provider };
+    },
   });
   app.delete(`${API}/meetings/connections/:provider`, (req) => {
     const user = requireUser(req);
