@@ -1,6 +1,6 @@
 // The meeting-provider accounts of the settings page: connect, confirm on return from the provider's
 // consent page, and disconnect.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { absoluteUrl } from '../core/helpers';
 import { shellBridge } from '../core/shellBridge';
 import { clientStore } from '../core/store/clientStore';
@@ -91,6 +91,42 @@ async function finishReturn(reload: () => void): Promise<void> {
   }
 }
 
+export interface ConnectionRowProps {
+  connection: Pick<MeetingConnection, 'provider' | 'available' | 'status'>;
+  icon: ReactNode;
+  name: string;
+  status: { text: string; bad: boolean };
+  connectText: string;
+  disconnectText: string;
+  onConnect: () => void;
+  onDisconnect: () => void;
+  className?: string;
+  connectClass?: string;
+}
+
+/** One provider account: its name and status line, connect while it is not active, disconnect once it was connected. */
+export function ProviderConnectionRow({ connection: c, icon, name, status, connectText, disconnectText, onConnect, onDisconnect, className = 'row', connectClass = 'btn small' }: ConnectionRowProps) {
+  return (
+    <div className={className} data-provider={c.provider}>
+      {icon}
+      <div className="grow">
+        <b>{name}</b>
+        <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
+      </div>
+      {c.available && c.status !== 'active' ? (
+        <button type="button" className={connectClass} onClick={onConnect}>
+          {connectText}
+        </button>
+      ) : null}
+      {c.status !== 'none' ? (
+        <button type="button" className="btn small" onClick={onDisconnect}>
+          {disconnectText}
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
 export function MeetingConnections() {
   useLanguage();
   const [list, setList] = useState<MeetingConnection[] | null>(null);
@@ -123,28 +159,19 @@ export function MeetingConnections() {
       {list === null ? (
         <p className="muted">{translate('common.loading')}</p>
       ) : (
-        list.map((c) => {
-          const status = connectionStatusText(c);
-          return (
-            <div key={c.provider} className="row" data-provider={c.provider}>
-              <span aria-hidden="true">{meetingIcon(c.provider)}</span>
-              <div className="grow">
-                <b>{c.label ?? meetingAppName(c.provider)}</b>
-                <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
-              </div>
-              {c.available && c.status !== 'active' ? (
-                <button type="button" className="btn small" onClick={() => void startProviderConnection(c.provider)}>
-                  {translate(c.status === 'reconnect' ? 'meet.reconnect' : 'meet.connect')}
-                </button>
-              ) : null}
-              {c.status !== 'none' ? (
-                <button type="button" className="btn small" onClick={() => void disconnect(c.provider)}>
-                  {translate('meet.disconnect')}
-                </button>
-              ) : null}
-            </div>
-          );
-        })
+        list.map((c) => (
+          <ProviderConnectionRow
+            key={c.provider}
+            connection={c}
+            icon={<span aria-hidden="true">{meetingIcon(c.provider)}</span>}
+            name={c.label ?? meetingAppName(c.provider)}
+            status={connectionStatusText(c)}
+            connectText={translate(c.status === 'reconnect' ? 'meet.reconnect' : 'meet.connect')}
+            disconnectText={translate('meet.disconnect')}
+            onConnect={() => void startProviderConnection(c.provider)}
+            onDisconnect={() => void disconnect(c.provider)}
+          />
+        ))
       )}
     </div>
   );

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { goToConsent } from '../calls/MeetingConnections';
+import { goToConsent, ProviderConnectionRow } from '../calls/MeetingConnections';
 import { clearProviderProof, createProviderProof, takeProviderProof } from '../calls/providerProof';
 import type { MailConnection } from './mailboxTypes';
 import { providerName } from './mailFormat';
@@ -100,28 +100,21 @@ export function MailAccounts({ list, reload }: { list: MailConnection[]; reload:
     clientStore.disconnectMailProvider(provider).then(reload, (err: unknown) => showToast(errorText(err)));
   return (
     <div className="mail-accounts">
-      {list.map((c) => {
-        const status = statusLine(c);
-        return (
-          <div key={c.provider} className="card row mail-account" data-provider={c.provider}>
-            <MailProviderIcon provider={c.provider} size={26} />
-            <div className="grow">
-              <b>{c.label ?? providerName(c.provider)}</b>
-              <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
-            </div>
-            {c.available && c.status !== 'active' ? (
-              <button type="button" className="btn primary small" onClick={() => void connectMailbox(c.provider)}>
-                {translate(c.status === 'reconnect' ? 'mail.reconnect' : 'mail.connect')}
-              </button>
-            ) : null}
-            {c.status !== 'none' ? (
-              <button type="button" className="btn small" onClick={() => void disconnect(c.provider)}>
-                {translate('mail.disconnect')}
-              </button>
-            ) : null}
-          </div>
-        );
-      })}
+      {list.map((c) => (
+        <ProviderConnectionRow
+          key={c.provider}
+          connection={c}
+          icon={<MailProviderIcon provider={c.provider} size={26} />}
+          name={c.label ?? providerName(c.provider)}
+          status={statusLine(c)}
+          connectText={translate(c.status === 'reconnect' ? 'mail.reconnect' : 'mail.connect')}
+          disconnectText={translate('mail.disconnect')}
+          onConnect={() => void connectMailbox(c.provider)}
+          onDisconnect={() => void disconnect(c.provider)}
+          className="card row mail-account"
+          connectClass="btn primary small"
+        />
+      ))}
       <p className="hint small">{translate('mail.privacyHint')}</p>
     </div>
   );

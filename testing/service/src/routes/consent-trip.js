@@ -5,6 +5,7 @@ import { createHash, randomBytes } from 'node:crypto';
 import { fail, Reply } from '../http.js';
 import { requireUser } from '../sessions.js';
 import { escapeHtml, page } from './auth.js';
+import { findPersonByEmail } from '../directory.js';
 import { bodyOf, needText } from './feature-kit.js';
 
 const PROOF_FORM = /^[A-Za-z0-9_-]{43}$/;
@@ -60,5 +61,18 @@ export function registerConsentTrip(app, { base, trips, knownProvider, title, ba
     const receipt = randomBytes(32).toString('base64url');
     trips().receipts.set(receipt, flow);
     return back({ provider, receipt });
+  });
+}
+
+/** The test control that puts a person's account of a provider in {status} without the consent trip. */
+export function registerConnectionControl(app, path, { knownProvider, connectionsOf }) {
+  app.post(path, (req) => {
+    const { email, provider, status = 'active' } = req.body ?? {};
+    const person = findPersonByEmail(email);
+    if (!person) throw fail(404, 'not_found', 'No such person');
+    knownProvider(provider);
+    if (status === 'none') connectionsOf(person.id).delete(provider);
+    else connectionsOf(person.id).set(provider, status);
+    return { ok: true };
   });
 }

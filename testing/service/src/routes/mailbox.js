@@ -3,7 +3,7 @@
 // person's connection, serve the hostile newsletter's remote images and note whatever reached its sinks.
 import { fail, Reply } from '../http.js';
 import { page } from './auth.js';
-import { registerConsentTrip } from './consent-trip.js';
+import { registerConnectionControl, registerConsentTrip } from './consent-trip.js';
 import { defineSlice, state } from '../state.js';
 import { findPerson, findPersonByEmail, ids } from '../directory.js';
 import { requireUser } from '../sessions.js';
@@ -155,16 +155,7 @@ export default function registerMailbox(app) {
   });
 
   if (app.options?.test) {
-    // A person's mailbox connection in {status} ("active", "reconnect" or "none"), without the consent trip.
-    app.post('/__test/mail/connection', (req) => {
-      const { email, provider, status = 'active' } = req.body ?? {};
-      const person = findPersonByEmail(email);
-      if (!person) throw fail(404, 'not_found', 'No such person');
-      knownProvider(provider);
-      if (status === 'none') connectionsOf(person.id).delete(provider);
-      else connectionsOf(person.id).set(provider, status);
-      return { ok: true };
-    });
+    registerConnectionControl(app, '/__test/mail/connection', { knownProvider, connectionsOf });
     // Replaces a stored message's HTML (a test's own design, or a large newsletter for the benchmark).
     app.post('/__test/mail/html', (req) => {
       const { email, provider = 'google', id, html } = req.body ?? {};

@@ -3,12 +3,11 @@
 import { randomBytes } from 'node:crypto';
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
-import { findPersonByEmail } from '../directory.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText } from './feature-kit.js';
 import { sendMessage } from './messages.js';
 import { addEvent } from './timed-requests.js';
-import { registerConsentTrip } from './consent-trip.js';
+import { registerConnectionControl, registerConsentTrip } from './consent-trip.js';
 
 const API = '/api/v1';
 const PROVIDERS = ['google', 'microsoft', 'zoom'];
@@ -97,15 +96,6 @@ export default function registerMeetingProviders(app) {
   app.post(`${API}/meetings`, (req) => createMeeting(requireUser(req), bodyOf(req)));
 
   if (app.options?.test) {
-    // A provider account of {email} in {status} ("active", "reconnect" or "none") without the consent trip.
-    app.post('/__test/meetings/connection', (req) => {
-      const { email, provider, status = 'active' } = req.body ?? {};
-      const person = findPersonByEmail(email);
-      if (!person) throw fail(404, 'not_found', 'No such person');
-      knownProvider(provider);
-      if (status === 'none') connectionsOf(person.id).delete(provider);
-      else connectionsOf(person.id).set(provider, status);
-      return { ok: true };
-    });
+    registerConnectionControl(app, '/__test/meetings/connection', { knownProvider, connectionsOf });
   }
 }
