@@ -1,11 +1,13 @@
-// Connecting a mailbox in Chromium against the double: the consent trip bound to the tab's proof, the
-// return that confirms it and leaves no query behind, and a cancelled trip.
+// The mail screen in Chromium against the double: connecting a mailbox (the consent trip bound to the
+// tab's proof, the return that confirms it and leaves no query behind, a cancelled trip) and bringing a
+// mail from the preview into a chat.
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { resetService } from './frame-support';
 import { layoutPage } from './layout-support';
-import { service, setMailConnection, toasts } from './mail-support';
+import { ids } from './conversation-support';
+import { mailPage, row, service, setMailConnection, toasts } from './mail-support';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -51,5 +53,22 @@ describe('connecting a mailbox', () => {
     expect(await page.evaluate(() => sessionStorage.getItem('tolmur:meeting-proof'))).toBeNull();
     expect(await service().requests('/api/v1/mail/connect/confirm')).toEqual([]);
     expect(await outlook(page).textContent()).toContain('Sin conectar');
+  });
+});
+
+describe('bringing a mail to a chat', () => {
+  it('goes from the preview to the share form and opens the chat it went to', async () => {
+    const page = await mailPage(browser);
+    await row(page, 'gm-0001').locator('.mail-row-open').click();
+    const preview = page.locator('.modal', { hasText: 'Cotización de transporte' });
+    await preview.getByRole('button', { name: 'Llevar a un chat' }).click();
+    const form = page.locator('.modal', { hasText: 'Llevar el correo a un chat' }).locator('.share-mail-form');
+    await form.locator('.chat-picker-row', { hasText: 'Operaciones' }).locator('input[type="checkbox"]').check();
+    await form.locator('button', { hasText: 'Compartir en Operaciones' }).click();
+    await page.waitForURL(`**/c/${ids.convOps}`);
+    const [share] = (await service().requests('/api/v1/mail/share')).filter((r) => r.method === 'POST');
+    expect(share.body).toEqual({ provider: 'google', messageId: 'gm-0001', conversationIds: [ids.convOps] });
+    await page.locator('.mail-card', { hasText: 'Cotización de transporte' }).waitFor();
+    expect(await page.locator('.modal').count()).toBe(0);
   });
 });

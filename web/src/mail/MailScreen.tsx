@@ -1,18 +1,36 @@
 // The mail screen: the connected mailboxes read live, or the connection cards when none is active.
-import { useState } from 'react';
 import { GridSideToggle } from '../frame/grid/GridSideToggle';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { translate, useLanguage } from '../frame/i18n';
 import { Modal, closeOverlay, openOverlay } from '../frame/overlays';
+import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { MailBrowser } from './MailBrowser';
+import type { MailboxMessage, MailProvider } from './mailboxTypes';
 import { MailAccounts, useMailConnectReturn, useMailConnections } from './mailConnections';
+import { ShareMailForm } from './ShareMailForm';
+
+/** Brings a mailbox message into chats; the first chat it went to opens. */
+function openShare(provider: MailProvider, item: MailboxMessage): void {
+  openOverlay((close) => (
+    <Modal title={translate('mail.shareTitle')} onClose={close}>
+      <ShareMailForm
+        provider={provider}
+        item={item}
+        onBack={close}
+        onDone={(conversationId) => {
+          close();
+          navigate(`/c/${conversationId}`);
+        }}
+      />
+    </Modal>
+  ));
+}
 
 export function MailScreen() {
   useLanguage();
   const { list, error, reload } = useMailConnections();
   useMailConnectReturn(reload);
-  const [picked, setPicked] = useState<string | null>(null);
   const hasActive = Boolean(list?.some((c) => c.status === 'active'));
   const openAccounts = () =>
     openOverlay((close) => (
@@ -45,14 +63,13 @@ export function MailScreen() {
       {list === null ? (
         error ? null : <p className="muted">{translate('common.loading')}</p>
       ) : hasActive ? (
-        <MailBrowser connections={list} pickLabel={translate('mail.bring')} onPick={(_, item) => setPicked(item.id)} />
+        <MailBrowser connections={list} pickLabel={translate('mail.bring')} onPick={openShare} />
       ) : (
         <>
           <p className="mail-intro">{translate('mail.intro')}</p>
           <MailAccounts list={list} reload={() => location.reload()} />
         </>
       )}
-      {picked ? <Modal title={translate('mail.shareTitle')} onClose={() => setPicked(null)} /> : null}
     </ScreenPage>
   );
 }
