@@ -123,4 +123,20 @@ describe('what the browser asks', () => {
     expect(await fetched()).toHaveLength(2);
     expect((await service().requests('/api/v1/mail/messages/google/gm-0016')).length).toBe(0);
   });
+
+  it('lists the threads pinned in the mail above the inbox, not above a search, and opens one in the preview', async () => {
+    const page = await mailPage(browser);
+    await row(page, 'gm-0011').hover();
+    await row(page, 'gm-0011').locator('.mail-pin-btn').click();
+    await page.locator('.ctx-menu button', { hasText: 'Fijar en el correo' }).click();
+    const pinned = page.locator('.mail-browser .pinned-mail-list');
+    await pinned.locator('.pinned-mail-row', { hasText: 'Cotización de transporte' }).waitFor();
+    expect(await pinned.locator('[role="separator"]').textContent()).toBe('📌 Fijados');
+    await pinned.locator('.pinned-mail-row').click();
+    await page.locator('.modal', { hasText: 'Cotización de transporte' }).locator('iframe.mail-html').waitFor();
+    await page.keyboard.press('Escape');
+    await search(page).fill('factura');
+    await expect.poll(() => heading(page)).toMatch(/resultados en todo tu Gmail$/);
+    expect(await pinned.count()).toBe(0);
+  });
 });

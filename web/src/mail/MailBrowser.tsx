@@ -13,7 +13,7 @@ import type { MailboxMessage, MailConnection, MailPage, MailProvider } from './m
 import { categoriesOf, defaultMailFilter, isSearchActive, MAIL_BOXES, mailQuery, mailQueryKey, sentCategory, type MailFilter, type MailQuery } from './mailFilter';
 import { clearedFilter, MailFilterBar, type MailEditor } from './MailFilterBar';
 import { addressName, HighlightTerms, providerName, shortMailDate } from './mailFormat';
-import { currentMailPins, MailPinButton, mailPinMenuItems } from './mailPins';
+import { currentMailPins, MailPinButton, mailPinMenuItems, PinnedMailList } from './mailPins';
 import { MailPreview } from './MailPreview';
 import { MailDirection, MailProviderIcon } from './ProviderIcons';
 import './mailbox.css';
@@ -226,6 +226,10 @@ export function MailBrowser({ connections, onPick, pickLabel, compact = false, i
       />
       <div className="mail-heading small muted">{headingText(provider, filter, category, items === null ? null : items.length, next !== null)}</div>
       {error ? <p className="error mail-error">{error}</p> : null}
+      {filter.box === 'inbox' && !searching ? (
+        // A pin holds every field of a mailbox message, with what the pin does not know left empty.
+        <PinnedMailList where="mail" provider={provider} onOpen={(_, pinned) => open(pinned as MailboxMessage)} />
+      ) : null}
       {items === null ? (
         <p className="muted">{translate('common.loading')}</p>
       ) : items.length === 0 ? (
