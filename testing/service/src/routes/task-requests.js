@@ -10,6 +10,7 @@ import { publishAccountEvent } from '../socket.js';
 import { addInboxItem, dropFromInboxes, inboxItems, INBOX_REASONS, markInboxSeen, notifyInbox } from '../task-inbox.js';
 import { attachmentRecord } from './files.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
+import { checkColumns, checkIntake, fieldsByColumns } from './task-columns.js';
 
 const API = '/api/v1';
 const TASK_FIELDS = [
@@ -192,6 +193,7 @@ function reviewPart(body) {
 function changeIssue(actor, issue, body) {
   const before = { assignees: assigneesOf(issue), review: issue.review };
   const patch = pick(body);
+  if (patch.fields !== undefined) patch.fields = fieldsByColumns(patch.fields, columnsOf(patch.conversationId ?? issue.conversationId));
   const review = reviewPart(body);
   if (patch.status !== undefined && !STATUSES.includes(patch.status)) throw fail(400, 'invalid_request', 'Unknown status');
   if (patch.title !== undefined && (typeof patch.title !== 'string' || patch.title.trim().length < 2 || patch.title.length > 200)) {
@@ -262,21 +264,44 @@ function matchesFilter(issue, user, query) {
   return true;
 }
 
-function settingsRoute(app, name, map, key, fallback) {
-  app.get(`${API}/conversations/:id/${name}`, (req) => {
+const columnsOf = (conversationId) => state.tasks.columns.get(conversationId) ?? [];
+
+/** A group's column and intake settings: readable by its members, changed only by those who manage it. */
+function registerTaskSettings(app) {
+  const group = (user, id) => {
+    const conv = conversationOf(user, id);
+    if (conv.kind === 'direct') throw fail(400, 'invalid_request', 'Direct chats have no task settings');
+    return conv;
+  };
+  const managed = (user, id) => {
+    const conv = group(user, id);
+    if (!conv.adminIds.includes(user.id)) throw fail(403, 'forbidden', 'Solo quien administra el grupo puede cambiarlo');
+    return conv;
+  };
+  app.get(`${API}/conversations/:id/task-columns`, (req) => {
     const user = requireUser(req);
-    conversationOf(user, req.params.id);
-    const value = state.tasks[map].get(req.params.id) ?? fallback;
-    return key === 'columns' ? { columns: value, canEdit: true } : { [key]: value };
+    const conv = group(user, req.params.id);
+    return { columns: columnsOf(conv.id), canEdit: conv.adminIds.includes(user.id) };
   });
-  app.put(`${API}/conversations/:id/${name}`, (req) => {
+  app.put(`${API}/conversations/:id/task-columns`, (req) => {
     const user = requireUser(req);
-    conversationOf(user, req.params.id);
+    const conv = managed(user, req.params.id);
+    const columns = checkColumns(bodyOf(req).columns);
+    state.tasks.columns.set(conv.id, columns);
+    return { columns, canEdit: true };
+  });
+  app.get(`${API}/conversations/:id/ticket-intake`, (req) => {
+    const user = requireUser(req);
+    return { intake: state.tasks.intake.get(group(user, req.params.id).id) ?? null };
+  });
+  app.put(`${API}/conversations/:id/ticket-intake`, (req) => {
+    const user = requireUser(req);
+    const conv = managed(user, req.params.id);
     const body = bodyOf(req);
-    if (!(key in body)) throw fail(400, 'invalid_request', `${key} is required`);
-    if (key === 'columns' && (!Array.isArray(body.columns) || body.columns.length > 30)) throw fail(400, 'invalid_request', 'columns takes at most 30');
-    state.tasks[map].set(req.params.id, body[key]);
-    return key === 'columns' ? { columns: body.columns, canEdit: true } : { [key]: body[key] };
+    if (!('intake' in body)) throw fail(400, 'invalid_request', 'intake is required');
+    const intake = checkIntake(body.intake, columnsOf(conv.id), conv.memberIds);
+    state.tasks.intake.set(conv.id, intake);
+    return { intake };
   });
 }
 
@@ -286,6 +311,7 @@ export default function registerTaskRequests(app) {
     conversationOf(user, req.params.id);
     const body = bodyOf(req);
     checkNewTask(body, req.params.id);
+    if (body.fields !== undefined) body.fields = fieldsByColumns(body.fields, columnsOf(req.params.id));
     const owner = body.ownerId ?? body.assigneeIds?.[0] ?? user.id;
     const issue = makeIssue(user, { ...body, ownerId: owner, assigneeIds: body.assigneeIds ?? (body.ownerId ? [body.ownerId] : []) }, { conversationId: req.params.id });
     notifyChange(user, issue, { assignees: [], review: issue.review });
@@ -362,8 +388,7 @@ export default function registerTaskRequests(app) {
     const user = requireUser(req);
     return addComment(user, visibleIssue(user, req.params.id), bodyOf(req));
   });
-  settingsRoute(app, 'task-columns', 'columns', 'columns', []);
-  settingsRoute(app, 'ticket-intake', 'intake', 'intake', null);
+  registerTaskSettings(app);
   if (app.options?.test) registerControls(app);
 }
 
@@ -446,5 +471,29 @@ function registerControls(app) {
     if (!INBOX_REASONS.includes(reason)) throw fail(400, 'bad_request', `Unknown reason ${reason}`);
     addInboxItem(userId, { issueId, reason, actorId });
     return { ok: true };
+  });
+  // A help-desk ticket arrives in a group as its integration would bring it: {title, externalId?,
+  // externalMeta?, fields?}. The group's intake gives it its people, status and fields; without one it
+  // waits unassigned. Whoever it lands on finds it in the task inbox.
+  app.post('/__test/conversations/:id/ticket', (req) => {
+    const conv = conversationById(req.params.id);
+    if (!conv) throw fail(404, 'not_found', 'Conversación no encontrada');
+    const { title = 'Ticket', externalId = null, externalMeta = null, fields = {} } = req.body ?? {};
+    const intake = state.tasks.intake.get(conv.id) ?? null;
+    const assigneeIds = intake?.assigneeIds ?? [];
+    const issue = makeIssue(person(conv.adminIds[0]), { title }, {
+      conversationId: conv.id,
+      integrationId: 'int-tickets',
+      externalId,
+      externalMeta,
+      ownerId: assigneeIds[0] ?? null,
+      assigneeIds,
+      status: intake?.status ?? 'open',
+      fields: { ...fieldsByColumns(fields, columnsOf(conv.id)), ...(intake?.fields ?? {}) },
+      createdBy: null,
+    });
+    announce(issue);
+    notifyInbox(assigneeIds, { issueId: issue.id, reason: 'ticket' });
+    return json(issue, 201);
   });
 }
