@@ -13,6 +13,7 @@ import { issueEventText } from './issueEventText';
 import {
   dueDateAtNoon, hasRestrictedVisibility, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueCandidates, issueTimeState, visibilityLabel,
 } from './issueRules';
+import { IssueFieldsEditor } from './IssueFieldsEditor';
 import { CommentFiles, IssueFileList } from './IssueFiles';
 import { IssueStateBar } from './IssueStateBar';
 import { SubtasksSection, SubtaskVisibilityChooser } from './Subtasks';
@@ -314,6 +315,7 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
           ) : null}
         </div>
       </section>
+      <IssueFieldsEditor task={task} disabled={saving} onSave={(fields) => void save({ fields })} />
       <section className="issue-q">
         <h4>{`${translate('issue.files')} · ${files.length}`}</h4>
         <IssueFileList files={files} busy={uploading} onRemove={removeFile} />

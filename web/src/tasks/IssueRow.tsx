@@ -20,7 +20,7 @@ import './tasks.css';
 const MAX_FIELDS = 4;
 
 /** A task's drag: the grid's task kind, for chats and the tray, and its id, for the task board's columns. */
-function startTaskDrag(event: DragEvent, task: Issue): void {
+export function startTaskDrag(event: DragEvent, task: Issue): void {
   setGridDragData(event, 'task', { id: task.id, title: task.title }, task.title);
   event.dataTransfer?.setData(issueIdDragType, task.id);
 }

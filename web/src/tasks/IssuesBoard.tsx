@@ -15,13 +15,18 @@ import {
 } from './issueLists';
 import { IssueQuickAdd } from './IssueQuickAdd';
 import { IssueGroup, IssueRow } from './IssueRow';
+import { IssuesFlow } from './IssuesFlow';
+import { IssueTable } from './IssueTable';
 import { issueStageOrder, issueStatuses, stageIcons, stageLabelFor, statusLabel } from './issueRules';
+import { TaskColumnsDialog } from './TaskColumnsDialog';
 import { TaskInboxSection } from './TaskInboxSection';
 import { taskOpeners } from './taskOpeners';
 import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
 
 type View = NonNullable<IssueViewPreferences['view']>;
+/** The view in effect: the table and flow views are chosen by their stored flags, the others by the account. */
+type ShownView = View | 'table' | 'flow';
 type Grouping = NonNullable<IssueViewPreferences['grouping']>;
 
 const TABLE_KEY = 'tolmur.issues.table';
@@ -71,9 +76,10 @@ export function IssuesBoard() {
   const data = useClientStore((s) => s.data);
   const issues = useClientStore((s) => s.issues);
   const prefs = usePersonalPreferences();
-  // The flags of the views that are not offered here yet still decide where the screen starts.
-  const [flow] = useState(() => readFlag(FLOW_KEY) === true);
+  const [flow, setFlow] = useState(() => readFlag(FLOW_KEY) === true);
+  const [table, setTable] = useState(() => readFlag(TABLE_KEY) === true);
   const [inboxOpen, setInboxOpen] = useState(() => readFlag(INBOX_KEY) ?? !flow);
+  const [columnsOpen, setColumnsOpen] = useState(false);
   const [assignee, setAssignee] = useState<AssigneeFilter>(flow ? 'all' : 'mine');
   const [status, setStatus] = useState<StatusFilter>('all');
   const [group, setGroup] = useState('all');
@@ -107,18 +113,29 @@ export function IssuesBoard() {
   const limit = useRowLimit();
   if (!data) return null;
   const me = data.me.id;
-  const view: View = chosen.view ?? prefs.issues?.view ?? 'list';
+  const saved: View = chosen.view ?? prefs.issues?.view ?? 'list';
+  const view: ShownView = flow ? 'flow' : table ? 'table' : saved;
   const grouping: Grouping = chosen.grouping ?? prefs.issues?.grouping ?? 'group';
 
   const save = (change: IssueViewPreferences) => {
     setChosen((held) => ({ ...held, ...change }));
     void saveIssuePreferences(change);
   };
-  const chooseView = (next: View) => {
-    writeFlag(TABLE_KEY, false);
+  const chooseView = (next: ShownView) => {
+    if (next === 'flow') {
+      writeFlag(FLOW_KEY, true);
+      setFlow(true);
+      setAssignee('all');
+      return;
+    }
     writeFlag(FLOW_KEY, false);
-    save({ view: next });
+    setFlow(false);
+    writeFlag(TABLE_KEY, next === 'table');
+    setTable(next === 'table');
+    if (next !== 'table') save({ view: next });
   };
+  const managesGroup = data.conversations.some((c) => c.canManage && c.kind !== 'direct');
+  const columnsChat = data.conversations.find((c) => c.id === group && c.canManage && c.kind !== 'direct')?.id;
 
   const drop = (event: DragEvent, column: Issue['status']) => {
     event.preventDefault();
@@ -154,7 +171,9 @@ export function IssuesBoard() {
         onSearch={setSearch}
         onGrouping={(next) => save({ grouping: next })}
         onView={chooseView}
+        onColumns={managesGroup ? () => setColumnsOpen(true) : undefined}
       />
+      {columnsOpen ? <TaskColumnsDialog conversationId={columnsChat} onClose={() => setColumnsOpen(false)} /> : null}
       <TaskInboxSection
         open={inboxOpen}
         onToggle={(next) => {
@@ -170,7 +189,11 @@ export function IssuesBoard() {
         </p>
       ) : null}
       {filtered.length === 0 ? <p className="empty muted">{translate('issue.empty')}</p> : null}
-      {view === 'board' ? (
+      {view === 'flow' ? (
+        <IssuesFlow data={data} issues={issues} tasks={filtered} visible={visible} group={shown.group} onError={setError} />
+      ) : view === 'table' ? (
+        filtered.length > 0 ? <IssueTable tasks={filtered} onOpen={openTask} limit={limit} /> : null
+      ) : view === 'board' ? (
         <Board data={data} filters={shown} tasks={filtered} moving={moving} onDrop={drop} limit={limit} />
       ) : filtered.length > 0 ? (
         <Sections data={data} issues={issues} tasks={filtered} grouping={grouping} cards={view === 'cards'} me={me} limit={limit} />
@@ -185,16 +208,18 @@ interface ToolbarProps {
   issues: Readonly<Record<string, Issue>>;
   filters: IssueFilters;
   grouping: Grouping;
-  view: View;
+  view: ShownView;
   onAssignee: (value: AssigneeFilter) => void;
   onStatus: (value: StatusFilter) => void;
   onGroup: (value: string) => void;
   onSearch: (value: string) => void;
   onGrouping: (value: Grouping) => void;
-  onView: (value: View) => void;
+  onView: (value: ShownView) => void;
+  /** Opens the group's columns and tickets; absent for a user who manages no group. */
+  onColumns?: () => void;
 }
 
-function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, onStatus, onGroup, onSearch, onGrouping, onView }: ToolbarProps) {
+function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, onStatus, onGroup, onSearch, onGrouping, onView, onColumns }: ToolbarProps) {
   const me = data.me.id;
   const count = (value: AssigneeFilter) => visible.filter((i) => matchesAssignee(i, value, me) && (value !== 'none' || matchesStatus(i, 'open'))).length;
   const groups = new Map<string, number>();
@@ -242,10 +267,17 @@ function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, o
         {seg<Grouping>('assignee', grouping, translate('issue.byPerson'), onGrouping)}
       </div>
       <div className="seg" role="group" aria-label={translate('issues.view')}>
-        {seg<View>('list', view, translate('issues.list'), onView)}
-        {seg<View>('cards', view, translate('issues.cards'), onView)}
-        {seg<View>('board', view, translate('issues.board'), onView)}
+        {seg<ShownView>('list', view, translate('issues.list'), onView)}
+        {seg<ShownView>('cards', view, translate('issues.cards'), onView)}
+        {seg<ShownView>('board', view, translate('issues.board'), onView)}
+        {seg<ShownView>('table', view, translate('issues.table'), onView, translate('issues.tableTip'))}
+        {seg<ShownView>('flow', view, `🤖 ${translate('issues.flow')}`, onView, translate('issues.flowTip'))}
       </div>
+      {onColumns ? (
+        <button type="button" className="btn issues-columns-btn" title={translate('issues.columnsTip')} onClick={onColumns}>
+          {`⚙ ${translate('issues.columns')}`}
+        </button>
+      ) : null}
       <TaskReportButton />
     </div>
   );

@@ -1,0 +1,144 @@
+// The table view: one row per task, one column per field. Dropdown and checkbox columns of an open task's
+// own group are edited in place; a failed change stays under the table until the next change.
+import { memo, useCallback, useMemo, useState } from 'react';
+import type { Bootstrap, Issue } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { byLanguage, errorText, translate, useLanguage } from '../frame/i18n';
+import { conversationTitle, personById } from '../frame/kit';
+import { contextMenuProps } from '../frame/overlays';
+import { issueMenuItems } from './issueActions';
+import { IssueCheckbox } from './IssueCheckbox';
+import { fieldValueText } from './issueLists';
+import { dueLabel, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueTimeState } from './issueRules';
+import { IssueStatePill } from './IssueStatePill';
+import { taskColumnsEntry, useMergedTaskColumns, useTaskColumnsVersion } from './taskColumnsCache';
+import { columnNamed, columnValue, fieldNamesOf } from './taskFields';
+import { TaskFieldInput } from './TaskFieldInput';
+import './issueViews.css';
+import { taskOpeners } from './taskOpeners';
+
+/** The field columns: the groups' columns, then the tasks' other field names. */
+export function tableFieldNames(columnNames: readonly string[], tasks: readonly Pick<Issue, 'fields'>[]): string[] {
+  const lower = new Set(columnNames.map((n) => n.toLowerCase()));
+  return [...columnNames, ...fieldNamesOf(tasks).filter((n) => !lower.has(n.toLowerCase()))];
+}
+
+export interface IssueTableProps {
+  tasks: readonly Issue[];
+  onOpen: (id: string) => void;
+  /** How many rows to draw now; the rest follow when the page has time. */
+  limit?: number;
+}
+
+export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: IssueTableProps) {
+  useLanguage();
+  const data = useClientStore((s) => s.data);
+  const columns = useMergedTaskColumns(tasks.map((t) => t.conversationId));
+  const version = useTaskColumnsVersion();
+  const [error, setError] = useState('');
+  const names = useMemo(
+    () =>
+      tableFieldNames(
+        columns.map((c) => c.name),
+        tasks,
+      ),
+    [columns, tasks],
+  );
+  const change = useCallback((task: Issue, name: string, value: unknown) => {
+    setError('');
+    const identity = clientStore.getSessionIdentity();
+    clientStore.updateIssue(task.id, { fields: { [name]: value } }).catch((failure: unknown) => {
+      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+    });
+  }, []);
+  if (!data) return null;
+  return (
+    <div className="issue-table-wrap">
+      <table className="issue-table">
+        <thead>
+          <tr>
+            <th>{translate('issue.title')}</th>
+            <th>{byLanguage('Estado', 'Status')}</th>
+            <th>{byLanguage('Responsables', 'Assignees')}</th>
+            <th>{byLanguage('Fecha', 'Due')}</th>
+            {names.map((n) => (
+              <th key={n}>{n}</th>
+            ))}
+            <th>Chat</th>
+          </tr>
+        </thead>
+        <tbody>
+          {tasks.slice(0, limit).map((task) => (
+            <TableRow key={task.id} task={task} data={data} names={names} version={version} onOpen={onOpen} onChange={change} />
+          ))}
+        </tbody>
+      </table>
+      {error ? (
+        <p className="error-line" role="alert">
+          {error}
+        </p>
+      ) : null}
+    </div>
+  );
+}
+
+interface TableRowProps {
+  task: Issue;
+  data: Bootstrap;
+  names: readonly string[];
+  /** The column cache's version: a row edits by its own group's columns. */
+  version: number;
+  onOpen: (id: string) => void;
+  onChange: (task: Issue, name: string, value: unknown) => void;
+}
+
+const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? name;
+
+const TableRow = memo(function TableRow({ task, data, names, onOpen, onChange }: TableRowProps) {
+  const closed = isIssueClosed(task);
+  const own = task.conversationId ? (taskColumnsEntry(task.conversationId)?.columns ?? []) : [];
+  const assignees = issueAssigneeIds(task).map((id) => firstWord(personById(data, id)?.name ?? translate('common.participant')));
+  const overdue = issueTimeState(task).overdue;
+  const chat = task.conversationId ? data.conversations.find((c) => c.id === task.conversationId) : undefined;
+  return (
+    <tr
+      tabIndex={0}
+      className={closed ? 'issue-table-row is-done' : 'issue-table-row'}
+      data-issue-id={task.id}
+      onClick={() => onOpen(task.id)}
+      onKeyDown={(event) => {
+        if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
+        event.preventDefault();
+        onOpen(task.id);
+      }}
+      {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}
+    >
+      <td className="issue-table-title">
+        <IssueCheckbox i={task} size={18} />
+        <span>{task.title}</span>
+      </td>
+      <td>
+        <IssueStatePill i={task} />
+      </td>
+      <td>{assignees.length > 0 ? assignees.join(', ') : '—'}</td>
+      <td className={overdue ? 'is-overdue' : undefined}>{task.dueDate ? dueLabel(task) : '—'}</td>
+      {names.map((name) => {
+        const value = columnValue(task.fields, { name });
+        const column = columnNamed(own, name);
+        const editable = !closed && (column?.type === 'select' || column?.type === 'checkbox');
+        return (
+          <td key={name} title={fieldValueText(value)} data-field={name}>
+            {editable && column ? (
+              <TaskFieldInput column={column} value={value} onChange={(next) => onChange(task, column.name, next)} />
+            ) : value === undefined ? (
+              '—'
+            ) : (
+              fieldValueText(value)
+            )}
+          </td>
+        );
+      })}
+      <td>{chat ? conversationTitle(data, chat) : isPersonalIssue(task) ? '🔒' : ''}</td>
+    </tr>
+  );
+});

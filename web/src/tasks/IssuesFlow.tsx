@@ -1,0 +1,287 @@
+// The AI flow view: top-level tasks as cards in five columns from arrival to review. Cards move when the
+// store hears of a change; dropping one on another column asks for the matching change.
+import { memo, useState, type DragEvent, type ReactNode } from 'react';
+import type { Bootstrap, Issue } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { issueIdDragType } from '../frame/grid/dragData';
+import { byLanguage, errorText, translate, useLanguage } from '../frame/i18n';
+import { conversationTitle, PersonAvatar, personById } from '../frame/kit';
+import { contextMenuProps, openOverlay } from '../frame/overlays';
+import {
+  agentAsks, flowCardText, flowColumnLabel, flowColumnOf, flowColumns, flowColumnSince, flowDropSteps, flowPriority, returnNote, type FlowColumn,
+} from './flowRules';
+import { giveIssueTo, issueMenuItems } from './issueActions';
+import { openIssueDetail } from './IssueDetailDialog';
+import { issueClientName, issueGroupKey } from './issueLists';
+import { startTaskDrag } from './IssueRow';
+import { ageText, conversationAgents, issueAssigneeIds, issueStage, personResolver } from './issueRules';
+import { IssueStatePill } from './IssueStatePill';
+import { NewCardDialog } from './NewCardDialog';
+import { taskOpeners } from './taskOpeners';
+import { useStageChanged } from './useStageChanged';
+import './issueViews.css';
+
+type IssueMap = Readonly<Record<string, Issue>>;
+
+export interface IssuesFlowProps {
+  data: Bootstrap;
+  issues: IssueMap;
+  /** The filtered list of the screen. */
+  tasks: readonly Issue[];
+  /** Every task the user sees, for which groups keep a client on their tasks. */
+  visible: readonly Issue[];
+  /** The screen's group filter: "all" or a chat id. */
+  group: string;
+  onError: (text: string) => void;
+}
+
+const openTask = (id: string) => openIssueDetail(id);
+
+function openNewCard(group: string) {
+  openOverlay((close) => (
+    <NewCardDialog
+      defaultConv={group === 'all' ? undefined : group}
+      onClose={close}
+      onCreated={(id) => {
+        close();
+        openTask(id);
+      }}
+    />
+  ));
+}
+
+export function IssuesFlow({ data, issues, tasks, visible, group, onError }: IssuesFlowProps) {
+  useLanguage();
+  const [moving, setMoving] = useState<ReadonlyMap<string, FlowColumn>>(new Map());
+  const resolve = personResolver(data);
+  const needsClient = new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues)));
+  const byColumn = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
+  const columnOf = new Map<string, FlowColumn>();
+  for (const task of tasks) {
+    if (task.parentIssueId) continue;
+    const column = flowColumnOf(task, agentAsks(task, resolve));
+    if (!column) continue;
+    byColumn.get(column)?.push(task);
+    columnOf.set(task.id, column);
+  }
+
+  const drop = async (event: DragEvent, to: FlowColumn) => {
+    event.preventDefault();
+    const id = event.dataTransfer.getData(issueIdDragType);
+    const task = id ? issues[id] : undefined;
+    if (!task || moving.has(id)) return;
+    const steps = flowDropSteps(task, flowColumnOf(task, agentAsks(task, resolve)), to, returnNote());
+    if (steps.length === 0) return;
+    if (steps[0]?.kind === 'open') {
+      openTask(id);
+      return;
+    }
+    setMoving((held) => new Map(held).set(id, to));
+    onError('');
+    const identity = clientStore.getSessionIdentity();
+    try {
+      for (const step of steps) {
+        if (step.kind === 'review') await clientStore.reviewIssue(id, step.review, step.note);
+        else if (step.kind === 'update') await clientStore.updateIssue(id, step.patch);
+      }
+    } catch (failure) {
+      if (clientStore.getSessionIdentity() === identity) onError(errorText(failure));
+    } finally {
+      setMoving((held) => {
+        const next = new Map(held);
+        next.delete(id);
+        return next;
+      });
+    }
+  };
+  const accepts = (event: DragEvent) => {
+    if (!event.dataTransfer.types.includes(issueIdDragType)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'move';
+  };
+  const busy = new Set(moving.values());
+  const place = (task: Issue): string => {
+    if (group !== 'all') return '';
+    if (!task.conversationId) return translate('issue.personalShort');
+    const chat = data.conversations.find((c) => c.id === task.conversationId);
+    return chat ? conversationTitle(data, chat) : '';
+  };
+
+  return (
+    <div className="issues-flow">
+      <p className="flow-live small" title={byLanguage('Las tarjetas se mueven solas cuando cambian', 'Cards move by themselves when they change')}>
+        <span className="fc-pulse" aria-hidden="true" /> {byLanguage('En vivo', 'Live')}
+      </p>
+      <div className="flow-columns">
+        {flowColumns.map((column) => {
+          const cards = byColumn.get(column) ?? [];
+          return (
+            <section
+              key={column}
+              className={`flow-column flow-${column}${busy.has(column) ? ' is-busy' : ''}`}
+              aria-busy={busy.has(column)}
+              aria-label={flowColumnLabel(column)}
+              onDragOver={accepts}
+              onDragEnter={accepts}
+              onDrop={(event) => void drop(event, column)}
+            >
+              <h4>{`${flowColumnLabel(column)} · ${cards.length}`}</h4>
+              {column === 'new' ? (
+                <button type="button" className="chip flow-new-card" onClick={() => openNewCard(group)}>
+                  {`＋ ${byLanguage('Nueva tarjeta', 'New card')}`}
+                </button>
+              ) : null}
+              {cards.map((task) => (
+                <FlowCard
+                  key={task.id}
+                  task={task}
+                  column={column}
+                  place={place(task)}
+                  needsCustomer={needsClient.has(issueGroupKey(task, issues))}
+                  data={data}
+                  onError={onError}
+                />
+              ))}
+              {cards.length === 0 ? (
+                <p className="small muted flow-empty">
+                  {column === 'new'
+                    ? byLanguage(
+                        'Los tickets nuevos esperan aquí a que alguien los asigne a un agente o a una persona.',
+                        'New tickets wait here until someone assigns them.',
+                      )
+                    : byLanguage('Nada aquí', 'Nothing here')}
+                </p>
+              ) : null}
+            </section>
+          );
+        })}
+      </div>
+    </div>
+  );
+}
+
+interface FlowCardProps {
+  task: Issue;
+  column: FlowColumn;
+  place: string;
+  needsCustomer: boolean;
+  data: Bootstrap;
+  onError: (text: string) => void;
+}
+
+const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, data, onError }: FlowCardProps) {
+  const isNew = useClientStore((s) => s.taskInbox.some((item) => item.issueId === task.id));
+  const stage = issueStage(task);
+  const changed = useStageChanged(task.id, stage);
+  const { title, client, category } = flowCardText(task);
+  const priority = flowPriority(task.externalMeta);
+  const assignees = issueAssigneeIds(task);
+  const first = personById(data, assignees[0]);
+  const files = task.attachments?.length ?? 0;
+  const classes = ['card', 'flow-card', isNew ? 'is-new' : '', task.review === 'changes' ? 'is-changes' : '', changed ? `just-changed to-${changed}` : ''];
+  const priorityLabel = byLanguage('Prioridad', 'Priority');
+  let action: ReactNode = null;
+  if (column === 'human' && stage === 'blocked') {
+    action = (
+      <div className="flow-chips" onClick={(event) => event.stopPropagation()}>
+        <button type="button" className="chip primary" onClick={() => openTask(task.id)}>
+          {`💬 ${byLanguage('Responder al agente', 'Answer the agent')}`}
+        </button>
+      </div>
+    );
+  } else if (column === 'new' || column === 'human') {
+    action = <FlowAssignChips task={task} data={data} onError={onError} />;
+  }
+  return (
+    <div
+      role="button"
+      tabIndex={0}
+      draggable
+      className={classes.filter(Boolean).join(' ')}
+      data-issue-id={task.id}
+      onDragStart={(event) => startTaskDrag(event, task)}
+      onClick={() => openTask(task.id)}
+      onKeyDown={(event) => {
+        if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
+        event.preventDefault();
+        openTask(task.id);
+      }}
+      {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}
+    >
+      <div className="flow-card-top small">
+        {isNew ? <span className="issue-new-dot" title={translate('issue.new')} aria-label={translate('issue.new')} /> : null}
+        {task.externalId ? <span className="muted">{`#${task.externalId}`}</span> : null}
+        {priority ? (
+          <span className={`flow-priority is-${priority.level}`} title={`${priorityLabel}: ${priority.value}`}>
+            <span className="flow-priority-dot" aria-hidden="true" />
+            {priority.value}
+          </span>
+        ) : null}
+        <span className="grow" />
+        <span className="muted flow-age" title={byLanguage('En esta etapa', 'In this stage')}>
+          {ageText(flowColumnSince(task, column))}
+        </span>
+      </div>
+      <p className="flow-card-title" title={task.title}>
+        {title}
+      </p>
+      {client && client !== title ? <p className="small flow-card-client">{client}</p> : null}
+      {!client && needsCustomer ? (
+        <p className="small muted flow-card-noclient" title={byLanguage('Ábrela y complétalo en la columna «Cliente»', 'Open it and fill the Client column')}>
+          {byLanguage('Sin cliente', 'No client')}
+        </p>
+      ) : null}
+      {category || place ? (
+        <p className="small flow-card-tags">
+          {category ? <span className="tag flow-category">{category}</span> : null}
+          {place ? <span className="tag muted">{`# ${place}`}</span> : null}
+        </p>
+      ) : null}
+      {column === 'new' ? null : <IssueStatePill i={task} />}
+      <div className="flow-card-foot small">
+        {first ? (
+          <span className="row">
+            <PersonAvatar person={first} size={20} />
+            {first.id === data.me.id ? translate('issue.me') : first.name}
+            {assignees.length > 1 ? <span className="muted">{`+${assignees.length - 1}`}</span> : null}
+          </span>
+        ) : (
+          <span className="muted">{translate('issue.noOwner')}</span>
+        )}
+        <span className="grow" />
+        {task.commentCount ? <span title={byLanguage('Comentarios', 'Comments')}>{`💬 ${task.commentCount}`}</span> : null}
+        {files > 0 ? <span title={byLanguage('Archivos y evidencia', 'Files and evidence')}>{`📎 ${files}`}</span> : null}
+      </div>
+      {action}
+    </div>
+  );
+});
+
+function FlowAssignChips({ task, data, onError }: { task: Issue; data: Bootstrap; onError: (text: string) => void }) {
+  const [running, setRunning] = useState(false);
+  const agents = task.review === 'human' ? [] : conversationAgents(data, task.conversationId);
+  const give = async (agentId: string) => {
+    setRunning(true);
+    const identity = clientStore.getSessionIdentity();
+    try {
+      await giveIssueTo(task, agentId);
+    } catch (failure) {
+      if (clientStore.getSessionIdentity() === identity) onError(errorText(failure));
+    } finally {
+      setRunning(false);
+    }
+  };
+  return (
+    <div className="flow-chips small" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+      <span className="muted">{byLanguage('Asignar a', 'Assign to')}</span>
+      {agents.map((agent) => (
+        <button key={agent.id} type="button" className="chip" disabled={running} onClick={() => void give(agent.id)}>
+          {`🤖 ${agent.name}`}
+        </button>
+      ))}
+      <button type="button" className="chip ghost" onClick={() => openTask(task.id)}>
+        {`👤 ${byLanguage('Persona…', 'Person…')}`}
+      </button>
+    </div>
+  );
+}
