@@ -1,5 +1,5 @@
 import { act } from 'react';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { ToastHost } from '../frame/overlays';
@@ -18,6 +18,10 @@ const data: Bootstrap = {
 const task = (fields: Partial<Issue> = {}): Issue => ({ id: 't1', title: 'Inventario', status: 'open', conversationId: 'c1', createdBy: 'me', ...fields });
 
 const show = taskScreens(data);
+// The fields section reads the group's columns.
+beforeEach(() => {
+  vi.spyOn(clientStore, 'taskColumns').mockResolvedValue({ columns: [], canEdit: false });
+});
 
 const buttonWith = (text: string) => [...document.querySelectorAll('button')].find((b) => b.textContent === text);
 
