@@ -6,6 +6,9 @@ import { ids, openAt, service } from './conversation-support';
 
 export { ids, service };
 
+/** The agent Qx, a member of Operaciones. */
+export const agentQx = '0b000000-0000-4000-8000-0000000000a1';
+
 /** Carla's team chat, which Ana is not in. */
 export const convCaribe = '0d000000-0000-4000-8000-000000000005';
 

@@ -36,7 +36,9 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
   useLanguage();
   const data = useClientStore((s) => s.data);
   const managed = (data?.conversations ?? []).filter((c) => c.canManage && c.kind !== 'direct');
-  const [group, setGroup] = useState(conversationId ?? managed[0]?.id ?? '');
+  const [picked, setGroup] = useState('');
+  // A group the user no longer manages is no choice any more.
+  const group = conversationId ?? (managed.some((c) => c.id === picked) ? picked : (managed[0]?.id ?? ''));
   const [rows, setRows] = useState<Row[] | null>(null);
   const [intake, setIntake] = useState<Intake>({ loaded: false });
   const [error, setError] = useState('');

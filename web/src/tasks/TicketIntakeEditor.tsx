@@ -94,7 +94,7 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
         <div className="ticket-intake-auto">
           <label className="row">
             <span>{byLanguage('Pasar a', 'Give to')}</span>
-            <select className="input" value={first} onChange={(event) => onChange({ ...intake, assigneeIds: [event.currentTarget.value] })}>
+            <select className="input" aria-label={byLanguage('Pasar a', 'Give to')} value={first} onChange={(event) => onChange({ ...intake, assigneeIds: [event.currentTarget.value] })}>
               {agents.length > 0 ? (
                 <optgroup label={byLanguage('Agentes IA', 'AI agents')}>
                   {agents.map((p) => (
@@ -115,7 +115,7 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
           </label>
           <label className="row">
             <span>{byLanguage('Entra como', 'Starts as')}</span>
-            <select className="input" value={intake.status} onChange={(event) => onChange({ ...intake, status: event.currentTarget.value as TicketIntake['status'] })}>
+            <select className="input" aria-label={byLanguage('Entra como', 'Starts as')} value={intake.status} onChange={(event) => onChange({ ...intake, status: event.currentTarget.value as TicketIntake['status'] })}>
               <option value="open">{byLanguage('Asignada · por empezar', 'Assigned · not started')}</option>
               <option value="in_progress">{byLanguage('En proceso', 'In progress')}</option>
             </select>

@@ -472,6 +472,15 @@ function registerControls(app) {
     addInboxItem(userId, { issueId, reason, actorId });
     return { ok: true };
   });
+  // A group's task settings as its manager would save them: {columns?, intake?}, checked the same way.
+  app.post('/__test/conversations/:id/task-settings', (req) => {
+    const conv = conversationById(req.params.id);
+    if (!conv) throw fail(404, 'not_found', 'Conversación no encontrada');
+    const body = req.body ?? {};
+    if (body.columns !== undefined) state.tasks.columns.set(conv.id, checkColumns(body.columns));
+    if (body.intake !== undefined) state.tasks.intake.set(conv.id, checkIntake(body.intake, columnsOf(conv.id), conv.memberIds));
+    return { columns: columnsOf(conv.id), intake: state.tasks.intake.get(conv.id) ?? null };
+  });
   // A help-desk ticket arrives in a group as its integration would bring it: {title, externalId?,
   // externalMeta?, fields?}. The group's intake gives it its people, status and fields; without one it
   // waits unassigned. Whoever it lands on finds it in the task inbox.
