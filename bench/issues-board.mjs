@@ -9,6 +9,7 @@
 // 3. a change of the status filter to the next frame and to the frame whose list follows it (printed).
 import { join } from 'node:path';
 import { root, signedInPage, startService } from './service-double.mjs';
+import { timeVisit as visit, visitTasks } from './tasks-screen.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
@@ -29,32 +30,6 @@ const service = await startService(dist);
 await control(service, '/__test/issues/fixture', { count: TASKS, chats: CHATS, childShare: 0.2 });
 const { browser, page } = await signedInPage(service, (b) => b, { viewport: { width: 1440, height: 900 } });
 await page.locator('.shell').waitFor({ timeout: 60_000 });
-
-/** Moves away and back to the tasks page; the time from the navigation to the first frame with rows. */
-function timeVisit(rows) {
-  return page.evaluate(async (rows) => {
-    const all = () => {
-      const board = document.querySelector('.issues-board');
-      return board && document.querySelectorAll(rows).length >= Number(board.getAttribute('data-rows'));
-    };
-    const frame = () => new Promise((r) => requestAnimationFrame(r));
-    const go = (path) => {
-      history.pushState(null, '', path);
-      dispatchEvent(new PopStateEvent('popstate'));
-    };
-    go('/');
-    while (document.querySelector('.issues-board')) await frame();
-    const start = performance.now();
-    go('/asuntos');
-    let first = null;
-    for (;;) {
-      const now = await frame();
-      if (first === null && document.querySelector(rows)) first = now - start;
-      if (first !== null && all()) return { first, all: now - start };
-      if (now - start > 20_000) throw new Error('the rows never showed');
-    }
-  }, rows);
-}
 
 /** Sets a control's value as typing or choosing does; the times to the next frame and to the list that follows it. */
 function timeChange(selector, value) {
@@ -82,14 +57,11 @@ function timeChange(selector, value) {
 }
 
 // The first visit loads the screen's code and every task into the store.
-await page.evaluate(() => {
-  history.pushState(null, '', '/asuntos');
-  dispatchEvent(new PopStateEvent('popstate'));
-});
+await visitTasks(page);
 await page.locator('.issues-board[data-loaded="1"] .issue-row').first().waitFor({ timeout: 30_000 });
 
 const list = [];
-for (let run = 0; run < RUNS; run += 1) list.push(await timeVisit('.issues-section .issue-row'));
+for (let run = 0; run < RUNS; run += 1) list.push(await visit(page, '.issues-section .issue-row'));
 const shownRows = await page.locator('.issues-board .issue-row').count();
 
 const search = [];
@@ -104,7 +76,7 @@ await timeChange('.issues-toolbar select[aria-label="Estado"]', 'all');
 await page.getByRole('button', { name: 'Tablero' }).click();
 await page.locator('.issues-column .issue-row').first().waitFor();
 const board = [];
-for (let run = 0; run < RUNS; run += 1) board.push(await timeVisit('.issues-column .issue-row'));
+for (let run = 0; run < RUNS; run += 1) board.push(await visit(page, '.issues-column .issue-row'));
 const boardRows = await page.locator('.issues-column .issue-row').count();
 
 console.log(`tasks screen: ${TASKS} tasks in ${CHATS} chats, a fifth sub-tasks, the store loaded; "Mis tareas" shows ${shownRows} rows in the list, ${boardRows} on the board`);

@@ -1,0 +1,36 @@
+// Steps the tasks-screen benchmarks share: the first visit that loads every task into the store, and
+// the time of a later visit from the navigation to its first painted rows and to all of them.
+
+/** Moves to /asuntos the way the router's links do. */
+export function visitTasks(page) {
+  return page.evaluate(() => {
+    history.pushState(null, '', '/asuntos');
+    dispatchEvent(new PopStateEvent('popstate'));
+  });
+}
+
+/** Moves away and back to the tasks page; the times from the navigation to the first frame with `rows` and to the frame with all. */
+export function timeVisit(page, rows) {
+  return page.evaluate(async (rows) => {
+    const all = () => {
+      const board = document.querySelector('.issues-board');
+      return board && document.querySelectorAll(rows).length >= Number(board.getAttribute('data-rows'));
+    };
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    const go = (path) => {
+      history.pushState(null, '', path);
+      dispatchEvent(new PopStateEvent('popstate'));
+    };
+    go('/');
+    while (document.querySelector('.issues-board')) await frame();
+    const start = performance.now();
+    go('/asuntos');
+    let first = null;
+    for (;;) {
+      const now = await frame();
+      if (first === null && document.querySelector(rows)) first = now - start;
+      if (first !== null && all()) return { first, all: now - start };
+      if (now - start > 20_000) throw new Error('the rows never showed');
+    }
+  }, rows);
+}
