@@ -190,7 +190,7 @@ export function IssuesBoard() {
       ) : null}
       {filtered.length === 0 ? <p className="empty muted">{translate('issue.empty')}</p> : null}
       {view === 'flow' ? (
-        <IssuesFlow data={data} issues={issues} tasks={filtered} visible={visible} group={shown.group} onError={setError} />
+        <IssuesFlow data={data} issues={issues} tasks={filtered} visible={visible} group={shown.group} onError={setError} limit={limit} />
       ) : view === 'table' ? (
         filtered.length > 0 ? <IssueTable tasks={filtered} onOpen={openTask} limit={limit} /> : null
       ) : view === 'board' ? (

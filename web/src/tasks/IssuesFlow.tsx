@@ -1,7 +1,7 @@
 // The AI flow view: top-level tasks as cards in five columns from arrival to review. Cards move when the
 // store hears of a change; dropping one on another column asks for the matching change.
-import { memo, useState, type DragEvent, type ReactNode } from 'react';
-import type { Bootstrap, Issue } from '../core/entities';
+import { memo, useMemo, useState, type DragEvent, type ReactNode } from 'react';
+import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
 import { byLanguage, errorText, translate, useLanguage } from '../frame/i18n';
@@ -33,6 +33,8 @@ export interface IssuesFlowProps {
   /** The screen's group filter: "all" or a chat id. */
   group: string;
   onError: (text: string) => void;
+  /** How many cards to draw now; the rest follow when the page has time. */
+  limit?: number;
 }
 
 const openTask = (id: string) => openIssueDetail(id);
@@ -50,20 +52,24 @@ function openNewCard(group: string) {
   ));
 }
 
-export function IssuesFlow({ data, issues, tasks, visible, group, onError }: IssuesFlowProps) {
+export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit = Number.POSITIVE_INFINITY }: IssuesFlowProps) {
   useLanguage();
   const [moving, setMoving] = useState<ReadonlyMap<string, FlowColumn>>(new Map());
   const resolve = personResolver(data);
-  const needsClient = new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues)));
-  const byColumn = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
-  const columnOf = new Map<string, FlowColumn>();
-  for (const task of tasks) {
-    if (task.parentIssueId) continue;
-    const column = flowColumnOf(task, agentAsks(task, resolve));
-    if (!column) continue;
-    byColumn.get(column)?.push(task);
-    columnOf.set(task.id, column);
-  }
+  // The bootstrap data is renewed by every task change (its chat is recounted); the people stay.
+  const people = data.people;
+  const needsClient = useMemo(() => new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues))), [visible, issues]);
+  const byColumn = useMemo(() => {
+    const placed = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
+    const asks = personResolver(data);
+    for (const task of tasks) {
+      if (task.parentIssueId) continue;
+      const column = flowColumnOf(task, agentAsks(task, asks));
+      if (column) placed.get(column)?.push(task);
+    }
+    return placed;
+    // The people and the signed-in user are what placing reads of the bootstrap data.
+  }, [tasks, people, data.me.id]);
 
   const drop = async (event: DragEvent, to: FlowColumn) => {
     event.preventDefault();
@@ -131,14 +137,15 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError }: Iss
                   {`＋ ${byLanguage('Nueva tarjeta', 'New card')}`}
                 </button>
               ) : null}
-              {cards.map((task) => (
+              {cards.slice(0, limit / flowColumns.length).map((task) => (
                 <FlowCard
                   key={task.id}
                   task={task}
                   column={column}
                   place={place(task)}
                   needsCustomer={needsClient.has(issueGroupKey(task, issues))}
-                  data={data}
+                  first={personById(data, issueAssigneeIds(task)[0])}
+                  me={data.me.id}
                   onError={onError}
                 />
               ))}
@@ -165,18 +172,20 @@ interface FlowCardProps {
   column: FlowColumn;
   place: string;
   needsCustomer: boolean;
-  data: Bootstrap;
+  /** The first assignee as the bootstrap knows them. */
+  first: Person | null;
+  me: string;
   onError: (text: string) => void;
 }
 
-const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, data, onError }: FlowCardProps) {
+/** Memoized, and given no bootstrap object: a task's change recounts its chat, which renews the bootstrap data. */
+const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, first, me, onError }: FlowCardProps) {
   const isNew = useClientStore((s) => s.taskInbox.some((item) => item.issueId === task.id));
   const stage = issueStage(task);
   const changed = useStageChanged(task.id, stage);
   const { title, client, category } = flowCardText(task);
   const priority = flowPriority(task.externalMeta);
   const assignees = issueAssigneeIds(task);
-  const first = personById(data, assignees[0]);
   const files = task.attachments?.length ?? 0;
   const classes = ['card', 'flow-card', isNew ? 'is-new' : '', task.review === 'changes' ? 'is-changes' : '', changed ? `just-changed to-${changed}` : ''];
   const priorityLabel = byLanguage('Prioridad', 'Priority');
@@ -190,7 +199,7 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, da
       </div>
     );
   } else if (column === 'new' || column === 'human') {
-    action = <FlowAssignChips task={task} data={data} onError={onError} />;
+    action = <FlowAssignChips task={task} onError={onError} />;
   }
   return (
     <div
@@ -206,7 +215,7 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, da
         event.preventDefault();
         openTask(task.id);
       }}
-      {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}
+      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data, taskOpeners))}
     >
       <div className="flow-card-top small">
         {isNew ? <span className="issue-new-dot" title={translate('issue.new')} aria-label={translate('issue.new')} /> : null}
@@ -242,7 +251,7 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, da
         {first ? (
           <span className="row">
             <PersonAvatar person={first} size={20} />
-            {first.id === data.me.id ? translate('issue.me') : first.name}
+            {first.id === me ? translate('issue.me') : first.name}
             {assignees.length > 1 ? <span className="muted">{`+${assignees.length - 1}`}</span> : null}
           </span>
         ) : (
@@ -257,9 +266,10 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, da
   );
 });
 
-function FlowAssignChips({ task, data, onError }: { task: Issue; data: Bootstrap; onError: (text: string) => void }) {
+function FlowAssignChips({ task, onError }: { task: Issue; onError: (text: string) => void }) {
+  const data = useClientStore((s) => s.data);
   const [running, setRunning] = useState(false);
-  const agents = task.review === 'human' ? [] : conversationAgents(data, task.conversationId);
+  const agents = task.review === 'human' || !data ? [] : conversationAgents(data, task.conversationId);
   const give = async (agentId: string) => {
     setRunning(true);
     const identity = clientStore.getSessionIdentity();
