@@ -1,7 +1,7 @@
 // One task row: its completion box, its title with where it stands and who has it, its sub-task count,
 // stall badge, due date and state; a click or Enter hands the task's id to the caller, a right click or
 // long press opens its menu, a drag carries the task.
-import { memo, type DragEvent } from 'react';
+import { memo, type DragEvent, type KeyboardEvent } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
 import { issueIdDragType, setGridDragData } from '../frame/grid/dragData';
@@ -23,6 +23,18 @@ const MAX_FIELDS = 4;
 export function startTaskDrag(event: DragEvent, task: Issue): void {
   setGridDragData(event, 'task', { id: task.id, title: task.title }, task.title);
   event.dataTransfer?.setData(issueIdDragType, task.id);
+}
+
+/** How every task row and card opens its task: a click, or Enter on the row itself (not on a control in it). */
+export function openTaskProps(id: string, onOpen: (id: string) => void) {
+  return {
+    onClick: () => onOpen(id),
+    onKeyDown: (event: KeyboardEvent) => {
+      if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
+      event.preventDefault();
+      onOpen(id);
+    },
+  };
 }
 
 function assigneeNames(task: Issue, data: Bootstrap | null): string {
@@ -86,12 +98,7 @@ export const IssueRow = memo(function IssueRow({ i, showWhere = true, showOwner 
       draggable
       data-issue-id={i.id}
       onDragStart={(event) => startTaskDrag(event, i)}
-      onClick={() => onOpen(i.id)}
-      onKeyDown={(event) => {
-        if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
-        event.preventDefault();
-        onOpen(i.id);
-      }}
+      {...openTaskProps(i.id, onOpen)}
       {...contextMenuProps(() => issueMenuItems(i, data, openers))}
     >
       {child ? <span className="issue-row-child muted">↳</span> : null}

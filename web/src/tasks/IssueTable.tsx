@@ -10,6 +10,7 @@ import { issueMenuItems } from './issueActions';
 import { IssueCheckbox } from './IssueCheckbox';
 import { fieldValueText } from './issueLists';
 import { dueLabel, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueTimeState } from './issueRules';
+import { openTaskProps } from './IssueRow';
 import { IssueStatePill } from './IssueStatePill';
 import { taskColumnsEntry, useMergedTaskColumns, useTaskColumnsVersion } from './taskColumnsCache';
 import { columnNamed, columnValue, fieldNamesOf } from './taskFields';
@@ -105,12 +106,7 @@ const TableRow = memo(function TableRow({ task, data, names, onOpen, onChange }:
       tabIndex={0}
       className={closed ? 'issue-table-row is-done' : 'issue-table-row'}
       data-issue-id={task.id}
-      onClick={() => onOpen(task.id)}
-      onKeyDown={(event) => {
-        if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
-        event.preventDefault();
-        onOpen(task.id);
-      }}
+      {...openTaskProps(task.id, onOpen)}
       {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}
     >
       <td className="issue-table-title">

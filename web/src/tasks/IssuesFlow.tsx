@@ -13,7 +13,7 @@ import {
 import { giveIssueTo, issueMenuItems } from './issueActions';
 import { openIssueDetail } from './IssueDetailDialog';
 import { issueClientName, issueGroupKey } from './issueLists';
-import { startTaskDrag } from './IssueRow';
+import { openTaskProps, startTaskDrag } from './IssueRow';
 import { ageText, conversationAgents, issueAssigneeIds, issueStage, personResolver } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
 import { NewCardDialog } from './NewCardDialog';
@@ -209,12 +209,7 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, fi
       className={classes.filter(Boolean).join(' ')}
       data-issue-id={task.id}
       onDragStart={(event) => startTaskDrag(event, task)}
-      onClick={() => openTask(task.id)}
-      onKeyDown={(event) => {
-        if (event.key !== 'Enter' || event.target !== event.currentTarget) return;
-        event.preventDefault();
-        openTask(task.id);
-      }}
+      {...openTaskProps(task.id, openTask)}
       {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data, taskOpeners))}
     >
       <div className="flow-card-top small">
