@@ -80,7 +80,7 @@ describe('the columns and tickets dialog', () => {
     await page.context().close();
   });
 
-  it('starts a group without agents with its first person, saves "Manual" as null, and a ticket lands on whom the intake names', async () => {
+  it('starts a group without agents with its first person, saves "Manual" as null, and a ticket lands on whom the intake names, in "Nuevas"', async () => {
     const page = await openIssues(browserOf());
     await board(page).getByRole('button', { name: '⚙ Columnas y tickets' }).click();
     const d = dialog(page);
@@ -93,9 +93,8 @@ describe('the columns and tickets dialog', () => {
     expect((await settingsPuts()).at(-1)).toEqual(['ticket-intake', { intake: { assigneeIds: [ids.ana], status: 'open', fields: {} } }]);
 
     const ticket = (await control(`/__test/conversations/${ids.convPuerto}/ticket`, { title: 'Ticket #9 · Sin acceso', externalId: '9' })) as { id: string };
-    const row = board(page).locator(`.issue-row[data-issue-id="${ticket.id}"]`);
-    await expect.poll(() => row.getAttribute('class')).toContain('is-new');
-    expect(await row.locator('.issue-new-dot[aria-label="Nueva"]').count()).toBe(1);
+    const arrived = page.getByRole('region', { name: 'Nuevas' }).locator('.issues-inbox-item', { has: page.locator(`.issue-row[data-issue-id="${ticket.id}"]`) });
+    await expect.poll(() => arrived.locator('.issues-inbox-why').textContent()).toBe('Llegó un ticket');
     expect((await stored(ticket.id)).issue.assigneeIds).toEqual([ids.ana]);
 
     await board(page).getByRole('button', { name: '⚙ Columnas y tickets' }).click();
