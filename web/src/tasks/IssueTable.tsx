@@ -70,7 +70,16 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
         </thead>
         <tbody>
           {tasks.slice(0, limit).map((task) => (
-            <TableRow key={task.id} task={task} data={data} names={names} version={version} onOpen={onOpen} onChange={change} />
+            <TableRow
+              key={task.id}
+              task={task}
+              who={assigneeText(task, data)}
+              place={placeText(task, data)}
+              names={names}
+              version={version}
+              onOpen={onOpen}
+              onChange={change}
+            />
           ))}
         </tbody>
       </table>
@@ -85,7 +94,10 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
 
 interface TableRowProps {
   task: Issue;
-  data: Bootstrap;
+  /** The assignees' first names, or "—". */
+  who: string;
+  /** The chat's title, "🔒" for a personal task. */
+  place: string;
   names: readonly string[];
   /** The column cache's version: a row edits by its own group's columns. */
   version: number;
@@ -95,19 +107,28 @@ interface TableRowProps {
 
 const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? name;
 
-const TableRow = memo(function TableRow({ task, data, names, onOpen, onChange }: TableRowProps) {
+function assigneeText(task: Issue, data: Bootstrap): string {
+  const names = issueAssigneeIds(task).map((id) => firstWord(personById(data, id)?.name ?? translate('common.participant')));
+  return names.length > 0 ? names.join(', ') : '—';
+}
+
+function placeText(task: Issue, data: Bootstrap): string {
+  const chat = task.conversationId ? data.conversations.find((c) => c.id === task.conversationId) : undefined;
+  return chat ? conversationTitle(data, chat) : isPersonalIssue(task) ? '🔒' : '';
+}
+
+/** Memoized, and given texts rather than the bootstrap data, which every task change renews (its chat is recounted). */
+const TableRow = memo(function TableRow({ task, who, place, names, onOpen, onChange }: TableRowProps) {
   const closed = isIssueClosed(task);
   const own = task.conversationId ? (taskColumnsEntry(task.conversationId)?.columns ?? []) : [];
-  const assignees = issueAssigneeIds(task).map((id) => firstWord(personById(data, id)?.name ?? translate('common.participant')));
   const overdue = issueTimeState(task).overdue;
-  const chat = task.conversationId ? data.conversations.find((c) => c.id === task.conversationId) : undefined;
   return (
     <tr
       tabIndex={0}
       className={closed ? 'issue-table-row is-done' : 'issue-table-row'}
       data-issue-id={task.id}
       {...openTaskProps(task.id, onOpen)}
-      {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}
+      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data, taskOpeners))}
     >
       <td className="issue-table-title">
         <IssueCheckbox i={task} size={18} />
@@ -116,7 +137,7 @@ const TableRow = memo(function TableRow({ task, data, names, onOpen, onChange }:
       <td>
         <IssueStatePill i={task} />
       </td>
-      <td>{assignees.length > 0 ? assignees.join(', ') : '—'}</td>
+      <td>{who}</td>
       <td className={overdue ? 'is-overdue' : undefined}>{task.dueDate ? dueLabel(task) : '—'}</td>
       {names.map((name) => {
         const value = columnValue(task.fields, { name });
@@ -134,7 +155,7 @@ const TableRow = memo(function TableRow({ task, data, names, onOpen, onChange }:
           </td>
         );
       })}
-      <td>{chat ? conversationTitle(data, chat) : isPersonalIssue(task) ? '🔒' : ''}</td>
+      <td>{place}</td>
     </tr>
   );
 });
