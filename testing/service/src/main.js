@@ -32,6 +32,7 @@ import registerCallHistory from './routes/call-history.js';
 import registerBookingPublic from './routes/booking-public.js';
 import registerTaskRequests from './routes/task-requests.js';
 import registerMessageRequests from './routes/message-requests.js';
+import registerSearchMentions from './routes/search-mentions.js';
 import registerTimedRequests from './routes/timed-requests.js';
 import registerMeetingProviders from './routes/meeting-providers.js';
 import registerMailRequests from './routes/mail-requests.js';
@@ -54,7 +55,7 @@ import { registerSocket } from './socket.js';
 const FEATURE_ROUTES = [
   registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
-  registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerTimedRequests,
+  registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerSearchMentions, registerTimedRequests,
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,

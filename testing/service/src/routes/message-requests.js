@@ -1,4 +1,4 @@
-// Changes of single messages, search, mentions, topics, pins, saved links and the reading list.
+// Changes of single messages, the network-wide search, topics, pins, saved links and the reading list.
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
@@ -175,14 +175,6 @@ export default function registerMessageRequests(app) {
     const ids = state.messageExtras.pins[req.params.id] ?? [];
     return { messages: (state.directory.messages[req.params.id] ?? []).filter((m) => ids.includes(m.id)) };
   });
-  app.post(`${API}/messages/:id/open`, (req) => {
-    const user = requireUser(req);
-    const message = messageFor(user, req.params.id);
-    if (!message.viewOnce) throw fail(409, 'not_view_once', 'El mensaje no es de una sola vista');
-    if ((message.openedBy ?? []).some((o) => o.userId === user.id)) throw fail(409, 'already_opened', 'Ya lo abriste');
-    replaceMessage(message, { openedBy: [...(message.openedBy ?? []), { userId: user.id, at: nowIso() }] });
-    return { body: message.body, attachments: message.attachments ?? [] };
-  });
   app.get(`${API}/search/messages`, (req) => {
     const user = requireUser(req);
     const q = req.query.get('q') ?? '';
@@ -194,20 +186,6 @@ export default function registerMessageRequests(app) {
     const newestFirst = [...all].sort((a, b) => (a.createdAt < b.createdAt ? 1 : a.createdAt > b.createdAt ? -1 : 0));
     const results = q ? searchResults(newestFirst, q).filter((r) => !before || r.message.createdAt < before) : [];
     return { results: results.slice(0, limit), hasMore: results.length > limit };
-  });
-  app.get(`${API}/conversations/:id/search`, (req) => {
-    const user = requireUser(req);
-    memberConversation(user, req.params.id);
-    const q = req.query.get('q') ?? '';
-    const before = Number(req.query.get('before') ?? Infinity);
-    const limit = Number(req.query.get('limit') ?? 30);
-    const list = (state.directory.messages[req.params.id] ?? []).filter((m) => m.seq < before);
-    const results = q ? searchResults(list, q) : [];
-    return { results: results.slice(0, limit), hasMore: results.length > limit };
-  });
-  app.get(`${API}/mentions`, (req) => {
-    requireUser(req);
-    return { mentions: [], hasMore: false };
   });
   app.get(`${API}/conversations/:id/topics`, (req) => {
     memberConversation(requireUser(req), req.params.id);
