@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MutableRefObject } from 'react';
-import type { Bootstrap, Conversation, Message } from '../core/entities';
+import type { Bootstrap, Conversation, Message, Person } from '../core/entities';
 import { meetingMenuItems } from '../calls/meetingMenu';
 import { cutCodeUnits } from '../core/helpers';
-import { clientStore } from '../core/store/clientStore';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { byLanguage, errorText, translate } from '../frame/i18n';
 import { personById } from '../frame/kit';
 import { contextMenuProps, openContextMenu, openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
@@ -12,6 +12,9 @@ import { pickFiles } from '../files/pickFiles';
 import { VoiceRecorder } from '../files/voice/VoiceRecorder';
 import { openIssueDetail } from '../tasks/IssueDetailDialog';
 import { SideIssueStrip } from '../tasks/SideIssueStrip';
+import { mentionRanges, type MentionToken } from '../groups/MessageBody';
+import { mentionAtCaret, useMentionPicker } from '../groups/mentionPicker';
+import { takeSideSource } from '../groups/privateReply';
 import { filesFromTransfer } from './composerFiles';
 import { useEmojiSuggest, useRefPicker } from './composerSuggest';
 import {
@@ -47,6 +50,8 @@ export interface ComposerProps {
   onBlankChange?: (blank: boolean) => void;
 }
 
+const noMessages: readonly Message[] = [];
+
 const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
 
 /** The composer: the draft of one conversation, its pickers, files, long text and sending now or later. */
@@ -56,6 +61,9 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
   useEffect(() => onBlankChange?.(blank), [blank, onBlankChange]);
   const [caret, setCaret] = useState(0);
   const [refs, setRefs] = useState<RefToken[]>([]);
+  const [mentions, setMentions] = useState<MentionToken[]>([]);
+  const [privateSource, setPrivateSource] = useState<Message | null>(null);
+  const loaded = useClientStore((s) => s.conversations[id]?.messages) ?? noMessages;
   const [viewOnce, setViewOnce] = useState(false);
   const [longUpload, setLongUpload] = useState(false);
   const drafts = useDrafts(id);
@@ -82,6 +90,14 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
 
   // An assistant's draft stays marked as such until the text is emptied.
   const [assistantDraft, setAssistantDraft] = useState(false);
+  // A private reply's source is handed over once, to the direct chat opened for it.
+  useEffect(() => {
+    const source = takeSideSource(id);
+    if (source) {
+      setPrivateSource(source);
+      area.current?.focus();
+    }
+  }, [id]);
   useOfferedDrafts(id, (offered) => {
     change(offered);
     setAssistantDraft(true);
@@ -138,15 +154,34 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
     },
   });
 
+  const mentionPicker = useMentionPicker({
+    data,
+    conv: conversation,
+    text,
+    caret,
+    messages: loaded,
+    onPick: (range, token) => {
+      replace(range, `@${token.label} `);
+      // One token per person: naming someone twice still makes one range.
+      setMentions((list) => [...list.filter((t) => t.userId !== token.userId), token]);
+    },
+    onAddPerson: (person: Person) => {
+      clientStore.addMembers(id, [person.id], 'now').then(() => showToast(translate('toast.sent')), (error: unknown) => showToast(errorText(error)));
+    },
+  });
+
   const liveRefs = refs.filter((t) => text.includes(`#${t.label}`));
+  const liveMentions = mentions.filter((t) => text.includes(`@${t.label}`));
   const readyCount = drafts.ready.length;
   const longText = text.length > maxTextChars;
-  const scheduleOffered = text.trim() !== '' && drafts.drafts.length === 0 && !viewOnce && !longText;
+  const scheduleOffered = text.trim() !== '' && drafts.drafts.length === 0 && !viewOnce && !longText && !privateSource;
   const canSend = (text.trim() !== '' || readyCount > 0) && !drafts.busy && !longUpload;
 
   const clearAll = () => {
     drafts.clear();
     setRefs([]);
+    setMentions([]);
+    setPrivateSource(null);
     setViewOnce(false);
     change('');
     onReply(null);
@@ -187,16 +222,26 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       return;
     }
     onSent();
+    if (privateSource) {
+      const author = personById(data, privateSource.authorId)?.name ?? null;
+      const forwarded = { source: 'brondix' as const, author, sentAt: privateSource.createdAt, fromConversationId: privateSource.conversationId, messageId: privateSource.id };
+      void clientStore.send(id, body, null, forwarded, { attachments });
+      clearAll();
+      return;
+    }
     const tokens = viewOnce || plain ? [] : refRanges(body, liveRefs);
-    void clientStore.send(id, body, reply?.id ?? null, null, { attachments, topicId, refs: tokens, mentions: [], viewOnce });
+    const named = viewOnce || plain ? [] : mentionRanges(body, liveMentions);
+    void clientStore.send(id, body, reply?.id ?? null, null, { attachments, topicId, refs: tokens, mentions: named, viewOnce });
     clearAll();
   };
 
   const schedule = (at: Date) => {
     const saved = { text, refs, reply };
     const sendAt = at.toISOString();
+    const cut = text.length - text.trimStart().length;
+    const named = mentionRanges(text, liveMentions).map((m) => ({ ...m, start: m.start - cut }));
     clientStore
-      .scheduleMessage(id, { body: text.trim(), sendAt, mentions: [], replyTo: reply?.id ?? null })
+      .scheduleMessage(id, { body: text.trim(), sendAt, mentions: named, replyTo: reply?.id ?? null })
       .then(
         (entry) => {
           showToast(`🕒 ${translate('sched.done', { when: formatSendTime(sendAt) })}`, {
@@ -216,6 +261,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
         },
       );
     setRefs([]);
+    setMentions([]);
     change('');
     onReply(null);
     area.current?.focus();
@@ -224,9 +270,15 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
   const selection = () => ({ start: area.current?.selectionStart ?? caret, end: area.current?.selectionEnd ?? caret });
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (emoji.onKeyDown(event) || refPicker.onKeyDown(event)) return;
+    if (emoji.onKeyDown(event) || mentionPicker.onKeyDown(event) || refPicker.onKeyDown(event)) return;
     const { start, end } = selection();
     if (event.key === 'Backspace' && start === end) {
+      const whole = mentionAtCaret(text, start, liveMentions);
+      if (whole) {
+        event.preventDefault();
+        apply({ text: whole.text, start: whole.caret, end: whole.caret });
+        return;
+      }
       const edit = removeTokenBeforeCaret(text, start, liveRefs);
       if (edit) {
         event.preventDefault();
@@ -246,9 +298,10 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       void send();
       return;
     }
-    if (event.key === 'Escape' && reply) {
+    if (event.key === 'Escape' && (reply || privateSource)) {
       event.preventDefault();
       onReply(null);
+      setPrivateSource(null);
       return;
     }
     if (event.key === 'ArrowUp' && text === '' && !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && onEditLast?.()) event.preventDefault();
@@ -304,6 +357,19 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
         void send();
       }}
     >
+      {privateSource ? (
+        <div className="composer-reply composer-private small row">
+          <span className="grow">
+            {'✉ '}
+            {translate('preply.bar', { name: personById(data, privateSource.authorId)?.name ?? translate('chat.formerParticipant') })}
+            {' · '}
+            {cutCodeUnits(privateSource.displayBody ?? privateSource.body ?? '', EXCERPT)}
+          </span>
+          <button type="button" className="icon-btn" aria-label={translate('preply.cancel')} title={translate('preply.cancel')} onClick={() => setPrivateSource(null)}>
+            ×
+          </button>
+        </div>
+      ) : null}
       {reply ? (
         <div className="composer-reply small row">
           <span className="grow">
@@ -328,7 +394,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       ) : null}
       {assistantDraft && text ? <span className="tag composer-ai-draft">{`✨ ${translate('qxs.draftLabel')}`}</span> : null}
       <DraftTray drafts={drafts.drafts} onRemove={drafts.remove} onRetry={drafts.retry} />
-      {emoji.view ?? refPicker.view}
+      {emoji.view ?? mentionPicker.view ?? refPicker.view}
       <div className="composer-row">
         <button type="button" className="icon-btn" disabled={longUpload} title={translate('bar.plus')} aria-label={translate('bar.plus')} onClick={(event) => plusMenu(event.currentTarget)}>
           +
@@ -356,7 +422,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
           onPaste={onPaste}
           onKeyDown={onKeyDown}
         />
-        <button
+        {privateSource ? null : <button
           type="button"
           className={`icon-btn composer-once${viewOnce ? ' is-on' : ''}`}
           aria-pressed={viewOnce}
@@ -369,13 +435,13 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
           }}
         >
           1
-        </button>
+        </button>}
         {scheduleOffered ? (
           <button type="button" className="icon-btn" title={translate('sched.menuTitle')} aria-label={translate('sched.menuTitle')} onClick={(event) => openScheduleMenu(event.currentTarget, schedule)}>
             🕒
           </button>
         ) : null}
-        {text.trim() === '' && drafts.drafts.length === 0 ? (
+        {text.trim() === '' && drafts.drafts.length === 0 && !privateSource ? (
           <VoiceRecorder conversationId={id} viewOnce={viewOnce} onSent={onSent} />
         ) : (
           <button type="submit" className="btn primary composer-send" disabled={!canSend} title={translate('chat.send')} aria-label={translate('chat.send')} {...sendMenu}>

@@ -22,6 +22,8 @@ interface ConversationHeadProps {
   /** How many messages are pinned, and where a pin's click jumps. */
   pins?: number;
   onJump?: (seq: number) => void;
+  /** Opens the search inside the conversation. */
+  onSearch?: () => void;
   /** The assistant's side panel toggle, where the view offers it. */
   side?: { on: boolean; onClick: () => void };
   /** Closes the side panel an embedded view sits in. */
@@ -29,7 +31,7 @@ interface ConversationHeadProps {
 }
 
 /** The head of a conversation: back on narrow screens, the title, pins, the split button, its menu and the pane's controls. */
-export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, side, onCloseEmbedded }: ConversationHeadProps) {
+export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, onSearch, side, onCloseEmbedded }: ConversationHeadProps) {
   const wide = useWideScreen();
   return (
     <header className="conv-head">
@@ -53,6 +55,11 @@ export function ConversationHead({ id, title, conversation, pane, embedded, pins
         <button type="button" className="btn small ghost conv-pins" title={translate('pins.title')} aria-label={translate('pins.title')} onClick={() => openPinsDialog(conversation, onJump)}>
           {'📌 '}
           {pins}
+        </button>
+      ) : null}
+      {onSearch ? (
+        <button type="button" className="icon-btn conv-search" title={translate('csearch.open')} aria-label={translate('csearch.open')} onClick={onSearch}>
+          🔍
         </button>
       ) : null}
       {side ? <SidePanelButton on={side.on} onClick={side.onClick} /> : null}

@@ -16,6 +16,7 @@ import { cutCodeUnits } from '../core/helpers';
 import { assistantUserId, conversationTitle, formatDayLabel, isAssistantDirect, isSideChat, orgById, personById, personColor } from '../frame/kit';
 import { openContextMenu, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
+import { ChatSearch } from '../groups/ChatSearch';
 import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { mentionsMe } from '../groups/MessageBody';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
@@ -178,6 +179,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const [dropHint, setDropHint] = useState(false);
   const [sideId, setSideId] = useState<string | null>(null);
   const [composerBlank, setComposerBlank] = useState(true);
+  const [searching, setSearching] = useState(false);
   const dropTarget = useRef<((files: File[]) => void) | null>(null);
   const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
@@ -583,6 +585,18 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     return () => window.removeEventListener('keydown', onKey);
   }, [activePane, embedded, jumpLatest]);
 
+  // The frame's search key opens the search of the conversation in front.
+  useEffect(() => {
+    if (!activePane || embedded) return;
+    const open = () => setSearching(true);
+    window.addEventListener('tolmur:chat-search', open);
+    return () => window.removeEventListener('tolmur:chat-search', open);
+  }, [activePane, embedded]);
+  const closeSearch = useCallback(() => {
+    setSearching(false);
+    listRef.current?.focus();
+  }, []);
+
   const userScrolled = () => {
     lastUserScrollRef.current = Date.now();
     pendingScrollRef.current = null;
@@ -829,7 +843,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   return (
     <div ref={rootRef} className={classes}>
       <div className="conv-main" {...dropProps}>
-        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} />
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} onSearch={embedded ? undefined : () => setSearching(true)} />
+        {searching ? <ChatSearch conv={conversation} onJump={onJump} onClose={closeSearch} scroller={listRef} /> : null}
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <MemberActionError conversationId={id} />

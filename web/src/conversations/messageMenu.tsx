@@ -3,12 +3,13 @@
 import { quickReactions, reactionActionEmoji } from '../core/contract/constants';
 import type { Bootstrap, Conversation, Message } from '../core/entities';
 import { byLanguage, translate } from '../frame/i18n';
-import { copyText } from '../frame/kit';
+import { copyText, personById } from '../frame/kit';
 import { showToast, type MenuItem } from '../frame/overlays';
 import {
   copyFullMessage, copyMessageLink, deleteWithConfirm, isTextMessage, isViewOnce, mailtoUrl, markUnreadFrom, outsideForwardText, shownBody,
   slackForwardText, togglePin, whatsappShareUrl,
 } from './messageActions';
+import { askPrivately } from '../groups/privateReply';
 import { openReactionPicker, reactToMessage } from './reactions';
 import { remindMenuItem } from './reminders';
 import { threadsAllowed } from '../groups/threads';
@@ -86,6 +87,12 @@ const reactGroup: Group = (m, _at, { canReact, actions }) => {
 
 const replyGroup: Group = (m, _at, { canReact, onReply }) => (canReact ? [{ label: translate('menu.reply'), icon: '↩', onSelect: () => onReply(m) }] : []);
 
+const privateGroup: Group = (m, _at, c) => {
+  if (mine(m, c) || !m.authorId || c.conversation.kind === 'direct') return [];
+  const first = (personById(c.data, m.authorId)?.name ?? '').split(/\s+/)[0];
+  return [{ label: translate('preply.action'), hint: translate('menu.hintDm', { name: first }), icon: '✉', onSelect: () => void askPrivately(m) }];
+};
+
 const selectGroup: Group = (m, _at, { selectable, selection, onAskQx }) => {
   if (!selectable || !isTextMessage(m) || !shownBody(m)) return [];
   const selected = selection.ids.has(m.id);
@@ -157,7 +164,7 @@ const viewOnceMenu: Group = (m, _at, c) => [
   ...(mine(m, c) ? [divider, { label: translate('menu.delete'), icon: '🗑', danger: true, onSelect: () => deleteWithConfirm(m) }] : []),
 ];
 
-const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, selectGroup, branchGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
+const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, privateGroup, selectGroup, branchGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
 
 /** No divider at either end nor two in a row: groups that add nothing leave no gap. */
 export function tidyDividers(items: readonly MenuItem[]): MenuItem[] {
