@@ -12,6 +12,7 @@ import { DerivedFromNotice } from '../groups/LineageBar';
 import { SideChatChips, ThreadChips } from '../groups/ThreadChips';
 import type { MessageBranches } from '../groups/threads';
 import type { Conversation } from '../core/entities';
+import { ViewOnceMessage } from '../groups/ViewOnce';
 import { ForwardedTag } from './ForwardDialog';
 import { MessageEditor } from './MessageEditor';
 import { isTextMessage, isViewOnce, shownBody } from './messageActions';
@@ -194,6 +195,10 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
         {m.mergedFrom ? <DerivedFromNotice childId={m.mergedFrom} kind={m.mergedKind} /> : null}
         {isEditing ? (
           <MessageEditor initial={editing} onSave={(text) => rowActions.saveEdit(m, text)} onCancel={rowActions.cancelEdit} />
+        ) : isViewOnce(m) && !m.deletedAt ? (
+          <div className="msg-once">
+            <ViewOnceMessage m={m} />
+          </div>
         ) : m.deletedAt ? (
           <div className="msg-body">
             <i className="muted">{translate('chat.deleted')}</i>
@@ -204,7 +209,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
-        {!m.deletedAt && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
+        {!m.deletedAt && !isViewOnce(m) && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
         {branches && onOpenBranch ? (
           <>
