@@ -10,6 +10,7 @@ import { useGroupTree } from './useGroupTree';
 const GroupsList = lazyScreen(() => import('./GroupsLists'), 'GroupsList');
 const LazyDirectsList = lazyScreen(() => import('./GroupsLists'), 'DirectsList');
 const LazyListViewButton = lazyScreen(() => import('./GroupsLists'), 'ListViewButton');
+const LazyMentionsInbox = lazyScreen(() => import('./MentionsInbox'), 'MentionsInbox');
 
 /** The groups tab: the tree or the flat list, as chosen. */
 export function ConversationList(props: ListProps) {
@@ -56,8 +57,12 @@ export function InboxList({ tab, activeConv }: ListProps) {
   );
 }
 
-/** Where I was mentioned: the conversations that hold unread mentions of me. */
-export function MentionsInbox({ activeConv }: { activeConv: string | null }) {
-  return <InboxList tab="mentions" activeConv={activeConv} />;
+/** Where I was mentioned: each mention of me, to open, mark read or answer in place. */
+export function MentionsInbox() {
+  return (
+    <Suspense fallback={null}>
+      <LazyMentionsInbox />
+    </Suspense>
+  );
 }
 

@@ -112,7 +112,7 @@ export function ChatSidebar({ route, searchRef }: { route: Route; searchRef: Ref
   const searching = query.trim() !== '';
   let list = null;
   if (searching) list = <ResultsWithMessages query={query} />;
-  else if (filter === 'mentions') list = <MentionsInbox activeConv={active} />;
+  else if (filter === 'mentions') list = <MentionsInbox />;
   else if (listTab === 'groups') list = <ConversationList tab={filter} activeConv={active} />;
   else if (listTab === 'dms') {
     list = (
