@@ -103,6 +103,11 @@ export function useMentionPicker({ data, conv, text, caret, messages, onPick, on
   const [dismissedAt, setDismissedAt] = useState<number | null>(null);
   const [index, setIndex] = useState(0);
   useEffect(() => setIndex(0), [query]);
+  // A dismissal holds for its own "@" only: once that "@" is gone, a new one at the same place opens.
+  const at = found?.at ?? null;
+  useEffect(() => {
+    if (at !== dismissedAt) setDismissedAt(null);
+  }, [at]);
   const candidates = useMemo(() => (query === null ? null : mentionCandidates(data, conv, messages, query)), [data, conv, messages, query]);
   const rows: Row[] = candidates ? [...candidates.people.map((person): Row => ({ kind: 'person', person })), ...(candidates.all ? [{ kind: 'all' } as Row] : [])] : [];
   const outsiders = candidates?.outsiders ?? [];
@@ -112,6 +117,8 @@ export function useMentionPicker({ data, conv, text, caret, messages, onPick, on
 
   const pick = (row: Row) => {
     if (!found) return;
+    // The inserted name would match again: the picker is done with this "@".
+    setDismissedAt(found.at);
     const range = { start: found.at, end: caret };
     if (row.kind === 'all') onPick(range, { userId: 'all', label: translate('mention.all') });
     else onPick(range, { userId: row.person.id, label: row.person.name });
