@@ -54,10 +54,23 @@ export function mentionCandidates(data: Pick<Bootstrap, 'me' | 'people'>, conver
   const members = new Set(conversation.memberIds ?? []);
   const counts = writtenBy(messages);
   const everyone = data.people ?? [];
-  const people = everyone
-    .filter((p) => p.id !== me && members.has(p.id) && nameMatches(p.name, query))
-    .sort((a, b) => (counts.get(b.id) ?? 0) - (counts.get(a.id) ?? 0) || foldText(a.name).localeCompare(foldText(b.name)))
-    .slice(0, MAX_PEOPLE);
+  const before = (a: Person, b: Person) => {
+    const byCount = (counts.get(b.id) ?? 0) - (counts.get(a.id) ?? 0);
+    if (byCount !== 0) return byCount < 0;
+    const fa = foldText(a.name);
+    const fb = foldText(b.name);
+    return fa < fb;
+  };
+  // The best eight kept in order as the members go by: a big group is never sorted whole per keystroke.
+  const people: Person[] = [];
+  for (const p of everyone) {
+    if (p.id === me || !members.has(p.id) || !nameMatches(p.name, query)) continue;
+    if (people.length === MAX_PEOPLE && !before(p, people[MAX_PEOPLE - 1])) continue;
+    let at = people.length;
+    while (at > 0 && before(p, people[at - 1])) at--;
+    people.splice(at, 0, p);
+    if (people.length > MAX_PEOPLE) people.pop();
+  }
   const all = conversation.kind !== 'direct' && (query === '' || [fold(translate('mention.all')), 'all', 'todos'].some((word) => word.startsWith(query)));
   const outsiders = query.length >= 2 ? everyone.filter((p) => p.id !== me && !members.has(p.id) && nameMatches(p.name, query)).slice(0, MAX_OUTSIDERS) : [];
   return { people, all, outsiders };
