@@ -55,8 +55,13 @@ describe('the mention picker', () => {
     await picker(page).waitFor();
     await page.keyboard.press('Enter');
     await expect.poll(() => area(page).inputValue()).toBe('@Carla Mejía ');
+    // The mirror behind the text marks the mention over the same box as the text area.
+    expect(await page.locator('.composer-marks mark.is-mention').allTextContents()).toEqual(['@Carla Mejía']);
+    const [mirror, field] = await Promise.all([page.locator('.composer-marks').boundingBox(), area(page).boundingBox()]);
+    expect(mirror).toEqual(field);
     await page.keyboard.press('Backspace');
     await expect.poll(() => area(page).inputValue()).toBe('');
+    expect(await page.locator('.composer-marks').count()).toBe(0);
 
     await typeIn(page, '@ca');
     await page.locator('.mention-row', { hasText: 'Carla Mejía' }).dispatchEvent('mousedown');

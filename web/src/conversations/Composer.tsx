@@ -13,6 +13,7 @@ import { VoiceRecorder } from '../files/voice/VoiceRecorder';
 import { openIssueDetail } from '../tasks/IssueDetailDialog';
 import { SideIssueStrip } from '../tasks/SideIssueStrip';
 import { mentionRanges, type MentionToken } from '../groups/MessageBody';
+import { ComposerHighlights } from '../groups/ComposerHighlights';
 import { mentionAtCaret, useMentionPicker } from '../groups/mentionPicker';
 import { takeSideSource } from '../groups/privateReply';
 import { filesFromTransfer } from './composerFiles';
@@ -405,6 +406,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
         <button type="button" className="icon-btn" disabled={longUpload} title={byLanguage('Formato de texto', 'Text format')} aria-label={byLanguage('Formato de texto', 'Text format')} onClick={(event) => formatMenu(event.currentTarget)}>
           Aa
         </button>
+        <ComposerHighlights text={text} tokens={liveMentions} taRef={area} refRanges={refRanges(text, liveRefs)} />
         <textarea
           ref={area}
           rows={1}
