@@ -44,12 +44,15 @@ export async function requestsTo(method: string, prefix: string) {
 }
 
 /** A request of Ana's made straight to the service, as another device of hers would. */
-export async function asAna(method: string, path: string, body?: unknown): Promise<unknown> {
+export const asAna = (method: string, path: string, body?: unknown) => asPerson('ana@andes.test', method, path, body);
+
+/** A request of a fixture person's made straight to the service from a device of their own. */
+export async function asPerson(email: string, method: string, path: string, body?: unknown): Promise<unknown> {
   const base = serviceUrl();
   const login = await fetch(`${base}/api/v1/auth/login`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ email: 'ana@andes.test', password: 'clave-segura-2026', device: { deviceId: 'otro-dispositivo', platform: 'windows' } }),
+    body: JSON.stringify({ email, password: 'clave-segura-2026', device: { deviceId: 'otro-dispositivo', platform: 'windows' } }),
   });
   const { accessToken } = (await login.json()) as { accessToken: string };
   const answer = await fetch(base + path, {

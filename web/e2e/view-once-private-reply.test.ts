@@ -3,7 +3,7 @@
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { PNG, storeAttachment } from './attachments-support';
-import { ids, menuItem, requestsTo, stored, toast } from './composer-support';
+import { asPerson, ids, menuItem, requestsTo, stored, toast } from './composer-support';
 import { resetService, serviceUrl } from './frame-support';
 import { conv, openSeeded, row, rowMenu, service } from './messages-support';
 import { chromiumOptions } from './support/chromium';
@@ -108,6 +108,20 @@ describe('view-once messages', () => {
     await toast(page, 'Ya lo abriste').waitFor();
     await expect.poll(() => bubble(page, 1).textContent()).toBe('1FotoAbierto');
     expect(await viewer(page).count()).toBe(0);
+    await page.context().close();
+  });
+});
+
+describe('a view-once message of mine', () => {
+  it('says who saw it once they open it elsewhere', async () => {
+    const photo = await storeAttachment(serviceUrl(), { conversationId: conv, name: 'foto.png', contentType: 'image/png', base64: PNG });
+    const page = await openSeeded(browser, [{ authorId: ids.ana, body: '', viewOnce: true, attachmentIds: [photo.id] }]);
+    expect(await bubble(page, 1).textContent()).toBe('1FotoUna vista · sin abrir');
+    expect(await bubble(page, 1).isDisabled()).toBe(true);
+    const [message] = await stored(conv);
+    // Bruno opens it on his own device.
+    await asPerson('bruno@andes.test', 'POST', `/api/v1/messages/${message.id}/open`, {});
+    await expect.poll(() => bubble(page, 1).textContent()).toBe('1FotoUna vista · Visto por Bruno');
     await page.context().close();
   });
 });
