@@ -2,6 +2,8 @@
 // and the browser's custom highlights, moving between results and paging, narrow windows and failures.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { storeAttachment } from './attachments-support';
+import { serviceUrl } from './frame-support';
 import { conv, ids, messagesBrowser, openSeeded, requestsTo, row, service, type SeedMessage } from './messages-support';
 
 const browserOf = messagesBrowser();
@@ -91,7 +93,7 @@ describe('the search inside a chat', () => {
     await page.context().close();
   });
 
-  it('hides the result list and its toggle at 800 px and shows the bar as a sheet at the bottom; at 1280 px "≡" folds the list', async () => {
+  it('hides the result list and its toggle at 800 px and shows the bar as a sheet at the bottom; at 1280 px lists attachment and voice matches, and "≡" folds the list', async () => {
     const messages = Array.from({ length: 5 }, (_, i) => ({ body: `precio ${i + 1}` }));
     const narrow = await openSeeded(browserOf(), messages, { width: 800 });
     await narrow.locator('.conv-list').click({ position: { x: 5, y: 5 } });
@@ -104,16 +106,24 @@ describe('the search inside a chat', () => {
     expect(bar!.y).toBeGreaterThan(composer!.y);
     await narrow.context().close();
 
-    const wide = await openSeeded(browserOf(), messages);
+    const file = await storeAttachment(serviceUrl(), { conversationId: conv, name: 'precio-final.pdf', contentType: 'application/pdf', base64: 'JVBERi0=' });
+    const voice = await storeAttachment(serviceUrl(), { conversationId: conv, name: 'nota.webm', contentType: 'audio/webm', kind: 'voice', transcript: { status: 'done', text: 'sube el precio' } });
+    const wide = await openSeeded(browserOf(), [...messages, { body: 'adjunto', attachmentIds: [file.id] }, { body: '', attachmentIds: [voice.id] }]);
     await wide.locator('.conv-search').click();
     await searchFor(wide, 'precio');
     await wide.locator('.chat-search-list li').first().waitFor();
-    expect(await wide.locator('.chat-search-list .chat-search-entry').count()).toBe(5);
+    expect(await wide.locator('.chat-search-list .chat-search-entry').count()).toBe(7);
+    expect(await wide.locator('.chat-search-snippet').evaluateAll((list) => list.slice(0, 2).map((el) => el.textContent))).toEqual([
+      'En nota de voz · sube el precio',
+      'En adjunto · precio-final.pdf',
+    ]);
+    await wide.locator('.chat-search-entry').nth(2).click();
+    await expect.poll(() => counter(wide).textContent()).toBe('3 de 7');
     await wide.locator('.chat-search-toggle').click();
     expect(await wide.locator('.chat-search-list').count()).toBe(0);
     await wide.locator('.chat-search-toggle').click();
-    await wide.locator('.chat-search-entry').nth(3).click();
-    await expect.poll(() => counter(wide).textContent()).toBe('4 de 5');
+    await wide.locator('.chat-search-entry').nth(5).click();
+    await expect.poll(() => counter(wide).textContent()).toBe('6 de 7');
     await wide.locator(`${row(2)}.is-highlight`).waitFor();
     await wide.context().close();
   });
