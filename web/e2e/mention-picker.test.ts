@@ -2,7 +2,7 @@
 // inserts and sends, the whole-mention delete, and outsiders.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { area, composerBrowser, ids, openChat, requestsTo, toast, waitForMine } from './composer-support';
+import { area, composerBrowser, ids, openChat, requestsTo, stored, toast, waitForMine } from './composer-support';
 import { control } from './frame-support';
 import { convs } from './support/conversations';
 
@@ -102,5 +102,26 @@ describe('the mention picker', () => {
     await member.locator('.mention-outsider').waitFor();
     expect(await member.locator('.mention-outsider button').count()).toBe(0);
     await member.context().close();
+  });
+
+  it('asks a colleague outside the chat privately about the replied message, in a side chat with them picked', async () => {
+    const chat = await group([ids.ana, ids.carla]);
+    await control(`/__test/conversations/${chat}/seed`, { messages: [{ authorId: ids.carla, body: '¿Quién aprueba el descuento?' }] });
+    const page = await openChat(browserOf(), chat);
+    const [message] = await stored(chat);
+    await page.locator(`#msg-${chat}-1`).hover();
+    await page.locator(`#msg-${chat}-1 .msg-actions button[aria-label="Responder"]`).click();
+    await typeIn(page, '@bru');
+    const outsider = page.locator('.mention-outsider');
+    await outsider.waitFor();
+    await outsider.locator('button', { hasText: 'Preguntar en privado' }).click();
+    const dialog = page.locator('.modal');
+    await dialog.locator('.side-anchor-body', { hasText: '¿Quién aprueba el descuento?' }).waitFor();
+    await dialog.locator('textarea').fill('¿Lo apruebas tú?');
+    await dialog.locator('textarea').press('Enter');
+    await expect.poll(async () => (await requestsTo('POST', `/api/v1/conversations/${chat}/side`)).map((r) => r.body)).toEqual([
+      expect.objectContaining({ messageId: message.id, userIds: [ids.bruno], question: '¿Lo apruebas tú?' }),
+    ]);
+    await page.context().close();
   });
 });

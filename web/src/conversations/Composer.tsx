@@ -47,6 +47,8 @@ export interface ComposerProps {
   dropTarget: MutableRefObject<((files: File[]) => void) | null>;
   /** ArrowUp in an empty composer: edits my last text message; false when there is none. */
   onEditLast?: () => boolean;
+  /** Asks someone outside the chat privately about a message, in a side chat. */
+  onAskSide?: (person: Person, about: Message) => void;
   /** Told whether the text is blank, whenever that changes. */
   onBlankChange?: (blank: boolean) => void;
 }
@@ -56,7 +58,7 @@ const noMessages: readonly Message[] = [];
 const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
 
 /** The composer: the draft of one conversation, its pickers, files, long text and sending now or later. */
-export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget, onEditLast, onBlankChange }: ComposerProps) {
+export function Composer({ id, title, data, conversation, reply, onReply, topicId, onSent, dropTarget, onEditLast, onBlankChange, onAskSide }: ComposerProps) {
   const [text, setText] = useState(() => readDraft(id));
   const blank = text.trim() === '';
   useEffect(() => onBlankChange?.(blank), [blank, onBlankChange]);
@@ -169,6 +171,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
     onAddPerson: (person: Person) => {
       clientStore.addMembers(id, [person.id], 'now').then(() => showToast(translate('toast.sent')), (error: unknown) => showToast(errorText(error)));
     },
+    onAskSide: reply && onAskSide ? (person: Person) => onAskSide(person, reply) : undefined,
   });
 
   const liveRefs = refs.filter((t) => text.includes(`#${t.label}`));

@@ -949,6 +949,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
             onSent={() => (followRef.current = true)}
             dropTarget={dropTarget}
             onEditLast={editLast}
+            onAskSide={(person, about) => openOverlay((close) => <NewSideChatDialog conv={conversation} message={about} initialUserIds={[person.id]} onClose={close} onOpened={setSideId} />)}
             onBlankChange={setComposerBlank}
           />
         ) : (
