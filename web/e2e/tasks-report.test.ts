@@ -7,6 +7,8 @@ import type { Browser, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { conversationBrowser } from './conversation-support';
 import { layoutPage } from './layout-support';
+import { api } from './calendar-support';
+import { ANA, control } from './frame-support';
 import { ids, seedTask, service } from './tasks-support';
 
 const browserOf = conversationBrowser();
@@ -113,6 +115,20 @@ describe('the home card of my tasks', () => {
     await expect.poll(() => counters(page)).toEqual(['2Pendientes', '1Importantes', '1Completadas', '1Vencidas']);
     expect(await page.locator('.task-ring').getAttribute('aria-label')).toBe('1 completadas de 3');
     expect(await page.locator('.task-today-line').textContent()).toBe('1 para hoy · 1 en curso · 0 esperando');
+    await page.context().close();
+  });
+
+  it('drops a task I can no longer see, or that was deleted, from the counters at once', async () => {
+    await seedTask({ title: 'Mía', assigneeIds: [ids.ana] });
+    const moved = await seedTask({ title: 'Pasa a Bruno', assigneeIds: [ids.ana], createdBy: ids.bruno });
+    const gone = await seedTask({ title: 'Se borra', assigneeIds: [ids.ana], createdBy: ids.bruno });
+    const page = await pageOn(browserOf(), '/');
+    await expect.poll(() => counters(page)).toEqual(['3Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
+    // Bruno makes it private to himself: Ana's page hears it is hidden from her.
+    await control(`/__test/issues/${moved.id}/change`, { actorId: ids.bruno, patch: { visibility: 'private', assigneeIds: [ids.bruno] } });
+    await expect.poll(() => counters(page)).toEqual(['2Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
+    await api('DELETE', `/issues/${gone.id}`, undefined, { ...ANA, email: 'bruno@andes.test' });
+    await expect.poll(() => counters(page)).toEqual(['1Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
     await page.context().close();
   });
 

@@ -65,8 +65,13 @@ function visibleIssue(user, id) {
   return issue;
 }
 
-function announce(issue) {
-  for (const userId of readersOf(issue)) publishAccountEvent(userId, { type: 'issue.updated', issue });
+/** The task's readers hear it changed; those `before` held who can no longer read it hear it is gone. */
+function announce(issue, before = []) {
+  const readers = readersOf(issue);
+  for (const userId of readers) publishAccountEvent(userId, { type: 'issue.updated', issue });
+  for (const userId of before) {
+    if (!readers.includes(userId)) publishAccountEvent(userId, { type: 'issue.hidden', issueId: issue.id, conversationId: issue.conversationId });
+  }
 }
 
 /** The inbox items a change leaves: new assignees hear they got it, the creator that a review waits, and
@@ -192,6 +197,7 @@ function reviewPart(body) {
 /** Applies a change as `actor` would: checks it whole first, then stores it with one history entry per field. */
 function changeIssue(actor, issue, body) {
   const before = { assignees: assigneesOf(issue), review: issue.review };
+  const readersBefore = readersOf(issue);
   const patch = pick(body);
   if (patch.fields !== undefined) patch.fields = fieldsByColumns(patch.fields, columnsOf(patch.conversationId ?? issue.conversationId));
   const review = reviewPart(body);
@@ -237,7 +243,7 @@ function changeIssue(actor, issue, body) {
     }
   }
   issue.updatedAt = at;
-  announce(issue);
+  announce(issue, readersBefore);
   notifyChange(actor, issue, before);
   return issue;
 }
@@ -378,6 +384,8 @@ export default function registerTaskRequests(app) {
     const issue = visibleIssue(user, req.params.id);
     const deleted = [issue.id, ...[...state.tasks.issues.values()].filter((i) => i.parentIssueId === issue.id).map((i) => i.id)];
     for (const id of deleted) {
+      const gone = state.tasks.issues.get(id);
+      for (const userId of gone ? readersOf(gone) : []) publishAccountEvent(userId, { type: 'issue.hidden', issueId: id, conversationId: gone.conversationId });
       state.tasks.issues.delete(id);
       state.tasks.events.delete(id);
     }
