@@ -86,6 +86,16 @@ describe('a shared card', () => {
     await page.context().close();
   });
 
+  it("of someone else asks its sharer privately, in our direct chat", async () => {
+    const [mail] = await shareCards(ids.convOps, { sharedBy: ids.bruno, subject: 'Cotización de transporte' });
+    const page = await openAt(browserOf(), `/c/${ids.convOps}`);
+    await page.locator(`.mail-card[data-email-id="${mail!.id}"]`).click({ button: 'right' });
+    await page.locator('.ctx-item', { hasText: 'Responder en privado' }).click();
+    await page.locator('.composer-private', { hasText: 'Respuesta privada a Bruno Salazar' }).waitFor();
+    expect(await posts('/api/v1/chats')).toEqual([{ userIds: [ids.bruno] }]);
+    await page.context().close();
+  });
+
   it('forwards to another chat, never offering its own', async () => {
     const [mail] = await shareCards(ids.convOps, { subject: 'Cotización de transporte' });
     const page = await openAt(browserOf(), `/c/${ids.convOps}`);

@@ -80,6 +80,7 @@ const textOf = (value: unknown) => (typeof value === 'string' ? value : '');
 
 export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }: SystemMessageProps) {
   const meId = useClientStore((s) => s.data?.me.id);
+  const direct = useClientStore((s) => s.data?.conversations.find((c) => c.id === m.conversationId)?.kind === 'direct');
   const body = m.body ?? '';
   const shown = systemDisplay(body);
   if (shown.kind === 'nothing') return null;
@@ -107,7 +108,7 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
   }
   if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
     const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };
-    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { emailId: p.emailId, canPost, meId, onReply })} />;
+    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { emailId: p.emailId, canPost, meId, direct, onReply })} />;
   }
   if (shown.kind === 'slot' && shown.slot === 'CommentsLine') {
     const f = shown.fields;

@@ -83,7 +83,7 @@ export function CardActionsBar({ a }: { a: CardActions }) {
         </button>
       ) : null}
       {a.replyPrivately ? (
-        <button type="button" className="icon-btn" onClick={a.replyPrivately}>
+        <button type="button" className="icon-btn" title={translate('preply.action')} aria-label={translate('preply.action')} onClick={a.replyPrivately}>
           ✉
         </button>
       ) : null}
