@@ -48,6 +48,7 @@ import registerSigning from './routes/signing.js';
 import registerTreeFixture from './routes/tree-fixture.js';
 import registerQxDrafts from './routes/qx-drafts.js';
 import registerBranches from './routes/branches.js';
+import registerGifs from './routes/gifs.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -59,7 +60,7 @@ const FEATURE_ROUTES = [
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
-  registerBranches,
+  registerBranches, registerGifs,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));
