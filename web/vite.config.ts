@@ -11,6 +11,8 @@ export default defineConfig(({ mode }) => ({
   plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36)), ...(mode === 'harness' ? [] : [pdfAssets()])],
   define: {
     __SERVICE_ORIGIN__: JSON.stringify(process.env.TOLMUR_SERVICE_ORIGIN ?? ''),
+    // The web-font service; empty leaves the fallback fonts.
+    __FONT_SERVICE_HOST__: JSON.stringify(process.env.TOLMUR_FONT_HOST ?? 'https://fonts.googleapis.com'),
   },
   // The video worker loads its library as a module of its own.
   worker: { format: 'es' as const },

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MutableRefObject } from 'react';
-import type { Bootstrap, Conversation, Message, Person } from '../core/entities';
+import type { Attachment, Bootstrap, Conversation, Message, Person } from '../core/entities';
 import { meetingMenuItems } from '../calls/meetingMenu';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
@@ -7,6 +7,7 @@ import { byLanguage, errorText, translate } from '../frame/i18n';
 import { personById } from '../frame/kit';
 import { contextMenuProps, openContextMenu, openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
 import { DraftTray } from '../files/DraftTray';
+import { GifButton, gifCommand, openGifPicker } from '../files/GifButton';
 import { useDrafts } from '../files/drafts';
 import { pickFiles } from '../files/pickFiles';
 import { VoiceRecorder } from '../files/voice/VoiceRecorder';
@@ -192,8 +193,27 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
     area.current?.focus();
   };
 
+  const sendPicked = (picked: Attachment, caption: string) => {
+    if (conversation.canPost === false || privateSource) return;
+    if (viewOnce && !isMediaAttachment(picked)) {
+      showToast(translate('once.onlyMedia'));
+      return;
+    }
+    onSent();
+    void clientStore.send(id, caption, reply?.id ?? null, null, { attachments: [picked], topicId, viewOnce });
+    onReply(null);
+    setViewOnce(false);
+    area.current?.focus();
+  };
+
   const send = async () => {
     if (longUpload) return;
+    const gifQuery = drafts.drafts.length === 0 && conversation.canPost !== false && !privateSource ? gifCommand(text) : null;
+    if (gifQuery !== null) {
+      change('');
+      void openGifPicker({ conversationId: id, query: gifQuery, onSend: sendPicked });
+      return;
+    }
     if (drafts.busy) {
       showToast(translate('att.uploading'));
       return;
@@ -409,6 +429,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
         <button type="button" className="icon-btn" disabled={longUpload} title={byLanguage('Formato de texto', 'Text format')} aria-label={byLanguage('Formato de texto', 'Text format')} onClick={(event) => formatMenu(event.currentTarget)}>
           Aa
         </button>
+        <GifButton conversationId={id} onSend={sendPicked} disabled={longUpload || conversation.canPost === false || privateSource !== null} />
         <ComposerHighlights text={text} tokens={liveMentions} taRef={area} refRanges={refRanges(text, liveRefs)} />
         <textarea
           ref={area}
