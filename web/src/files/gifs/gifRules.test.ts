@@ -61,7 +61,7 @@ describe('gridKeyNavigation', () => {
     [3, 'ArrowUp', 1],
     [1, 'ArrowUp', 'search'],
     [0, 'ArrowUp', 'search'],
-    [0, 'ArrowRight', 3],
+    [0, 'ArrowRight', 1],
     [2, 'ArrowRight', 3],
     [4, 'ArrowLeft', 2],
     [1, 'ArrowLeft', 0],
