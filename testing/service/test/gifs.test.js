@@ -67,10 +67,12 @@ describe('GIF pages', () => {
     assert.equal(status(() => ask('GET', '/api/v1/gifs/trending', { who: null })), 401);
   });
 
-  it('serve previews without a session, except those of the query "roto"', () => {
+  it('serve previews without a session, except the first of the query "roto"', () => {
     const [ok, broken] = [ask('GET', '/api/v1/gifs/search?q=hola').items[0], ask('GET', '/api/v1/gifs/search?q=roto').items[0]];
     assert.equal(ask('GET', ok.previewUrl, { who: null }).headers['content-type'], 'image/gif');
     assert.equal(status(() => ask('GET', broken.previewUrl, { who: null })), 404);
+    const second = ask('GET', '/api/v1/gifs/search?q=roto').items[1];
+    assert.equal(ask('GET', second.previewUrl, { who: null }).status, 200);
   });
 });
 

@@ -28,11 +28,11 @@ const ONE_PIXEL_GIF = Buffer.from('R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABA
 
 const slug = (text) => text.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '') || 'x';
 
-/** The shape of the i-th item: a query holding "ancho" gives 10:1 GIFs, "alto" 1:10, else three shapes in turn. */
+/** The shape of the i-th item: a query holding "ancho" gives 10:1 GIFs, "alto" 1:10, else four shapes in turn. */
 function shapeOf(q, i) {
   if (/ancho/i.test(q)) return [1000, 100];
   if (/alto/i.test(q)) return [100, 1000];
-  return [[200, 200], [300, 150], [200, 300]][i % 3];
+  return [[200, 200], [200, 300], [300, 200], [200, 400]][i % 4];
 }
 
 /** The i-th GIF of a query ("" for the featured list) under the current provider. */
@@ -152,9 +152,9 @@ export default function registerGifs(app) {
     if (!q || q.length > 100) throw fail(400, 'invalid_request', 'q needs 1 to 100 characters');
     return gifPage(q, langOf(req), req.query.get('cursor'));
   });
-  // Catalogue previews are public: no authorization. A GIF of the query "roto" has none.
+  // Catalogue previews are public: no authorization. The first GIF of the query "roto" has none.
   app.get(`${API}/gifs/preview/:file`, (req) => {
-    if (!/\.gif$/.test(req.params.file) || /-roto-/.test(req.params.file)) throw fail(404, 'not_found', 'No such preview');
+    if (!/\.gif$/.test(req.params.file) || /-roto-0\.gif$/.test(req.params.file)) throw fail(404, 'not_found', 'No such preview');
     return image(ONE_PIXEL_GIF, 'image/gif');
   });
   app.post(`${API}/conversations/:id/gifs`, (req) => {
