@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { cutCodeUnits } from '../../core/helpers';
 import { errorText, useLanguage } from '../../frame/i18n';
 import { fetchGifPage, type Gif, type PoweredBy } from './gifRequests';
 import { maxGifQuery } from './gifRules';
@@ -110,11 +111,10 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
         type="search"
         autoFocus
         value={field}
-        maxLength={maxGifQuery}
         disabled={disabled}
         placeholder={placeholder}
         aria-label={placeholder}
-        onChange={(event) => setField(event.target.value)}
+        onChange={(event) => setField(cutCodeUnits(event.target.value, maxGifQuery))}
         onKeyDown={onFieldKey}
       />
       <div className="gif-heading small row">

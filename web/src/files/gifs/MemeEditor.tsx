@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { cutCodeUnits } from '../../core/helpers';
 import { fetchTemplateImage, type MemeTemplate } from './gifRequests';
 import { gifText } from './gifTexts';
 import { loadMemeFont } from './memeFont';
@@ -97,11 +98,11 @@ export function MemeEditor({ template, disabled, onBack, onSend }: Props) {
       </div>
       <label className="meme-field">
         <span className="small">{gifText('top')}</span>
-        <textarea ref={topField} rows={2} maxLength={maxMemeText} value={top} disabled={disabled} onChange={(e) => setTop(e.target.value)} onKeyDown={onFieldKey} />
+        <textarea ref={topField} rows={2} value={top} disabled={disabled} onChange={(e) => setTop(cutCodeUnits(e.target.value, maxMemeText))} onKeyDown={onFieldKey} />
       </label>
       <label className="meme-field">
         <span className="small">{gifText('bottom')}</span>
-        <textarea rows={2} maxLength={maxMemeText} value={bottom} disabled={disabled} onChange={(e) => setBottom(e.target.value)} onKeyDown={onFieldKey} />
+        <textarea rows={2} value={bottom} disabled={disabled} onChange={(e) => setBottom(cutCodeUnits(e.target.value, maxMemeText))} onKeyDown={onFieldKey} />
       </label>
       <label className="meme-field">
         <span className="small">{`${gifText('size')} · ${percent}%`}</span>

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { cutCodeUnits } from '../../core/helpers';
 import { errorText } from '../../frame/i18n';
 import { fetchTemplates, type MemeTemplate, type TemplatePage } from './gifRequests';
 import { gifText } from './gifTexts';
@@ -58,11 +59,10 @@ export function MemeTemplatePanel({ disabled, onOpen }: Props) {
         type="search"
         autoFocus
         value={filter}
-        maxLength={MAX_FILTER}
         disabled={disabled}
         placeholder={gifText('filter')}
         aria-label={gifText('filter')}
-        onChange={(event) => setFilter(event.target.value)}
+        onChange={(event) => setFilter(cutCodeUnits(event.target.value, MAX_FILTER))}
         onKeyDown={onFieldKey}
       />
       <div className="gif-heading small row">
