@@ -65,15 +65,16 @@ describe('typing', () => {
   it('never lets an older answer replace the newer list', async () => {
     const page = await openChat(browserOf(), conv);
     await openPicker(page);
+    await page.evaluate(() => performance.setResourceTimingBufferSize(5000));
     const held = await service().script({ method: 'GET', path: '/api/v1/gifs/search?lang=es&q=perro', hold: true });
     await searchField(page).fill('perro');
     await service().held(held.id);
     await searchField(page).fill('gato');
     await tile(page, 'gato 1').waitFor();
-    const older = page.waitForResponse((r) => r.url().includes('q=perro'));
     await service().release(held.id);
-    await (await older).finished();
-    // Two frames after the older answer came in, a list built from it would show.
+    // The older answer has come in whole once the page's resource timing lists it; two frames later a
+    // list built from it would show.
+    await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => e.name.includes('q=perro')), undefined, { timeout: 20_000 });
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     expect(await tile(page, 'perro 1').count()).toBe(0);
     await picker(page).getByText('Resultados para «gato»').waitFor();

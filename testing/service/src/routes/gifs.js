@@ -1,7 +1,7 @@
 // GIF search and meme templates: a small deterministic catalogue behind a switchable provider, the
 // GIF post that turns a pick into an attachment, and the public preview and template images.
-import { deflateSync } from 'node:zlib';
 import { Reply, fail } from '../http.js';
+import { encodePng } from '../png.js';
 import { requireUser } from '../sessions.js';
 import { defineSlice, state } from '../state.js';
 import { storeTestAttachment } from './files.js';
@@ -76,27 +76,6 @@ function gifOfUrl(url) {
 
 // ---- PNG images for the meme templates: a two-colour band pattern, enough to see and to decode.
 
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
-function chunk(type, data) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(data.length, 0);
-  head.write(type, 4, 'ascii');
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
-  return Buffer.concat([head, data, crc]);
-}
-
 /** An RGB PNG of that size: horizontal bands of two colours. */
 export function bandedPng(width, height, [r1, g1, b1], [r2, g2, b2]) {
   const row = 1 + width * 3;
@@ -105,12 +84,7 @@ export function bandedPng(width, height, [r1, g1, b1], [r2, g2, b2]) {
     const [r, g, b] = Math.floor(y / 40) % 2 ? [r2, g2, b2] : [r1, g1, b1];
     for (let x = 0; x < width; x++) raw.set([r, g, b], y * row + 1 + x * 3);
   }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  return Buffer.concat([signature, chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+  return encodePng(width, height, 3, raw);
 }
 
 /** The templates; "t-roto" is listed with an image the double never serves. */

@@ -1,11 +1,10 @@
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { cutCodeUnits } from '../../core/helpers';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorText, useLanguage } from '../../frame/i18n';
 import { fetchGifPage, type Gif, type PoweredBy } from './gifRequests';
 import { maxGifQuery } from './gifRules';
 import { gifText } from './gifTexts';
-import { focusGrid, GifTileGrid } from './GifTileGrid';
-import { PoweredByLink } from './PoweredByLink';
+import { GifTileGrid } from './GifTileGrid';
+import { LoadFailure, PanelField, PanelHeading, PoweredByLink } from './PanelParts';
 
 const DEBOUNCE_MS = 350;
 const NEAR_END_PX = 200;
@@ -90,46 +89,19 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
   }, [more]);
   useEffect(checkEnd, [checkEnd, listing.items.length]);
 
-  const current = listing.query === field.trim();
-  const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'ArrowDown') {
-      if (focusGrid(scroller.current)) event.preventDefault();
-    } else if (event.key === 'Enter') {
-      event.preventDefault();
-      // Results of an earlier text are never sent for the one now typed.
-      if (current && !loading && listing.items[0] && !disabled) onPick(listing.items[0]);
-    }
+  // Results of an earlier text are never sent for the one now typed.
+  const pickFirst = () => {
+    if (listing.query === field.trim() && !loading && listing.items[0]) onPick(listing.items[0]);
   };
 
   const placeholder = listing.provider === 'klipy' ? gifText('searchKlipy') : listing.provider === 'openverse' ? gifText('searchFree') : gifText('searchLabel');
   const shownQuery = listing.query;
   return (
     <div className="gif-panel">
-      <input
-        ref={input}
-        className="gif-search"
-        type="search"
-        autoFocus
-        value={field}
-        disabled={disabled}
-        placeholder={placeholder}
-        aria-label={placeholder}
-        onChange={(event) => setField(cutCodeUnits(event.target.value, maxGifQuery))}
-        onKeyDown={onFieldKey}
-      />
-      <div className="gif-heading small row">
-        <span className="grow">{shownQuery ? gifText('results', { q: shownQuery }) : gifText('trending')}</span>
-        {loading ? <span className="muted">{gifText('loading')}</span> : null}
-      </div>
+      <PanelField inputRef={input} gridScope={scroller} value={field} max={maxGifQuery} label={placeholder} disabled={disabled} onChange={setField} onEnter={pickFirst} />
+      <PanelHeading text={shownQuery ? gifText('results', { q: shownQuery }) : gifText('trending')} loading={loading} />
       <div ref={scroller} className="gif-scroll" onScroll={checkEnd}>
-        {failure ? (
-          <div className="gif-failure" role="alert">
-            <p className="small">{failure}</p>
-            <button type="button" className="btn" onClick={() => setAttempt((n) => n + 1)}>
-              {gifText('retry')}
-            </button>
-          </div>
-        ) : null}
+        <LoadFailure text={failure} onRetry={() => setAttempt((n) => n + 1)} />
         {!loading && !failure && listing.items.length === 0 && listing.query === query ? (
           <p className="gif-empty small muted">{gifText('empty', { q: shownQuery })}</p>
         ) : null}

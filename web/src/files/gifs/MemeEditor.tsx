@@ -4,7 +4,7 @@ import { fetchTemplateImage, type MemeTemplate } from './gifRequests';
 import { gifText } from './gifTexts';
 import { loadMemeFont } from './memeFont';
 import { drawMeme, maxMemeText, memeCanvasSize } from './memeRules';
-import { OutsideLink } from './PoweredByLink';
+import { OutsideLink } from './PanelParts';
 
 interface Props {
   template: MemeTemplate;

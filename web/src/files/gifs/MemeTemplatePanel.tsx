@@ -1,10 +1,9 @@
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { cutCodeUnits } from '../../core/helpers';
+import { useEffect, useRef, useState } from 'react';
 import { errorText } from '../../frame/i18n';
 import { fetchTemplates, type MemeTemplate, type TemplatePage } from './gifRequests';
 import { gifText } from './gifTexts';
-import { focusGrid, GifTileGrid } from './GifTileGrid';
-import { PoweredByLink } from './PoweredByLink';
+import { GifTileGrid } from './GifTileGrid';
+import { LoadFailure, PanelField, PanelHeading, PoweredByLink } from './PanelParts';
 
 const MAX_FILTER = 60;
 
@@ -42,42 +41,23 @@ export function MemeTemplatePanel({ disabled, onOpen }: Props) {
   const wanted = filter.trim().toLowerCase();
   const shown = (page?.items ?? []).filter((t) => t.title.toLowerCase().includes(wanted));
 
-  const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'ArrowDown') {
-      if (focusGrid(scroller.current)) event.preventDefault();
-    } else if (event.key === 'Enter') {
-      event.preventDefault();
-      if (shown[0] && !disabled) onOpen(shown[0]);
-    }
-  };
-
   return (
     <div className="gif-panel">
-      <input
-        ref={input}
-        className="gif-search"
-        type="search"
-        autoFocus
+      <PanelField
+        inputRef={input}
+        gridScope={scroller}
         value={filter}
+        max={MAX_FILTER}
+        label={gifText('filter')}
         disabled={disabled}
-        placeholder={gifText('filter')}
-        aria-label={gifText('filter')}
-        onChange={(event) => setFilter(cutCodeUnits(event.target.value, MAX_FILTER))}
-        onKeyDown={onFieldKey}
+        onChange={setFilter}
+        onEnter={() => {
+          if (shown[0]) onOpen(shown[0]);
+        }}
       />
-      <div className="gif-heading small row">
-        <span className="grow">{gifText('templates')}</span>
-        {!page && !failure ? <span className="muted">{gifText('loading')}</span> : null}
-      </div>
+      <PanelHeading text={gifText('templates')} loading={!page && !failure} />
       <div ref={scroller} className="gif-scroll">
-        {failure ? (
-          <div className="gif-failure" role="alert">
-            <p className="small">{failure}</p>
-            <button type="button" className="btn" onClick={() => setAttempt((n) => n + 1)}>
-              {gifText('retry')}
-            </button>
-          </div>
-        ) : null}
+        <LoadFailure text={failure} onRetry={() => setAttempt((n) => n + 1)} />
         <GifTileGrid items={shown} label={gifText('templates')} disabled={disabled} onPick={onOpen} onLeave={() => input.current?.focus()} />
       </div>
       <div className="gif-foot small muted">
