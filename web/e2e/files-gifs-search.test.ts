@@ -49,8 +49,8 @@ describe('the /gif command', () => {
 describe('typing', () => {
   it('asks once, 350 ms after the last key', async () => {
     const page = await openChat(browserOf(), conv);
-    await openPicker(page);
     await installStoppedClock(page);
+    await openPicker(page);
     await searchField(page).pressSequentially('ga');
     await page.clock.runFor(300);
     await searchField(page).pressSequentially('to');
@@ -83,8 +83,8 @@ describe('typing', () => {
 
   it('sends nothing on Enter before the pause, and the first current result after it', async () => {
     const page = await openChat(browserOf(), conv);
-    await openPicker(page);
     await installStoppedClock(page);
+    await openPicker(page);
     await searchField(page).fill('hola');
     await page.clock.runFor(350);
     await tile(page, 'hola 1').waitFor();

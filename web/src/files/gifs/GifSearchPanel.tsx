@@ -41,9 +41,11 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
   const scroller = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
-    const timer = setTimeout(() => setQuery(field.trim()), DEBOUNCE_MS);
+    const typed = field.trim();
+    if (typed === query) return;
+    const timer = setTimeout(() => setQuery(typed), DEBOUNCE_MS);
     return () => clearTimeout(timer);
-  }, [field]);
+  }, [field, query]);
 
   const load = useCallback(
     (first: boolean, cursor: string | null) => {
@@ -91,7 +93,7 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
 
   // Results of an earlier text are never sent for the one now typed.
   const pickFirst = () => {
-    if (listing.query === field.trim() && !loading && listing.items[0]) onPick(listing.items[0]);
+    if (listing.query === field.trim() && listing.items[0]) onPick(listing.items[0]);
   };
 
   const placeholder = listing.provider === 'klipy' ? gifText('searchKlipy') : listing.provider === 'openverse' ? gifText('searchFree') : gifText('searchLabel');
