@@ -74,22 +74,30 @@ describe('a send', () => {
   it('cut by a sign-out closes the picker and posts nothing in the next session', async () => {
     const page = await openChat(browserOf(), conv);
     await openPicker(page);
-    const held = await service().script({ method: 'POST', path: postPath, hold: true });
+    // The post reaches the service at once; its answer is handed to the page only when the test says.
+    let handOver!: () => void;
+    const gate = new Promise<void>((done) => (handOver = done));
+    let delivered!: () => void;
+    const answered = new Promise<void>((done) => (delivered = done));
+    await page.route(`**${postPath}`, async (route) => {
+      const response = await route.fetch();
+      await gate;
+      await route.fulfill({ response });
+      delivered();
+    });
     await tile(page, 'Destacado 1').click();
-    await service().held(held.id);
+    await expect.poll(async () => (await gifPosts()).map((r) => r.status)).toEqual([200]);
     // The service ends the session: the channel is closed and no refresh is granted.
     await script({ method: 'POST', path: '/api/v1/auth/refresh', times: 50, status: 401, error: { code: 'unauthorized', message: 'Sesión no válida o vencida' } });
     await control('/__test/socket/close', { userId: ids.ana });
     await page.locator('form input[type="email"]').waitFor();
     expect(await picker(page).count()).toBe(0);
 
-    // The refusals stay (clearing them would let the held post go too); a sign-in needs no refresh.
+    await service().clearScripts();
     await signInHere(page, { email: 'bruno@andes.test', password: 'clave-segura-2026' });
     await waitForPath(page, `/c/${conv}`);
     await page.locator('.composer textarea').waitFor();
-    const answered = page.waitForResponse((r) => r.url().endsWith(postPath));
-    await service().release(held.id);
-    // The answer comes to a page whose session moved on: its body is never even read.
+    handOver();
     await answered;
     // A message queued from the answer would go out before this one, which the outbox sends in order.
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
