@@ -18,6 +18,12 @@ async function openAssistantChat(page: Page): Promise<string> {
 
 async function write(page: Page, text: string) {
   await page.locator('.conv .composer textarea').fill(text);
+  // "@" after a space offers people to mention; Escape leaves the text as typed.
+  if (/(^|[\s(])@\S*$/.test(text)) {
+    await page.locator('.mention-picker').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('.mention-picker').waitFor({ state: 'detached' });
+  }
   await page.keyboard.press('Enter');
 }
 

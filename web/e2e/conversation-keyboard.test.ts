@@ -16,6 +16,13 @@ async function distanceNextFrame(page: Page, key: string, scope = '') {
   );
 }
 
+/** Goes up until the list is well away from the bottom: a crowded machine can drop a press. */
+async function wellAway(page: Page) {
+  await pageUp(page, 3);
+  const fromBottom = () => list(page).evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+  for (let i = 0; i < 10 && (await fromBottom()) < 1500; i++) await pageUp(page, 1);
+}
+
 /** PageUp presses, each with the list's scrolling left to come to rest. */
 async function pageUp(page: Page, times: number, scope = '') {
   for (let i = 0; i < times; i++) {
@@ -39,7 +46,7 @@ describe('keyboard', () => {
     const page = await openAt(browserOf(), `/c/${conv}`);
     await page.waitForSelector(`#msg-${conv}-150`);
     await list(page).focus();
-    await pageUp(page, 3);
+    await wellAway(page);
     expect((await listState(page)).distance).toBeGreaterThan(1000);
     expect(await distanceNextFrame(page, key)).toBeLessThan(2);
     await page.context().close();
@@ -78,10 +85,7 @@ describe('keyboard', () => {
     const page = await openAt(browserOf(), `/c/${conv}`);
     await page.waitForSelector(`#msg-${conv}-150`);
     await list(page).focus();
-    await pageUp(page, 3);
-    // A crowded machine can drop a press: go on up until the list is well away from the bottom.
-    const fromBottom = () => list(page).evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
-    for (let i = 0; i < 10 && (await fromBottom()) < 1500; i++) await pageUp(page, 1);
+    await wellAway(page);
     const area = page.locator('.composer textarea');
     await area.fill('hola mundo');
     await area.evaluate((el: HTMLTextAreaElement) => el.setSelectionRange(0, 0));

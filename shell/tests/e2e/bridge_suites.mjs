@@ -776,6 +776,8 @@ async function pickMessageMenuEntry(shell, seq, names) {
   }, `#msg-${OPS}-${seq} .msg-main`);
   await waitFor('the entry of the message menu', () => shell.value((wanted) => {
     const entry = [...document.querySelectorAll('.ctx-menu .ctx-item')].find((item) => wanted.some((name) => item.textContent.includes(name)));
+    // A long menu scrolls inside itself; the driver's click lands only on an entry in its view.
+    entry?.scrollIntoView({ block: 'nearest' });
     entry?.setAttribute('data-e2e-pick', '');
     return !!entry;
   }, names), 10000, 200);
@@ -865,7 +867,12 @@ const taskReport = {
         const name = `tolmur-tareas-${localToday()}.csv`;
         rmSync(join(desktop.downloads, name), { force: true });
         await shell.value(() => [...document.querySelectorAll('.task-report button')].find((b) => b.textContent.trim() === 'CSV').click());
-        const bytes = await waitFor('the saved report', () => (existsSync(join(desktop.downloads, name)) ? readFileSync(join(desktop.downloads, name)) : null), 20000, 200);
+        // The file appears as soon as the download starts; it is whole once it ends with its last line.
+        const whole = () => {
+          const bytes = existsSync(join(desktop.downloads, name)) ? readFileSync(join(desktop.downloads, name)) : null;
+          return bytes && bytes.length > 3 && bytes.toString('utf8').endsWith('\r\n') ? bytes : null;
+        };
+        const bytes = await waitFor('the saved report', whole, 20000, 200);
         assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
         assert.match(bytes.toString('utf8'), /"'=SUM\(1\)"/);
       },
