@@ -44,6 +44,22 @@ describe('the side panel', () => {
     await page.context().close();
   });
 
+  it('once closed, is offered again over the composer, and not before it was opened', async () => {
+    await consent();
+    const page = await openSeeded(browserOf(), [{ body: 'Hola Ana' }]);
+    const again = page.locator('.qx-continue');
+    await expect(again.count()).resolves.toBe(0);
+    await openPanel(page);
+    await panel(page).locator('.qxs-msg.is-qx').waitFor();
+    await expect(again.count()).resolves.toBe(0);
+    await panel(page).locator('.qx-side-close').click();
+    await panel(page).waitFor({ state: 'detached' });
+    await again.click();
+    await panel(page).locator('.qxs-msg.is-qx', { hasText: '¿En qué te ayudo con esta conversación?' }).waitFor();
+    await expect(again.count()).resolves.toBe(0);
+    await page.context().close();
+  });
+
   it('asks with two quotes shown on a provisional message; a 500 removes it and gives the text back', async () => {
     await consent();
     const page = await openSeeded(browserOf(), [{ body: 'El camión sale a las 3' }, { body: 'Falta la factura' }]);

@@ -662,6 +662,9 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   // The assistant's side panel: outside embedded views and the assistant's own chat.
   const offersSide = !embedded && !isAssistantDirect(conversation);
   const [side, setSide] = useState(false);
+  // Once opened in this view, a closed panel is offered again over the composer.
+  const [sideOpened, setSideOpened] = useState(false);
+  if (side && !sideOpened) setSideOpened(true);
   const [sideQuotes, setSideQuotes] = useState<SideQuote[]>([]);
   const [sideRequest, setSideRequest] = useState<SidePanelRequest | null>(null);
   const requestKey = useRef(0);
@@ -930,6 +933,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
         <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
         <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
+        {offersSide && sideOpened && !side ? (
+          <div className="row qx-continue-row">
+            <button type="button" className="link-btn small qx-continue" onClick={() => setSide(true)}>
+              {`✨ ${translate('qxs.continue')}`}
+            </button>
+          </div>
+        ) : null}
         {canPost && offersSide && lastText && lastText.authorId !== me ? (
           <Suspense fallback={null}>
             <ReplyForMeButton source={conversationSource(id)} host={host} />

@@ -72,6 +72,7 @@ export const es = {
   'card.create': 'Crear tarjeta',
   'qxs.personMissing': 'No encontré a {name} entre tus contactos.',
   'qxs.draftLabel': 'Borrador de qx',
+  'qxs.continue': 'Seguir con qx',
 };
 
 export const en: Mirror<typeof es> = {
@@ -145,4 +146,5 @@ export const en: Mirror<typeof es> = {
   'card.create': 'Create card',
   'qxs.personMissing': 'I couldn’t find {name} among your contacts.',
   'qxs.draftLabel': 'qx draft',
+  'qxs.continue': 'Continue with qx',
 };
