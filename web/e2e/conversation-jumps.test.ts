@@ -37,12 +37,16 @@ describe('jumps', () => {
   it('opens on ?m=40 with row 40 highlighted for 2800 ms in the middle and no divider; an in-app move and a back move jump too', async () => {
     await seedCount(conv, 150, 100);
     const page = await openAt(browserOf(), '/');
-    // When the highlight first shows, by the page's clock.
+    // Whether the highlight still shows 2600 ms after it first showed, and is gone at 3000 ms, by the
+    // page's own timers: they run in the order they are due however slow the machine is.
     await page.context().addInitScript(() => {
       new MutationObserver((_records, observer) => {
         if (!document.querySelector('.msg.is-highlight')) return;
-        (window as unknown as { highlightedAt: number }).highlightedAt = Date.now();
         observer.disconnect();
+        const probe = window as unknown as { shownAt2600?: boolean; shownAt3000?: boolean };
+        const shown = () => document.querySelector('.msg.is-highlight') !== null;
+        setTimeout(() => (probe.shownAt2600 = shown()), 2600);
+        setTimeout(() => (probe.shownAt3000 = shown()), 3000);
       }).observe(document, { subtree: true, attributes: true, childList: true });
     });
     await page.clock.install();
@@ -50,12 +54,8 @@ describe('jumps', () => {
     await page.waitForSelector(`${row(40)}.is-highlight`);
     await waitFor(() => centred(page, 40));
     expect(await page.locator(`#new-${conv}`).count()).toBe(0);
-    const shownAt = await page.evaluate(() => (window as unknown as { highlightedAt: number }).highlightedAt);
-    await page.clock.pauseAt(shownAt + 2600);
-    expect(await page.locator(`${row(40)}.is-highlight`).count()).toBe(1);
-    await page.clock.runFor(400);
-    expect(await page.locator(`${row(40)}.is-highlight`).count()).toBe(0);
-    await page.clock.resume();
+    await expect.poll(async () => (await page.evaluate(() => (window as unknown as { shownAt3000?: boolean }).shownAt3000)) ?? null).toBe(false);
+    expect(await page.evaluate(() => (window as unknown as { shownAt2600?: boolean }).shownAt2600)).toBe(true);
 
     await moveTo(page, `/c/${conv}?m=12`);
     await page.waitForSelector(`${row(12)}.is-highlight`);
