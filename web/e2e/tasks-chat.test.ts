@@ -50,8 +50,8 @@ describe('task cards', () => {
     await control(`/__test/issues/${five.id}/events`, { count: 9, actorId: ids.bruno });
     await control(`/__test/issues/${two.id}/events`, { count: 3, actorId: ids.bruno });
     const held = await Promise.all([five, two].map((t) => service().script({ method: 'GET', path: `/api/v1/issues/${t.id}`, hold: true })));
-    const specs = [five, two, five, two, five, two].map((t) => ({ issueId: t.id, creatorId: ids.ana }));
-    await page.evaluate((cards) => window.harness!.mountTaskCards(cards), specs);
+    const mounted = [five, two, five, two, five, two].map((t) => ({ issueId: t.id, creatorId: ids.ana }));
+    await page.evaluate((list) => window.harness!.mountTaskCards(list), mounted);
 
     const cards = page.locator('#task-cards .task-card');
     for (const script of held) await service().held(script.id);

@@ -2,13 +2,13 @@
 import { TaskCard } from '../src/tasks/TaskCard';
 import { mountWithHosts } from './mountWithHosts';
 
-export interface CardSpec {
+export interface MountedCard {
   issueId: string;
   creatorId?: string;
 }
 
-/** Mounts one card per spec, each opening its task by writing its id into the host's `data-opened`; answers the unmount. */
-export function mountTaskCards(cards: CardSpec[], canPost = true): () => void {
+/** Mounts one card per entry, each opening its task by writing its id into the host's `data-opened`; answers the unmount. */
+export function mountTaskCards(cards: MountedCard[], canPost = true): () => void {
   const opened = (id: string) => {
     const host = document.getElementById('task-cards');
     if (host) host.dataset.opened = id;
