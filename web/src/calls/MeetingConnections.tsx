@@ -75,6 +75,15 @@ async function finishReturn(reload: () => void): Promise<void> {
   }
   const userId = clientStore.getState().data?.me.id;
   if (!userId) return clearProviderProof(sessionStorage);
+  await confirmWithProof(userId, provider, async (verifier) => {
+    const answer = await clientStore.confirmMeetingProvider(receipt, verifier);
+    showToast(translate('meet.connectedToast', { name: meetingAppName(answer.provider) }));
+    reload();
+  });
+}
+
+/** Confirms a consent trip with the proof this tab kept for it; a missing proof or a refusal is toasted. */
+export async function confirmWithProof(userId: string, provider: string, confirm: (verifier: string) => Promise<void>): Promise<void> {
   let verifier: string;
   try {
     verifier = takeProviderProof(sessionStorage, userId, provider);
@@ -83,9 +92,7 @@ async function finishReturn(reload: () => void): Promise<void> {
     return;
   }
   try {
-    const answer = await clientStore.confirmMeetingProvider(receipt, verifier);
-    showToast(translate('meet.connectedToast', { name: meetingAppName(answer.provider) }));
-    reload();
+    await confirm(verifier);
   } catch (err) {
     showToast(errorText(err));
   }

@@ -4,8 +4,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { goToConsent, ProviderConnectionRow } from '../calls/MeetingConnections';
-import { clearProviderProof, createProviderProof, takeProviderProof } from '../calls/providerProof';
+import { confirmWithProof, goToConsent, ProviderConnectionRow } from '../calls/MeetingConnections';
+import { clearProviderProof, createProviderProof } from '../calls/providerProof';
 import type { MailConnection } from './mailboxTypes';
 import { providerName } from './mailFormat';
 import { MailProviderIcon } from './ProviderIcons';
@@ -60,20 +60,11 @@ async function finishMailReturn(onConnected: () => void): Promise<void> {
     if (error) showToast(error === 'cancelled' ? translate('mail.cancelledToast') : translate('mail.failedToast', { code: error }));
     return;
   }
-  let verifier: string;
-  try {
-    verifier = takeProviderProof(sessionStorage, userId, provider);
-  } catch (err) {
-    showToast(err instanceof Error ? err.message : String(err));
-    return;
-  }
-  try {
+  await confirmWithProof(userId, provider, async (verifier) => {
     await clientStore.confirmMailProvider(receipt, verifier);
     showToast(translate('mail.connectedToast', { name: providerName(provider) }));
     onConnected();
-  } catch (err) {
-    showToast(errorText(err));
-  }
+  });
 }
 
 export function useMailConnectReturn(onConnected: () => void): void {

@@ -7,7 +7,7 @@ import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 import { publicChat, servedChat } from './whatsapp.js';
 import { makeIssue } from './task-requests.js';
 import { liveMail } from './mailbox.js';
-import { appendEvent, findConversation, storeMessage } from './messages.js';
+import { appendEvent, findConversation, memberConversation, storeMessage } from './messages.js';
 
 const API = '/api/v1';
 
@@ -16,12 +16,6 @@ function seed() {
 }
 
 defineSlice('mail', seed);
-
-function memberConversation(user, id) {
-  const conv = state.directory.conversations.find((c) => c.id === id);
-  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
-  return conv;
-}
 
 function summary({ body: _body, ...rest }) {
   return { ...rest, full: false, body: rest.snippet };

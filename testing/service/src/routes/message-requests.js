@@ -4,7 +4,7 @@ import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { findPerson } from '../directory.js';
 import { normalizeEmoji } from '../emoji.js';
-import { appendEvent, findConversation } from './messages.js';
+import { appendEvent, findConversation, memberConversation } from './messages.js';
 import { bodyOf, needList, needText, newId, nowIso } from './feature-kit.js';
 
 const API = '/api/v1';
@@ -14,13 +14,8 @@ const CLOSED = ['done', 'cancelled'];
 
 defineSlice('messageExtras', () => ({ pins: {}, topics: {}, links: [], reading: [], blocks: {} }));
 
-function memberConversation(user, id) {
-  const conv = state.directory.conversations.find((c) => c.id === id);
-  if (!conv || !conv.memberIds.includes(user.id)) throw fail(404, 'not_found', 'Conversación no encontrada');
-  return conv;
-}
-
-function messageFor(user, id) {
+/** A stored message the user may read, by id; 404 otherwise. */
+export function messageFor(user, id) {
   for (const [conversationId, list] of Object.entries(state.directory.messages)) {
     const message = list.find((m) => m.id === id);
     if (message) {

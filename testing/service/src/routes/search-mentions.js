@@ -5,6 +5,7 @@ import { state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { appendEvent, findConversation, memberConversation, messagesOf } from './messages.js';
 import { nowIso } from './feature-kit.js';
+import { messageFor } from './message-requests.js';
 
 const API = '/api/v1';
 const SEARCH_PAGE = 30;
@@ -117,20 +118,9 @@ export function mentionsOf(userId, { q = '', pending = false, before = null, lim
   return { mentions: items.slice(0, limit), hasMore: items.length > limit };
 }
 
-function storedMessage(user, id) {
-  for (const [conversationId, list] of Object.entries(state.directory.messages)) {
-    const message = list.find((m) => m.id === id);
-    if (message) {
-      memberConversation(user, conversationId);
-      return message;
-    }
-  }
-  throw fail(404, 'not_found', 'Mensaje no encontrado');
-}
-
 /** Opens a view-once message once per person; its author learns it through `message.updated`. */
 export function openViewOnce(user, id) {
-  const message = storedMessage(user, id);
+  const message = messageFor(user, id);
   if (!message.viewOnce) throw fail(409, 'not_view_once', 'El mensaje no es de una sola vista');
   if (message.authorId === user.id) throw fail(403, 'forbidden', 'Quien lo envió no lo abre');
   if ((message.openedBy ?? []).some((o) => o.userId === user.id)) throw fail(409, 'already_opened', 'Ya lo abriste');
