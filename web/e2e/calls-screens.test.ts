@@ -279,6 +279,11 @@ describe('the panel and its dialogs', () => {
   it('the audio menu marks the chosen devices, and says so when the browser cannot choose the output', async () => {
     const { context, page } = await inAudioCall();
     const open = async () => {
+      // A poll that reads again finds the last menu still open over the button.
+      if (await page.locator('.ctx-menu').count()) {
+        await page.keyboard.press('Escape');
+        await page.locator('.ctx-menu').waitFor({ state: 'detached' });
+      }
       await page.locator('.call-dock').getByRole('button', { name: 'Audio' }).click();
       await page.waitForSelector('.ctx-menu');
       return page.locator('.ctx-menu .ctx-item').allTextContents();
