@@ -49,6 +49,7 @@ import registerTreeFixture from './routes/tree-fixture.js';
 import registerQxDrafts from './routes/qx-drafts.js';
 import registerBranches from './routes/branches.js';
 import registerGifs from './routes/gifs.js';
+import registerIntegrations from './routes/integrations.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -60,7 +61,7 @@ const FEATURE_ROUTES = [
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
-  registerBranches, registerGifs,
+  registerBranches, registerGifs, registerIntegrations,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

@@ -1,4 +1,4 @@
-// Invitations (with previews anybody may ask for), organization settings, integrations, agents,
+// Invitations (with previews anybody may ask for), organization settings, agents,
 // sign-in sessions, outside-AI tokens and their consent flow.
 import { randomBytes } from 'node:crypto';
 import { fail } from '../http.js';
@@ -33,7 +33,7 @@ function seed() {
   ]);
   // Switches of the tests: e-mails that do not go out, and who may manage the invitations (null: the inviter).
   const inviteSwitches = { emailSent: true, canManage: null };
-  return { invitations, inviteSwitches, integrations: [], agents: [], mcpTokens: [], codes: new Map(), orgSettings: {} };
+  return { invitations, inviteSwitches, agents: [], mcpTokens: [], codes: new Map(), orgSettings: {} };
 }
 
 defineSlice('org', seed);
@@ -147,22 +147,6 @@ function listedToken(t) {
     expiresAt: t.expiresAt,
     today: [],
   };
-}
-
-function integrationFor(user, id) {
-  const integration = state.org.integrations.find((i) => i.id === id);
-  const conv = integration && state.directory.conversations.find((c) => c.id === integration.conversationId);
-  if (!conv?.adminIds.includes(user.id)) throw fail(404, 'not_found', 'Integración no encontrada');
-  return integration;
-}
-
-function secretOf(integration) {
-  integration.token = randomBytes(18).toString('base64url');
-  return { token: integration.token, webhookUrlWithToken: `/api/v1/hooks/${integration.id}/${integration.token}` };
-}
-
-function publicIntegration({ token: _t, outgoingSecret: _s, ...rest }) {
-  return rest;
 }
 
 function mcpRequest(body) {
@@ -285,41 +269,6 @@ export default function registerOrgRequests(app) {
     if (typeof reactionActions !== 'boolean') throw fail(400, 'invalid_request', 'reactionActions is true or false');
     org.reactionActions = reactionActions;
     return { reactionActions };
-  });
-
-  app.get(`${API}/conversations/:id/integrations`, (req) => {
-    const user = requireUser(req);
-    const conv = state.directory.conversations.find((c) => c.id === req.params.id && c.memberIds.includes(user.id));
-    if (!conv) throw fail(404, 'not_found', 'Conversación no encontrada');
-    return { integrations: state.org.integrations.filter((i) => i.conversationId === conv.id).map(publicIntegration), canConfigure: conv.adminIds.includes(user.id) };
-  });
-  app.post(`${API}/conversations/:id/integrations`, (req) => {
-    const user = requireUser(req);
-    const conv = state.directory.conversations.find((c) => c.id === req.params.id && c.adminIds.includes(user.id));
-    if (!conv) throw fail(403, 'forbidden', 'Solo administradores');
-    const body = bodyOf(req);
-    const integration = { id: newId('int'), conversationId: conv.id, name: needText(body, 'name', 80), outgoingUrl: body.outgoingUrl ?? null, createdAt: nowIso() };
-    state.org.integrations.push(integration);
-    const secrets = secretOf(integration);
-    return { integration: publicIntegration(integration), ...secrets, outgoingSecret: integration.outgoingUrl ? randomBytes(12).toString('hex') : null };
-  });
-  app.patch(`${API}/integrations/:id`, (req) => {
-    const integration = integrationFor(requireUser(req), req.params.id);
-    const body = bodyOf(req);
-    if (body.name !== undefined) integration.name = needText(body, 'name', 80);
-    if (body.outgoingUrl !== undefined) integration.outgoingUrl = body.outgoingUrl;
-    const answer = { integration: publicIntegration(integration) };
-    if (body.rotateOutgoingSecret === true) answer.outgoingSecret = randomBytes(12).toString('hex');
-    return answer;
-  });
-  app.post(`${API}/integrations/:id/rotate`, (req) => {
-    const integration = integrationFor(requireUser(req), req.params.id);
-    return { ...secretOf(integration), integration: publicIntegration(integration) };
-  });
-  app.delete(`${API}/integrations/:id`, (req) => {
-    const integration = integrationFor(requireUser(req), req.params.id);
-    state.org.integrations = state.org.integrations.filter((i) => i !== integration);
-    return { ok: true };
   });
 
   app.get(`${API}/organizations/:id/agents`, (req) => {

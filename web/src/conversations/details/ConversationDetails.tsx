@@ -9,6 +9,7 @@ import { openContextMenu, openOverlay, openOverlayFrom, showToast } from '../../
 import { PhotoEditor } from '../../frame/person/PhotoEditor';
 import { pickImageFile } from '../../frame/person/pickImageFile';
 import { navigate } from '../../frame/router';
+import { IntegrationsPanel } from '../../groups/IntegrationsPanel';
 import { ConversationIssuesList } from '../../tasks/ConversationIssuesList';
 import { openIssueDetail } from '../../tasks/IssueDetailDialog';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
@@ -282,6 +283,7 @@ export function ConversationDetails({ conversation: c }: { conversation: Convers
           ))}
         </ul>
       </section>
+      {(c.kind === 'group' || c.kind === 'internal') && c.workspaceId ? <IntegrationsPanel conv={c} /> : null}
       {direct ? null : (
         <button type="button" className="btn small danger details-leave" onClick={leave}>
           {translate('chat.leave')}

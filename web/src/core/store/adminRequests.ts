@@ -56,6 +56,32 @@ export interface OrgAgent {
   tasks: { open: number; done: number; recent: { id: string; status: string; title: string; chat?: { id: string; name?: string | null } | null; updatedAt: string }[] };
 }
 
+/** A group's incoming webhook as its list shows it: never the token, only its last characters. */
+export interface Integration {
+  id: string;
+  name: string;
+  tokenHint: string;
+  lastUsedAt: string | null;
+  outgoingUrl: string | null;
+  /** Outgoing notices not delivered yet; the service keeps retrying them. */
+  failingDeliveries: number;
+  /** The incoming address, without the token. */
+  webhookUrl: string;
+}
+
+export interface IntegrationList {
+  integrations: Integration[];
+  canConfigure: boolean;
+}
+
+/** What the service issues once, on creation, rotation, or an update that makes a new outgoing key. */
+export interface IssuedSecrets {
+  integration?: Integration;
+  token?: string;
+  webhookUrlWithToken?: string;
+  outgoingSecret?: string | null;
+}
+
 export interface OrgAgentList {
   canCreate: boolean;
   agents: OrgAgent[];
@@ -109,20 +135,20 @@ export abstract class AdminRequestsLayer extends SettingsRequestsLayer {
     return this.askAndReload('PUT', `/organizations/${orgId}/reaction-actions`, { reactionActions: on });
   }
 
-  listIntegrations(conversationId: string): Promise<{ integrations: unknown[]; canConfigure: boolean }> {
-    return this.request(`/conversations/${conversationId}/integrations`);
+  listIntegrations(conversationId: string): Promise<IntegrationList> {
+    return this.request<IntegrationList>(`/conversations/${conversationId}/integrations`);
   }
 
-  createIntegration(conversationId: string, integration: { name: string; outgoingUrl: string | null }): Promise<unknown> {
-    return this.ask('POST', `/conversations/${conversationId}/integrations`, integration);
+  createIntegration(conversationId: string, integration: { name: string; outgoingUrl: string | null }): Promise<IssuedSecrets> {
+    return this.ask<IssuedSecrets>('POST', `/conversations/${conversationId}/integrations`, integration);
   }
 
-  updateIntegration(integrationId: string, change: { name?: string; outgoingUrl?: string | null; rotateOutgoingSecret?: boolean }): Promise<unknown> {
-    return this.ask('PATCH', `/integrations/${integrationId}`, change);
+  updateIntegration(integrationId: string, change: { name: string; outgoingUrl: string | null; rotateOutgoingSecret?: boolean }): Promise<IssuedSecrets> {
+    return this.ask<IssuedSecrets>('PATCH', `/integrations/${integrationId}`, change);
   }
 
-  rotateIntegrationToken(integrationId: string): Promise<unknown> {
-    return this.ask('POST', `/integrations/${integrationId}/rotate`, {});
+  rotateIntegrationToken(integrationId: string): Promise<IssuedSecrets> {
+    return this.ask<IssuedSecrets>('POST', `/integrations/${integrationId}/rotate`, {});
   }
 
   revokeIntegration(integrationId: string): Promise<unknown> {
