@@ -1,13 +1,13 @@
 // System messages of the conversation view: each body goes to the card that shows its kind, or to a
-// line of text. Cards that belong to other screens and are not built yet (shared mail and WhatsApp,
-// task notices) have a slot row here that carries the kind's line until their card takes
-// its place.
+// line of text. Cards that belong to other screens and are not built yet (shared WhatsApp) have a
+// slot row here that carries the kind's line until their card takes its place.
 import type { ReactNode } from 'react';
 import { AssistantActionsCard } from '../assistant/AssistantActionsCard';
 import { parseActionsPayload } from '../assistant/assistantRules';
 import { EventCard, openEventDetail } from '../calls/calendar';
 import type { Message } from '../core/entities';
 import { systemMessageText, translate } from '../frame/i18n';
+import { IssueNoticeCard, noticeFields } from '../groups/IssueNoticeCard';
 import { TaskCard } from '../tasks/TaskCard';
 import { CommentsLine, SharedMailMessage } from '../mail/SharedMailCard';
 import { WhatsAppIcon } from '../mail/ProviderIcons';
@@ -67,9 +67,9 @@ export interface SystemMessageProps {
   onReply?: (m: Message) => void;
 }
 
-function Row({ m, highlight, className, slot, children }: { m: Message; highlight: boolean; className: string; slot?: string; children: ReactNode }) {
+function Row({ m, highlight, className, slot, notice, children }: { m: Message; highlight: boolean; className: string; slot?: string; notice?: string; children: ReactNode }) {
   return (
-    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} data-slot={slot} className={`msg ${className}${highlight ? ' is-highlight' : ''}`}>
+    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} data-slot={slot} data-notice={notice} className={`msg ${className}${highlight ? ' is-highlight' : ''}`}>
       {children}
     </div>
   );
@@ -103,6 +103,14 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
     return (
       <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
         <TaskCard issueId={String(shown.fields.issueId)} creatorId={m.authorId} canPost={canPost} onOpen={onIssue} />
+      </Row>
+    );
+  }
+  const notice = shown.kind === 'slot' && shown.slot === 'IssueNoticeCard' ? noticeFields(shown.fields) : null;
+  if (notice) {
+    return (
+      <Row m={m} highlight={highlight} className="msg-card-row" slot="IssueNoticeCard" notice={notice.k}>
+        <IssueNoticeCard m={m} p={notice} canPost={canPost} live={live} onIssue={onIssue} />
       </Row>
     );
   }

@@ -43,6 +43,14 @@ export function memberConversation(user, conversationId) {
   return conversation;
 }
 
+/** A member's conversation, or a workspace group that an administrator of one of its organizations may read without taking part. */
+function readableConversation(user, conversationId) {
+  const conversation = findConversation(conversationId);
+  const workspace = conversation?.workspaceId ? state.directory.workspaces.find((w) => w.id === conversation.workspaceId) : null;
+  const overseen = workspace?.organizationIds.some((orgId) => ['owner', 'admin'].includes(state.directory.organizations.find((o) => o.id === orgId)?.roles[user.id]));
+  return overseen ? conversation : memberConversation(user, conversationId);
+}
+
 export function messagesOf(conversationId) {
   state.directory.messages[conversationId] ??= [];
   return state.directory.messages[conversationId];
@@ -220,7 +228,7 @@ export function seedConversation(conversation, body) {
 export default function registerMessages(app) {
   // The newest page, or the page before a message number: {messages, hasMore, lastEventSeq}.
   app.get(`${API}/conversations/:id/messages`, (req) => {
-    const conversation = memberConversation(requireUser(req), req.params.id);
+    const conversation = readableConversation(requireUser(req), req.params.id);
     const limit = queryNumber(req.query, 'limit', 1, 100, 50);
     const before = queryNumber(req.query, 'before', 1, Number.MAX_SAFE_INTEGER, null);
     const visible = messagesOf(conversation.id).filter((m) => m.seq > (conversation.historyFromSeq ?? 0));
@@ -282,14 +290,15 @@ function registerControls(app) {
     return { ok: true };
   });
 
-  // Another person writes: {authorId, count = 1, body?, mentions?} stores that many messages, one event each.
+  // Another person writes: {authorId, count = 1, body?, mentions?, kind?} stores that many messages, one event each
+  // (`kind` "system" with a notice's JSON body makes a live notice).
   // Without `authorId`, {count} appends events that change no message (pins).
   app.post('/__test/conversations/:id/events', (req) => {
     const conversation = findConversation(req.params.id);
     if (!conversation) throw fail(404, 'not_found', 'No such conversation');
-    const { authorId, count = 1, body, mentions } = req.body ?? {};
+    const { authorId, count = 1, body, mentions, kind } = req.body ?? {};
     for (let i = 0; i < count; i++) {
-      if (authorId) storeMessage(conversation, authorId, { body: body ?? `Mensaje ${conversation.lastEventSeq + 1}`, mentions });
+      if (authorId) storeMessage(conversation, authorId, { body: body ?? `Mensaje ${conversation.lastEventSeq + 1}`, mentions, kind });
       else appendEvent(conversation, { type: 'pins.changed', messageIds: [] });
     }
     return { lastEventSeq: conversation.lastEventSeq };
