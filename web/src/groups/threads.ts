@@ -1,9 +1,9 @@
 // The rules of branch conversations that need no screen: a thread's name and kinds, the branches of a
 // conversation or message, and who may be asked in a private side chat.
 import { cutCodeUnits } from '../core/helpers';
-import type { Bootstrap, Conversation, Message, Person } from '../core/entities';
+import type { Bootstrap, Conversation, Message, Organization, Person } from '../core/entities';
 import { translate } from '../frame/i18n';
-import { childrenByParent, conversationTitle, isSideChat, orgById } from '../frame/kit';
+import { childrenByParent, conversationTitle, isSideChat, orgById, personById } from '../frame/kit';
 import { myOrgIds, workspaceOf } from '../frame/kit/lookups';
 
 export type ThreadKind = 'same' | 'internal' | 'directive';
@@ -116,4 +116,14 @@ export function branchesByMessage(data: Bootstrap, conversationId: string): Map<
   }
   for (const entry of map.values()) entry.sides.sort(newestFirst);
   return map;
+}
+
+/** The distinct organizations of the conversation's members, as their people records name them. */
+export function orgsOfConversation(data: Bootstrap, c: Conversation): Organization[] {
+  const seen = new Map<string, Organization>();
+  for (const id of c.memberIds ?? []) {
+    const org = orgById(data, personById(data, id)?.orgId);
+    if (org && !seen.has(org.id)) seen.set(org.id, org);
+  }
+  return [...seen.values()];
 }
