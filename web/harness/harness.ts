@@ -60,6 +60,10 @@ async function load() {
   const mountTaskCards = async (...args: Parameters<typeof import('./taskCards').mountTaskCards>) => {
     (await import('./taskCards')).mountTaskCards(...args);
   };
+  /** A conversation head holding the options popover and the counters bar (see headerBar.tsx). */
+  const mountHeaderBar = async (...args: Parameters<typeof import('./headerBar').mountHeaderBar>) => {
+    (await import('./headerBar')).mountHeaderBar(...args);
+  };
   /** The mail reader's cleaning of mail HTML, run in the browser's own parser. */
   const cleanMailHtml = async (html: string) => (await import('../src/mail/mailHtml')).cleanMailHtml(html);
   const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
@@ -82,6 +86,7 @@ async function load() {
     mountCallScreens,
     mountCalendar,
     mountTaskCards,
+    mountHeaderBar,
     mountGuestCall,
     mediaScript,
     showAttachments,
