@@ -64,6 +64,10 @@ async function load() {
   const mountHeaderBar = async (...args: Parameters<typeof import('./headerBar').mountHeaderBar>) => {
     (await import('./headerBar')).mountHeaderBar(...args);
   };
+  /** System messages as the conversation renders them, live or from history (see noticeCards.tsx). */
+  const mountNoticeCards = async (...args: Parameters<typeof import('./noticeCards').mountNoticeCards>) => {
+    (await import('./noticeCards')).mountNoticeCards(...args);
+  };
   /** The mail reader's cleaning of mail HTML, run in the browser's own parser. */
   const cleanMailHtml = async (html: string) => (await import('../src/mail/mailHtml')).cleanMailHtml(html);
   const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
@@ -87,6 +91,7 @@ async function load() {
     mountCalendar,
     mountTaskCards,
     mountHeaderBar,
+    mountNoticeCards,
     mountGuestCall,
     mediaScript,
     showAttachments,
