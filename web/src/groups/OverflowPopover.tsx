@@ -57,7 +57,7 @@ export function OverflowPopover({ children }: { children: ReactNode }) {
     if (refocus) buttonRef.current?.focus();
   }, []);
 
-  const place_ = useCallback(() => {
+  const reposition = useCallback(() => {
     const button = buttonRef.current;
     const panel = panelRef.current;
     if (!button || !panel) return;
@@ -70,17 +70,17 @@ export function OverflowPopover({ children }: { children: ReactNode }) {
 
   useLayoutEffect(() => {
     if (!open) return;
-    place_();
+    reposition();
     const panel = panelRef.current;
     if (panel) firstEnabled(panel)?.focus({ preventScroll: true });
-    window.addEventListener('resize', place_);
-    const watcher = typeof ResizeObserver === 'function' && panel ? new ResizeObserver(place_) : null;
+    window.addEventListener('resize', reposition);
+    const watcher = typeof ResizeObserver === 'function' && panel ? new ResizeObserver(reposition) : null;
     if (watcher && panel) watcher.observe(panel);
     return () => {
-      window.removeEventListener('resize', place_);
+      window.removeEventListener('resize', reposition);
       watcher?.disconnect();
     };
-  }, [open, place_]);
+  }, [open, reposition]);
 
   useEffect(() => {
     if (!open) return;
