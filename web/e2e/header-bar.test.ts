@@ -147,6 +147,13 @@ describe('the counters bar', () => {
     await page.setViewportSize({ width: 500, height: 800 });
     await expect.poll(() => page.locator('.hbar-label').first().isVisible()).toBe(false);
     expect(await page.locator('.hbar-issues').getAttribute('aria-label')).toBe('Tareas: 0');
+    // At 1000 px the labels come back, and give way again once the chat shares its row with a side panel.
+    await page.setViewportSize({ width: 1000, height: 800 });
+    await expect.poll(() => page.locator('.hbar-label').first().isVisible()).toBe(true);
+    await page.evaluate(() => document.querySelector('#header-bar .conv')!.classList.replace('no-panel', 'has-side'));
+    await page.keyboard.press('Escape');
+    await openPopover(page);
+    await expect.poll(() => page.locator('.hbar-label').first().isVisible()).toBe(false);
 
     await page.getByRole('button', { name: 'Ocultar barra de mensajes' }).click();
     await page.getByRole('button', { name: 'Mostrar barra de mensajes' }).waitFor();

@@ -1,6 +1,6 @@
 // The counters bar of a conversation: pins, open tasks, open threads, the agenda and links, each a
 // button that opens what it counts, with a mark when something there wants attention.
-import { useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { EventRow, openEventEditor } from '../calls/calendar';
 import type { Conversation, Issue } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
@@ -67,6 +67,15 @@ export function ConversationHeaderBar({ conv, pinnedCount, canOpenIssues, onPins
   const anchor = useContext(HeaderAnchorContext);
   const rootRef = useRef<HTMLDivElement>(null);
   const width = useSyncExternalStore(subscribeResize, windowWidth, windowWidth);
+  const [place, setPlace] = useState({ sharesRow: false, manyPanes: false });
+
+  // Where the head stands (beside a side panel, inside a crowded grid) is read from the page after each render.
+  useLayoutEffect(() => {
+    const at = anchor ?? rootRef.current;
+    if (!at) return;
+    const next = { sharesRow: at.closest('.conv.has-side, .conv.is-embedded') !== null, manyPanes: at.closest('.split.n3, .split.n4') !== null };
+    setPlace((was) => (was.sharesRow === next.sharesRow && was.manyPanes === next.manyPanes ? was : next));
+  });
 
   // A dialog opened from the popover goes with it.
   const wasOpen = useRef(hostOpen);
@@ -88,11 +97,7 @@ export function ConversationHeaderBar({ conv, pinnedCount, canOpenIssues, onPins
     );
   }
 
-  const place = anchor ?? rootRef.current;
-  const compact = barLabelsHidden(width, {
-    sharesRow: Boolean(place?.closest('.conv.has-side, .conv.is-embedded')),
-    manyPanes: Boolean(place?.closest('.split.n3, .split.n4')),
-  });
+  const compact = barLabelsHidden(width, place);
   const openThreads = threads.filter((t) => !t.returnedAt).length;
   const agendaToday = agenda.some((item) => item.kind === 'event' && localDateKey(new Date(item.at)) === today);
   const hideLabel = inLanguage('Ocultar barra de mensajes', 'Hide message toolbar');
