@@ -158,8 +158,11 @@ describe('a missed task in the chat', () => {
       endsAt: new Date(start.getTime() + 1_800_000).toISOString(),
       timezone: 'America/Bogota',
     })) as { id: string };
+    // The meeting's own announcement arrives first, through the same live channel.
+    await page.locator(`${row(2)} .event-card`).waitFor();
     await control(`/__test/conversations/${conv}/events`, { authorId: ids.bruno, kind: 'system', body: JSON.stringify({ k: 'event.today', eventId: event.id, startsAt: start.toISOString() }) });
-    const card = page.locator('[data-notice="event.today"]');
+    const card = page.locator(`${row(3)}[data-notice="event.today"]`);
+    await card.locator('.event-card').waitFor();
     await expect.poll(() => card.textContent()).toContain('Cierre del día');
     const time = await page.evaluate((iso) => new Intl.DateTimeFormat('es-CO', { hour: '2-digit', minute: '2-digit' }).format(new Date(iso)), start.toISOString());
     expect(await card.textContent()).toContain(`Hoy a las ${time}`);
