@@ -1,9 +1,9 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { cutCodeUnits } from '../core/helpers';
 import type { Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../frame/i18n';
-import { personById } from '../frame/kit';
+import { conversationTitle, personById } from '../frame/kit';
 import { getQueryParam } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { MessageBody } from './MessageBody';
@@ -25,14 +25,25 @@ export function ReadOnlyScreen({ id }: { id: string }) {
   useLanguage();
   const data = useClientStore((s) => s.data);
   const [page, setPage] = useState<Page>(empty);
-  // The name comes from the link: shown as text only, and no longer than a title.
-  const title = cutCodeUnits(getQueryParam('n') ?? '', TITLE_UNITS) || translate('chat.aConversation');
+  // The name comes from the link: shown as text only, and no longer than a title. Without one, a
+  // group the directory knows keeps its own name.
+  const known = data?.conversations.find((c) => c.id === id);
+  const title = cutCodeUnits(getQueryParam('n') ?? '', TITLE_UNITS) || (known && data ? conversationTitle(data, known) : '') || translate('chat.aConversation');
+  const shownId = useRef(id);
+  shownId.current = id;
 
   const load = (before?: number) => {
     setPage((p) => ({ ...p, loading: true, error: null }));
+    // An answer for a group left meanwhile is dropped.
+    const asked = id;
     clientStore.readOnlyMessages(id, before).then(
-      (answer) => setPage((p) => ({ messages: before === undefined ? answer.messages : [...answer.messages, ...p.messages], hasMore: answer.hasMore, loading: false, error: null })),
-      (error: unknown) => setPage((p) => ({ ...p, loading: false, error })),
+      (answer) => {
+        if (shownId.current !== asked) return;
+        setPage((p) => ({ messages: before === undefined ? answer.messages : [...answer.messages, ...p.messages], hasMore: answer.hasMore, loading: false, error: null }));
+      },
+      (error: unknown) => {
+        if (shownId.current === asked) setPage((p) => ({ ...p, loading: false, error }));
+      },
     );
   };
 
