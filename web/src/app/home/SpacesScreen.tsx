@@ -2,8 +2,7 @@
 import { useClientStore } from '../../core/store/clientStore';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { pluralText, translate } from '../../frame/i18n';
-import { OrgMark } from '../../frame/kit';
-import { groupWorkspacesByOrg } from '../layout/workspaceGroups';
+import { groupWorkspacesByOrg, OrgMark } from '../../frame/kit';
 import { navigate } from '../../frame/router';
 import './home.css';
 

@@ -43,4 +43,5 @@ export { personColor, personColorIndex, personColorVar, orgAccentColor } from '.
 export { useMinuteClock } from './minuteClock';
 export { foldText, copyText } from './text';
 export { PersonAvatar, AgentAvatar, OrgMark, ConversationAvatar, SideChatIcon } from './Avatars';
+export { groupWorkspacesByOrg } from './workspaceGroups';
 export { linkOrigin, conversationUrl, messageUrl, currentConversationId } from './links';

@@ -1,5 +1,5 @@
 import type { Bootstrap, Organization, Workspace } from '../../core/entities';
-import { workspaceCounterpartOrg } from '../../frame/kit';
+import { workspaceCounterpartOrg } from './lookups';
 
 /** Workspaces grouped by their counterpart organization, in the order of each group's first workspace. */
 export function groupWorkspacesByOrg(data: Bootstrap): { org: Organization | null; workspaces: Workspace[] }[] {
