@@ -355,6 +355,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       { label: translate('bar.plus'), disabled: true },
       { label: translate('att.fromPhotos'), icon: '🖼', onSelect: () => pickFiles('media', drafts.add) },
       { label: translate('att.fromFiles'), icon: '📎', onSelect: () => pickFiles('any', drafts.add) },
+      { label: translate('imp.action'), icon: '⤓', onSelect: () => void openOverlayFrom(() => import('./importing/ImportDialog'), (dialog, close) => <dialog.ImportDialog conversationId={id} onClose={close} />) },
       ...meetingMenuItems(id),
       ...(data.features?.mail ? [{ label: translate('mail.fromChat'), icon: '✉', onSelect: () => void openOverlayFrom(() => import('../mail/PickMailDialog'), (dialog, close) => <dialog.PickMailDialog conversationId={id} onClose={close} />) }] : []),
     ];
