@@ -155,7 +155,7 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
           return (
             <button key={id} type="button" className="compose-chip" data-chip={id} onClick={() => toggle(id)}>
               <PersonAvatar person={person} size={18} />
-              <span>{firstName(person?.name ?? '')}</span>
+              <span className="compose-chip-name">{firstName(person?.name ?? '')}</span>
               <span aria-hidden="true">×</span>
             </button>
           );
