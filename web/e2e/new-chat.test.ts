@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { asAna, composerBrowser, requestsTo, service, toast } from './composer-support';
 import { pagePath } from './frame-support';
-import { ids, layoutPage } from './layout-support';
+import { ids, layoutPage, overrideBootstrap } from './layout-support';
 import { WS_PUERTO } from './membership-support';
 
 const browserOf = composerBrowser();
@@ -129,6 +129,28 @@ describe('the new chat dialog', () => {
     expect(await dialog(page).locator('[data-chip]').count()).toBe(2);
     expect(await createButton(page).isDisabled()).toBe(false);
     expect(pagePath(page)).toBe('/');
+    await page.context().close();
+  });
+
+  it('draws a long directory a page at a time, more at the end of the list and wherever the arrows go', async () => {
+    const { people } = (await asAna('GET', '/api/v1/bootstrap')) as { people: { id: string }[] };
+    const extra = Array.from({ length: 120 }, (_, i) => ({ id: `extra-${String(i).padStart(3, '0')}`, name: `Zoe ${String(i).padStart(3, '0')}`, kind: 'human', orgId: null, guest: true }));
+    await overrideBootstrap({ fields: { people: [...people, ...extra] } });
+    const page = await layoutPage(browserOf());
+    await openDialog(page);
+    await search(page).fill('zoe');
+    const drawn = () => dialog(page).locator('[data-person^="extra-"]').count();
+    await expect.poll(drawn).toBeLessThan(120);
+    const first = await drawn();
+    for (let i = 0; i < first + 2; i++) await search(page).press('ArrowDown');
+    const active = dialog(page).locator('.compose-row.is-active');
+    expect(await active.getAttribute('data-person')).toBe(`extra-${String(first + 2).padStart(3, '0')}`);
+    // Scrolled into the list's view.
+    const [row, list] = [await active.boundingBox(), await dialog(page).locator('.compose-list').boundingBox()];
+    expect(row!.y).toBeGreaterThanOrEqual(list!.y - 1);
+    expect(row!.y + row!.height).toBeLessThanOrEqual(list!.y + list!.height + 1);
+    await dialog(page).locator('.compose-list').evaluate((list) => list.scrollTo(0, list.scrollHeight));
+    await expect.poll(drawn).toBeGreaterThan(first + 3);
     await page.context().close();
   });
 });

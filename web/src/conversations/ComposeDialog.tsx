@@ -14,6 +14,7 @@ import {
   createLabel,
   createPlan,
   firstName,
+  firstPeople,
   involvedOrganizations,
   personDetailLine,
   type ComposeRow,
@@ -22,6 +23,8 @@ import { SpaceGroupForm } from './compose/SpaceGroupForm';
 import './compose/compose.css';
 
 const NAME_MAX = 120;
+// People rows drawn at first and added per scroll to the end: a directory of thousands is not drawn at once.
+const PEOPLE_PAGE = 40;
 
 /** The new chat dialog: open a chat or group, write to one person, or start a chat of several. */
 export function ComposeDialog({ onClose }: { onClose: () => void }) {
@@ -58,6 +61,7 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
   const [selected, setSelected] = useState<string[]>([]);
   const [name, setName] = useState('');
   const [active, setActive] = useState(0);
+  const [peopleShown, setPeopleShown] = useState(PEOPLE_PAGE);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const input = useRef<HTMLInputElement>(null);
@@ -67,6 +71,22 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
   const rows = useMemo(() => (lists ? composeRows(lists) : []), [lists]);
   const activeIndex = clampRow(active, rows.length);
   const activeKey = rows[activeIndex] ? rowKey(rows[activeIndex]) : null;
+  const conversationRows = lists ? lists.chats.length + lists.groups.length : 0;
+  // The arrows may walk past the drawn rows: the rows follow them.
+  const drawn = useMemo(
+    () => firstPeople(lists?.people ?? [], Math.max(peopleShown, activeIndex - conversationRows + 1)),
+    [lists, peopleShown, activeIndex, conversationRows],
+  );
+  const more = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const end = more.current;
+    if (!end || !drawn.cut) return;
+    const watcher = new IntersectionObserver((entries) => {
+      if (entries.some((e) => e.isIntersecting)) setPeopleShown((n) => n + PEOPLE_PAGE);
+    });
+    watcher.observe(end);
+    return () => watcher.disconnect();
+  }, [drawn]);
 
   useEffect(() => {
     list.current?.querySelector('[data-active="true"]')?.scrollIntoView({ block: 'nearest' });
@@ -84,6 +104,7 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
   const changeQuery = (text: string) => {
     setQuery(text);
     setActive(0);
+    setPeopleShown(PEOPLE_PAGE);
   };
   const toggle = (id: string) => {
     setSelected((current) => (current.includes(id) ? current.filter((x) => x !== id) : [...current, id]));
@@ -249,7 +270,7 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
           </section>
         ) : null}
         {nothing ? <p className="empty">{translate('chat.nobody')}</p> : null}
-        {lists.people.map((group) => (
+        {drawn.groups.map((group) => (
           <section key={group.orgId ?? 'guests'} className="compose-section" data-org={group.orgId ?? 'guests'}>
             <h4 className="compose-org">
               <OrgMark org={group.org} size={18} />
@@ -269,6 +290,7 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
             ))}
           </section>
         ))}
+        {drawn.cut ? <div ref={more} className="compose-more" aria-hidden="true" /> : null}
       </div>
       <div className="compose-foot">
         <button type="button" className="btn small ghost" onClick={onSpace}>

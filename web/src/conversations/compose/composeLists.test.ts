@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Bootstrap } from '../../core/entities';
-import { chatNameAccepted, composeKeyAction, composeLists, composeRows, createLabel, createPlan, involvedOrganizations, personDetailLine } from './composeLists';
+import { chatNameAccepted, composeKeyAction, composeLists, composeRows, createLabel, createPlan, firstPeople, involvedOrganizations, personDetailLine } from './composeLists';
 import { spaceCandidates, spaceChoices, spaceGroupRequest } from './spaceGroup';
 
 const data: Bootstrap = {
@@ -41,6 +41,21 @@ describe('the new chat lists', () => {
     const all = composeLists(data, '', []);
     expect(all.people.map((g) => g.orgId)).toEqual(['o-mine', 'o-other', null]);
     expect(all.recents.map((p) => p.id)).toEqual(['bruno']);
+  });
+});
+
+describe('the people drawn', () => {
+  const groups = composeLists(data, '', []).people; // 2 of mine, 1 of the other company, 1 guest
+  it.each([
+    [1, [['o-mine', 1]], true],
+    [2, [['o-mine', 2]], true],
+    [3, [['o-mine', 2], ['o-other', 1]], true],
+    [4, [['o-mine', 2], ['o-other', 1], [null, 1]], false],
+    [9, [['o-mine', 2], ['o-other', 1], [null, 1]], false],
+  ] as const)('the first %i', (count, shape, cut) => {
+    const drawn = firstPeople(groups, count);
+    expect(drawn.groups.map((g) => [g.orgId, g.people.length])).toEqual(shape);
+    expect(drawn.cut).toBe(cut);
   });
 });
 

@@ -43,6 +43,18 @@ export function composeRows(lists: ComposeLists): ComposeRow[] {
   return rows;
 }
 
+/** The first `count` people of the groups, as drawn; groups past the cut are left out. */
+export function firstPeople(groups: readonly DirectoryGroup[], count: number): { groups: DirectoryGroup[]; cut: boolean } {
+  const out: DirectoryGroup[] = [];
+  let left = count;
+  for (const group of groups) {
+    if (left <= 0) return { groups: out, cut: true };
+    out.push(group.people.length <= left ? group : { ...group, people: group.people.slice(0, left) });
+    left -= group.people.length;
+  }
+  return { groups: out, cut: left < 0 };
+}
+
 export type ComposeKeyAction = 'down' | 'up' | 'removeLast' | 'create' | 'activate' | null;
 
 export function composeKeyAction(
