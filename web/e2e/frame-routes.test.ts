@@ -66,7 +66,7 @@ describe('every path of the route table reaches its screen', () => {
     ['/notas', 'Mis notas'],
     ['/alertas', es['nav.alerts']],
     ['/comunidad', es['nav.community']],
-    ['/organizar', es['nav.organize']],
+    ['/organizar', 'Mis mensajes'],
     ['/agentes', es['nav.agents']],
     ['/agents', es['nav.agents']],
     ['/cuadricula', es['nav.grid']],
