@@ -4,12 +4,13 @@
 // people selected (people only, the chips drawn). Figures only; target 16 ms per keystroke.
 //   cd web && npm run build && node ../bench/new-chat.mjs
 import { join } from 'node:path';
-import { median, root, signedInPage, startService } from './service-double.mjs';
+import { closeModal, median, root, signedInPage, startService, timeKeystrokes } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const PEOPLE = 2000;
 const RUNS = 5;
 const QUERY = 'persona 12';
+const FIELD = '.modal .compose-input';
 
 function widen(bootstrap) {
   const mine = bootstrap.me.primaryOrgId;
@@ -28,38 +29,10 @@ function widen(bootstrap) {
 
 const fmt = (xs) => `median ${median(xs).toFixed(1)} ms, max ${Math.max(...xs).toFixed(1)} ms`;
 
-/** Types the query one character at a time into the dialog's search, each timed to the next painted frame. */
-function timeKeys(page, text) {
-  return page.evaluate(async (typed) => {
-    const input = document.querySelector('.modal .compose-input');
-    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    const frames = [];
-    const scripts = [];
-    let value = '';
-    for (const ch of typed) {
-      value += ch;
-      const start = performance.now();
-      setter.call(input, value);
-      // React renders an input event's change before dispatchEvent returns.
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-      scripts.push(performance.now() - start);
-      await frame();
-      frames.push(performance.now() - start);
-    }
-    return { frames, scripts };
-  }, text);
-}
-
 async function openDialog(page) {
   await page.keyboard.press('Control+k');
   await page.waitForSelector('.modal .compose-input');
   await page.waitForSelector('.modal [data-person]');
-}
-
-async function closeDialog(page) {
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !document.querySelector('.modal'));
 }
 
 const service = await startService(dist);
@@ -74,15 +47,15 @@ try {
   };
   for (let i = 0; i < RUNS; i++) {
     await openDialog(page);
-    add(searching, await timeKeys(page, QUERY));
-    await closeDialog(page);
+    add(searching, await timeKeystrokes(page, FIELD, QUERY));
+    await closeModal(page);
 
     await openDialog(page);
     // Two people picked by click; the field then searches people only, beside their chips.
     for (let n = 0; n < 2; n++) await page.locator('.modal [data-person^="bench-p-"]:not(.is-on)').first().click();
     await page.waitForFunction(() => document.querySelectorAll('.modal [data-chip]').length === 2);
-    add(selecting, await timeKeys(page, QUERY));
-    await closeDialog(page);
+    add(selecting, await timeKeystrokes(page, FIELD, QUERY));
+    await closeModal(page);
   }
   console.log(`New chat dialog with ${PEOPLE} more people in the bootstrap, ${RUNS} runs of "${QUERY}"`);
   console.log(`  search with nobody selected, keystroke to next frame (target 16 ms): ${fmt(searching.frames)}`);

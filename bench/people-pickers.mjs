@@ -5,7 +5,7 @@
 // open, 16 ms median and 33 ms max per keystroke.
 //   cd web && npm run build && node ../bench/people-pickers.mjs
 import { join } from 'node:path';
-import { root, signedInPage, startService } from './service-double.mjs';
+import { closeModal, root, signedInPage, startService, timeKeystrokes } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const PEOPLE = 2000;
@@ -41,34 +41,6 @@ function timeOpen(page, opener) {
   }, opener);
 }
 
-/** Types the query into a field of the dialog one character at a time, each timed to the next painted frame. */
-function timeKeys(page, field, text) {
-  return page.evaluate(
-    async ([selector, typed]) => {
-      const input = document.querySelector(selector);
-      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-      const times = [];
-      let value = '';
-      for (const ch of typed) {
-        value += ch;
-        const start = performance.now();
-        setter.call(input, value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        await frame();
-        times.push(performance.now() - start);
-      }
-      return times;
-    },
-    [field, text],
-  );
-}
-
-async function closeDialog(page) {
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !document.querySelector('.modal'));
-}
-
 const service = await startService(dist);
 const { browser, page } = await signedInPage(service, widen, { viewport: { width: 1280, height: 800 } });
 try {
@@ -84,8 +56,8 @@ try {
   const addKeys = [];
   for (let i = 0; i < RUNS; i++) {
     addOpen.push(await timeOpen(page, '.conv-details [data-add-people]'));
-    addKeys.push(...(await timeKeys(page, '.modal input', QUERY)));
-    await closeDialog(page);
+    addKeys.push(...(await timeKeystrokes(page, '.modal input', QUERY)).frames);
+    await closeModal(page);
   }
   await page.reload();
   await page.waitForSelector('.chat-sidebar .tree-new');
@@ -93,8 +65,8 @@ try {
   const newKeys = [];
   for (let i = 0; i < RUNS; i++) {
     newOpen.push(await timeOpen(page, '.chat-sidebar .tree-new'));
-    newKeys.push(...(await timeKeys(page, '.modal input[required]', 'Obra calle 80')));
-    await closeDialog(page);
+    newKeys.push(...(await timeKeystrokes(page, '.modal input[required]', 'Obra calle 80')).frames);
+    await closeModal(page);
   }
   console.log(`People pickers with ${PEOPLE} more people in the bootstrap, ${RUNS} runs`);
   console.log(`  add-people dialog, click to painted people (target 100 ms): ${fmt(addOpen)}`);

@@ -40,6 +40,41 @@ export function timeOpen(page, id) {
   );
 }
 
+/**
+ * Types text into a field one character at a time, each as an input event: the page's script time of
+ * each (React renders an input event's change before dispatchEvent returns) and the time to the next
+ * painted frame.
+ */
+export function timeKeystrokes(page, selector, text) {
+  return page.evaluate(
+    async ([selector, typed]) => {
+      const input = document.querySelector(selector);
+      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+      const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      const frames = [];
+      const scripts = [];
+      let value = '';
+      for (const ch of typed) {
+        value += ch;
+        const start = performance.now();
+        setter.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        scripts.push(performance.now() - start);
+        await frame();
+        frames.push(performance.now() - start);
+      }
+      return { frames, scripts };
+    },
+    [selector, text],
+  );
+}
+
+/** Closes the open dialog with Escape and waits until no dialog is left. */
+export async function closeModal(page) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('.modal'));
+}
+
 export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 export const ms = (x) => `${x.toFixed(1)} ms`;

@@ -253,22 +253,16 @@ function PeoplePicker({ onClose, onSpace }: { onClose: () => void; onSpace: () =
             </div>
           </section>
         ) : null}
-        {lists.chats.length ? (
-          <section className="compose-section">
-            <h4 className="eyebrow">{translate('search.chats')}</h4>
-            {lists.chats.map((c) => (
-              <ChatRow key={c.id} d={d} c={c} active={nextIndex() === activeIndex} onOpen={openChat} />
-            ))}
-          </section>
-        ) : null}
-        {lists.groups.length ? (
-          <section className="compose-section">
-            <h4 className="eyebrow">{translate('search.groups')}</h4>
-            {lists.groups.map((c) => (
-              <ChatRow key={c.id} d={d} c={c} active={nextIndex() === activeIndex} onOpen={openChat} />
-            ))}
-          </section>
-        ) : null}
+        {(['chats', 'groups'] as const).map((kind) =>
+          lists[kind].length ? (
+            <section key={kind} className="compose-section">
+              <h4 className="eyebrow">{translate(`search.${kind}`)}</h4>
+              {lists[kind].map((c) => (
+                <ChatRow key={c.id} d={d} c={c} active={nextIndex() === activeIndex} onOpen={openChat} />
+              ))}
+            </section>
+          ) : null,
+        )}
         {nothing ? <p className="empty">{translate('chat.nobody')}</p> : null}
         {drawn.groups.map((group) => (
           <section key={group.orgId ?? 'guests'} className="compose-section" data-org={group.orgId ?? 'guests'}>

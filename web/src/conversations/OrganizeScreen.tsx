@@ -7,6 +7,7 @@ import { ChatSettingsButton, updatePersonalPreferences, usePersonalPreferences }
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { organizedConversations, SECTION_NAME_MAX, withoutSection, withSection, withSectionRenamed, type OrganizeTab } from './organize/organize';
+import './compose/compose.css';
 import './organize/organize.css';
 
 // The preferences holder already reports a failed save; the page only stays as it was.
@@ -104,7 +105,7 @@ export function OrganizeScreen() {
         {list.length === 0 ? <p className="empty">{byLanguage('No hay chats en esta sección.', 'There are no chats in this section.')}</p> : null}
         {list.map((c) => (
           <div key={c.id} className="organize-row" data-conversation={c.id}>
-            <button type="button" className="organize-open grow" onClick={() => navigate(`/c/${c.id}`)}>
+            <button type="button" className="compose-row grow" onClick={() => navigate(`/c/${c.id}`)}>
               <ConversationAvatar c={c} size={28} />
               <span className="grow">{conversationTitle(data, c)}</span>
               {prefs.conversations[c.id]?.favorite ? <span aria-hidden="true">★</span> : null}
