@@ -391,6 +391,7 @@ export interface Topic {
   color?: string | null;
   archivedAt?: string | null;
   position?: number;
+  createdBy?: string | null;
 }
 
 export interface Reminder {
