@@ -21,6 +21,8 @@ import { historyLoader, type HistoryStatus } from '../groups/historyLoader';
 import { mentionsMe } from '../groups/MessageBody';
 import { advanceSeenSeq, firstUnreadTarget, isDerivedFromMessage } from '../groups/readPosition';
 import { activeTopics, topicIdSet, useTopics } from '../groups/topics';
+import { TopicFilterBar } from '../groups/TopicFilterBar';
+import { messagesPerTopic } from '../groups/topicRules';
 import { DeriveThreadDialog } from '../groups/DeriveThreadDialog';
 import { LineageBar } from '../groups/LineageBar';
 import { NewSideChatDialog } from '../groups/NewSideChatDialog';
@@ -219,6 +221,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const seenAhead = clientStore.seenAhead(id);
   const counts = useMemo(() => unreadByTopic(messages, Math.max(conversation.lastReadSeq ?? 0, conversation.historyFromSeq ?? 0), seenAhead, me, activeIds), [messages, conversation.lastReadSeq, conversation.historyFromSeq, seenAheadSize, me, activeIds]);
   const filterUnread = unreadInFilter(counts, shownFilter);
+  const topicCounts = useMemo(() => messagesPerTopic(messages), [messages]);
   const mentionSeqs = useMemo(
     () => messages.slice(firstAfter(messages, base)).filter((m) => !m.deletedAt && mentionsMe(data, m) && !seenMentions.has(m.seq)).map((m) => m.seq),
     [messages, base, data, seenMentions],
@@ -847,6 +850,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     <div ref={rootRef} className={classes}>
       <div className="conv-main" {...dropProps}>
         <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} onSearch={embedded ? undefined : () => setSearching(true)} />
+        <TopicFilterBar conv={conversation} list={topics.list} filter={shownFilter} onFilter={setFilter} counts={topicCounts} unread={counts} canPost={canPost} />
         {searching ? <ChatSearch conv={conversation} onJump={onJump} onClose={closeSearch} scroller={listRef} /> : null}
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
