@@ -10,6 +10,7 @@ import { openOverlayFrom } from '../frame/overlays';
 import { MessageBody } from '../groups/MessageBody';
 import { DerivedFromNotice } from '../groups/LineageBar';
 import { SideChatChips, ThreadChips } from '../groups/ThreadChips';
+import { MessageTopicTag } from '../groups/TopicTag';
 import type { MessageBranches } from '../groups/threads';
 import type { Conversation } from '../core/entities';
 import { ViewOnceMessage } from '../groups/ViewOnce';
@@ -179,6 +180,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {pinned ? <span aria-hidden="true">📌</span> : null}
           </div>
         )}
+        {m.topicId && !m.deletedAt ? <MessageTopicTag m={m} data={data} canEdit={canReact && !!rowActions} /> : null}
         {m.replyTo ? (
           <button type="button" className="msg-quote" onClick={() => quoted && onJump(quoted.m.seq)}>
             {quoted ? (

@@ -13,6 +13,8 @@ import { askPrivately } from '../groups/privateReply';
 import { openReactionPicker, reactToMessage } from './reactions';
 import { remindMenuItem } from './reminders';
 import { threadsAllowed } from '../groups/threads';
+import { messageTopicMenu } from '../groups/topicMenus';
+import { clientStore } from '../core/store/clientStore';
 
 export interface MessageSelection {
   ids: ReadonlySet<string>;
@@ -126,6 +128,11 @@ const keepGroup: Group = (m, _at, c) => {
   ];
 };
 
+const topicGroup: Group = (m, _at, c) => {
+  const item = c.canReact ? messageTopicMenu(m, clientStore.getState().topics[m.conversationId] ?? []) : null;
+  return item ? [item] : [];
+};
+
 /** The forward submenu: another conversation of the network, or an outside app. */
 export function forwardMenuItem(data: Bootstrap, conversation: Conversation, m: Message, openForward: (m: Message) => void): MenuItem {
   const copyFor = (text: string, done: string) => void copyText(text).then((ok) => showToast(ok ? done : byLanguage('No se pudo copiar', 'Could not copy')));
@@ -164,7 +171,7 @@ const viewOnceMenu: Group = (m, _at, c) => [
   ...(mine(m, c) ? [divider, { label: translate('menu.delete'), icon: '🗑', danger: true, onSelect: () => deleteWithConfirm(m) }] : []),
 ];
 
-const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, privateGroup, selectGroup, branchGroup, copyGroup, keepGroup, forwardGroup, ownGroup];
+const MENU: readonly Group[] = [selectionGroup, reactGroup, replyGroup, privateGroup, selectGroup, branchGroup, copyGroup, keepGroup, topicGroup, forwardGroup, ownGroup];
 
 /** No divider at either end nor two in a row: groups that add nothing leave no gap. */
 export function tidyDividers(items: readonly MenuItem[]): MenuItem[] {
