@@ -50,6 +50,42 @@ function topicFor(user, id) {
 
 const sortedTopics = (conversationId) => [...topicsOf(conversationId)].sort((a, b) => a.position - b.position);
 
+const TOPIC_COLORS = ['blue', 'green', 'orange', 'violet', 'magenta', 'aqua', 'red', 'yellow'];
+const MAX_ACTIVE_TOPICS = 50;
+
+/** A trimmed text field of a topic body within its limits; undefined when absent and allowed to be. */
+function topicText(body, name, max, required) {
+  const value = body[name];
+  if (value === undefined && !required) return undefined;
+  const trimmed = typeof value === 'string' ? value.trim() : '';
+  if (!trimmed || trimmed.length > max) throw fail(400, 'invalid_request', `${name} must have 1 to ${max} characters`);
+  return trimmed;
+}
+
+/** The topic fields of a create or change body, each checked as the contract gives it. */
+function topicFields(body, creating) {
+  const fields = { name: topicText(body, 'name', 40, creating), icon: topicText(body, 'icon', 8, false), color: body.color };
+  if (fields.color !== undefined && !TOPIC_COLORS.includes(fields.color)) throw fail(400, 'invalid_request', 'color is not a topic colour');
+  if (body.archived !== undefined && typeof body.archived !== 'boolean') throw fail(400, 'invalid_request', 'archived must be a boolean');
+  const { position } = body;
+  if (position !== undefined && !(Number.isInteger(position) && position >= 0 && position <= 1000)) throw fail(400, 'invalid_request', 'position must be 0 to 1000');
+  return fields;
+}
+
+function needRoomForActive(conversationId) {
+  if (topicsOf(conversationId).filter((t) => !t.archivedAt).length >= MAX_ACTIVE_TOPICS) {
+    throw fail(409, 'conflict', `Ya hay ${MAX_ACTIVE_TOPICS} temas activos`);
+  }
+}
+
+/** Every change of a conversation's topics reaches its members with the whole list. */
+function topicsChanged(conversationId) {
+  const topics = sortedTopics(conversationId);
+  // The event keeps the list as it was: later changes edit the stored topics in place.
+  appendEvent(findConversation(conversationId), { type: 'topics.changed', topics: topics.map((t) => ({ ...t })) });
+  return topics;
+}
+
 /** Every occurrence of the text in the body, with the whole body as the snippet. */
 function searchResults(messages, q) {
   const needle = q.toLowerCase();
@@ -189,35 +225,40 @@ export default function registerMessageRequests(app) {
   app.post(`${API}/conversations/:id/topics`, (req) => {
     const user = requireUser(req);
     memberConversation(user, req.params.id);
-    const body = bodyOf(req);
+    const fields = topicFields(bodyOf(req), true);
+    needRoomForActive(req.params.id);
     const list = topicsOf(req.params.id);
     const topic = {
       id: newId('topic'),
       conversationId: req.params.id,
-      name: needText(body, 'name', 60),
-      icon: body.icon ?? null,
-      color: body.color ?? 'blue',
+      name: fields.name,
+      icon: fields.icon ?? null,
+      color: fields.color ?? 'blue',
       archivedAt: null,
-      position: list.length,
+      position: list.reduce((top, t) => Math.max(top, t.position + 1), 0),
       createdBy: user.id,
     };
     list.push(topic);
-    return { topics: sortedTopics(req.params.id), topic };
+    return { topics: topicsChanged(req.params.id), topic };
   });
   app.put(`${API}/conversations/:id/topics/order`, (req) => {
     memberConversation(requireUser(req), req.params.id);
     const ids = needList(bodyOf(req), 'ids');
+    if (ids.length < 1 || ids.length > 100) throw fail(400, 'invalid_request', 'ids must hold 1 to 100 ids');
     for (const topic of topicsOf(req.params.id)) if (ids.includes(topic.id)) topic.position = ids.indexOf(topic.id);
-    return { topics: sortedTopics(req.params.id) };
+    return { topics: topicsChanged(req.params.id) };
   });
   app.patch(`${API}/topics/:id`, (req) => {
     const topic = topicFor(requireUser(req), req.params.id);
-    const { name, icon, color, archived } = bodyOf(req);
+    const body = bodyOf(req);
+    const { name, icon, color } = topicFields(body, false);
+    if (body.archived === false && topic.archivedAt) needRoomForActive(topic.conversationId);
     if (name !== undefined) topic.name = name;
     if (icon !== undefined) topic.icon = icon;
     if (color !== undefined) topic.color = color;
-    if (archived !== undefined) topic.archivedAt = archived ? nowIso() : null;
-    return { topics: sortedTopics(topic.conversationId) };
+    if (body.archived !== undefined) topic.archivedAt = body.archived ? (topic.archivedAt ?? nowIso()) : null;
+    if (body.position !== undefined) topic.position = body.position;
+    return { topics: topicsChanged(topic.conversationId) };
   });
   app.delete(`${API}/topics/:id`, (req) => {
     const topic = topicFor(requireUser(req), req.params.id);
@@ -231,14 +272,14 @@ export default function registerMessageRequests(app) {
         cleared += 1;
       }
     }
-    return { topics: sortedTopics(topic.conversationId), cleared };
+    return { topics: topicsChanged(topic.conversationId), cleared };
   });
   app.put(`${API}/messages/:id/topic`, (req) => {
     const user = requireUser(req);
     const message = messageFor(user, req.params.id);
     const { topicId } = bodyOf(req);
     if (topicId !== null && !topicsOf(message.conversationId).some((t) => t.id === topicId)) throw fail(404, 'not_found', 'Tema no encontrado');
-    return replaceMessage(message, { topicId, topicBy: topicId ? user.id : null });
+    return announced(replaceMessage(message, { topicId, topicBy: topicId ? user.id : null }));
   });
   app.get(`${API}/conversations/:id/links`, (req) => {
     memberConversation(requireUser(req), req.params.id);
