@@ -19,7 +19,7 @@ const abcd = [topic('ta', 'Alfa'), topic('tb', 'Beta'), topic('tc', 'Gama'), top
 async function openWith(topics: SeedTopic[], messages: ReturnType<typeof message>[] = [message(1)]): Promise<Page> {
   await seed(conv, { messages, reads: { [ids.ana]: messages.length }, topics });
   const page = await openAt(browserOf(), `/c/${conv}`);
-  await page.waitForSelector('.topic-bar');
+  await page.waitForSelector(topics.length ? '.topic-bar [data-topic]' : '.topic-bar');
   return page;
 }
 
@@ -154,9 +154,10 @@ describe('topics', () => {
 
   it('puts the old order back and tells the failure when the reorder fails', async () => {
     const page = await openWith(abcd);
-    await service().script({ method: 'PUT', path: `/api/v1/conversations/${conv}/topics/order`, status: 500, error: { code: 'internal' } });
+    await service().script({ method: 'PUT', path: `/api/v1/conversations/${conv}/topics/order`, status: 500, error: { code: 'internal', message: 'No se pudo ordenar' } });
     await flag(page, 'ta').dragTo(flag(page, 'td'));
-    await toast(page, 'Error interno').waitFor();
+    await toast(page, 'No se pudo ordenar').waitFor();
+    expect(await bodiesOf('PUT', `/api/v1/conversations/${conv}/topics/order`)).toEqual([{ ids: ['tb', 'tc', 'td', 'ta'] }]);
     await expect.poll(() => flagOrder(page)).toEqual(['ta', 'tb', 'tc', 'td']);
     await page.context().close();
   });

@@ -46,7 +46,8 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
   useLanguage();
   const data = useClientStore((s) => s.data);
   const barRef = useRef<HTMLDivElement>(null);
-  const [dragged, setDragged] = useState<string | null>(null);
+  // The dragged id is read by the very next dragover, which may come before a render would carry it.
+  const dragged = useRef<string | null>(null);
   const [over, setOver] = useState<string | null>(null);
   const active = activeTopics(list);
   const archivedCount = list.length - active.length;
@@ -103,8 +104,8 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
 
   const drop = (event: DragEvent, target: Topic) => {
     event.preventDefault();
-    const from = dragged;
-    setDragged(null);
+    const from = dragged.current;
+    dragged.current = null;
     setOver(null);
     if (!from) return;
     const ids = droppedOrder(byPosition(list), from, target.id);
@@ -118,18 +119,18 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
           onDragStart: (event: DragEvent) => {
             event.dataTransfer.effectAllowed = 'move';
             event.dataTransfer.setData('text/plain', topic.name);
-            setDragged(topic.id);
+            dragged.current = topic.id;
           },
           onDragOver: (event: DragEvent) => {
-            if (!dragged) return;
+            if (!dragged.current) return;
             event.preventDefault();
             event.dataTransfer.dropEffect = 'move';
-            if (over !== topic.id) setOver(topic.id);
+            if (dragged.current !== topic.id) setOver(topic.id);
           },
           onDragLeave: () => setOver((now) => (now === topic.id ? null : now)),
           onDrop: (event: DragEvent) => drop(event, topic),
           onDragEnd: () => {
-            setDragged(null);
+            dragged.current = null;
             setOver(null);
           },
           ...contextMenuProps(() => menuOf(topic)),
@@ -173,7 +174,7 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
           role="tab"
           aria-selected={filter === topic.id}
           data-topic={topic.id}
-          className={`topic-flag ${topicColorClass(topic)}${filter === topic.id ? ' is-on' : ''}${over === topic.id && dragged !== topic.id ? ' is-drop' : ''}`}
+          className={`topic-flag ${topicColorClass(topic)}${filter === topic.id ? ' is-on' : ''}${over === topic.id ? ' is-drop' : ''}`}
           title={creatorTitle(topic)}
           onClick={() => pick(topic.id)}
           {...dragProps(topic)}
