@@ -16,6 +16,7 @@ import {
 } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
 import './tasks.css';
+import { IssueTopicTag } from '../groups/issueTopics';
 
 const MAX_FIELDS = 4;
 
@@ -110,7 +111,12 @@ export const IssueRow = memo(function IssueRow({ i, showWhere = true, showOwner 
           {lock ? <span aria-label={lock}>🔒 </span> : null}
           <span className="issue-row-title">{i.title}</span>
         </span>
-        {meta.length > 0 ? <span className="small muted issue-row-meta">{meta.join(' · ')}</span> : null}
+        {meta.length > 0 || i.topicId ? (
+          <span className="small muted issue-row-meta">
+            {i.topicId ? <IssueTopicTag issueId={i.id} conversationId={i.conversationId} topicId={i.topicId} canEdit={!!chat && chat.canPost !== false} /> : null}
+            {meta.join(' · ')}
+          </span>
+        ) : null}
         {fields.length > 0 ? (
           <span className="small issue-row-fields">
             {fields.map(([name, value]) => (

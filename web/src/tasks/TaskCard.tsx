@@ -15,6 +15,7 @@ import { IssueStatePill } from './IssueStatePill';
 import { taskOpeners } from './taskOpeners';
 import { TaskReply } from './TaskReply';
 import './taskCards.css';
+import { IssueTopicTag } from '../groups/issueTopics';
 
 const cardDetails = new CardDetails({
   load: (issueId) => clientStore.issueDetail(issueId),
@@ -73,7 +74,10 @@ export function TaskCard({ issueId, creatorId, canPost, onOpen, banner, tone, fo
   return (
     <div className={classes.filter(Boolean).join(' ')} data-issue-id={task.id} {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}>
       {banner ? <div className={tone ? `task-card-banner is-${tone}` : 'task-card-banner'}>{banner}</div> : null}
-      <div className="small muted task-card-top">{`☑ ${translate('task.card', { name: firstWord(personName(data, creatorId) ?? translate('common.participant')) })}`}</div>
+      <div className="small muted task-card-top">
+        {`☑ ${translate('task.card', { name: firstWord(personName(data, creatorId) ?? translate('common.participant')) })}`}
+        <IssueTopicTag issueId={task.id} conversationId={task.conversationId} topicId={task.topicId} canEdit={canPost} />
+      </div>
       <div className="row task-card-head">
         <IssueCheckbox i={task} size={22} />
         <button type="button" className="link-btn task-card-title" onClick={() => onOpen(task.id)}>

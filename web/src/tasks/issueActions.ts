@@ -7,6 +7,7 @@ import { copyText, linkOrigin } from '../frame/kit';
 import { showToast, type MenuItem } from '../frame/overlays';
 import { basePath, navigate } from '../frame/router';
 import { isIssueClosed, isPersonalIssue, localDateKey } from './issueRules';
+import { issueTopicMenu } from '../groups/issueTopics';
 
 /** Completes an open task, or reopens a closed or approved one; the toast offers to undo. */
 export async function toggleIssueDone(task: Issue): Promise<void> {
@@ -124,6 +125,8 @@ export function issueMenuItems(task: Issue, data: Bootstrap | null, openers: Iss
   if (task.status !== 'in_progress') items.push({ icon: '▶', label: translate('issue.markInProgress'), onSelect: () => setStatus(task, 'in_progress') });
   if (task.status !== 'waiting') items.push({ icon: '⏸', label: translate('issue.markWaiting'), onSelect: () => setStatus(task, 'waiting') });
   if (task.status !== 'open') items.push({ icon: '○', label: translate('issue.markOpen'), onSelect: () => setStatus(task, 'open') });
+  const topicItem = task.conversationId ? issueTopicMenu(task.id, task.topicId, clientStore.getState().topics[task.conversationId] ?? []) : null;
+  if (topicItem) items.push(topicItem);
   items.push({ divider: true }, open, ...tail);
   return items;
 }

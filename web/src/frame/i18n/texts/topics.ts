@@ -40,6 +40,7 @@ export const es = {
   'topic.none': 'Sin tema',
   'topic.tagged': 'Etiquetado en {name}',
   'topic.untagged': 'Sin tema',
+  'topic.untaggedTask': 'La tarea quedó sin tema',
 };
 
 export const en: Mirror<typeof es> = {
@@ -81,4 +82,5 @@ export const en: Mirror<typeof es> = {
   'topic.none': 'No topic',
   'topic.tagged': 'Tagged in {name}',
   'topic.untagged': 'Topic removed',
+  'topic.untaggedTask': 'The task has no topic now',
 };
