@@ -9,7 +9,7 @@
 // 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
 //    target at most 8 ms).
 import { join } from 'node:path';
-import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
+import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 5;
@@ -17,17 +17,6 @@ const SPEED = 3000;
 const { convPuerto: SMALL, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
 
-
-/** Scrolls the list to the top until the first message is rendered, loading every older page. */
-function loadAll(page) {
-  return page.locator('.conv-list').evaluate(async (list) => {
-    while (!list.querySelector('.msg[data-seq="1"]')) {
-      list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: -1000 }));
-      list.scrollTop = 0;
-      await new Promise((r) => requestAnimationFrame(r));
-    }
-  });
-}
 
 /** Frame deltas and the most rows in the page, collected in the page from now until `stopFrames`. */
 function startFrames(page) {

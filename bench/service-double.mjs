@@ -75,6 +75,17 @@ export async function closeModal(page) {
   await page.waitForFunction(() => !document.querySelector('.modal'));
 }
 
+/** Scrolls the list to the top until the first message is rendered, loading every older page. */
+export function loadAll(page) {
+  return page.locator('.conv-list').evaluate(async (list) => {
+    while (!list.querySelector('.msg[data-seq="1"]')) {
+      list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: -1000 }));
+      list.scrollTop = 0;
+      await new Promise((r) => requestAnimationFrame(r));
+    }
+  });
+}
+
 export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 export const ms = (x) => `${x.toFixed(1)} ms`;

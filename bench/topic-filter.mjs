@@ -4,7 +4,7 @@
 // topic bar (General, All, each topic in turn) to the next animation frame, whose rows follow the new
 // filter (target at most 50 ms); median and max over six rounds of the six flags.
 import { join } from 'node:path';
-import { control, fixtureIds, median, ms, root, sidebarRow as row, signedInPage, startService } from './service-double.mjs';
+import { control, fixtureIds, loadAll, median, ms, root, sidebarRow as row, signedInPage, startService } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const ROUNDS = 6;
@@ -18,17 +18,6 @@ const messages = Array.from({ length: COUNT }, (_, i) => ({
   createdAt: new Date(start + i * 345_000).toISOString(),
   topicId: i % 5 ? topics[i % 4].id : null,
 }));
-
-/** Scrolls the list to the top until the first message is rendered, loading every older page. */
-function loadAll(page) {
-  return page.locator('.conv-list').evaluate(async (list) => {
-    while (!list.querySelector('.msg[data-seq="1"]')) {
-      list.dispatchEvent(new WheelEvent('wheel', { bubbles: true, deltaY: -1000 }));
-      list.scrollTop = 0;
-      await new Promise((r) => requestAnimationFrame(r));
-    }
-  });
-}
 
 /** Clicks the flag and waits for the next animation frame; the time between, and the rows then drawn. */
 const timeSwitch = (page, selector) =>

@@ -4,24 +4,14 @@
 import assert from 'node:assert/strict';
 import { beforeEach, describe, it } from 'node:test';
 import { findPersonByEmail, ids } from '../src/directory.js';
-import { createRouter } from '../src/router.js';
 import { storeTestAttachment } from '../src/routes/files.js';
 import registerMessageRequests from '../src/routes/message-requests.js';
 import registerMessages, { sendMessage } from '../src/routes/messages.js';
-import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
 import { failure } from '../test-support/failure.js';
+import { routesOf } from '../test-support/routes.js';
 
-const router = createRouter();
-const app = { ...router, options: { test: true }, onReset: () => {} };
-for (const register of [registerMessages, registerMessageRequests]) register(app);
-let bearer = '';
-
-function ask(method, path, body = {}) {
-  const found = router.match(method, path);
-  assert.ok(found?.handler, `no route ${method} ${path}`);
-  return found.handler({ params: found.params, body, headers: { authorization: `Bearer ${bearer}` }, query: new URLSearchParams() });
-}
+const { ask, signIn } = routesOf([registerMessages, registerMessageRequests]);
 
 const ana = () => findPersonByEmail('ana@andes.test');
 const events = () => state.eventLog.logs[ids.convOps].events;
@@ -30,7 +20,7 @@ const stored = (seq) => state.directory.messages[ids.convOps].find((m) => m.seq 
 
 beforeEach(() => {
   configureState({ demo: false });
-  bearer = openSession(ana().id, { platform: 'web' }).tokens.accessToken;
+  signIn(ana().id);
   seed([{ authorId: ids.ana, body: 'mío' }, { authorId: ids.bruno, body: 'de Bruno' }]);
 });
 

@@ -3,23 +3,13 @@
 import assert from 'node:assert/strict';
 import { beforeEach, describe, it } from 'node:test';
 import { findPersonByEmail, ids } from '../src/directory.js';
-import { createRouter } from '../src/router.js';
 import registerMessageRequests from '../src/routes/message-requests.js';
 import registerMessages from '../src/routes/messages.js';
-import { openSession } from '../src/sessions.js';
 import { configureState, state } from '../src/state.js';
 import { failure } from '../test-support/failure.js';
+import { routesOf } from '../test-support/routes.js';
 
-const router = createRouter();
-const app = { ...router, options: { test: true }, onReset: () => {} };
-for (const register of [registerMessages, registerMessageRequests]) register(app);
-let bearer = '';
-
-function ask(method, path, body = {}) {
-  const found = router.match(method, path);
-  assert.ok(found?.handler, `no route ${method} ${path}`);
-  return found.handler({ params: found.params, body, headers: { authorization: `Bearer ${bearer}` }, query: new URLSearchParams() });
-}
+const { ask, signIn } = routesOf([registerMessages, registerMessageRequests]);
 
 const topicsPath = `/api/v1/conversations/${ids.convOps}/topics`;
 const create = (body) => ask('POST', topicsPath, body);
@@ -28,7 +18,7 @@ const statusOf = (run) => failure(run).status;
 
 beforeEach(() => {
   configureState({ demo: false });
-  bearer = openSession(findPersonByEmail('ana@andes.test').id, { platform: 'web' }).tokens.accessToken;
+  signIn(findPersonByEmail('ana@andes.test').id);
   ask('POST', `/__test/conversations/${ids.convOps}/seed`, { messages: [{ authorId: ids.ana, body: 'uno' }] });
 });
 

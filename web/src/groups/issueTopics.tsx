@@ -5,6 +5,7 @@ import type { Topic } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { showToast, type MenuItem } from '../frame/overlays';
+import { topicChoices } from './topicMenus';
 import { TopicTag } from './TopicTag';
 import { byPosition } from './topicRules';
 
@@ -32,14 +33,7 @@ export function issueTopicMenu(issueId: string, currentTopicId: string | null | 
   const active = byPosition(topics);
   if (active.length === 0) return null;
   const choose = (topicId: string | null) => void setIssueTopic(issueId, topicId).catch(toastFailure);
-  return {
-    label: translate('topic.set'),
-    icon: '🏷',
-    items: [
-      ...active.map((t) => ({ label: `${t.icon ?? '#'} ${t.name}${t.id === currentTopicId ? '  ✓' : ''}`, onSelect: () => choose(t.id) })),
-      ...(currentTopicId ? [{ divider: true }, { label: translate('topic.none'), icon: '⌫', onSelect: () => choose(null) }] : []),
-    ],
-  };
+  return { label: translate('topic.set'), icon: '🏷', items: topicChoices(currentTopicId, active, choose) };
 }
 
 export interface IssueTopicTagProps {

@@ -24,20 +24,20 @@ async function tagMessage(message: Message, topicId: string | null, topics: read
   }
 }
 
-function topicChoices(message: Message, topics: readonly Topic[]): MenuItem[] {
+/** The active topics to choose from, the current one ticked, then "none" when there is a current one. */
+export function topicChoices(currentId: string | null | undefined, topics: readonly Topic[], choose: (topicId: string | null) => void): MenuItem[] {
   return [
-    ...byPosition(topics).map((t) => ({
-      label: `${t.icon ?? '#'} ${t.name}${t.id === message.topicId ? '  ✓' : ''}`,
-      onSelect: () => void tagMessage(message, t.id, topics),
-    })),
-    ...(message.topicId ? [{ divider: true }, { label: translate('topic.none'), icon: '⌫', onSelect: () => void tagMessage(message, null, topics) }] : []),
+    ...byPosition(topics).map((t) => ({ label: `${t.icon ?? '#'} ${t.name}${t.id === currentId ? '  ✓' : ''}`, onSelect: () => choose(t.id) })),
+    ...(currentId ? [{ divider: true }, { label: translate('topic.none'), icon: '⌫', onSelect: () => choose(null) }] : []),
   ];
 }
+
+const messageChoices = (message: Message, topics: readonly Topic[]) => topicChoices(message.topicId, topics, (topicId) => void tagMessage(message, topicId, topics));
 
 /** The "🏷" item of the message menu, or null when the conversation has no active topic. */
 export function messageTopicMenu(message: Message, topics: readonly Topic[]): MenuItem | null {
   if (byPosition(topics).length === 0) return null;
-  return { label: translate('topic.set'), icon: '🏷', items: topicChoices(message, topics) };
+  return { label: translate('topic.set'), icon: '🏷', items: messageChoices(message, topics) };
 }
 
 /** The topics under the anchor with a way to a new one; the editor at once when there is no active topic. */
@@ -48,5 +48,5 @@ export function setTopicFromMenu(anchor: Element, message: Message, topics: read
     return;
   }
   const box = anchor.getBoundingClientRect();
-  openContextMenu(box.left, box.bottom + 4, [...topicChoices(message, topics), { divider: true }, { label: translate('topic.newTitle'), icon: '＋', onSelect: createAndTag }]);
+  openContextMenu(box.left, box.bottom + 4, [...messageChoices(message, topics), { divider: true }, { label: translate('topic.newTitle'), icon: '＋', onSelect: createAndTag }]);
 }
