@@ -61,6 +61,20 @@ describe('topics', () => {
     await full.context().close();
   });
 
+  it('keeps the editor open after a failed save, for another try', async () => {
+    const page = await openWith([]);
+    await service().script({ method: 'POST', path: `/api/v1/conversations/${conv}/topics`, times: 1, status: 500, error: { code: 'internal', message: 'No se pudo crear' } });
+    await page.locator('.topic-new').click();
+    const editor = page.getByRole('dialog', { name: 'Nuevo tema' });
+    await editor.getByPlaceholder('Nombre del tema').fill('Rutas');
+    await editor.getByRole('button', { name: 'Crear' }).click();
+    await toast(page, 'No se pudo crear').waitFor();
+    await editor.getByRole('button', { name: 'Crear' }).click();
+    await editor.waitFor({ state: 'detached' });
+    await expect.poll(() => page.locator('.topic-bar [aria-selected="true"]').textContent()).toBe('🌐Rutas');
+    await page.context().close();
+  });
+
   it('restores no archived topic at 50 active, and one once another is archived', async () => {
     const topics = [...Array.from({ length: 50 }, (_, i) => topic(`t${i}`, `Tema ${i}`)), topic('old', 'Viejo', { archivedAt: '2026-01-01T00:00:00.000Z' })];
     const page = await openWith(topics);
