@@ -2,7 +2,8 @@
 //   cd web && npx vite build && node ../bench/topic-filter.mjs
 // 10,000 loaded messages, four in five tagged with one of four topics: a click on the next flag of the
 // topic bar (General, All, each topic in turn) to the next animation frame, whose rows follow the new
-// filter (target at most 50 ms); median and max over six rounds of the six flags.
+// filter (target at most 50 ms), and the script time of each switch (CDP ScriptDuration); median and
+// max over six rounds of the six flags.
 import { join } from 'node:path';
 import { control, fixtureIds, loadAll, median, ms, root, sidebarRow as row, signedInPage, startService } from './service-double.mjs';
 
@@ -41,11 +42,17 @@ try {
   await loadAll(page);
   const loaded = await page.evaluate((id) => window.clientStore?.getState().conversations[id]?.messages.length ?? null, LARGE);
   const flags = ['.topic-general', '.topic-all', ...topics.map((t) => `.topic-bar [data-topic="${t.id}"]`)];
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const scriptTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value * 1000;
   const times = [];
+  const scripts = [];
   let rows = 0;
   for (let round = 0; round < ROUNDS; round++) {
     for (const flag of flags) {
+      const before = await scriptTime();
       const { took, rows: drawn } = await timeSwitch(page, flag);
+      scripts.push((await scriptTime()) - before);
       times.push(took);
       rows = Math.max(rows, drawn);
       await page.waitForTimeout(100);
@@ -53,6 +60,7 @@ try {
   }
   console.log(`Switching the topic filter with ${loaded ?? COUNT} messages loaded, ${times.length} switches`);
   console.log(`  click on the next flag to the next frame: median ${ms(median(times))}, max ${ms(Math.max(...times))} (target at most 50 ms); at most ${rows} rows drawn`);
+  console.log(`  script time of a switch: median ${ms(median(scripts))}, max ${ms(Math.max(...scripts))}`);
 } finally {
   await browser.close();
   service.stop();
