@@ -239,24 +239,55 @@ export interface Workspace {
   memberIds?: string[];
 }
 
+export type WaCategory = 'trabajo' | 'clientes' | 'familia' | 'amigos' | 'comunidad' | 'otros';
+
 export interface WaChat {
   accountId: string;
   jid: string;
   name?: string | null;
+  isGroup?: boolean;
+  /** Member count of a group. */
+  participants?: number | null;
+  description?: string | null;
+  category?: WaCategory | null;
+  /** The user chose the category; organizing again leaves it. */
+  categoryManual?: boolean;
+  /** Pinned in WhatsApp itself. */
+  pinned?: boolean;
   inboxPlace?: 'groups' | 'dms' | null;
   inboxPinnedAt?: string | null;
   hidden?: boolean;
   unread?: number;
   lastMessageAt?: string | null;
+  lastPreview?: string | null;
+  accountLabel?: string | null;
+  accountStatus?: string | null;
+  linkedConversationId?: string | null;
+  integrationsShared?: boolean;
+  readingList?: boolean;
 }
+
+export type WaAccountStatus = 'pending' | 'qr' | 'connected' | 'reconnecting' | 'expired' | 'logged_out' | 'error';
 
 export interface WaAccount {
   id: string;
   label?: string | null;
   kind?: 'personal' | 'business';
-  status?: string;
+  /** A text beginning with "smb" marks the business app. */
+  platform?: string | null;
+  phone?: string | null;
+  pushName?: string | null;
+  status?: WaAccountStatus;
+  lastError?: string | null;
+  pairingCode?: string | null;
+  /** Image address of the QR code while linking. */
+  qr?: string | null;
   /** False while the account's privacy settings are not yet known to the service. */
   privacyReady?: boolean;
+  chats?: number;
+  groups?: number;
+  sendEnabled?: boolean;
+  integrationsEnabled?: boolean;
 }
 
 export interface CallDevice {

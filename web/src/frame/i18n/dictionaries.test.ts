@@ -75,6 +75,8 @@ const builtKeys: [string, readonly string[]][] = [
   ],
   ['inbox.', ['pinned', 'unread', 'recent']],
   ['src.', ['whatsapp', 'slack', 'email', 'teams', 'brondix', 'other']],
+  ['wa.cat.', ['trabajo', 'clientes', 'familia', 'amigos', 'comunidad', 'otros']],
+  ['wa.status.', ['pending', 'qr', 'connected', 'reconnecting', 'expired', 'logged_out', 'error']],
 ];
 
 describe('keys that code builds at run time', () => {
