@@ -4,7 +4,8 @@ import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
-import { publicChat, servedChat } from './whatsapp.js';
+import { applyChatPatch, publicChat, servedChat } from './whatsapp.js';
+import { publishAccountEvent } from '../socket.js';
 import { makeIssue } from './task-requests.js';
 import { liveMail } from './mailbox.js';
 import { appendEvent, findConversation, memberConversation, storeMessage } from './messages.js';
@@ -196,14 +197,12 @@ export default function registerMailRequests(app) {
   });
 
   app.patch(`${API}/whatsapp/chats/:accountId/:jid`, (req) => {
-    const chat = ownChat(requireUser(req), req);
-    const body = bodyOf(req);
-    if ('inboxPinned' in body) chat.inboxPinnedAt = body.inboxPinned ? nowIso() : null;
-    if ('inboxPlace' in body) {
-      if (![null, 'groups', 'dms'].includes(body.inboxPlace)) throw fail(400, 'invalid_request', 'inboxPlace is groups, dms or null');
-      chat.inboxPlace = body.inboxPlace;
-    }
-    return publicChat(chat);
+    const user = requireUser(req);
+    const chat = ownChat(user, req);
+    applyChatPatch(chat, bodyOf(req));
+    const answer = publicChat(chat);
+    publishAccountEvent(user.id, { type: 'wa.inbox', chat: answer });
+    return answer;
   });
   app.post(`${API}/whatsapp/chats/:accountId/:jid/send`, (req) => {
     ownChat(requireUser(req), req);
