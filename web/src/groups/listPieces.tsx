@@ -5,7 +5,7 @@ import type { Conversation } from '../core/entities';
 import { translate } from '../frame/i18n';
 import { bucketConversations, waChatKey, withThreadUnread } from '../frame/kit';
 import { openContextMenu, type MenuItem } from '../frame/overlays';
-import { navigate } from '../frame/router';
+import { WaInboxRow } from '../mail/WaInboxRow';
 import { ConversationRow } from './ConversationRow';
 import { GroupRow } from './GroupRow';
 import { flattenGroupTree, type GroupEntry, type GroupSection } from './groupTree';
@@ -15,25 +15,6 @@ import type { ListEntry } from './lists';
 export interface ListProps {
   tab: string;
   activeConv: string | null;
-}
-
-export function WaInboxRow({ entry, active }: { entry: Extract<ListEntry, { kind: 'wa' }>; active: boolean }) {
-  const { chat } = entry;
-  const unread = chat.unread ?? 0;
-  return (
-    <a
-      href={`/whatsapp/${chat.accountId}/${encodeURIComponent(chat.jid)}`}
-      className={`side-conv is-wa${active ? ' active' : ''}${unread > 0 ? ' unread' : ''}`}
-      onClick={(event) => {
-        event.preventDefault();
-        navigate(`/whatsapp/${chat.accountId}/${encodeURIComponent(chat.jid)}`);
-      }}
-    >
-      <span className="hash">🟢</span>
-      <span className="conv-title grow">{chat.name || chat.jid.split('@')[0]}</span>
-      {unread > 0 ? <span className="pill">{unread > 99 ? '99+' : unread}</span> : null}
-    </a>
-  );
 }
 
 const PAGE = 150;
@@ -105,7 +86,7 @@ function renderItem(item: MixedItem, activeConv: string | null, issuesOpen: Read
   if (item.kind === 'group') {
     return <GroupRow key={itemKey(item)} g={item.g} ws={item.ws} issuesOpen={issuesOpen} active={activeConv === item.g.conv.id} label={item.g.label} preview showOrg />;
   }
-  if (item.kind === 'wa') return <WaInboxRow key={item.c.id} entry={item} active={activeConv === waChatKey(item.chat)} />;
+  if (item.kind === 'wa') return <WaInboxRow key={item.c.id} w={item.chat} active={activeConv === waChatKey(item.chat)} />;
   return <ConversationRow key={item.c.id} c={item.c} active={activeConv === item.c.id} preview showOrg />;
 }
 
