@@ -70,6 +70,8 @@ async function load() {
   };
   /** The mail reader's cleaning of mail HTML, run in the browser's own parser. */
   const cleanMailHtml = async (html: string) => (await import('../src/mail/mailHtml')).cleanMailHtml(html);
+  /** The WhatsApp account list the chat panes share. */
+  const loadWaAccountsShared = async (force?: boolean) => (await import('../src/mail/waAccounts')).loadWaAccountsShared(force);
   const mountGuestCall = async (target: { token?: string; room?: string }) => (await callScreens()).mountGuestCall(target);
   const harness = {
     clientStore: store.clientStore,
@@ -96,6 +98,7 @@ async function load() {
     mediaScript,
     showAttachments,
     cleanMailHtml,
+    loadWaAccountsShared,
   };
   Object.assign(window, { clientStore: store.clientStore, harness });
   return harness;

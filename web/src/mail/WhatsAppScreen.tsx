@@ -108,6 +108,8 @@ export function WhatsAppScreen() {
   const latestLoad = useRef(loadChats);
   latestLoad.current = loadChats;
   const searching = filters.search.trim() !== '';
+  // An account's chats are held back while its privacy synchronizes: they load again once it is ready.
+  const syncing = Boolean(accounts?.some((a) => (filters.account === null || a.id === filters.account) && a.privacyReady === false));
   useEffect(() => {
     if (!searching) {
       void loadChats();
@@ -115,7 +117,7 @@ export function WhatsAppScreen() {
     }
     const timer = setTimeout(() => void loadChats(), SEARCH_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [loadChats, searching, revision]);
+  }, [loadChats, searching, revision, syncing]);
 
   const replaceChat = (chat: WaChat) => setChats((list) => list.map((c) => (sameChat(c, chat) ? chat : c)));
   const onChanged = (chat: WaChat) => {
@@ -148,7 +150,6 @@ export function WhatsAppScreen() {
   const connected = list.some((a) => a.status === 'connected');
   const total = (category: WaCategory) => counts[category]?.total ?? 0;
   const allTotal = waCategories.reduce((sum, category) => sum + total(category), 0);
-  const syncing = list.some((a) => (filters.account === null || a.id === filters.account) && a.privacyReady === false);
   const shown = workOnly ? chats.filter(isWorkWaChat) : chats;
   const multi = list.length > 1;
   const connectButton = (
