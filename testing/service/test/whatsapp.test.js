@@ -8,6 +8,7 @@ import registerWhatsapp, { waIds } from '../src/routes/whatsapp.js';
 import registerMailRequests from '../src/routes/mail-requests.js';
 import { openSession } from '../src/sessions.js';
 import { configureState } from '../src/state.js';
+import { failure } from '../test-support/failure.js';
 
 const router = createRouter();
 router.options = { test: true };
@@ -20,15 +21,6 @@ function ask(method, path, body = {}) {
   const found = router.match(method, pathname);
   assert.ok(found?.handler, `no route ${method} ${path}`);
   return found.handler({ params: found.params, body, headers: { authorization: `Bearer ${bearer}` }, query: new URLSearchParams(query) });
-}
-
-async function failure(run) {
-  try {
-    await run();
-  } catch (error) {
-    return { status: error.status, code: error.code };
-  }
-  assert.fail('no failure');
 }
 
 const jids = (answer) => answer.chats.map((c) => c.jid);
@@ -60,10 +52,10 @@ describe('linking an account', () => {
   });
 
   it('refuses a fourth account, a short phone and an empty label', async () => {
-    assert.deepEqual(await failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: ' ', kind: 'personal' })), { status: 400, code: 'invalid_request' });
-    assert.deepEqual(await failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: 'A', kind: 'personal', pairPhone: '300 12' })), { status: 400, code: 'invalid_phone' });
+    assert.deepEqual(failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: ' ', kind: 'personal' })), { status: 400, code: 'invalid_request' });
+    assert.deepEqual(failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: 'A', kind: 'personal', pairPhone: '300 12' })), { status: 400, code: 'invalid_phone' });
     await ask('POST', '/api/v1/whatsapp/accounts', { label: 'Tres', kind: 'personal', pairPhone: null });
-    assert.deepEqual(await failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: 'Cuatro', kind: 'personal' })), { status: 409, code: 'conflict' });
+    assert.deepEqual(failure(() => ask('POST', '/api/v1/whatsapp/accounts', { label: 'Cuatro', kind: 'personal' })), { status: 409, code: 'conflict' });
   });
 
   it('switches sending and sharing, and a removed account takes its chats along', async () => {
@@ -113,7 +105,7 @@ describe('chat lists', () => {
     assert.deepEqual(await ask('POST', '/api/v1/whatsapp/organize', {}), { changed: 0 });
     await ask('POST', '/__test/whatsapp/chats', { chats: [{ accountId: waIds.anaBusiness, jid: waIds.chatProveedor, name: 'Empaques SAS', category: 'amigos', suggestedCategory: 'otros' }] });
     assert.deepEqual(await ask('POST', '/api/v1/whatsapp/organize', {}), { changed: 1 });
-    assert.deepEqual(await failure(() => ask('PATCH', path, { inboxPlace: 'auto2' })), { status: 400, code: 'invalid_request' });
+    assert.deepEqual(failure(() => ask('PATCH', path, { inboxPlace: 'auto2' })), { status: 400, code: 'invalid_request' });
     const cleared = await ask('PATCH', path, { category: null });
     assert.deepEqual([cleared.category, cleared.categoryManual], ['otros', false]);
   });
