@@ -39,9 +39,21 @@ const toasts = (page: Page) => page.locator('.toast > span').allTextContents();
 /** A round trip of the page through the double, so that anything the page sent before it has arrived. */
 const roundTrip = (page: Page) => page.evaluate(() => fetch('/api/v1/whatsapp/chats?marker=1', { credentials: 'include' }).then(() => undefined));
 
-async function whatsAppPage(): Promise<Page> {
+/**
+ * A signed-in page on /whatsapp. With `stoppedClock` the clock stops before the screen mounts (the
+ * page moves there without reloading), so every timer of the screen runs only when the test says.
+ */
+async function whatsAppPage({ stoppedClock = false } = {}): Promise<Page> {
   const page = await layoutPage(browser);
-  await page.goto(new URL('/whatsapp', page.url()).href);
+  if (stoppedClock) {
+    await installStoppedClock(page);
+    await page.evaluate(() => {
+      history.pushState(null, '', '/whatsapp');
+      dispatchEvent(new PopStateEvent('popstate'));
+    });
+  } else {
+    await page.goto(new URL('/whatsapp', page.url()).href);
+  }
   await card(page, wa.personal).waitFor();
   await chatCard(page, wa.personal, wa.chatBruno).waitFor();
   return page;
@@ -99,8 +111,7 @@ describe('the account list the panes share', () => {
 
 describe('linking a number', () => {
   it('polls every 3 s while linking, shows the pairing code, the QR picture, then stops once connected', async () => {
-    const page = await whatsAppPage();
-    await installStoppedClock(page);
+    const page = await whatsAppPage({ stoppedClock: true });
     await page.getByRole('button', { name: '＋ Conectar WhatsApp' }).first().click();
     const dialog = page.getByRole('dialog', { name: 'Conectar WhatsApp' });
     // Someone with a personal number links a business one next.
@@ -149,8 +160,7 @@ describe('linking a number', () => {
     { status: 'expired', polls: false, line: 'Código vencido · Code timed out' },
     { status: 'logged_out', polls: false, line: 'Sesión cerrada · Code timed out' },
   ])('an account $status shows "$line" and polls: $polls', async ({ status, polls, line }) => {
-    const page = await whatsAppPage();
-    await installStoppedClock(page);
+    const page = await whatsAppPage({ stoppedClock: true });
     await linkStep(wa.business, { status, lastError: 'Code timed out' });
     await expect.poll(() => card(page, wa.business).locator('.wa-account-status').textContent()).toBe(line);
     expect(await card(page, wa.business).getByRole('button', { name: 'Pedir un código nuevo' }).count()).toBe(polls ? 0 : 1);
@@ -203,8 +213,7 @@ describe('the organizer', () => {
   });
 
   it('loads a search 250 ms after the last key, and at once when it is cleared', async () => {
-    const page = await whatsAppPage();
-    await installStoppedClock(page);
+    const page = await whatsAppPage({ stoppedClock: true });
     await service().clearRequests();
     const search = page.getByRole('searchbox', { name: 'Buscar chats' });
     await search.pressSequentially('Te');
