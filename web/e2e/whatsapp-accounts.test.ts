@@ -155,6 +155,31 @@ describe('linking a number', () => {
     expect(await accountGets()).toBe(settled);
   });
 
+  it('links by phone number once it holds 8 digits, and relinks an expired account with the number as typed', async () => {
+    const page = await whatsAppPage();
+    await page.getByRole('button', { name: '＋ Conectar WhatsApp' }).first().click();
+    const dialog = page.getByRole('dialog', { name: 'Conectar WhatsApp' });
+    await dialog.getByRole('radio', { name: /Tu número personal/ }).click();
+    await dialog.getByRole('button', { name: 'Con número de teléfono' }).click();
+    const phone = dialog.getByRole('textbox', { name: /Número de teléfono/ });
+    const start = dialog.getByRole('button', { name: 'Empezar' });
+    await phone.fill('+57 300 12');
+    expect(await start.isDisabled()).toBe(true);
+    await phone.pressSequentially('3');
+    await start.click();
+    await dialog.waitFor({ state: 'detached' });
+    const posts = async () => (await service().requests(accountsPath)).filter((r) => r.method === 'POST').map((r) => ({ url: r.url, body: r.body }));
+    expect(await posts()).toEqual([{ url: accountsPath, body: { label: 'Personal', kind: 'personal', pairPhone: '+57 300 123' } }]);
+
+    await linkStep(wa.business, { status: 'expired' });
+    const business = card(page, wa.business);
+    await business.getByRole('button', { name: 'Usar número de teléfono' }).click();
+    await business.getByRole('textbox', { name: 'Número de teléfono' }).fill('+57 301 666 5544');
+    await business.getByRole('button', { name: 'Pedir un código nuevo' }).click();
+    await expect.poll(() => business.locator('.wa-account-status').textContent()).toBe('Preparando');
+    expect((await posts()).at(-1)).toEqual({ url: `${accountsPath}/${wa.business}/relink`, body: { pairPhone: '+57 301 666 5544' } });
+  });
+
   it.each([
     { status: 'reconnecting', polls: true, line: 'Reconectando · Code timed out' },
     { status: 'expired', polls: false, line: 'Código vencido · Code timed out' },
@@ -249,6 +274,27 @@ describe('the organizer', () => {
 
     const group = await submenu(wa.chatFamilia);
     expect(await group.allTextContents()).toEqual(['★A Grupos · sugerido', 'A Chats']);
+  });
+
+  it('moves a chat to a category by hand, and organizing again leaves it and says how many changed', async () => {
+    await control('/__test/whatsapp/chats', {
+      chats: [{ accountId: wa.business, jid: amigos.plain, name: 'Compras mayoristas', category: 'amigos', suggestedCategory: 'clientes' }],
+    });
+    const page = await whatsAppPage();
+    const empaques = chatCard(page, wa.business, '573207778899@s.whatsapp.net');
+    const chooser = empaques.getByRole('combobox', { name: 'Categoría' });
+    expect(await chooser.getAttribute('title')).toBe('Categoría sugerida');
+    await chooser.selectOption('trabajo');
+    await expect.poll(() => chooser.getAttribute('title')).toBe('Categoría elegida a mano');
+    const trabajo = page.locator('.wa-tab[data-category="trabajo"]');
+    // The total, then the unread count of the category: Bruno's chat.
+    await expect.poll(() => trabajo.textContent()).toBe('💼 Trabajo 21');
+    expect(await trabajo.locator('.pill').textContent()).toBe('1');
+
+    await page.getByRole('button', { name: 'Reorganizar' }).click();
+    await expect.poll(() => toasts(page)).toContain('Listo: 1 chats cambiaron de categoría');
+    await expect.poll(() => chatCard(page, wa.business, amigos.plain).getByRole('combobox').inputValue()).toBe('clientes');
+    expect(await chooser.inputValue()).toBe('trabajo');
   });
 
   it('toasts a failed category change and keeps the list', async () => {
