@@ -237,6 +237,24 @@ describe('the organizer', () => {
     expect(await shownChats(page)).toEqual(['📌 Parche del fútbol', 'Bruno Salazar', 'Textiles del Norte']);
   });
 
+  it('asks for the chosen account, category, groups and hidden chats, leaving out what is not chosen', async () => {
+    const page = await whatsAppPage();
+    await service().clearRequests();
+    await page.getByRole('combobox', { name: 'Cuenta' }).selectOption(wa.business);
+    await page.locator('.wa-tab[data-category="clientes"]').click();
+    await page.getByRole('button', { name: 'Solo grupos' }).click();
+    await page.getByRole('checkbox', { name: 'Mostrar ocultos' }).check();
+    await expect.poll(chatQueries).toEqual([
+      { accountId: wa.business },
+      { accountId: wa.business, category: 'clientes' },
+      { accountId: wa.business, category: 'clientes', groups: '1' },
+      { accountId: wa.business, category: 'clientes', groups: '1', hidden: '1' },
+    ]);
+    await page.getByRole('button', { name: /^Todos \d/ }).click();
+    await page.getByRole('combobox', { name: 'Cuenta' }).selectOption('');
+    await expect.poll(async () => (await chatQueries()).at(-1)).toEqual({ groups: '1', hidden: '1' });
+  });
+
   it('loads a search 250 ms after the last key, and at once when it is cleared', async () => {
     const page = await whatsAppPage({ stoppedClock: true });
     await service().clearRequests();
