@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { WaChat } from '../core/entities';
-import { isWorkWaChat, sortWaChats, waListTime } from './waChats';
+import { isWorkWaChat, sortWaChats } from './waChats';
 
 const chat = (accountId: string, jid: string, fields: Partial<WaChat> = {}): WaChat => ({ accountId, jid, ...fields });
 const keys = (chats: WaChat[]) => chats.map((c) => `${c.accountId}/${c.jid}`);
@@ -44,17 +44,5 @@ describe('isWorkWaChat', () => {
     [{}, false],
   ] as const)('%o -> %s', (fields, work) => {
     expect(isWorkWaChat(chat('a', '1', fields))).toBe(work);
-  });
-});
-
-describe('waListTime', () => {
-  const now = new Date(2026, 11, 16, 15, 0);
-  it.each([
-    [new Date(2026, 11, 16, 9, 5).toISOString(), /09.05/],
-    [new Date(2026, 10, 3, 9, 5).toISOString(), /^(3 nov|nov 3)/i],
-    ['not a date', /^$/],
-    [null, /^$/],
-  ])('%s', (iso, shown) => {
-    expect(waListTime(iso, now)).toMatch(shown);
   });
 });

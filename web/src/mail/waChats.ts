@@ -2,7 +2,7 @@
 // page-wide work-only filter.
 import { useSyncExternalStore } from 'react';
 import type { WaCategory, WaChat } from '../core/entities';
-import { currentLocale } from '../frame/i18n';
+import { formatListTime } from '../frame/kit';
 import { isWaGroupJid } from '../frame/kit/whatsapp';
 
 export const waCategories: readonly WaCategory[] = ['trabajo', 'clientes', 'familia', 'amigos', 'comunidad', 'otros'];
@@ -45,17 +45,8 @@ export function sortWaChats(chats: readonly WaChat[]): WaChat[] {
   return keyed.map((k) => k.chat);
 }
 
-function sameDay(a: Date, b: Date): boolean {
-  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
-}
-
-/** Hour and minute for today, else day and short month; nothing for a missing or unreadable time. */
-export function waListTime(iso: string | null | undefined, now = new Date()): string {
-  const at = iso ? new Date(iso) : null;
-  if (!at || Number.isNaN(at.getTime())) return '';
-  const options: Intl.DateTimeFormatOptions = sameDay(at, now) ? { hour: '2-digit', minute: '2-digit' } : { day: 'numeric', month: 'short' };
-  return at.toLocaleString(currentLocale(), options);
-}
+/** Hour and minute for today, else day and short month: the time every list shows. */
+export const waListTime = formatListTime;
 
 export function isWorkWaChat(chat: WaChat): boolean {
   return chat.category === 'trabajo' || chat.category === 'clientes' || Boolean(chat.pinned) || Boolean(chat.inboxPinnedAt);
