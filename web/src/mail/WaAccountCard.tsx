@@ -47,6 +47,18 @@ function Linking({ a, business }: { a: WaAccount; business: boolean }) {
   );
 }
 
+function AccountSwitch({ label, hint, on, busy, onChange }: { label: string; hint: string; on: boolean; busy: boolean; onChange: (on: boolean) => void }) {
+  return (
+    <label className="wa-check small" title={translate(hint)}>
+      <input type="checkbox" checked={on} disabled={busy} onChange={(e) => onChange(e.target.checked)} />
+      <span>
+        {translate(label)}
+        <span className="muted"> · {translate(hint)}</span>
+      </span>
+    </label>
+  );
+}
+
 /** One linked account: its state while linking, a new code when linking ended, its switches and removal. */
 export function WaAccountCard({ a, onChanged }: { a: WaAccount; onChanged: () => void }) {
   const [busy, setBusy] = useState(false);
@@ -110,21 +122,15 @@ export function WaAccountCard({ a, onChanged }: { a: WaAccount; onChanged: () =>
         </div>
       ) : null}
       {status === 'connected' ? (
-        <label className="wa-check small" title={translate('wa.sendHint')}>
-          <input type="checkbox" checked={Boolean(a.sendEnabled)} disabled={busy} onChange={(e) => void act(() => setWaSendEnabled(a, e.target.checked))} />
-          <span>
-            {translate('wa.sendOpt')}
-            <span className="muted"> · {translate('wa.sendHint')}</span>
-          </span>
-        </label>
+        <AccountSwitch label="wa.sendOpt" hint="wa.sendHint" on={Boolean(a.sendEnabled)} busy={busy} onChange={(on) => void act(() => setWaSendEnabled(a, on))} />
       ) : null}
-      <label className="wa-check small" title={translate('wa.intHint')}>
-        <input type="checkbox" checked={Boolean(a.integrationsEnabled)} disabled={busy} onChange={(e) => void act(() => setWaIntegrationsEnabled(a, e.target.checked))} />
-        <span>
-          {translate('wa.intOpt')}
-          <span className="muted"> · {translate('wa.intHint')}</span>
-        </span>
-      </label>
+      <AccountSwitch
+        label="wa.intOpt"
+        hint="wa.intHint"
+        on={Boolean(a.integrationsEnabled)}
+        busy={busy}
+        onChange={(on) => void act(() => setWaIntegrationsEnabled(a, on))}
+      />
       <div className="row">
         <button type="button" className="btn small danger" disabled={busy} onClick={() => void disconnect()}>
           {translate('wa.disconnect')}
