@@ -1,17 +1,18 @@
 import { SidePanelButton } from '../assistant/SidePanelButton';
 import { CallButtons } from '../calls/ChatCallPieces';
-import type { Conversation } from '../core/entities';
-import { useWideScreen } from '../frame/grid/hooks';
-import { maxGridPanes } from '../frame/grid/paneKeys';
+import type { Bootstrap, Conversation } from '../core/entities';
+import { useClientStore } from '../core/store/clientStore';
 import { PaneControls } from '../frame/grid/PaneControls';
 import type { PaneFrame } from '../frame/grid/paneFrame';
-import { translate } from '../frame/i18n';
-import { navigate } from '../frame/router';
+import { byLanguage, pluralText, translate } from '../frame/i18n';
+import { ConversationAvatar, conversationSubtitle, directPeerId, isMuted, isSideChat, PersonAvatar, personById } from '../frame/kit';
 import { openContextMenu } from '../frame/overlays';
-import { conversationMenuItems } from './conversationMenuItems';
-import { openPinsDialog } from './PinsDialog';
-import { DetailsToggle } from './details/ConversationDetails';
-import { openPickPane } from './PickPaneDialog';
+import { navigate } from '../frame/router';
+import { OverflowPopover } from '../groups/OverflowPopover';
+import { HeadOptions } from './HeadOptions';
+import { MemberStack } from './MemberStack';
+import { muteStatusText } from './muteStatus';
+import { muteButtonItems } from './quietMenuItems';
 
 interface ConversationHeadProps {
   id: string;
@@ -28,62 +29,105 @@ interface ConversationHeadProps {
   side?: { on: boolean; onClick: () => void };
   /** Closes the side panel an embedded view sits in. */
   onCloseEmbedded?: () => void;
+  /** The name of the topic filter in force, and whether task activity shows among the messages. */
+  filterName?: string;
+  activity?: boolean;
 }
 
-/** The head of a conversation: back on narrow screens, the title, pins, the split button, its menu and the pane's controls. */
-export function ConversationHead({ id, title, conversation, pane, embedded, pins = 0, onJump, onSearch, side, onCloseEmbedded }: ConversationHeadProps) {
-  const wide = useWideScreen();
+/** Back where the user came from inside the page, else the conversations list. */
+function goBack() {
+  if (history.length > 1) history.back();
+  else navigate('/conversaciones');
+}
+
+function TitleMark({ c }: { c: Conversation }) {
+  if (isSideChat(c)) return null;
+  const mark = c.kind === 'internal' ? '◌' : c.level === 'directivo' ? '◆' : null;
+  return mark ? <span className="conv-title-mark" aria-hidden="true">{`${mark} `}</span> : null;
+}
+
+function MuteButton({ c }: { c: Conversation }) {
+  if (!isMuted(c)) return null;
+  const label = `${muteStatusText(c) ?? translate('side.muted')} · ${translate('menu.unmute')}`;
+  return (
+    <button
+      type="button"
+      className="icon-btn conv-muted"
+      title={label}
+      aria-label={label}
+      aria-haspopup="menu"
+      onClick={(event) => {
+        const box = event.currentTarget.getBoundingClientRect();
+        openContextMenu(box.left, box.bottom + 4, muteButtonItems(c));
+      }}
+    >
+      🔕
+    </button>
+  );
+}
+
+function Subtitle({ data, c, filterName, activity }: { data: Bootstrap; c: Conversation; filterName?: string; activity?: boolean }) {
+  const members = c.memberIds?.length ?? 0;
+  if (isSideChat(c)) {
+    return (
+      <div className="conv-sub small muted">
+        <MemberStack c={c} size={18} />
+        <span className="ellipsis">{` 🔒 ${translate('side.privateN', { n: members })}`}</span>
+      </div>
+    );
+  }
+  const parts = [conversationSubtitle(data, c)];
+  if (c.kind !== 'direct') parts.push(pluralText(members, 'n.participant', 'n.participants'));
+  if (filterName) parts.push(filterName);
+  if (activity) parts.push(byLanguage('Actividad de tareas', 'Task activity'));
+  return <div className="conv-sub small muted ellipsis">{parts.filter(Boolean).join(' · ')}</div>;
+}
+
+/**
+ * The head of a conversation: back on narrow screens, who and what it is with its quiet time, the
+ * controls used most, and the rest behind "⋯".
+ */
+export function ConversationHead({ id, title, conversation, pane, embedded = false, pins = 0, onJump, onSearch, side, onCloseEmbedded, filterName, activity }: ConversationHeadProps) {
+  const data = useClientStore((s) => s.data);
+  const c = conversation;
+  const direct = c?.kind === 'direct';
+  const peer = data && c && direct ? personById(data, directPeerId(data, c)) : undefined;
+  // The tint moves into the options, where the details toggle stands outside the grid.
+  const paneControls = pane ? { ...pane, onTint: undefined } : undefined;
   return (
     <header className="conv-head">
-      <button
-        type="button"
-        className="icon-btn conv-back only-mobile"
-        aria-label={translate('common.back')}
-        title={translate('common.back')}
-        onClick={() => navigate(conversation?.kind === 'direct' || conversation?.kind === 'multi' ? '/dms' : '/grupos')}
-      >
+      <button type="button" className="icon-btn conv-back only-mobile" aria-label={translate('common.back')} title={translate('common.back')} onClick={goBack}>
         ‹
       </button>
-      <h1 className="conv-title ellipsis">{title}</h1>
-      {!embedded && wide && (!pane || pane.count < maxGridPanes) ? (
-        <button type="button" className="btn small ghost conv-split-add" title={translate('split.add')} aria-label={translate('split.add')} onClick={() => openPickPane(id)}>
-          {'⊞ '}
-          <span className="conv-split-label">{translate('split.add')}</span>
-        </button>
-      ) : null}
-      {conversation && onJump && pins > 0 ? (
-        <button type="button" className="btn small ghost conv-pins" title={translate('pins.title')} aria-label={translate('pins.title')} onClick={() => openPinsDialog(conversation, onJump)}>
-          {'📌 '}
-          {pins}
-        </button>
-      ) : null}
-      {onSearch ? (
-        <button type="button" className="icon-btn conv-search" title={translate('csearch.open')} aria-label={translate('csearch.open')} onClick={onSearch}>
-          🔍
-        </button>
-      ) : null}
-      {side ? <SidePanelButton on={side.on} onClick={side.onClick} /> : null}
-      {conversation && conversation.deriveKind !== 'side' ? <CallButtons conv={conversation} /> : null}
-      {conversation && !embedded ? (
-        <button type="button" className="icon-btn conv-menu" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => {
-          const box = event.currentTarget.getBoundingClientRect();
-          openContextMenu(box.left, box.bottom + 4, conversationMenuItems(conversation));
-        }}>
-          ⋯
-        </button>
-      ) : null}
-      {conversation && !embedded && !pane ? <DetailsToggle /> : null}
-      {embedded && onCloseEmbedded ? (
-        <>
-          <button type="button" className="icon-btn conv-open-full" title={translate('side.openFull')} aria-label={translate('side.openFull')} onClick={() => navigate(`/c/${id}`)}>
-            ⤢
-          </button>
-          <button type="button" className="icon-btn conv-close-side" title={translate('side.close')} aria-label={translate('side.close')} onClick={onCloseEmbedded}>
-            ×
-          </button>
-        </>
-      ) : null}
-      {pane ? <PaneControls frame={pane} /> : null}
+      {peer ? <PersonAvatar person={peer} size={32} /> : c?.avatarUrl ? <ConversationAvatar c={c} size={32} /> : null}
+      <div className="conv-head-text">
+        <div className="conv-title-line">
+          {c ? <TitleMark c={c} /> : null}
+          <h1 className="conv-title ellipsis">{c && isSideChat(c) ? `💬 ${translate('side.title')}` : title}</h1>
+          {c ? <MuteButton c={c} /> : null}
+        </div>
+        {data && c ? <Subtitle data={data} c={c} filterName={filterName} activity={activity} /> : null}
+      </div>
+      <div className="conv-head-controls">
+        {side ? <SidePanelButton on={side.on} onClick={side.onClick} /> : null}
+        {c && !isSideChat(c) ? <CallButtons conv={c} /> : null}
+        {embedded && onCloseEmbedded ? (
+          <>
+            <button type="button" className="icon-btn conv-open-full" title={translate('side.openFull')} aria-label={translate('side.openFull')} onClick={() => navigate(`/c/${id}`)}>
+              ⤢
+            </button>
+            <button type="button" className="icon-btn conv-close-side" title={translate('side.close')} aria-label={translate('side.close')} onClick={onCloseEmbedded}>
+              ×
+            </button>
+          </>
+        ) : null}
+        {paneControls ? <PaneControls frame={paneControls} /> : null}
+        {c ? (
+          <OverflowPopover>
+            <HeadOptions conversation={c} pane={pane} embedded={embedded} pins={pins} onJump={onJump} onSearch={onSearch} />
+          </OverflowPopover>
+        ) : null}
+      </div>
     </header>
   );
 }

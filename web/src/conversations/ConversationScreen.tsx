@@ -33,6 +33,9 @@ import { SideAnchorBlock } from '../groups/SideAnchorBlock';
 import { AddPeopleDialog } from '../groups/AddPeopleDialog';
 import { branchesByMessage, threadsAllowed } from '../groups/threads';
 import { ConversationHead } from './ConversationHead';
+import { useConversationZoom, useWheelZoom } from './conversationZoom';
+import { HeadStrip } from './HeadStrip';
+import { useRerenderAt } from './untilTimes';
 import { ConversationDetails, MemberActionError } from './details/ConversationDetails';
 import { Composer } from './Composer';
 import { useConversationHost, type ConversationHost } from './conversationHost';
@@ -143,6 +146,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     () => clientStore.getSessionIdentity(),
   );
   const topics = useTopics(id);
+  const zoom = useConversationZoom(id);
+  // The head's quiet mark goes by itself when the mute ends.
+  useRerenderAt(conversation.mutedUntil);
+  const guest = data.workspaces?.find((w) => w.id === conversation.workspaceId)?.myRole === 'guest';
+  // The links dialog of the counters bar opens here once it exists.
+  const openLinks = () => undefined;
   const messages = window_.messages;
   const me = data.me.id;
   const title = conversationTitle(data, conversation);
@@ -171,7 +180,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const [highlight, setHighlight] = useState<number | null>(null);
   const [jumped, setJumped] = useState<ReadonlySet<number>>(noSeqs);
   const [filter, setFilter] = useState<string | null>(null);
-  const [showActivity] = useState(false);
+  const [showActivity, setShowActivity] = useState(false);
   const [seenAheadSize, setSeenAheadSize] = useState(() => clientStore.seenAhead(id).size);
   const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
@@ -186,6 +195,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const dropTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const rootRef = useRef<HTMLDivElement>(null);
+  const mainRef = useRef<HTMLDivElement>(null);
+  useWheelZoom(mainRef, id, !!embedded);
   const listRef = useRef<HTMLDivElement>(null);
   const rowsRef = useRef<HTMLDivElement>(null);
   const catchingRef = useRef(catching);
@@ -597,7 +608,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   }, [activePane, embedded]);
   const closeSearch = useCallback(() => {
     setSearching(false);
-    listRef.current?.focus();
+    (rootRef.current?.querySelector<HTMLElement>('.conv-main > .composer textarea') ?? listRef.current)?.focus();
   }, []);
 
   const userScrolled = () => {
@@ -845,12 +856,35 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const classes = ['conv', sideChat ? 'has-side' : 'no-panel', embedded ? 'is-embedded' : ''].filter(Boolean).join(' ');
   const emptySide = isSideChat(conversation) && window_.loaded && !messages.some((m) => (m.kind ?? 'text') === 'text');
   const quickReplies = isSideChat(conversation) && canPost && composerBlank && !!lastText && lastText.authorId !== me;
+  const headFilterName = shownFilter === allTopicsFilter || (shownFilter === null && !generalMode) ? translate('topic.all') : filterName;
+  const chooseFilter = (next: string | null) => {
+    followRef.current = true;
+    pendingScrollRef.current = null;
+    setFilter(next);
+    requestAnimationFrame(scrollToBottom);
+  };
+  const openThread = (threadId: string) => {
+    const thread = data.conversations.find((c) => c.id === threadId);
+    if (thread) openBranch(thread);
+  };
 
   return (
     <div ref={rootRef} className={classes}>
-      <div className="conv-main" {...dropProps}>
-        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} onSearch={embedded ? undefined : () => setSearching(true)} />
-        <TopicFilterBar conv={conversation} list={topics.list} filter={shownFilter} onFilter={setFilter} counts={topicCounts} unread={counts} canPost={canPost} />
+      <div ref={mainRef} className="conv-main" style={zoom === 1 || embedded ? undefined : { zoom }} {...dropProps}>
+        <ConversationHead id={id} title={title} conversation={conversation} pane={pane} embedded={!!embedded} pins={pins?.length ?? 0} onJump={onJump} side={offersSide ? { on: side, onClick: () => (side ? closeSide() : setSide(true)) } : undefined} onCloseEmbedded={embedded?.onClose} onSearch={embedded ? undefined : () => setSearching(true)} filterName={headFilterName} activity={showActivity} />
+        {embedded ? null : (
+          <HeadStrip
+            conversation={conversation}
+            pins={pins?.length ?? 0}
+            canOpenIssues={canPost && !guest}
+            activity={showActivity}
+            onActivity={setShowActivity}
+            onJump={onJump}
+            onLinks={openLinks}
+            onOpenThread={openThread}
+          />
+        )}
+        <TopicFilterBar conv={conversation} list={topics.list} filter={shownFilter} onFilter={chooseFilter} counts={topicCounts} unread={counts} canPost={canPost} />
         {searching ? <ChatSearch conv={conversation} onJump={onJump} onClose={closeSearch} scroller={listRef} /> : null}
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}

@@ -89,14 +89,15 @@ describe('the stored factors', () => {
 
 describe('the wheel over a conversation', () => {
   it.each([
-    { keys: { ctrlKey: true }, deltaY: -100, factor: 1.1, prevented: true },
-    { keys: { metaKey: true }, deltaY: 100, factor: 0.9, prevented: true },
-    { keys: {}, deltaY: -100, factor: 1, prevented: false },
-  ])('with $keys and deltaY $deltaY gives $factor', async ({ keys, deltaY, factor, prevented }) => {
+    { keys: { ctrlKey: true }, deltaY: -100, fixed: false, factor: 1.1, prevented: true },
+    { keys: { metaKey: true }, deltaY: 100, fixed: false, factor: 0.9, prevented: true },
+    { keys: {}, deltaY: -100, fixed: false, factor: 1, prevented: false },
+    { keys: { ctrlKey: true }, deltaY: -100, fixed: true, factor: 1, prevented: true },
+  ])('with $keys and deltaY $deltaY, fixed $fixed, gives $factor', async ({ keys, deltaY, fixed, factor, prevented }) => {
     const zoom = await load();
     function View() {
       const ref = useRef<HTMLDivElement>(null);
-      zoom.useWheelZoom(ref, 'a', true);
+      zoom.useWheelZoom(ref, 'a', fixed);
       return <div ref={ref} className="view" />;
     }
     const shown = await show('/', <View />);

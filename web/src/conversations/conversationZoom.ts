@@ -59,19 +59,20 @@ export function useConversationZoom(conversationId: string): number {
 }
 
 /**
- * Ctrl or Cmd with the wheel over the element steps its conversation's zoom. The listener is not
- * passive: it has to keep the page from scrolling, and from the browser's own page zoom.
+ * Ctrl or Cmd with the wheel over the element steps its conversation's zoom; a fixed view (one
+ * embedded in another) keeps its size. The listener is not passive: either way the page must
+ * neither scroll nor take the browser's own page zoom.
  */
-export function useWheelZoom(target: RefObject<HTMLElement | null>, conversationId: string, enabled: boolean): void {
+export function useWheelZoom(target: RefObject<HTMLElement | null>, conversationId: string, fixed: boolean): void {
   useEffect(() => {
     const element = target.current;
-    if (!enabled || !element) return;
+    if (!element) return;
     const onWheel = (event: WheelEvent) => {
       if (!(event.ctrlKey || event.metaKey) || event.deltaY === 0) return;
       event.preventDefault();
-      setConversationZoom(conversationId, conversationZoom(conversationId) + (event.deltaY < 0 ? zoomStep : -zoomStep));
+      if (!fixed) setConversationZoom(conversationId, conversationZoom(conversationId) + (event.deltaY < 0 ? zoomStep : -zoomStep));
     };
     element.addEventListener('wheel', onWheel, { passive: false });
     return () => element.removeEventListener('wheel', onWheel);
-  }, [target, conversationId, enabled]);
+  }, [target, conversationId, fixed]);
 }

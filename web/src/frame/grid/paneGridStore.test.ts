@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   closePane,
   closePanes,
+  focusPane,
   followConversation,
   applyMeasuredLayout,
   isPaneVisible,
@@ -341,5 +342,24 @@ describe('custom placement', () => {
   it('knownPaneKeys gathers every key the model names once', () => {
     start({ 'tolmur:split': ['a'], 'tolmur:split-meta': { m: { title: 'x' } }, 'tolmur:grid-layout-v1': { version: 1, order: ['a', 'o'] } }, '/?pane=p');
     expect(knownPaneKeys()).toEqual(['a', 'm', 'o', 'tasks:', 'p']);
+  });
+});
+
+describe('focusing a pane', () => {
+  const frames = async () => {
+    for (let i = 0; i < 3; i++) await new Promise((resolve) => requestAnimationFrame(resolve));
+  };
+
+  it.each([
+    { what: 'nothing else focused', inside: null, composer: true },
+    { what: 'a dialog opened meanwhile', inside: '<div role="dialog"><button>ok</button></div>', composer: false },
+    { what: 'a menu opened meanwhile', inside: '<div class="ctx-menu"><button>ok</button></div>', composer: false },
+  ])('puts the cursor into its composer with $what: $composer', async ({ inside, composer }) => {
+    document.body.innerHTML = `<div data-pane="a"><div class="composer"><textarea></textarea></div></div>${inside ?? ''}`;
+    focusPane('a');
+    document.querySelector<HTMLElement>('[role="dialog"] button, .ctx-menu button')?.focus();
+    await frames();
+    expect(document.activeElement === document.querySelector('textarea')).toBe(composer);
+    document.body.innerHTML = '';
   });
 });

@@ -481,6 +481,8 @@ export function focusPane(key: string, focusComposer = true): void {
   // A page opened just now may still be loading its screen: look again each frame while the pane flashes.
   const until = performance.now() + flashMs;
   const focusComposerOf = () => {
+    // A dialog or menu opened meanwhile (by the very click that made the pane active, say) keeps the focus.
+    if (document.activeElement?.closest('[role="dialog"], .modal, .ctx-menu')) return;
     const cell = document.querySelector(`[data-pane="${CSS.escape(key)}"]`);
     const area = (cell ?? document).querySelector<HTMLTextAreaElement>('.composer textarea');
     if (area) area.focus({ preventScroll: true });

@@ -1,0 +1,59 @@
+// The line under a conversation's head: task activity among the messages, the chat's files and the
+// counters bar.
+import type { MouseEvent } from 'react';
+import type { Conversation } from '../core/entities';
+import { byLanguage, translate } from '../frame/i18n';
+import { openOverlayFrom } from '../frame/overlays';
+import { navigate, withBase } from '../frame/router';
+import { ConversationHeaderBar } from '../groups/ConversationHeaderBar';
+import { openIssueDetail } from '../tasks/IssueDetailDialog';
+import { openPinsDialog } from './PinsDialog';
+
+/** The new-task dialog of a conversation; the task made opens over it. */
+export function openNewIssue(conversationId: string): void {
+  void openOverlayFrom(
+    () => import('../tasks/NewIssueDialog'),
+    (dialogs, close) => <dialogs.NewIssueDialog conversationId={conversationId} onClose={close} onCreated={(issue) => navigate(`/c/${conversationId}?issue=${encodeURIComponent(issue.id)}`)} />,
+  );
+}
+
+export interface HeadStripProps {
+  conversation: Conversation;
+  pins: number;
+  canOpenIssues: boolean;
+  activity: boolean;
+  onActivity: (on: boolean) => void;
+  onJump: (seq: number) => void;
+  onLinks: () => void;
+  onOpenThread: (conversationId: string) => void;
+}
+
+export function HeadStrip({ conversation: c, pins, canOpenIssues, activity, onActivity, onJump, onLinks, onOpenThread }: HeadStripProps) {
+  const files = `/archivos?conversationId=${encodeURIComponent(c.id)}`;
+  const openFiles = (event: MouseEvent) => {
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    navigate(files);
+  };
+  return (
+    <div className="conv-strip">
+      <label className="conv-activity small">
+        <input type="checkbox" checked={activity} onChange={(event) => onActivity(event.currentTarget.checked)} />
+        {byLanguage('Mostrar actividad de tareas', 'Show task activity')}
+      </label>
+      <a className="link-btn small conv-files" href={withBase(files)} onClick={openFiles}>
+        {`📁 ${translate('nav.files')}`}
+      </a>
+      <ConversationHeaderBar
+        conv={c}
+        pinnedCount={pins}
+        canOpenIssues={canOpenIssues}
+        onPins={() => openPinsDialog(c, onJump)}
+        onLinks={onLinks}
+        onOpenIssue={(issueId) => openIssueDetail(issueId)}
+        onNewIssue={() => openNewIssue(c.id)}
+        onOpenThread={onOpenThread}
+      />
+    </div>
+  );
+}
