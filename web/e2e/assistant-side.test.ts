@@ -10,6 +10,7 @@ import { layoutPage } from './layout-support';
 import { asAna, area, ids, menuItem, requestsTo, service, stored, toast } from './composer-support';
 import { conv, messagesBrowser, openSeeded, pickMessages, row, rowMenu } from './messages-support';
 import { authControls, wa } from './support/session';
+import { openChatOptions } from './head-support';
 
 const browserOf = messagesBrowser();
 const panel = (page: Page) => page.locator('.qx-side');
@@ -186,7 +187,7 @@ describe('reply for me over the composer', () => {
 describe('consent', () => {
   it('shows the banner and a disabled box without consent; consenting in one chat reloads the panel of the other', async () => {
     const page = await gridPage(browserOf(), `/c/${conv}`);
-    await page.locator('.conv-split-add').click();
+    await (await openChatOptions(page)).locator('.conv-split-add').click();
     await page.locator(`.split-pick[data-conversation="${ids.convPuerto}"]`).click();
     const cells = page.locator('.conv:has(.qx-side-toggle)');
     await expect.poll(() => cells.count()).toBe(2);
@@ -279,13 +280,13 @@ describe('suggestions and selection', () => {
 
   it('the pane picker offers neither the current chat nor one already in the grid', async () => {
     const page = await gridPage(browserOf(), `/c/${conv}`);
-    await page.locator('.conv-split-add').click();
+    await (await openChatOptions(page)).locator('.conv-split-add').click();
     const picks = () => page.locator('.split-pick').evaluateAll((els) => els.map((el) => (el as HTMLElement).dataset.conversation));
     await page.locator('.split-pick').first().waitFor();
     expect(await picks()).not.toContain(conv);
     await page.locator(`.split-pick[data-conversation="${ids.convPuerto}"]`).click();
     await page.locator('.modal').waitFor({ state: 'detached' });
-    await page.locator('.conv-split-add').first().click();
+    await (await openChatOptions(page)).locator('.conv-split-add').click();
     await page.locator('.split-pick').first().waitFor();
     const shown = await picks();
     expect(shown).not.toContain(conv);

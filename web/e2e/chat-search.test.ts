@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { storeAttachment } from './attachments-support';
 import { serviceUrl } from './frame-support';
 import { conv, ids, messagesBrowser, openSeeded, requestsTo, row, service, type SeedMessage } from './messages-support';
+import { openChatOptions } from './head-support';
 
 const browserOf = messagesBrowser();
 const input = (page: Page) => page.locator('.chat-search input');
@@ -64,7 +65,7 @@ describe('the search inside a chat', () => {
 
   it('goes older with ↑ and Enter, newer with ↓, and fetches the page before the last result near the end', async () => {
     const page = await openSeeded(browserOf(), Array.from({ length: 70 }, (_, i) => ({ body: `precio ${i + 1}` })));
-    await page.locator('.conv-search').click();
+    await (await openChatOptions(page)).locator('.conv-search').click();
     await searchFor(page, 'precio');
     await expect.poll(() => counter(page).textContent()).toBe('1 de 30+');
     await page.locator(`${row(70)}.is-highlight`).waitFor();
@@ -109,7 +110,7 @@ describe('the search inside a chat', () => {
     const file = await storeAttachment(serviceUrl(), { conversationId: conv, name: 'precio-final.pdf', contentType: 'application/pdf', base64: 'JVBERi0=' });
     const voice = await storeAttachment(serviceUrl(), { conversationId: conv, name: 'nota.webm', contentType: 'audio/webm', kind: 'voice', transcript: { status: 'done', text: 'sube el precio' } });
     const wide = await openSeeded(browserOf(), [...messages, { body: 'adjunto', attachmentIds: [file.id] }, { body: '', attachmentIds: [voice.id] }]);
-    await wide.locator('.conv-search').click();
+    await (await openChatOptions(wide)).locator('.conv-search').click();
     await searchFor(wide, 'precio');
     await wide.locator('.chat-search-list li').first().waitFor();
     expect(await wide.locator('.chat-search-list .chat-search-entry').count()).toBe(7);
@@ -130,7 +131,7 @@ describe('the search inside a chat', () => {
 
   it('shows a failed search in the counter and keeps an aborted one silent', async () => {
     const page = await openSeeded(browserOf(), [{ body: 'precio uno' }, { body: 'precio dos' }]);
-    await page.locator('.conv-search').click();
+    await (await openChatOptions(page)).locator('.conv-search').click();
     await service().script({ method: 'GET', path: `${searchPath}*`, status: 500, error: { code: 'internal', message: 'La búsqueda falló' } });
     await searchFor(page, 'precio');
     await expect.poll(() => counter(page).textContent()).toBe('La búsqueda falló');

@@ -5,6 +5,7 @@ import { double } from './support/double';
 import { control, resetService, script, serviceUrl, waitForPath } from './frame-support';
 import { ids, layoutPage } from './layout-support';
 import { goTo, WS_PUERTO } from './membership-support';
+import { openChatOptions } from './head-support';
 
 withBrowser();
 
@@ -97,7 +98,7 @@ describe('the details panel', () => {
     const { page } = await openConversation({ memberIds: [ids.ana], adminIds: [ids.ana] });
     await panel(page).locator('.details-head button').click();
     expect(await panel(page).count()).toBe(0);
-    await page.locator('.conv-details-toggle').click();
+    await (await openChatOptions(page)).locator('.conv-details-toggle').click();
     await panel(page).waitFor();
     await page.context().close();
     const narrow = await layoutPage(browser, { width: 1100 });

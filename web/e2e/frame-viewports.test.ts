@@ -162,14 +162,17 @@ describe('the frame at common window sizes', () => {
     await page.context().close();
   });
 
-  it('a narrow conversation goes back to its list', async () => {
+  it('a narrow conversation goes back to the list it was opened from', async () => {
     const page = await layoutPage(browser, { width: 390, height: 844 });
-    await openConversation(page, ids.convDirect);
-    await page.getByRole('button', { name: 'Volver' }).click();
-    await waitForPath(page, '/dms');
-    await openConversation(page, ids.convOps);
-    await page.getByRole('button', { name: 'Volver' }).click();
-    await waitForPath(page, '/grupos');
+    for (const [list, id] of [['/dms', ids.convDirect], ['/grupos', ids.convOps]]) {
+      await page.evaluate((path) => {
+        history.pushState(null, '', path);
+        dispatchEvent(new PopStateEvent('popstate'));
+      }, list);
+      await openConversation(page, id);
+      await page.getByRole('button', { name: 'Volver' }).click();
+      await waitForPath(page, list);
+    }
     await page.context().close();
   });
 });

@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { pagePath } from './frame-support';
 import { gridBrowser, gridPage, shownPanes, stored } from './grid-support';
 import { ids } from './layout-support';
+import { openChatOptions } from './head-support';
 
 const browserOf = gridBrowser();
 
@@ -15,9 +16,9 @@ const widths = (page: Page) => page.locator('.split-cell:not([hidden])').evaluat
 describe('layouts', () => {
   it('a fifth pane switches to custom panels, keeps every pane 240 px wide and scrolls sideways', async () => {
     const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': [a, b, 'agenda:', 'trazo:'] });
-    await page.waitForSelector(`${cell(a)} .conv-split-add`);
+    await page.waitForSelector(`${cell(a)} .conv-head .head-more`);
     expect(await page.locator('.grid-layout-kind').inputValue()).toBe('classic');
-    await page.locator(`${cell(a)} .conv-split-add`).click();
+    await (await openChatOptions(page, cell(a))).locator('.conv-split-add').click();
     await page.locator(`.split-pick[data-conversation="${d}"]`).click();
     await page.waitForSelector(cell(d));
     const select = page.locator('.grid-layout-kind');

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { pagePath } from './frame-support';
 import { gridBrowser, gridPage, shownPanes, stored } from './grid-support';
 import { ids } from './layout-support';
+import { openChatOptions } from './head-support';
 
 const browserOf = gridBrowser();
 
@@ -13,7 +14,7 @@ describe('opening and closing panes', () => {
     const page = await gridPage(browserOf(), `/c/${a}`);
     await page.waitForSelector('.conv-head h1');
     expect(await page.locator('.split-cell').count()).toBe(1);
-    await page.locator('.conv-split-add').click();
+    await (await openChatOptions(page)).locator('.conv-split-add').click();
     await page.locator(`.split-pick[data-conversation="${b}"]`).click();
     await page.waitForSelector('.split-cell:nth-child(2)');
     expect(await shownPanes(page)).toEqual([a, b]);

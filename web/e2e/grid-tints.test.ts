@@ -2,6 +2,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { gridBrowser, gridPage, stored } from './grid-support';
 import { ids } from './layout-support';
+import { openChatOptions } from './head-support';
 
 const browserOf = gridBrowser();
 
@@ -15,13 +16,13 @@ const cell = (key: string) => `.split-cell[data-pane="${key}"]`;
 const cellTints = (page: Page) => page.locator('.split-cell').evaluateAll((cells) => cells.map((el) => [el.getAttribute('data-pane'), el.getAttribute('data-tint') ?? '']));
 
 async function openBeside(page: Page, from: string, key: string): Promise<void> {
-  await page.locator(`${cell(from)} .conv-split-add`).click();
+  await (await openChatOptions(page, cell(from))).locator('.conv-split-add').click();
   await page.locator(`.split-pick[data-conversation="${key}"]`).click();
   await page.waitForSelector(cell(key));
 }
 
 async function chooseTint(page: Page, key: string, label: string): Promise<void> {
-  await page.locator(`${cell(key)} .conv-head button[aria-label="Color de este cuadrito"]`).click();
+  await (await openChatOptions(page, cell(key))).locator('button[aria-label="Color de este cuadrito"]').click();
   await page.locator('.ctx-menu .ctx-item', { hasText: label }).click();
   await page.waitForSelector('.ctx-menu', { state: 'detached' });
 }
@@ -64,7 +65,7 @@ describe('pane tints', () => {
     // Cream takes the colour away although automatic colours are on.
     await chooseTint(page, a, 'Crema (sin color)');
     await page.waitForSelector(`${cell(a)}:not([data-tint])`);
-    await page.locator(`${cell(a)} .conv-head button[aria-label="Color de este cuadrito"]`).click();
+    await (await openChatOptions(page, cell(a))).locator('button[aria-label="Color de este cuadrito"]').click();
     const marked = await page.locator('.ctx-menu .ctx-item', { has: page.locator('.ctx-hint', { hasText: '✓' }) }).allTextContents();
     expect(marked).toEqual(['⚪Crema (sin color)✓', '✦Cada cuadrito con su color✓']);
     await page.keyboard.press('Escape');

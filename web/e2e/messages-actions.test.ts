@@ -7,6 +7,7 @@ import { openChat } from './composer-support';
 import {
   answerDialog, clipboard, conv, ids, jump, menuItem, messagesBrowser, openSeeded, pickMessages as pick, requestsTo, row, rowMenu, seedMessages, service, stored, toast, waitForRequests,
 } from './messages-support';
+import { openChatOptions } from './head-support';
 
 const browserOf = messagesBrowser();
 const area = (page: Page) => page.locator('.composer textarea');
@@ -152,7 +153,7 @@ describe('pins and the conversation menu', () => {
     expect(await requestsTo('POST', '/api/v1/messages/')).toHaveLength(1);
     await page.locator(`${row(1)}.is-pinned .msg-meta`, { hasText: '📌' }).waitFor();
     await page.evaluate(() => document.querySelector('.conv-list')!.scrollTo(0, 1e6));
-    await page.locator('.conv-pins').click();
+    await page.locator('.hbar-pins').click();
     await page.locator('.modal .pins-row', { hasText: 'fijame' }).click();
     await page.locator(`${row(1)}.is-highlight`).waitFor();
     expect(await page.locator('.modal').count()).toBe(0);
@@ -163,7 +164,7 @@ describe('pins and the conversation menu', () => {
     await control(`/__test/conversations/${ids.convOpsThread}/seed`, { messages: [1, 2, 3].map((n) => ({ authorId: ids.bruno, body: `hilo ${n}` })), reads: { [ids.ana]: 1 } });
     const page = await openSeeded(browserOf(), [{ body: 'leído' }]);
     const menu = async () => {
-      await page.locator('.conv-head .conv-menu').click();
+      await (await openChatOptions(page)).locator('.conv-menu').click();
       await page.locator('.ctx-menu').waitFor();
     };
     await menu();
