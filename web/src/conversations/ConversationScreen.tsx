@@ -128,6 +128,14 @@ function estimate(item: ListItem): number {
   return 58;
 }
 
+/**
+ * A row's height in the list's own pixels, as scrolling and the resize observer count them: the box
+ * on screen is scaled by the conversation's zoom.
+ */
+function layoutHeight(element: Element): number {
+  return element.getBoundingClientRect().height / (element.currentCSSZoom || 1);
+}
+
 type PendingScroll = { kind: 'divider' } | { kind: 'centre'; seq: number } | null;
 
 interface Entry {
@@ -263,7 +271,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     for (const child of rowsRef.current?.children ?? []) {
       const key = (child as HTMLElement).dataset.key;
       if (!key) continue;
-      const height = child.getBoundingClientRect().height;
+      const height = layoutHeight(child);
       if (heightsRef.current.get(key) !== height) {
         heightsRef.current.set(key, height);
         changed = true;
@@ -381,7 +389,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
       for (const e of entries) {
         const key = (e.target as HTMLElement).dataset.key;
         if (!key) continue;
-        const height = e.borderBoxSize?.[0]?.blockSize ?? (e.target as HTMLElement).getBoundingClientRect().height;
+        const height = e.borderBoxSize?.[0]?.blockSize ?? layoutHeight(e.target);
         if (heightsRef.current.get(key) !== height) {
           heightsRef.current.set(key, height);
           changed = true;
