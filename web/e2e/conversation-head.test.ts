@@ -18,12 +18,19 @@ const cell = (key: string) => `.split-cell[data-pane="${key}"]`;
 const storedZoom = (page: Page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null') as Record<string, number> | null, ZOOM_KEY);
 const shownZoom = (page: Page, scope = '.conv-main') => page.locator(scope).first().evaluate((el) => getComputedStyle(el).zoom);
 
-async function seededChat(width = 1280): Promise<Page> {
-  await seedMessages(Array.from({ length: 40 }, (_, i) => ({ body: `Mensaje ${i + 1}` })));
-  const page = await openChat(browserOf(), conv, { width });
-  await page.locator(row(40)).waitFor();
+async function seededChat(count = 40): Promise<Page> {
+  await seedMessages(Array.from({ length: count }, (_, i) => ({ body: `Mensaje ${i + 1}` })));
+  const page = await openChat(browserOf(), conv);
+  await page.locator(row(count)).waitFor();
   return page;
 }
+
+/** Whether rows cover the list's top, middle and bottom: the windowed rows leave no gap on screen. */
+const rowsCoverList = (page: Page) =>
+  page.locator('.conv-list').evaluate((list) => {
+    const box = list.getBoundingClientRect();
+    return Array.from({ length: 9 }, (_, i) => box.top + 4 + ((box.height - 8) * i) / 8).every((y) => document.elementFromPoint(box.left + box.width / 2, y)?.closest('.conv-row') != null);
+  });
 
 /** Real wheel input over the message list with Ctrl held. */
 async function ctrlWheel(page: Page, deltaY: number, times: number, over = '.conv-list') {
@@ -36,7 +43,7 @@ async function ctrlWheel(page: Page, deltaY: number, times: number, over = '.con
 
 describe('the text size of a conversation', () => {
   it('grows by Ctrl+wheel up to 1.6 without scrolling, survives a reload and resets to no entry', async () => {
-    const page = await seededChat();
+    const page = await seededChat(300);
     await ctrlWheel(page, -100, 7);
     await expect.poll(() => storedZoom(page)).toEqual({ [conv]: 1.6 });
     expect(await shownZoom(page)).toBe('1.6');
@@ -44,8 +51,14 @@ describe('the text size of a conversation', () => {
     expect(await page.locator('.conv-list').evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(2);
     expect(await page.evaluate(() => [window.scrollY, document.scrollingElement?.scrollTop ?? 0])).toEqual([0, 0]);
 
+    // Rows drawn for the part scrolled to stand where the zoomed list shows them.
+    for (const share of [0.25, 0.5, 0.75]) {
+      await page.locator('.conv-list').evaluate((el, at) => el.scrollTo(0, el.scrollHeight * at), share);
+      await expect.poll(() => rowsCoverList(page)).toBe(true);
+    }
+
     await page.reload();
-    await page.locator(row(40)).waitFor();
+    await page.locator(row(300)).waitFor();
     expect(await shownZoom(page)).toBe('1.6');
     const options = await openChatOptions(page);
     expect(await options.locator('.zoom-in').isDisabled()).toBe(true);
