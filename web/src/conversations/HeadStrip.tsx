@@ -3,19 +3,11 @@
 import type { MouseEvent } from 'react';
 import type { Conversation } from '../core/entities';
 import { byLanguage, translate } from '../frame/i18n';
-import { openOverlayFrom } from '../frame/overlays';
 import { navigate, withBase } from '../frame/router';
 import { ConversationHeaderBar } from '../groups/ConversationHeaderBar';
 import { openIssueDetail } from '../tasks/IssueDetailDialog';
+import { openNewIssue } from '../tasks/openNewIssue';
 import { openPinsDialog } from './PinsDialog';
-
-/** The new-task dialog of a conversation; the task made opens over it. */
-export function openNewIssue(conversationId: string): void {
-  void openOverlayFrom(
-    () => import('../tasks/NewIssueDialog'),
-    (dialogs, close) => <dialogs.NewIssueDialog conversationId={conversationId} onClose={close} onCreated={(issue) => navigate(`/c/${conversationId}?issue=${encodeURIComponent(issue.id)}`)} />,
-  );
-}
 
 export interface HeadStripProps {
   conversation: Conversation;

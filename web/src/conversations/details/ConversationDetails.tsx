@@ -12,6 +12,7 @@ import { navigate } from '../../frame/router';
 import { IntegrationsPanel } from '../../groups/IntegrationsPanel';
 import { ConversationIssuesList } from '../../tasks/ConversationIssuesList';
 import { openIssueDetail } from '../../tasks/IssueDetailDialog';
+import { openNewIssue } from '../../tasks/openNewIssue';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
 import { muteStatusText } from '../muteStatus';
 import { chatSoundMenuItem, muteButtonItems, soundLabel, unmuteConversation } from '../quietMenuItems';
@@ -163,12 +164,7 @@ function TasksBlock({ c, guest }: { c: Conversation; guest: boolean }) {
           <button
             type="button"
             className="btn small"
-            onClick={() =>
-              void openOverlayFrom(
-                () => import('../../tasks/NewIssueDialog'),
-                (dialogs, close) => <dialogs.NewIssueDialog conversationId={c.id} onClose={close} onCreated={(issue) => navigate(`/c/${c.id}?issue=${encodeURIComponent(issue.id)}`)} />,
-              )
-            }
+            onClick={() => openNewIssue(c.id)}
           >
             {translate('issue.new')}
           </button>
