@@ -5,7 +5,7 @@
 //    painted after it with the new text size (target at most 50 ms); steps go up and back down so each
 //    one changes the size; median and max of 24.
 import { join } from 'node:path';
-import { control, fixtureIds, loadWholeHistory, median, ms, root, sidebarRow, signedInPage, startService } from './service-double.mjs';
+import { control, fixtureIds, loadAll, median, ms, root, sidebarRow, signedInPage, startService } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 // Six steps take 1.0 to 1.6 and six bring it back, twice.
@@ -38,7 +38,7 @@ try {
   await page.waitForSelector(sidebarRow(LARGE));
   await page.click(sidebarRow(LARGE));
   await page.waitForSelector(`#msg-${LARGE}-10000`);
-  await loadWholeHistory(page);
+  await loadAll(page);
   await page.locator('.conv-list').focus();
   await page.keyboard.press('End');
   await page.waitForSelector(`#msg-${LARGE}-10000`);
