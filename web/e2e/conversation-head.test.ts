@@ -7,6 +7,7 @@ import { asAna, openChat } from './composer-support';
 import { waitForPath } from './frame-support';
 import { gridBrowser, gridPage } from './grid-support';
 import { openChatOptions, openOptionsPanel } from './head-support';
+import { stopClockSoon } from './support/clock';
 import { ids, layoutPage, overrideBootstrap } from './layout-support';
 import { row, seedMessages, stored } from './messages-support';
 
@@ -98,18 +99,18 @@ describe('the text size of a conversation', () => {
 describe('the head of a muted conversation', () => {
   it('shows 🔕 by the title with only unmuting in its menu, and drops it when the mute ends', async () => {
     const at = Date.parse('2026-12-16T09:00:00.000Z');
-    await overrideBootstrap({ conversations: { [conv]: { mutedUntil: new Date(at + 120_000).toISOString() } } });
-    const page = await layoutPage(browserOf(), { prepare: (context) => context.clock.install({ time: at - 30_000 }) });
-    await page.clock.pauseAt(at);
+    await overrideBootstrap({ conversations: { [conv]: { mutedUntil: new Date(at + 600_000).toISOString() } } });
+    const page = await layoutPage(browserOf(), { prepare: (context) => context.clock.install({ time: at }) });
     await page.locator(`.side-conv[href="/c/${conv}"]`).first().click();
     const muted = page.locator('.conv-head .conv-title-line .conv-muted');
-    // The stopped clock stops the page's animation frames too: the checks poll from here.
-    await expect.poll(() => muted.count()).toBe(1);
+    await muted.waitFor();
+    await stopClockSoon(page);
     expect(await muted.getAttribute('title')).toMatch(/^Silenciado hasta las .+ · Reactivar avisos$/);
     await muted.click();
+    // The stopped clock stops the page's animation frames too: the checks poll from here.
     await expect.poll(() => page.locator('.ctx-menu .ctx-item').allTextContents()).toEqual([expect.stringContaining('Reactivar avisos')]);
     await page.keyboard.press('Escape');
-    await page.clock.runFor(121_000);
+    await page.clock.runFor(600_000);
     await expect.poll(() => muted.count()).toBe(0);
     await page.context().close();
   });
