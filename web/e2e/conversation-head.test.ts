@@ -169,4 +169,14 @@ describe('the line under the head', () => {
     await waitForPath(page, `/archivos?conversationId=${conv}`);
     await page.context().close();
   });
+
+  it('opens the search from the options and gives the composer back the cursor when it closes', async () => {
+    const page = await openChat(browserOf(), conv);
+    await (await openChatOptions(page)).locator('.conv-search').click();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('.chat-search') != null)).toBe(true);
+    expect(await openOptionsPanel(page).count()).toBe(0);
+    await page.locator('.chat-search-close').click();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.matches('.conv-main .composer textarea') ?? false)).toBe(true);
+    await page.context().close();
+  });
 });

@@ -616,7 +616,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   }, [activePane, embedded]);
   const closeSearch = useCallback(() => {
     setSearching(false);
-    (rootRef.current?.querySelector<HTMLElement>('.conv-main > .composer textarea') ?? listRef.current)?.focus();
+    // Back to writing, or to the messages where nothing can be written.
+    (mainRef.current?.querySelector<HTMLElement>('.composer textarea') ?? listRef.current)?.focus();
   }, []);
 
   const userScrolled = () => {
