@@ -21,6 +21,7 @@ import registerAuth from './routes/auth.js';
 import registerBootstrap from './routes/bootstrap.js';
 import registerIdle from './routes/idle.js';
 import registerWhatsapp from './routes/whatsapp.js';
+import registerWhatsappChat from './routes/whatsapp-chat.js';
 import registerMessages, { sendMessage } from './routes/messages.js';
 import registerReads from './routes/reads.js';
 import registerChats from './routes/chats.js';
@@ -55,7 +56,7 @@ import { registerSocket } from './socket.js';
 
 // Every feature's routes, one file each under routes/. Add new files to this list.
 const FEATURE_ROUTES = [
-  registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerMessages, registerReads, registerChats,
+  registerAuth, registerBootstrap, registerIdle, registerWhatsapp, registerWhatsappChat, registerMessages, registerReads, registerChats,
   registerBootstrapOverrides,
   registerFiles, registerDrive, registerCallRequests, registerTaskRequests, registerMessageRequests, registerSearchMentions, registerTimedRequests,
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,

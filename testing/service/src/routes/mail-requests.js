@@ -6,6 +6,7 @@ import { requireUser } from '../sessions.js';
 import { bodyOf, needText, newId, nowIso } from './feature-kit.js';
 import { applyChatPatch, publicChat, servedChat } from './whatsapp.js';
 import { publishAccountEvent } from '../socket.js';
+import { MAX_WA_TEXT, sendOutcome, sharedMessageIds } from './whatsapp-chat.js';
 import { makeIssue } from './task-requests.js';
 import { liveMail } from './mailbox.js';
 import { appendEvent, findConversation, memberConversation, storeMessage } from './messages.js';
@@ -205,17 +206,18 @@ export default function registerMailRequests(app) {
     return answer;
   });
   app.post(`${API}/whatsapp/chats/:accountId/:jid/send`, (req) => {
-    ownChat(requireUser(req), req);
-    needText(bodyOf(req), 'text', 4096);
-    return { status: 'sent' };
+    const chat = ownChat(requireUser(req), req);
+    const text = needText(bodyOf(req), 'text', MAX_WA_TEXT);
+    return sendOutcome(chat, text);
   });
   app.post(`${API}/whatsapp/share`, (req) => {
     const user = requireUser(req);
     const { accountId, jid, messageId, messageIds, conversationIds, comment } = bodyOf(req);
     const chat = servedChat(user.id, accountId, jid);
     if (!chat) throw fail(404, 'not_found', 'Chat no disponible');
-    const wanted = messageIds ?? (messageId ? [messageId] : []);
+    const wanted = sharedMessageIds(messageIds, messageId);
     const items = (state.whatsapp.messages[jid] ?? []).filter((m) => wanted.includes(m.id));
+    if (items.length === 0) throw fail(404, 'not_found', 'Mensaje no disponible');
     const source = {
       provider: 'whatsapp',
       subject: chat.name,
@@ -233,11 +235,14 @@ export default function registerMailRequests(app) {
     requireUser(req);
     const draft = state.mail.drafts.find((d) => d.id === req.params.id);
     if (!draft) throw fail(404, 'not_found', 'Borrador no encontrado');
+    const { text } = bodyOf(req);
+    if (text !== undefined) needText({ text }, 'text', MAX_WA_TEXT);
     state.mail.drafts = state.mail.drafts.filter((d) => d !== draft);
     return { status: 'sent' };
   });
   app.delete(`${API}/whatsapp/drafts/:id`, (req) => {
     requireUser(req);
+    if (!state.mail.drafts.some((d) => d.id === req.params.id)) throw fail(404, 'not_found', 'Borrador no encontrado');
     state.mail.drafts = state.mail.drafts.filter((d) => d.id !== req.params.id);
     return { ok: true };
   });
