@@ -538,3 +538,33 @@ export interface SharedMail {
   tolmurAttachments?: Attachment[];
   mediaStatus?: string | null;
 }
+
+/** A message's media as the phone delivers it: still on its way, here, or lost. */
+export interface WaMedia {
+  status: 'pending' | 'ready' | 'failed';
+  attachment?: Attachment | null;
+}
+
+export interface WaMessage {
+  id: string;
+  fromMe: boolean;
+  author?: string | null;
+  body?: string | null;
+  sentAt: string;
+  media?: WaMedia | null;
+}
+
+/** A reply prepared by an AI or a CRM that waits for the user to send it. */
+export interface WaDraft {
+  id: string;
+  to?: string | null;
+  account?: string | null;
+  source?: string | null;
+  text: string;
+}
+
+/** How the service took a reply: gone out, waiting for the phone, or refused with its reason. */
+export interface WaSendAnswer {
+  status: 'sent' | 'queued' | 'failed';
+  error?: string | null;
+}

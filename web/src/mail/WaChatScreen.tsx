@@ -1,41 +1,97 @@
-import { lazy, Suspense, useMemo, useRef, useState } from 'react';
-import { SidePanelButton } from '../assistant/SidePanelButton';
-import { waSource } from '../assistant/sideSource';
-import { ScreenPage } from '../frame/screens/ScreenPage';
-import { useClientStore } from '../core/store/clientStore';
-import { waPrivacySyncText, waSourceGuard, waUnavailableText } from './waPrivacyGuard';
+import { useEffect, useRef, useState } from 'react';
+import type { WaChat } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { translate } from '../frame/i18n';
+import { isWaGroupJid } from '../frame/kit/whatsapp';
+import { navigate } from '../frame/router';
+import { WaChatBody } from './WaChatBody';
+import { waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
-import { waSideHost } from './waSideHost';
+import './waChat.css';
 
-const AssistantSidePanel = lazy(() => import('../assistant/AssistantSidePanel').then((m) => ({ default: m.AssistantSidePanel })));
+/** The chat fields the screen's header reads; the chat list answers them beside the common ones. */
+type ScreenChat = WaChat & { isGroup?: boolean; accountLabel?: string | null; accountStatus?: string | null };
 
-const noQuotes: never[] = [];
-const ignore = () => undefined;
+/**
+ * The chat record: the inbox entry when the chat is placed in the main lists, else the chat as its
+ * account's chat list has it (none when it is not there).
+ */
+function useScreenChat(accountId: string, jid: string, visible: boolean): ScreenChat | null {
+  const inbox = useClientStore((s) => s.data?.waInbox.find((c) => c.accountId === accountId && c.jid === jid)) as ScreenChat | undefined;
+  const revision = useClientStore((s) => s.waRevision);
+  const [fetched, setFetched] = useState<ScreenChat | null>(null);
+  const seq = useRef(0);
+  const inInbox = Boolean(inbox);
+
+  useWaPrivacyReset(() => {
+    seq.current += 1;
+    setFetched(null);
+  }, { accountId, jid });
+
+  useEffect(() => {
+    if (inInbox || !visible) return;
+    const mine = ++seq.current;
+    const ok = waVisibilityGuard(accountId, jid);
+    clientStore.request<{ chats?: ScreenChat[] }>(`/whatsapp/chats?accountId=${encodeURIComponent(accountId)}&limit=1000`).then(
+      (answer) => {
+        if (mine === seq.current && ok()) setFetched(answer.chats?.find((c) => c.jid === jid) ?? null);
+      },
+      () => undefined,
+    );
+    return () => {
+      seq.current += 1;
+    };
+  }, [accountId, jid, inInbox, visible, revision]);
+
+  return inbox ?? (visible ? fetched : null);
+}
+
+function goBack(): void {
+  if (window.history.length > 1) window.history.back();
+  else navigate('/whatsapp');
+}
 
 /** One WhatsApp chat of a linked account; a status line stands in for it while it may not be seen. */
 export function WaChatScreen({ accountId, jid }: { accountId: string; jid: string }) {
-  const chat = useClientStore((s) => s.data?.waInbox.find((c) => c.accountId === accountId && c.jid === jid));
-  const syncing = useClientStore((s) => s.waPrivacy?.[accountId]?.ready === false);
-  const [side, setSide] = useState(false);
-  const visible = useWaPrivacyReset(() => setSide(false), { accountId, jid });
+  const visible = useWaPrivacyReset(() => undefined, { accountId, jid });
+  const chat = useScreenChat(accountId, jid, visible);
   const name = chat?.name || jid.split('@')[0];
-  const source = waSource(accountId, jid);
-  // The host's actions check the chat as the latest render saw it.
-  const latestGuard = useRef(() => waSourceGuard(source));
-  latestGuard.current = () => waSourceGuard(source);
-  const host = useMemo(() => waSideHost({ accountId, jid }, name, () => latestGuard.current()), [accountId, jid, name]);
-  return (
-    <ScreenPage title={name} actions={visible ? <SidePanelButton on={side} onClick={() => setSide((on) => !on)} /> : undefined}>
-      {visible ? null : (
-        <p className="muted" role="status">
-          {syncing ? waPrivacySyncText() : waUnavailableText()}
+  const isGroup = chat?.isGroup ?? isWaGroupJid(jid);
+  const off = Boolean(chat?.accountStatus) && chat?.accountStatus !== 'connected';
+
+  if (!visible) {
+    return (
+      <div className="page wa-chat-page">
+        <p className="muted wa-status" role="status">
+          {clientStore.isWaChatVisible(accountId) ? waUnavailableText() : waPrivacySyncText()}
         </p>
-      )}
-      {visible && side ? (
-        <Suspense fallback={null}>
-          <AssistantSidePanel source={source} chatName={name} quoted={noQuotes} onClearQuote={ignore} host={host} onClose={() => setSide(false)} />
-        </Suspense>
-      ) : null}
-    </ScreenPage>
+      </div>
+    );
+  }
+
+  return (
+    <div className="page wa-chat-page">
+      <WaChatBody
+        key={`${accountId} ${jid}`}
+        accountId={accountId}
+        jid={jid}
+        name={name}
+        isGroup={isGroup}
+        head={(sideButton) => (
+          <div className="row wa-chat-head">
+            <button type="button" className="icon-btn" aria-label={translate('common.back')} title={translate('common.back')} onClick={goBack}>
+              ‹
+            </button>
+            <div className="grow">
+              <h1 className="wa-head-name">{name}</h1>
+              <div className="small muted wa-head-line">
+                {off ? translate('wa.disconnected') : `WhatsApp${chat?.accountLabel ? ` · ${chat.accountLabel}` : ''}`}
+              </div>
+            </div>
+            {sideButton}
+          </div>
+        )}
+      />
+    </div>
   );
 }

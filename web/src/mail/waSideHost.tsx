@@ -1,21 +1,29 @@
 // What a WhatsApp chat offers the assistant's side panel. Each action first checks that the chat is still
 // the one the latest render showed and may still be seen; a private chat gets nothing done.
-import { notesConversationId } from '../assistant/assistantEntry';
 import type { SidePanelHost } from '../assistant/sideSource';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { copyText } from '../frame/kit';
 import { showToast } from '../frame/overlays';
+import { ensureNotesConversation } from './ensureNotesConversation';
 import { openWaOverlayAsync } from './WaPrivacyBoundary';
 import type { WaCheck, WaChatRef } from './waPrivacyGuard';
 
-export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaCheck): SidePanelHost {
+/**
+ * `composer` gives where a draft goes in the chat itself, or null when the account cannot reply from
+ * here: then the draft is copied for the user to paste in WhatsApp.
+ */
+export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaCheck, composer?: () => ((text: string) => void) | null): SidePanelHost {
   const visible = () => clientStore.isWaChatVisible(chat.accountId, chat.jid);
   return {
     useDraft(text) {
       const ok = guard();
       if (!ok()) return;
-      // The chat view has no composer of its own yet: the draft goes to the clipboard for the user to paste.
+      const put = composer?.();
+      if (put) {
+        put(text);
+        return;
+      }
       void copyText(text).then((copied) => {
         if (copied && ok() && visible()) showToast(translate('wa.copiedDraft'));
       });
@@ -31,8 +39,7 @@ export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaChe
       const ok = guard();
       if (!ok()) return;
       try {
-        const id = await notesConversationId();
-        const notes = clientStore.getState().data?.conversations.find((c) => c.id === id);
+        const notes = await ensureNotesConversation();
         if (!ok() || !notes) return;
         const { ReminderDialog } = await import('../conversations/reminders');
         if (!ok()) return;

@@ -2,7 +2,7 @@
 // kept in `mails` (a conversation full of mail cards asks for them in batches); the WhatsApp inbox
 // and the mail pins live in the bootstrap.
 import { ApiError, sessionChangedError } from '../apiError';
-import type { MailPin, SharedMail, WaChat } from '../entities';
+import type { MailPin, SharedMail, WaChat, WaDraft, WaSendAnswer } from '../entities';
 import { TimedRequestsLayer } from './timedRequests';
 
 const MAIL_BATCH_MS = 16;
@@ -215,24 +215,25 @@ export abstract class MailRequestsLayer extends TimedRequestsLayer {
     if (chat?.unread) this.putWaInbox({ ...chat, unread: 0 });
   }
 
-  sendWhatsApp(accountId: string, jid: string, text: string): Promise<unknown> {
-    return this.ask('POST', `/whatsapp/chats/${accountId}/${encodeURIComponent(jid)}/send`, { text });
+  sendWhatsApp(accountId: string, jid: string, text: string): Promise<WaSendAnswer> {
+    return this.ask<WaSendAnswer>('POST', `/whatsapp/chats/${accountId}/${encodeURIComponent(jid)}/send`, { text });
   }
 
   async shareWhatsApp(share: WaShare): Promise<SharedMail[]> {
     return this.putMails((await this.ask<{ emails?: SharedMail[] }>('POST', '/whatsapp/share', withComment(share))).emails);
   }
 
-  waDrafts(): Promise<unknown> {
-    return this.request('/whatsapp/drafts');
+  async waDrafts(): Promise<WaDraft[]> {
+    return (await this.request<{ drafts?: WaDraft[] }>('/whatsapp/drafts')).drafts ?? [];
   }
 
-  sendWaDraft(id: string, text?: string): Promise<unknown> {
-    return this.ask('POST', `/whatsapp/drafts/${id}/send`, text !== undefined ? { text } : {});
+  /** Sends a draft as it stands, or with the user's edited text. */
+  sendWaDraft(id: string, text?: string): Promise<WaSendAnswer> {
+    return this.ask<WaSendAnswer>('POST', `/whatsapp/drafts/${encodeURIComponent(id)}/send`, text !== undefined ? { text } : {});
   }
 
-  discardWaDraft(id: string): Promise<unknown> {
-    return this.ask('DELETE', `/whatsapp/drafts/${id}`);
+  async discardWaDraft(id: string): Promise<void> {
+    await this.ask('DELETE', `/whatsapp/drafts/${encodeURIComponent(id)}`);
   }
 
   qxSide(source: string): Promise<{ messages: unknown[]; pending: unknown }> {

@@ -44,7 +44,7 @@ export const es = {
   'sel.forward': 'Reenviar',
   'sel.copy': 'Copiar',
   'sel.delete': 'Eliminar {n}',
-  'wa.copiedDraft': 'Copié el borrador: pégalo en el chat de WhatsApp.',
+  'wa.copiedDraft': 'Esta cuenta está en solo lectura: copié el borrador para que lo pegues en WhatsApp.',
 };
 
 export const en: Mirror<typeof es> = {
@@ -90,5 +90,5 @@ export const en: Mirror<typeof es> = {
   'sel.forward': 'Forward',
   'sel.copy': 'Copy',
   'sel.delete': 'Delete {n}',
-  'wa.copiedDraft': 'Draft copied: paste it into the WhatsApp chat.',
+  'wa.copiedDraft': 'This account is read-only: I copied the draft so you can paste it in WhatsApp.',
 };
