@@ -228,12 +228,12 @@ export default function registerMailRequests(app) {
     return { emails: shareInto(user, source, conversationIds, comment) };
   });
   app.get(`${API}/whatsapp/drafts`, (req) => {
-    requireUser(req);
-    return { drafts: state.mail.drafts };
+    const user = requireUser(req);
+    return { drafts: state.mail.drafts.filter((d) => d.ownerId === user.id).map(({ ownerId: _owner, ...d }) => d) };
   });
   app.post(`${API}/whatsapp/drafts/:id/send`, (req) => {
-    requireUser(req);
-    const draft = state.mail.drafts.find((d) => d.id === req.params.id);
+    const user = requireUser(req);
+    const draft = state.mail.drafts.find((d) => d.id === req.params.id && d.ownerId === user.id);
     if (!draft) throw fail(404, 'not_found', 'Borrador no encontrado');
     const { text } = bodyOf(req);
     if (text !== undefined) needText({ text }, 'text', MAX_WA_TEXT);
@@ -241,9 +241,10 @@ export default function registerMailRequests(app) {
     return { status: 'sent' };
   });
   app.delete(`${API}/whatsapp/drafts/:id`, (req) => {
-    requireUser(req);
-    if (!state.mail.drafts.some((d) => d.id === req.params.id)) throw fail(404, 'not_found', 'Borrador no encontrado');
-    state.mail.drafts = state.mail.drafts.filter((d) => d.id !== req.params.id);
+    const user = requireUser(req);
+    const draft = state.mail.drafts.find((d) => d.id === req.params.id && d.ownerId === user.id);
+    if (!draft) throw fail(404, 'not_found', 'Borrador no encontrado');
+    state.mail.drafts = state.mail.drafts.filter((d) => d !== draft);
     return { ok: true };
   });
 }

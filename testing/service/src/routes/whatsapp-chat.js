@@ -118,6 +118,7 @@ export default function registerWhatsappChat(app) {
     const userId = body.userId ?? ids.ana;
     const added = (Array.isArray(body.drafts) ? body.drafts : []).map((d) => ({
       id: d.id ?? newId('wad'),
+      ownerId: userId,
       to: d.to ?? null,
       account: d.account ?? null,
       source: d.source ?? null,
@@ -125,6 +126,6 @@ export default function registerWhatsappChat(app) {
     }));
     state.mail.drafts.push(...added);
     publishAccountEvent(userId, { type: 'wa.drafts' });
-    return { drafts: added };
+    return { drafts: added.map(({ ownerId: _owner, ...d }) => d) };
   });
 }
