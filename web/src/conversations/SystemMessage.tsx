@@ -10,6 +10,7 @@ import { systemMessageText, translate } from '../frame/i18n';
 import { IssueNoticeCard, noticeFields } from '../groups/IssueNoticeCard';
 import { TaskCard } from '../tasks/TaskCard';
 import { CommentsLine, SharedMailMessage } from '../mail/SharedMailCard';
+import { SharedWaMessage } from '../mail/SharedWaMessage';
 import { WhatsAppIcon } from '../mail/ProviderIcons';
 import { openSharedMail } from '../mail/openSharedMail';
 import { useClientStore } from '../core/store/clientStore';
@@ -113,6 +114,10 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
         <IssueNoticeCard m={m} p={notice} canPost={canPost} live={live} onIssue={onIssue} />
       </Row>
     );
+  }
+  if (shown.kind === 'slot' && shown.slot === 'SharedWaMessage') {
+    const f = shown.fields;
+    return <SharedWaMessage m={m} p={f} onIssue={onIssue} actions={isText(f.emailId) ? cardActions(m, { emailId: f.emailId, canPost, meId, direct, onReply }) : undefined} />;
   }
   if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
     const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };

@@ -241,19 +241,21 @@ export function SharedMailCard({ emailId, onIssue }: { emailId: string; onIssue:
 
 const timeOf = (iso: string) => new Date(iso).toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
 
-/** The chat row of a shared mail: the sharer, their comment and the card, with the card's actions. */
-export function SharedMailMessage({
+/** The chat row of a shared item: the sharer, their comment and the card, with the card's actions. */
+export function SharedItemRow({
   m,
-  p,
+  comment,
   highlight = false,
-  onIssue,
   actions,
+  slot,
+  children,
 }: {
   m: Message;
-  p: { emailId: string; comment?: string | null };
+  comment?: string | null;
   highlight?: boolean;
-  onIssue: (issueId: string) => void;
   actions?: CardActions;
+  slot: string;
+  children: ReactNode;
 }) {
   const author = useClientStore((s) => (s.data ? personById(s.data, m.authorId) : undefined));
   return (
@@ -262,7 +264,7 @@ export function SharedMailMessage({
       id={`msg-${m.conversationId}-${m.seq}`}
       data-mid={m.id}
       data-seq={m.seq}
-      data-slot="SharedMailMessage"
+      data-slot={slot}
       onContextMenu={
         actions
           ? (event) => {
@@ -283,9 +285,29 @@ export function SharedMailMessage({
             {timeOf(m.createdAt)}
           </time>
         </div>
-        {p.comment ? <div className="msg-body">{p.comment}</div> : null}
-        <SharedMailCard emailId={p.emailId} onIssue={onIssue} />
+        {comment ? <div className="msg-body">{comment}</div> : null}
+        {children}
       </div>
     </div>
+  );
+}
+
+export function SharedMailMessage({
+  m,
+  p,
+  highlight = false,
+  onIssue,
+  actions,
+}: {
+  m: Message;
+  p: { emailId: string; comment?: string | null };
+  highlight?: boolean;
+  onIssue: (issueId: string) => void;
+  actions?: CardActions;
+}) {
+  return (
+    <SharedItemRow m={m} comment={p.comment} highlight={highlight} actions={actions} slot="SharedMailMessage">
+      <SharedMailCard emailId={p.emailId} onIssue={onIssue} />
+    </SharedItemRow>
   );
 }

@@ -32,7 +32,7 @@ export function mediaNote(m: WaMessage): { text: string; retry: boolean } | null
   return status === 'pending' ? { text: translate('wa.mediaPending'), retry: false } : { text: translate('wa.mediaMissing'), retry: status === 'failed' };
 }
 
-/** A draft goes with its text only when the user changed it. */
-export function draftSendArgs(id: string, original: string, edited: string | undefined): [string] | [string, string] {
-  return edited === undefined || edited === original ? [id] : [id, edited];
+/** The text a draft goes out with: none when the user left it as it came, even after editing it back. */
+export function draftText(original: string, edited: string | undefined): string | undefined {
+  return edited === undefined || edited === original ? undefined : edited;
 }
