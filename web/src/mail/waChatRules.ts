@@ -15,9 +15,18 @@ export function isNearBottom(el: { scrollHeight: number; scrollTop: number; clie
   return el.scrollHeight - el.scrollTop - el.clientHeight <= STICK_PX;
 }
 
+// Making a formatter costs far more than using one, and a chat shows 80 times.
+const timeFormats = new Map<string, Intl.DateTimeFormat>();
+
 /** Day, short month, and the two-digit hour and minute. */
 export function waMessageTime(iso: string): string {
-  return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(iso));
+  const locale = currentLocale();
+  let format = timeFormats.get(locale);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+    timeFormats.set(locale, format);
+  }
+  return format.format(new Date(iso));
 }
 
 /** The picked messages in the order the list shows them, whatever order they were picked in. */

@@ -15,4 +15,17 @@ describe('waSideHost', () => {
     await host.reminder({ title: 'Pagar' });
     expect([writes.mock.calls.length, notes.mock.calls.length, currentOverlay()]).toEqual([0, 0, null]);
   });
+
+  it.each([
+    ['an account that can reply puts it in the composer', true, { composed: ['Hola'], copied: [] }],
+    ['a read-only account copies it for WhatsApp', false, { composed: [], copied: ['Hola'] }],
+  ])('a draft from the panel: %s', async (_, canReply, expected) => {
+    const writes = vi.spyOn(navigator.clipboard, 'writeText').mockResolvedValue();
+    vi.spyOn(clientStore, 'isWaChatVisible').mockReturnValue(true);
+    const composed: string[] = [];
+    const host = waSideHost({ accountId: 'a1', jid: 'x@s.whatsapp.net' }, 'Bruno', () => () => true, () => (canReply ? (text) => composed.push(text) : null));
+    host.useDraft('Hola');
+    await Promise.resolve();
+    expect({ composed, copied: writes.mock.calls.map(([text]) => text) }).toEqual(expected);
+  });
 });
