@@ -51,7 +51,10 @@ describe('a chat opened by its address', () => {
     const page = await openChat(wa.chatFamilia);
     await page.locator('.wa-chat-head h1', { hasText: 'Familia Restrepo' }).waitFor();
     const asked = (await service().requests('/api/v1/whatsapp/chats?')).map((r) => new URL(r.url, 'http://x').searchParams);
-    expect(asked.filter((q) => q.has('accountId')).map((q) => [q.get('accountId'), q.get('limit')])).toEqual([[wa.personal, '1000']]);
+    // The socket's first connection may ask again; every ask is the account's whole list.
+    const forAccount = asked.filter((q) => q.has('accountId')).map((q) => `${q.get('accountId')} ${q.get('limit')}`);
+    expect(forAccount.length).toBeGreaterThan(0);
+    expect(new Set(forAccount)).toEqual(new Set([`${wa.personal} 1000`]));
     await page.context().close();
   });
 
@@ -144,6 +147,7 @@ describe('bringing messages to a chat', () => {
     const label = await row('m1').evaluate((el) => {
       const transfer = new DataTransfer();
       el.dispatchEvent(new DragEvent('dragstart', { dataTransfer: transfer, bubbles: true }));
+      el.dispatchEvent(new DragEvent('dragend', { dataTransfer: transfer, bubbles: true }));
       return { text: transfer.getData('text/plain'), kinds: [...transfer.types] };
     });
     expect(label).toEqual({ text: long.slice(0, 80), kinds: ['application/x-tolmur-wamsg', 'text/plain'] });

@@ -4,22 +4,22 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { isWaGroupJid } from '../frame/kit/whatsapp';
 import { navigate } from '../frame/router';
+import { waApi } from './waApi';
 import { WaChatBody } from './WaChatBody';
-import { waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
+import { WaInboxAvatar, useWaInboxChat } from './WaInboxRow';
+import { waInboxMenuItems, waPlaceMenuItems } from './waMenus';
+import { openWaContextMenu, waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
 import './waChat.css';
-
-/** The chat fields the screen's header reads; the chat list answers them beside the common ones. */
-type ScreenChat = WaChat & { isGroup?: boolean; accountLabel?: string | null; accountStatus?: string | null };
 
 /**
  * The chat record: the inbox entry when the chat is placed in the main lists, else the chat as its
  * account's chat list has it (none when it is not there).
  */
-function useScreenChat(accountId: string, jid: string, visible: boolean): ScreenChat | null {
-  const inbox = useClientStore((s) => s.data?.waInbox.find((c) => c.accountId === accountId && c.jid === jid)) as ScreenChat | undefined;
+function useScreenChat(accountId: string, jid: string, visible: boolean): { chat: WaChat | null; replace: (chat: WaChat) => void } {
+  const inbox = useWaInboxChat(accountId, jid);
   const revision = useClientStore((s) => s.waRevision);
-  const [fetched, setFetched] = useState<ScreenChat | null>(null);
+  const [fetched, setFetched] = useState<WaChat | null>(null);
   const seq = useRef(0);
   const inInbox = Boolean(inbox);
 
@@ -32,7 +32,7 @@ function useScreenChat(accountId: string, jid: string, visible: boolean): Screen
     if (inInbox || !visible) return;
     const mine = ++seq.current;
     const ok = waVisibilityGuard(accountId, jid);
-    clientStore.request<{ chats?: ScreenChat[] }>(`/whatsapp/chats?accountId=${encodeURIComponent(accountId)}&limit=1000`).then(
+    waApi.chats({ accountId, limit: '1000' }).then(
       (answer) => {
         if (mine === seq.current && ok()) setFetched(answer.chats?.find((c) => c.jid === jid) ?? null);
       },
@@ -43,7 +43,7 @@ function useScreenChat(accountId: string, jid: string, visible: boolean): Screen
     };
   }, [accountId, jid, inInbox, visible, revision]);
 
-  return inbox ?? (visible ? fetched : null);
+  return { chat: inbox ?? (visible ? fetched : null), replace: setFetched };
 }
 
 function goBack(): void {
@@ -54,7 +54,7 @@ function goBack(): void {
 /** One WhatsApp chat of a linked account; a status line stands in for it while it may not be seen. */
 export function WaChatScreen({ accountId, jid }: { accountId: string; jid: string }) {
   const visible = useWaPrivacyReset(() => undefined, { accountId, jid });
-  const chat = useScreenChat(accountId, jid, visible);
+  const { chat, replace } = useScreenChat(accountId, jid, visible);
   const name = chat?.name || jid.split('@')[0];
   const isGroup = chat?.isGroup ?? isWaGroupJid(jid);
   const off = Boolean(chat?.accountStatus) && chat?.accountStatus !== 'connected';
@@ -82,6 +82,7 @@ export function WaChatScreen({ accountId, jid }: { accountId: string; jid: strin
             <button type="button" className="icon-btn" aria-label={translate('common.back')} title={translate('common.back')} onClick={goBack}>
               ‹
             </button>
+            <WaInboxAvatar w={chat ?? { accountId, jid, name }} size={30} />
             <div className="grow">
               <h1 className="wa-head-name">{name}</h1>
               <div className="small muted wa-head-line">
@@ -89,6 +90,20 @@ export function WaChatScreen({ accountId, jid }: { accountId: string; jid: strin
               </div>
             </div>
             {sideButton}
+            {chat ? (
+              <button
+                type="button"
+                className="icon-btn"
+                aria-label={translate('menu.open')}
+                title={translate('menu.open')}
+                onClick={(e) => {
+                  const r = e.currentTarget.getBoundingClientRect();
+                  openWaContextMenu(chat, r.left, r.bottom + 4, chat.inboxPlace ? waInboxMenuItems(chat) : waPlaceMenuItems(chat, replace));
+                }}
+              >
+                ⋯
+              </button>
+            ) : null}
           </div>
         )}
       />

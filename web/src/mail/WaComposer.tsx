@@ -8,9 +8,9 @@ import { showToast } from '../frame/overlays';
 import { fileLinkShareText, formatLinkDate, revokeFileLink, type FileLinkRecord } from '../files/fileLinks';
 import { sendsOnEnter } from './mailPieces';
 import { canSendFrom, useWaAccount } from './useWaAccount';
+import { setWaSendEnabled } from './waAccounts';
 import { waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
-import { setWaSendEnabled } from './waSendSetting';
 
 const MAX_TEXT = 4000;
 const REVOKE_OFFER_MS = 10_000;

@@ -1,5 +1,5 @@
 import { act, useState } from 'react';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clientStore } from '../core/store/clientStore';
 import type { WaPrivacyEvent } from '../core/waScope';
 import { setLanguage } from '../frame/i18n';
@@ -161,13 +161,16 @@ describe('useWaSourceGuard', () => {
 describe('the chat screen', () => {
   it('reads "Synchronizing privacy" after a reset of its account and "unavailable" for a chat turned private', async () => {
     setLanguage('en');
+    const asked = vi.spyOn(clientStore, 'request').mockReturnValue(new Promise(() => undefined));
     shown = await show('/', <WaChatScreen accountId={A} jid="x@s.whatsapp.net" />);
     const status = () => shown!.$('[role="status"]')?.textContent ?? null;
-    expect(status()).toBeNull();
+    // Signed out, the account is not among the user's: nothing of the chat shows.
+    expect(status()).toBe('Synchronizing privacy');
     privacy({ jids: ['x@s.whatsapp.net'] });
     expect(status()).toBe('This WhatsApp conversation is unavailable.');
     privacy({ reset: true });
     expect(status()).toBe('Synchronizing privacy');
     setLanguage(null);
+    asked.mockRestore();
   });
 });

@@ -11,6 +11,7 @@ import { ScreenPage } from '../frame/screens/ScreenPage';
 import { WaAccountCard } from './WaAccountCard';
 import { WaChatCard } from './WaChatCard';
 import { WaConnectDialog } from './WaConnectDialog';
+import { WaDraftsCard } from './WaDraftsCard';
 import { waApi, type WaCategoryCounts, type WaChatFilters, type WaChatPatch } from './waApi';
 import { isWorkWaChat, setWaWorkOnly, useWaWorkOnly, waCategories, waCategoryIcons, waChatPath } from './waChats';
 import { waPrivacyEventMatches, waPrivacySyncText, waVisibilityGuard } from './waPrivacyGuard';
@@ -185,6 +186,7 @@ export function WhatsAppScreen() {
             ))}
           </div>
         )}
+        <WaDraftsCard revision={revision} />
         {connected || allTotal > 0 ? (
           <section className="wa-organizer list">
             <div className="row">

@@ -2,42 +2,27 @@
 // its privacy settings are known yet.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { WaAccount } from '../core/entities';
-import { clientStore, useClientStore } from '../core/store/clientStore';
+import { useClientStore } from '../core/store/clientStore';
+import { loadWaAccountsShared } from './waAccounts';
 import { waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
 
-/** The fields of an account the chat view reads besides the common ones. */
-export type WaChatAccount = WaAccount & { sendEnabled?: boolean; chats?: number; groups?: number };
-
-// The body and the composer of a chat ask together: one request serves both.
-let asking: Promise<WaChatAccount[]> | null = null;
-
-function loadAccounts(): Promise<WaChatAccount[]> {
-  asking ??= clientStore
-    .request<{ accounts?: WaChatAccount[] }>('/whatsapp/accounts')
-    .then((answer) => answer.accounts ?? [])
-    .finally(() => {
-      asking = null;
-    });
-  return asking;
-}
-
 /** Replies go out from here only through a connected account that allows it and whose privacy is known. */
-export function canSendFrom(acc: WaChatAccount | null | undefined): boolean {
+export function canSendFrom(acc: WaAccount | null | undefined): boolean {
   return Boolean(acc && acc.sendEnabled === true && acc.status === 'connected' && acc.privacyReady !== false);
 }
 
 /** `acc` is undefined while loading and null for an account the user does not have (or a failure). */
-export function useWaAccount(accountId: string): { acc: WaChatAccount | null | undefined; reload: () => Promise<void> } {
-  const [acc, setAcc] = useState<WaChatAccount | null | undefined>(undefined);
+export function useWaAccount(accountId: string): { acc: WaAccount | null | undefined; reload: () => Promise<void> } {
+  const [acc, setAcc] = useState<WaAccount | null | undefined>(undefined);
   const seq = useRef(0);
   const revision = useClientStore((s) => s.waRevision);
 
-  const load = useCallback(async () => {
+  const pick = useCallback(async (force: boolean) => {
     const mine = ++seq.current;
     const ok = waVisibilityGuard();
     try {
-      const found = (await loadAccounts()).find((a) => a.id === accountId);
+      const found = (await loadWaAccountsShared(force)).find((a) => a.id === accountId);
       if (mine === seq.current && ok()) setAcc(found ? { ...found } : null);
     } catch {
       if (mine === seq.current && ok()) setAcc(null);
@@ -53,8 +38,9 @@ export function useWaAccount(accountId: string): { acc: WaChatAccount | null | u
   );
 
   useEffect(() => {
-    void load();
-  }, [load, revision]);
+    void pick(false);
+  }, [pick, revision]);
 
-  return { acc, reload: load };
+  const reload = useCallback(() => pick(true), [pick]);
+  return { acc, reload };
 }
