@@ -3,32 +3,17 @@
 import assert from 'node:assert/strict';
 import { beforeEach, describe, it } from 'node:test';
 import { ids } from '../src/directory.js';
-import { createRouter } from '../src/router.js';
 import registerMailRequests from '../src/routes/mail-requests.js';
 import registerMessages from '../src/routes/messages.js';
 import registerWhatsapp, { waIds } from '../src/routes/whatsapp.js';
 import registerWhatsappChat from '../src/routes/whatsapp-chat.js';
-import { openSession } from '../src/sessions.js';
 import { configureState } from '../src/state.js';
 import { failure } from '../test-support/failure.js';
+import { routesOf } from '../test-support/routes.js';
 
-const router = createRouter();
-const app = { ...router, options: { test: true }, onReset: () => {} };
-for (const register of [registerMessages, registerWhatsapp, registerWhatsappChat, registerMailRequests]) register(app);
-let bearer = '';
-
-function ask(method, path, body = {}) {
-  const [pathname, search = ''] = path.split('?');
-  const found = router.match(method, pathname);
-  assert.ok(found?.handler, `no route ${method} ${path}`);
-  return found.handler({ params: found.params, body, headers: { authorization: `Bearer ${bearer}` }, query: new URLSearchParams(search) });
-}
-
-const signIn = (userId) => {
-  bearer = openSession(userId, { platform: 'web' }).tokens.accessToken;
-};
+const { ask, signIn } = routesOf([registerMessages, registerWhatsapp, registerWhatsappChat, registerMailRequests]);
 const chatPath = `${waIds.anaPersonal}/${encodeURIComponent(waIds.chatBruno)}`;
-const messages = () => ask('GET', `/api/v1/whatsapp/chats/${chatPath}/messages`, undefined).messages;
+const messages = () => ask('GET', `/api/v1/whatsapp/chats/${chatPath}/messages`).messages;
 
 beforeEach(() => {
   configureState({ demo: false });

@@ -1,7 +1,6 @@
 // Sharing a mailbox message into chats: the message in small, the chats to pick, a comment, and who
 // will read it before it goes.
 import { useMemo, useState } from 'react';
-import type { Bootstrap } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { conversationTitle, foldText } from '../frame/kit';
@@ -62,6 +61,21 @@ export function WhoSeesNote({ picked }: { picked: string[] }) {
   return text ? <p className="who-sees small">{text}</p> : null;
 }
 
+/** The dialog's two buttons: back (or cancel), and sharing into the picked chats, named by them. */
+export function ShareActions({ picked, sending, backLabel, onBack, onShare }: { picked: string[]; sending: boolean; backLabel: string; onBack: () => void; onShare: () => void }) {
+  const data = useClientStore((s) => s.data);
+  return (
+    <div className="row modal-actions">
+      <button type="button" className="btn" onClick={onBack}>
+        {backLabel}
+      </button>
+      <button type="button" className="btn primary" disabled={picked.length === 0 || sending} onClick={onShare}>
+        {sending ? translate('mail.sharing') : data ? shareButtonText(data, picked) : translate('mail.share')}
+      </button>
+    </div>
+  );
+}
+
 function MiniCard({ provider, item }: { provider: MailProvider; item: MailboxItem }) {
   const out = item.box === 'sent';
   const counterpart = out ? item.to?.[0] : item.from;
@@ -83,7 +97,6 @@ function MiniCard({ provider, item }: { provider: MailProvider; item: MailboxIte
 const doneTarget = (picked: string[], preselected: string | undefined) => (preselected && picked.includes(preselected) ? preselected : picked[0]);
 
 export function ShareMailForm({ provider, item, conversationId, onDone, onBack }: { provider: MailProvider; item: MailboxItem; conversationId?: string; onDone: (conversationId: string) => void; onBack: () => void }) {
-  const data = useClientStore((s) => s.data) as Bootstrap | null;
   const [picked, setPicked] = useState<string[]>(conversationId ? [conversationId] : []);
   const [comment, setComment] = useState('');
   const [sending, setSending] = useState(false);
@@ -111,14 +124,7 @@ export function ShareMailForm({ provider, item, conversationId, onDone, onBack }
       <ChatPicker picked={picked} setPicked={setPicked} />
       <textarea className="input" rows={3} maxLength={COMMENT_MAX} value={comment} placeholder={translate('mail.commentPh')} onChange={(e) => setComment(e.target.value)} />
       <WhoSeesNote picked={picked} />
-      <div className="row modal-actions">
-        <button type="button" className="btn" onClick={onBack}>
-          {translate('common.back')}
-        </button>
-        <button type="button" className="btn primary" disabled={picked.length === 0 || sending} onClick={share}>
-          {sending ? translate('mail.sharing') : data ? shareButtonText(data, picked) : translate('mail.share')}
-        </button>
-      </div>
+      <ShareActions picked={picked} sending={sending} backLabel={translate('common.back')} onBack={onBack} onShare={share} />
     </div>
   );
 }

@@ -2,13 +2,12 @@
 // pick, a comment, and who will read them.
 import { useState } from 'react';
 import type { WaMessage } from '../core/entities';
-import { clientStore, useClientStore } from '../core/store/clientStore';
+import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { Modal, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { shortMailDate } from './mailFormat';
-import { ChatPicker, WhoSeesNote } from './ShareMailForm';
-import { shareButtonText } from './sharedMailRules';
+import { ChatPicker, ShareActions, WhoSeesNote } from './ShareMailForm';
 import { waAuthorName } from './waChatRules';
 import { waVisibilityGuard } from './waPrivacyGuard';
 import './sharedMail.css';
@@ -59,7 +58,6 @@ function Preview({ list, chatName, isGroup }: { list: readonly WaMessage[]; chat
 
 export function ShareWaDialog({ accountId, jid, message, messages, chatName, isGroup, onClose, onDone }: ShareWaDialogProps) {
   const list = messages ?? (message ? [message] : []);
-  const data = useClientStore((s) => s.data);
   const [picked, setPicked] = useState<string[]>([]);
   const [comment, setComment] = useState('');
   const [sending, setSending] = useState(false);
@@ -106,14 +104,7 @@ export function ShareWaDialog({ accountId, jid, message, messages, chatName, isG
         <ChatPicker picked={picked} setPicked={setPicked} />
         <textarea className="input" rows={2} maxLength={COMMENT_MAX} value={comment} placeholder={translate('wa.commentPh')} onChange={(e) => setComment(e.target.value)} />
         <WhoSeesNote picked={picked} />
-        <div className="row modal-actions">
-          <button type="button" className="btn" onClick={onClose}>
-            {translate('common.cancel')}
-          </button>
-          <button type="button" className="btn primary" disabled={picked.length === 0 || sending} onClick={share}>
-            {sending ? translate('mail.sharing') : data ? shareButtonText(data, picked) : translate('mail.share')}
-          </button>
-        </div>
+        <ShareActions picked={picked} sending={sending} backLabel={translate('common.cancel')} onBack={onClose} onShare={share} />
       </div>
     </Modal>
   );

@@ -4,7 +4,7 @@ import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { translate } from '../frame/i18n';
 import { waCategories, waCategoryIcons, isWaGroup, waListTime } from './waChats';
 import { waPlaceMenuItems } from './waMenus';
-import { openWaContextMenu, waContextMenuProps } from './waPrivacyGuard';
+import { openWaMenuBelow, waContextMenuProps } from './waPrivacyGuard';
 import type { WaChatPatch } from './waApi';
 import './whatsapp.css';
 
@@ -70,10 +70,7 @@ export function WaChatCard({ c, active, multi, onOpen, onPatch, onChanged }: WaC
         className="icon-btn wa-chat-more"
         aria-label={translate('menu.open')}
         title={translate('wa.moveToInbox')}
-        onClick={(event) => {
-          const rect = event.currentTarget.getBoundingClientRect();
-          openWaContextMenu(c, rect.left, rect.bottom + 4, waPlaceMenuItems(c, onChanged));
-        }}
+        onClick={(event) => openWaMenuBelow(c, event.currentTarget, waPlaceMenuItems(c, onChanged))}
       >
         ⋯
       </button>

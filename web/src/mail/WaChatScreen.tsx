@@ -8,7 +8,7 @@ import { waApi } from './waApi';
 import { WaChatBody } from './WaChatBody';
 import { WaInboxAvatar, useWaInboxChat } from './WaInboxRow';
 import { waInboxMenuItems, waPlaceMenuItems } from './waMenus';
-import { openWaContextMenu, waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
+import { openWaMenuBelow, waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
 import './waChat.css';
 
@@ -96,10 +96,7 @@ export function WaChatScreen({ accountId, jid }: { accountId: string; jid: strin
                 className="icon-btn"
                 aria-label={translate('menu.open')}
                 title={translate('menu.open')}
-                onClick={(e) => {
-                  const r = e.currentTarget.getBoundingClientRect();
-                  openWaContextMenu(chat, r.left, r.bottom + 4, chat.inboxPlace ? waInboxMenuItems(chat) : waPlaceMenuItems(chat, replace));
-                }}
+                onClick={(e) => openWaMenuBelow(chat, e.currentTarget, chat.inboxPlace ? waInboxMenuItems(chat) : waPlaceMenuItems(chat, replace))}
               >
                 ⋯
               </button>

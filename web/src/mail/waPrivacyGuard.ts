@@ -107,6 +107,12 @@ export function openWaContextMenu(chat: WaChatRef, x: number, y: number, items: 
   menuState = currentContextMenu();
 }
 
+/** A chat's menu opened 4 px below the button that asks for it. */
+export function openWaMenuBelow(chat: WaChatRef, button: Element, items: readonly MenuItem[]): void {
+  const r = button.getBoundingClientRect();
+  openWaContextMenu(chat, r.left, r.bottom + 4, items);
+}
+
 function reactToPrivacy(event: WaPrivacyEvent): void {
   privacyEvents += 1;
   const gone = knownPaneKeys().filter((key) => {
