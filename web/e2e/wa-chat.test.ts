@@ -3,6 +3,7 @@
 // bringing picked messages to a chat, file links in a reply, and waiting drafts.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { asAna } from './composer-support';
 import { control, serviceUrl } from './frame-support';
 import { gridBrowser } from './grid-support';
 import { ids, layoutPage } from './layout-support';
@@ -59,7 +60,7 @@ describe('a chat opened by its address', () => {
   });
 
   it('of a read-only account shows why and offers to turn replies on, with no text box', async () => {
-    await control(`/__test/whatsapp/accounts/${wa.personal}/fields`, { sendEnabled: false });
+    await asAna('PATCH', `/api/v1/whatsapp/accounts/${wa.personal}`, { sendEnabled: false });
     const page = await openChat(wa.chatBruno);
     const off = page.locator('.wa-composer-off');
     await off.waitFor();

@@ -96,15 +96,6 @@ export default function registerWhatsappChat(app) {
     return { messages: added };
   });
 
-  // Sets fields of an account as its phone would report them: {sendEnabled, status, privacyReady}.
-  app.post('/__test/whatsapp/accounts/:accountId/fields', (req) => {
-    const found = state.whatsapp.accounts.find((a) => a.id === req.params.accountId);
-    if (!found) throw fail(404, 'not_found', 'No such account');
-    const body = bodyOf(req);
-    for (const name of ['sendEnabled', 'status', 'privacyReady']) if (name in body) found[name] = body[name];
-    return { id: found.id, sendEnabled: found.sendEnabled, status: found.status, privacyReady: found.privacyReady };
-  });
-
   // The outcomes of the next replies, in order: {outcomes: [{status: sent|queued|failed, error}]}.
   app.post('/__test/whatsapp/send', (req) => {
     const outcomes = Array.isArray(bodyOf(req).outcomes) ? bodyOf(req).outcomes : [];
