@@ -24,6 +24,20 @@ export interface MailPreviewProps {
 
 const PREVIEW_MAX_HEIGHT = 560;
 
+/** A message's attachments by name and size, for information only: they open from the shared card. */
+export function MailAttachmentChips({ files }: { files: MailDetail['attachments'] }) {
+  if (!files?.length) return null;
+  return (
+    <div className="mail-attachment-chips">
+      {files.map((file) => (
+        <span key={file.id} className="chip small mail-attachment-chip">
+          📎 {file.name} · {mailSizeText(file.size)}
+        </span>
+      ))}
+    </div>
+  );
+}
+
 export function MailPreview({ provider, item, pickLabel, pin, onPick, onClose }: MailPreviewProps) {
   useLanguage();
   const [detail, setDetail] = useState<MailDetail | null>(null);
@@ -68,15 +82,7 @@ export function MailPreview({ provider, item, pickLabel, pin, onPick, onClose }:
             ) : null}
           </>
         )}
-        {detail?.attachments?.length ? (
-          <div className="mail-attachment-chips">
-            {detail.attachments.map((file) => (
-              <span key={file.id} className="chip small mail-attachment-chip">
-                📎 {file.name} · {mailSizeText(file.size)}
-              </span>
-            ))}
-          </div>
-        ) : null}
+        <MailAttachmentChips files={detail?.attachments} />
         <MailReplyBox provider={provider} id={item.id} m={detail ?? item} onSent={forgetMailLists} />
         <div className="row mail-preview-actions">
           <button type="button" className="btn" onClick={onClose}>

@@ -3,29 +3,10 @@ import { GridSideToggle } from '../frame/grid/GridSideToggle';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { translate, useLanguage } from '../frame/i18n';
 import { Modal, closeOverlay, openOverlay } from '../frame/overlays';
-import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { MailBrowser } from './MailBrowser';
-import type { MailboxMessage, MailProvider } from './mailboxTypes';
 import { MailAccounts, useMailConnectReturn, useMailConnections } from './mailConnections';
-import { ShareMailForm } from './ShareMailForm';
-
-/** Brings a mailbox message into chats; the first chat it went to opens. */
-function openShare(provider: MailProvider, item: MailboxMessage): void {
-  openOverlay((close) => (
-    <Modal title={translate('mail.shareTitle')} onClose={close}>
-      <ShareMailForm
-        provider={provider}
-        item={item}
-        onBack={close}
-        onDone={(conversationId) => {
-          close();
-          navigate(`/c/${conversationId}`);
-        }}
-      />
-    </Modal>
-  ));
-}
+import { openMailShare } from './shareMailDialog';
 
 export function MailScreen() {
   useLanguage();
@@ -63,7 +44,7 @@ export function MailScreen() {
       {list === null ? (
         error ? null : <p className="muted">{translate('common.loading')}</p>
       ) : hasActive ? (
-        <MailBrowser connections={list} pickLabel={translate('mail.bring')} onPick={openShare} />
+        <MailBrowser connections={list} pickLabel={translate('mail.bring')} onPick={(provider, item) => openMailShare(provider, item, true)} />
       ) : (
         <>
           <p className="mail-intro">{translate('mail.intro')}</p>

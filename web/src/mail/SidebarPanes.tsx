@@ -56,14 +56,3 @@ export function WaChatsPane({ frame }: { frame: SidebarPaneFrame }) {
     </PaneShell>
   );
 }
-
-/** The mailbox; its messages come with the mail screens. */
-export function MailListPane({ frame }: { frame: SidebarPaneFrame }) {
-  const [query, setQuery] = useState('');
-  return (
-    <PaneShell title={translate('nav.mail')} frame={frame}>
-      <PaneSearch value={query} onChange={setQuery} />
-      <div className="pane-body" />
-    </PaneShell>
-  );
-}
