@@ -25,9 +25,9 @@ import {
   useWidePanes,
   useWideScreen,
 } from '../../frame/grid/hooks';
-import { PaneHead } from '../../frame/grid/PaneControls';
 import { PaneGrips } from '../../frame/grid/PaneGrips';
 import { MailListPane, MailPane } from '../../mail/MailPanes';
+import { WaChatPane, WaChatsPane } from '../../mail/WaPanes';
 import { SectionPane } from './SectionPane';
 import { TasksPane } from './TasksPane';
 import type { PaneFrame } from '../../frame/grid/paneFrame';
@@ -165,7 +165,8 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
     if (parsed.kind === 'agenda' || parsed.kind === 'trazo' || parsed.kind === 'calls') return <SectionPane kind={parsed.kind} frame={frame} />;
     if (parsed.kind === 'mail') return <MailPane paneKey={key} provider={parsed.provider} id={parsed.id} frame={frame} />;
     if (parsed.kind === 'inbox') return <MailListPane frame={frame} />;
-    return <PaneHead icon="▦" title={name(key)} sub={meta[key]?.sub} frame={frame} extra={undefined} />;
+    if (parsed.kind === 'wa') return <WaChatPane paneKey={key} accountId={parsed.accountId} jid={parsed.jid} frame={frame} />;
+    return <WaChatsPane frame={frame} />;
   };
 
   const showTools = plan.expanded !== null || (wide && many);

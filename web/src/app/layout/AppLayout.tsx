@@ -6,7 +6,7 @@ import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../../frame/grid/dragData';
 import { MailListPane } from '../../mail/MailPanes';
-import { WaChatsPane } from '../../mail/SidebarPanes';
+import { WaChatsPane } from '../../mail/WaPanes';
 import { translate } from '../../frame/i18n';
 import { usePersonalPreferences } from '../../frame/preferences';
 import { navigate, type Route } from '../../frame/router';
