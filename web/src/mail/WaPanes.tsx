@@ -1,6 +1,6 @@
 // The WhatsApp panes of the grid and of the provider sidebar: one chat, and the chats of every linked
 // account read page by page, searched and filtered, whose chats open inside the pane.
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { memo, useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { WaAccount, WaChat } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { waScopeMatches, type WaPrivacyEvent } from '../core/waScope';
@@ -46,19 +46,27 @@ export function WaChatPane({ paneKey, accountId, jid, frame }: { paneKey: string
   );
 }
 
+// One formatter per language: a list of a thousand rows would otherwise build a thousand of them.
+let fullFormat: { locale: string; format: Intl.DateTimeFormat } | null = null;
+
 function fullTime(iso: string | null | undefined): string | undefined {
   const at = iso ? new Date(iso) : null;
-  return at && !Number.isNaN(at.getTime()) ? at.toLocaleString(currentLocale(), { dateStyle: 'full', timeStyle: 'short' }) : undefined;
+  if (!at || Number.isNaN(at.getTime())) return undefined;
+  const locale = currentLocale();
+  if (fullFormat?.locale !== locale) fullFormat = { locale, format: new Intl.DateTimeFormat(locale, { dateStyle: 'full', timeStyle: 'short' }) };
+  return fullFormat.format.format(at);
 }
 
 interface RowProps {
   chat: WaChat;
   pinBusy: boolean;
-  onOpen: () => void;
-  onPin: () => void;
+  onOpen: (chat: WaChat) => void;
+  onPin: (chat: WaChat) => void;
 }
 
-function WaChatRow({ chat, pinBusy, onOpen, onPin }: RowProps) {
+/** A row draws again only when its own chat, the pin lock or the language changes; later pages leave it. */
+const WaChatRow = memo(function WaChatRow({ chat, pinBusy, onOpen, onPin }: RowProps) {
+  useLanguage();
   const name = chatName(chat);
   const group = isWaGroup(chat);
   const unread = chat.unread ?? 0;
@@ -66,7 +74,7 @@ function WaChatRow({ chat, pinBusy, onOpen, onPin }: RowProps) {
   const onKey = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.target !== event.currentTarget || (event.key !== 'Enter' && event.key !== ' ')) return;
     event.preventDefault();
-    onOpen();
+    onOpen(chat);
   };
   return (
     <div
@@ -76,7 +84,7 @@ function WaChatRow({ chat, pinBusy, onOpen, onPin }: RowProps) {
       data-wa-chat={waChatId(chat)}
       draggable
       onDragStart={(event) => setGridDragData(event, 'wa', { accountId: chat.accountId, jid: chat.jid, name, isGroup: group }, name)}
-      onClick={onOpen}
+      onClick={() => onOpen(chat)}
       onKeyDown={onKey}
     >
       <span className="wa-pane-kind" aria-hidden="true">
@@ -105,14 +113,14 @@ function WaChatRow({ chat, pinBusy, onOpen, onPin }: RowProps) {
         aria-label={translate(pinned ? 'waPane.unpinChat' : 'waPane.pinChat', { name })}
         onClick={(event) => {
           event.stopPropagation();
-          onPin();
+          onPin(chat);
         }}
       >
         📌
       </button>
     </div>
   );
-}
+});
 
 interface Filters {
   search: string;
@@ -230,6 +238,10 @@ export function WaChatsPane({ frame }: { frame: HostFrame }) {
   };
 
   const visible = (chat: WaChat) => clientStore.isWaChatVisible(chat.accountId, chat.jid);
+  const latestPin = useRef(togglePin);
+  latestPin.current = togglePin;
+  const openRow = useCallback((chat: WaChat) => visible(chat) && setSelected(chat), []);
+  const pinRow = useCallback((chat: WaChat) => latestPin.current(chat), []);
   const shown = (chats ?? []).filter((c) => visible(c) && (!workOnly || isWorkWaChat(c)));
   const open = selected && visible(selected) ? selected : null;
   const syncing = (accounts ?? []).some((a) => (!filters.accountId || a.id === filters.accountId) && a.privacyReady === false);
@@ -245,8 +257,8 @@ export function WaChatsPane({ frame }: { frame: HostFrame }) {
         key={waChatId(chat)}
         chat={chat}
         pinBusy={pinning !== null}
-        onOpen={() => visible(chat) && setSelected(chat)}
-        onPin={() => togglePin(chat)}
+        onOpen={openRow}
+        onPin={pinRow}
       />
     ));
   };
