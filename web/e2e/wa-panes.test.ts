@@ -30,25 +30,27 @@ const listed = (jid: string, name: string, minute: number, lastPreview = '') => 
 describe('the chats pane', () => {
   it('loads 250 ms after the last key of a search, and 120 ms after the groups switch', async () => {
     const page = await chatsPane();
+    // The socket's first connection reloads the lists once; what is typed comes after it.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await installStoppedClock(page);
     await service().clearRequests();
-    const rows = pane(page).locator('.wa-pane-rows');
+    const searched = async () => (await chatQueries()).filter((q) => 'q' in q);
+    const grouped = async () => (await chatQueries()).filter((q) => 'groups' in q);
     await pane(page).getByRole('searchbox', { name: 'Buscar chat de WhatsApp' }).pressSequentially('br');
     await page.clock.runFor(200);
     await pane(page).getByRole('searchbox').pressSequentially('u');
     await page.clock.runFor(249);
-    await expect(rows.getAttribute('aria-busy')).resolves.toBe('false');
+    expect(await searched()).toEqual([]);
     await page.clock.runFor(1);
-    await expect.poll(chatQueries).toEqual([{ limit: '80', q: 'bru' }]);
+    await expect.poll(searched).toEqual([{ limit: '80', q: 'bru' }]);
 
     await pane(page).getByRole('searchbox').fill('');
     await page.clock.runFor(120);
-    await expect.poll(chatQueries).toHaveLength(2);
     await pane(page).getByRole('button', { name: 'Solo grupos' }).click();
     await page.clock.runFor(119);
-    await expect(rows.getAttribute('aria-busy')).resolves.toBe('false');
+    expect(await grouped()).toEqual([]);
     await page.clock.runFor(1);
-    await expect.poll(async () => (await chatQueries())[2]).toEqual({ limit: '80', groups: '1' });
+    await expect.poll(grouped).toEqual([{ limit: '80', groups: '1' }]);
     await expect.poll(() => rowNames(pane(page))).toEqual(['Familia Restrepo']);
     await page.context().close();
   });
@@ -59,6 +61,8 @@ describe('the chats pane', () => {
     await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80', times: 10, status: 200, body: { chats: first, next: '3' } });
     await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80&cursor=3', status: 200, body: { chats: second, next: null } });
     const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': ['wachats:'] });
+    // The socket's first connection reloads the first page; the second comes after it.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await expect.poll(() => rowNames(pane(page))).toEqual(['Ana Gómez', 'Bruno Ríos', 'Carla Peña']);
     await pane(page).getByRole('button', { name: 'Cargar más' }).click();
     await expect.poll(() => rowNames(pane(page))).toEqual(['Bruno Ríos', 'Ana Gómez', 'Carla Peña', 'Diego Mar']);
@@ -88,10 +92,11 @@ describe('the chats pane', () => {
   });
 
   it('shows a failed list with a retry link that loads it again', async () => {
-    await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80', status: 503, error: { code: 'unavailable', message: 'WhatsApp no responde' } });
+    await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80', times: 50, status: 503, error: { code: 'unavailable', message: 'WhatsApp no responde' } });
     const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': ['wachats:'] });
     const alert = pane(page).getByRole('alert');
     await expect.poll(() => alert.innerText()).toContain('WhatsApp no responde');
+    await service().clearScripts();
     await alert.getByRole('button', { name: 'Reintentar' }).click();
     await rowOf(pane(page), 'Bruno Salazar').waitFor();
     await expect(alert.count()).resolves.toBe(0);
@@ -106,6 +111,26 @@ describe('the chats pane', () => {
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await pane(page).locator('.wa-pane-open').waitFor({ state: 'detached' });
     expect(await rowNames(pane(page))).not.toContain('Bruno Salazar');
+    await page.context().close();
+  });
+});
+
+describe('a WhatsApp chat pane', () => {
+  it('heads its chat with the pane title, or the number before "@", loads its messages, and closes once the chat turns private', async () => {
+    const bruno = `wa:${wa.personal}:${wa.chatBruno}`;
+    const cliente = `wa:${wa.business}:${wa.chatCliente}`;
+    const page = await gridPage(browserOf(), '/cuadricula', {
+      'tolmur:split': [bruno, cliente],
+      'tolmur:split-meta': { [bruno]: { title: 'Bruno Salazar', sub: 'WhatsApp' } },
+    });
+    const cellOf = (key: string) => page.locator(`.split-cell[data-pane="${key}"]`);
+    await cellOf(bruno).locator('.wa-msg .wa-text', { hasText: '¿Ya salió el camión?' }).waitFor();
+    await expect(cellOf(bruno).locator('.pane-head .pane-title').innerText()).resolves.toBe('Bruno Salazar\nWhatsApp');
+    await expect(cellOf(cliente).locator('.pane-head .pane-title').innerText()).resolves.toBe(`${wa.chatCliente.split('@')[0]}\nWhatsApp`);
+    await page.locator('.conn').waitFor({ state: 'detached' });
+    await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
+    await cellOf(bruno).waitFor({ state: 'detached' });
+    await expect(cellOf(cliente).count()).resolves.toBe(1);
     await page.context().close();
   });
 });

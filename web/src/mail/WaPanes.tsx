@@ -13,6 +13,7 @@ import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { headFrame, isPaneLive, type HostFrame } from './paneFrames';
 import { WhatsAppIcon } from './ProviderIcons';
+import { loadWaAccountsShared } from './waAccounts';
 import { waApi } from './waApi';
 import { WaChatBody } from './WaChatBody';
 import { mergeWaChatPage, waChatId } from './waChatPages';
@@ -173,8 +174,8 @@ export function WaChatsPane({ frame }: { frame: HostFrame }) {
     if (!live) return;
     let mounted = true;
     const guard = waVisibilityGuard();
-    waApi.accounts().then(
-      (answer) => mounted && guard() && setAccounts(answer.accounts),
+    loadWaAccountsShared().then(
+      (list) => mounted && guard() && setAccounts(list),
       (err: unknown) => mounted && guard() && setError(errorText(err)),
     );
     return () => {
