@@ -60,14 +60,16 @@ describe('the chats pane', () => {
     const second = [listed('2', 'Bruno Ríos', 55, 'otra vez'), listed('4', 'Diego Mar', 20)];
     await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80', times: 10, status: 200, body: { chats: first, next: '3' } });
     await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80&cursor=3', status: 200, body: { chats: second, next: null } });
-    const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': ['wachats:'] });
-    // The socket's first connection reloads the first page; the second comes after it.
+    // The sidebar side opens after the socket's first connection, whose reload would start the list over.
+    const page = await layoutPage(browserOf());
     await page.locator('.conn').waitFor({ state: 'detached' });
-    await expect.poll(() => rowNames(pane(page))).toEqual(['Ana Gómez', 'Bruno Ríos', 'Carla Peña']);
-    await pane(page).getByRole('button', { name: 'Cargar más' }).click();
-    await expect.poll(() => rowNames(pane(page))).toEqual(['Bruno Ríos', 'Ana Gómez', 'Carla Peña', 'Diego Mar']);
-    await expect(rowOf(pane(page), 'Bruno Ríos').locator('.wa-pane-preview').textContent()).resolves.toBe('otra vez');
-    await expect(pane(page).getByRole('button', { name: 'Cargar más' }).count()).resolves.toBe(0);
+    await page.locator('.rail .rail-item', { hasText: 'WhatsApp' }).click();
+    const side = page.locator('#provider-sidebar-whatsapp');
+    await expect.poll(() => rowNames(side)).toEqual(['Ana Gómez', 'Bruno Ríos', 'Carla Peña']);
+    await side.getByRole('button', { name: 'Cargar más' }).click();
+    await expect.poll(() => rowNames(side)).toEqual(['Bruno Ríos', 'Ana Gómez', 'Carla Peña', 'Diego Mar']);
+    await expect(rowOf(side, 'Bruno Ríos').locator('.wa-pane-preview').textContent()).resolves.toBe('otra vez');
+    await expect(side.getByRole('button', { name: 'Cargar más' }).count()).resolves.toBe(0);
     await page.context().close();
   });
 
