@@ -39,6 +39,17 @@ export interface PageOptions {
   prepare?: (context: BrowserContext) => Promise<void>;
 }
 
+/** A `prepare` that lays values into the storage before the context's first page loads (text as it is, the rest as JSON), once. */
+export function storedAtStart(values: Record<string, unknown>) {
+  return async (context: BrowserContext) => {
+    await context.addInitScript((entries) => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
+    }, values);
+  };
+}
+
 /** A signed-in page at a window size, left on "/" with the sidebar's list shown. */
 export async function layoutPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
   const zone = options.timezoneId ? { timezoneId: options.timezoneId } : {};

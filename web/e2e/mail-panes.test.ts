@@ -1,10 +1,10 @@
 // The mail panes in Chromium against the double: a grid pane named by its message, and the mail side of
 // the provider sidebar, whose messages open inside it on a narrow window and as grid panes on a wide one.
-import type { BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { gridBrowser, gridPage, shownPanes, stored } from './grid-support';
-import { ids, layoutPage } from './layout-support';
+import { ids, layoutPage, storedAtStart } from './layout-support';
 import { row, toasts } from './mail-support';
 
 const browserOf = gridBrowser();
@@ -12,20 +12,11 @@ const MAIL = { id: 'gm-pane-1', subject: 'Pedido 42 para Cartagena', from: { nam
 const mailKey = `mail:google:${MAIL.id}`;
 const addMail = () => control('/__test/mail/messages', { userId: ids.ana, provider: 'google', ...MAIL });
 
-/** Storage laid in before the first page of the context loads, once. */
-const startWith = (values: Record<string, unknown>) => async (context: BrowserContext) => {
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
-  }, values);
-};
-
 const mailSidebar = (page: Page) => page.locator('#provider-sidebar-mail');
 
-async function sidebarPage(width: number, stored: Record<string, unknown> = {}): Promise<Page> {
+async function sidebarPage(width: number, storage: Record<string, unknown> = {}): Promise<Page> {
   await addMail();
-  const page = await layoutPage(browserOf(), { width, prepare: startWith({ 'tolmur:sidebarTab': 'mail', ...stored }) });
+  const page = await layoutPage(browserOf(), { width, prepare: storedAtStart({ 'tolmur:sidebarTab': 'mail', ...storage }) });
   await row(page, MAIL.id).waitFor();
   return page;
 }

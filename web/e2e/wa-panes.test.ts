@@ -1,11 +1,11 @@
 // The WhatsApp chats pane in Chromium against the double: when it loads, how later pages merge, the
 // keyboard on its rows, its failure, a hidden side that loads nothing, and a chat that turns private.
-import type { BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
 import { control } from './frame-support';
 import { gridBrowser, gridPage } from './grid-support';
-import { ids, layoutPage, overrideBootstrap } from './layout-support';
+import { ids, layoutPage, overrideBootstrap, storedAtStart } from './layout-support';
 import { service } from './mail-support';
 import { pushMessages } from './conversation-support';
 import { wa } from './support/session';
@@ -137,20 +137,12 @@ describe('a WhatsApp chat pane', () => {
   });
 });
 
-/** Storage laid in before the first page of the context loads, once. */
-const startWith = (values: Record<string, string>) => async (context: BrowserContext) => {
-  await context.addInitScript((entries) => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, values);
-};
 
 describe('the WhatsApp side of the provider sidebar', () => {
   it('loads nothing while the mail side is shown, and loads again once it is back', async () => {
     const read = { unread: 0 };
     await overrideBootstrap({ conversations: { [ids.convOps]: read, [ids.convDirect]: read, [ids.convPuerto]: read, [ids.convOpsThread]: read } });
-    const page = await layoutPage(browserOf(), { prepare: startWith({ 'tolmur:sidebarTab': 'whatsapp' }) });
+    const page = await layoutPage(browserOf(), { prepare: storedAtStart({ 'tolmur:sidebarTab': 'whatsapp' }) });
     const side = page.locator('#provider-sidebar-whatsapp');
     await rowOf(side, 'Bruno Salazar').waitFor();
     await page.locator('.conn').waitFor({ state: 'detached' });
