@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { gridBrowser, gridPage, shownPanes, stored } from './grid-support';
 import { ids, layoutPage, storedAtStart } from './layout-support';
-import { row, toasts } from './mail-support';
+import { row, service, toasts } from './mail-support';
 
 const browserOf = gridBrowser();
 const MAIL = { id: 'gm-pane-1', subject: 'Pedido 42 para Cartagena', from: { name: 'Lucía Mora', email: 'lucia@puerto.test' }, body: 'Llegan el martes.' };
@@ -64,6 +64,40 @@ describe('the mail side of the provider sidebar', () => {
     expect(new URL(page.url()).pathname).toBe('/');
     expect(await stored(page, 'tolmur:split')).toEqual(eight);
     await expect(mailSidebar(page).locator('.mail-pane-reader').count()).resolves.toBe(0);
+    await page.context().close();
+  });
+});
+
+describe('bringing a mail to a chat from its bar', () => {
+  it.each([
+    {
+      where: 'a grid pane',
+      open: async () => {
+        await addMail();
+        return gridPage(browserOf(), '/cuadricula', { 'tolmur:split': [mailKey] });
+      },
+      after: `/c/${ids.convOps}`,
+    },
+    {
+      where: 'the reader inside the sidebar',
+      open: async () => {
+        const page = await sidebarPage(720);
+        await row(page, MAIL.id).locator('.mail-row-open').click();
+        return page;
+      },
+      after: '/',
+    },
+  ])('from $where ends on $after', async ({ open, after }) => {
+    const page = await open();
+    await page.locator('.mail-carry').getByRole('button', { name: 'Llevar a un chat' }).click();
+    const form = page.locator('.modal .share-mail-form');
+    await form.locator('.chat-picker-row', { hasText: 'Operaciones' }).locator('input[type="checkbox"]').check();
+    await form.locator('.modal-actions .btn.primary').click();
+    await page.locator('.toast', { hasText: 'Correo compartido' }).waitFor();
+    await page.locator('.modal').waitFor({ state: 'detached' });
+    await page.waitForURL((url) => url.pathname === after);
+    const [share] = (await service().requests('/api/v1/mail/share')).filter((r) => r.method === 'POST');
+    expect(share?.body).toEqual({ provider: 'google', messageId: MAIL.id, conversationIds: [ids.convOps] });
     await page.context().close();
   });
 });
