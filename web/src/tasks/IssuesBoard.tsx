@@ -10,7 +10,7 @@ import { saveIssuePreferences, usePersonalPreferences } from '../frame/preferenc
 import type { IssueViewPreferences } from '../frame/preferences/types';
 import { openIssueDetail } from './IssueDetailDialog';
 import {
-  filterIssues, groupLabel, issueGroupKey, matchesAssignee, matchesStatus, PERSONAL, sectionsByGroup, sectionsByPerson, visibleIssues,
+  filterCounts, filterIssues, groupLabel, sectionsByGroup, sectionsByPerson, visibleIssues,
   type AssigneeFilter, type IssueFilters, type StatusFilter,
 } from './issueLists';
 import { IssueQuickAdd } from './IssueQuickAdd';
@@ -221,12 +221,8 @@ interface ToolbarProps {
 
 function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, onStatus, onGroup, onSearch, onGrouping, onView, onColumns }: ToolbarProps) {
   const me = data.me.id;
-  const count = (value: AssigneeFilter) => visible.filter((i) => matchesAssignee(i, value, me) && (value !== 'none' || matchesStatus(i, 'open'))).length;
-  const groups = new Map<string, number>();
-  for (const task of visible) {
-    const key = issueGroupKey(task, issues);
-    if (key !== PERSONAL) groups.set(key, (groups.get(key) ?? 0) + 1);
-  }
+  const counts = useMemo(() => filterCounts(visible, issues, me), [visible, issues, me]);
+  const groups = counts.groups;
   const groupOptions = [...groups].map(([key, n]) => ({ key, label: groupLabel(key, data), n })).sort((a, b) => a.label.localeCompare(b.label));
   const seg = <T extends string>(value: T, current: T, label: string, onPress: (value: T) => void, tip?: string, extra?: string) => (
     <button key={value} type="button" className={value === current ? 'on' : ''} aria-pressed={value === current} title={tip} onClick={() => onPress(value)}>
@@ -237,14 +233,14 @@ function Toolbar({ data, visible, issues, filters, grouping, view, onAssignee, o
   return (
     <div className="issues-toolbar row wrap">
       <div className="seg" role="group" aria-label={translate('issues.assignees')}>
-        {assigneeChoices.map((c) => seg(c.value, filters.assignee, translate(c.label), onAssignee, c.tip ? translate(c.tip) : undefined, String(count(c.value))))}
+        {assigneeChoices.map((c) => seg(c.value, filters.assignee, translate(c.label), onAssignee, c.tip ? translate(c.tip) : undefined, String(counts.assignee[c.value])))}
       </div>
       <select className="input" aria-label={translate('issues.status')} value={filters.status} onChange={(event) => onStatus(event.target.value as StatusFilter)}>
         <option value="all">{translate('issues.allStatuses')}</option>
-        <option value="open">{`${translate('issues.open')} · ${visible.filter((i) => matchesStatus(i, 'open')).length}`}</option>
+        <option value="open">{`${translate('issues.open')} · ${counts.status.get('open') ?? 0}`}</option>
         {issueStageOrder.map((stage) => (
           <option key={stage} value={stage}>
-            {`${stageIcons[stage]} ${stageLabelFor(stage)} · ${visible.filter((i) => matchesStatus(i, stage)).length}`}
+            {`${stageIcons[stage]} ${stageLabelFor(stage)} · ${counts.status.get(stage) ?? 0}`}
           </option>
         ))}
       </select>

@@ -2,9 +2,10 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { setLanguage } from '../frame/i18n';
 import {
-  fieldValueText, filterIssues, issueChildren, issueClientName, issueGroupKey, matchesAssignee, sectionsByGroup, sectionsByPerson, topLevelIssues, visibleIssues,
-  type IssueFilters,
+  fieldValueText, filterCounts, filterIssues, issueChildren, issueClientName, issueGroupKey, matchesAssignee, sectionsByGroup, sectionsByPerson, topLevelIssues, visibleIssues,
+  type AssigneeFilter, type IssueFilters, type StatusFilter,
 } from './issueLists';
+import { issueStageOrder } from './issueRules';
 
 const data = {
   me: { id: 'me', name: 'Ana Restrepo' },
@@ -65,6 +66,25 @@ describe('what the screen lists', () => {
     const list = [task('a', { title: 'Pantalla', fields: { Tipo: 'Bug' } }), task('b', { title: 'Bodega' })];
     const filters: IssueFilters = { assignee: 'all', status: 'all', group: 'all', search: ' BUG ' };
     expect(filterIssues(list, filters, map(...list), 'me').map((i) => i.id)).toEqual(['a']);
+  });
+
+  it('counts for every filter choice what that filter keeps', () => {
+    const list = [
+      task('mine', { assigneeIds: ['me'], status: 'in_progress' }),
+      task('given', { createdBy: 'me', assigneeIds: ['zoe'], review: 'pending' }),
+      task('free', { assigneeIds: [], conversationId: 'port' }),
+      task('free-done', { assigneeIds: [], status: 'done' }),
+      task('personal', { conversationId: null, ownerId: 'me', status: 'waiting' }),
+      task('child', { parentIssueId: 'given', conversationId: 'port', assigneeIds: ['me'], status: 'cancelled' }),
+    ];
+    const issues = map(...list);
+    const counts = filterCounts(list, issues, 'me');
+    const kept = (change: Partial<IssueFilters>) => filterIssues(list, { assignee: 'all', status: 'all', group: 'all', search: '', ...change }, issues, 'me').length;
+    for (const assignee of ['mine', 'byMe', 'all'] as AssigneeFilter[]) expect(counts.assignee[assignee]).toBe(kept({ assignee }));
+    expect(counts.assignee.none).toBe(kept({ assignee: 'none', status: 'open' }));
+    for (const status of ['open', ...issueStageOrder] as StatusFilter[]) expect(counts.status.get(status) ?? 0).toBe(kept({ status }));
+    expect([...counts.groups]).toEqual([['ops', 4], ['port', 1]]);
+    for (const [group, n] of counts.groups) expect(n).toBe(kept({ group }));
   });
 
   it('lists sub-tasks under their parent, open first, and by the parent\'s chat', () => {

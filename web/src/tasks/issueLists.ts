@@ -5,7 +5,7 @@ import { translate } from '../frame/i18n';
 import { conversationTitle, personById } from '../frame/kit';
 import { foldForPrefix } from '../frame/kit/text';
 import {
-  closedIssueOrder, hasRestrictedVisibility, isIssueAssignee, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueStage, issueUrgencyOrder,
+  closedIssueOrder, hasRestrictedVisibility, isIssueAssignee, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueStage, sortByUrgency,
   type IssueStage,
 } from './issueRules';
 
@@ -117,6 +117,35 @@ export function matchesStatus(task: Issue, filter: StatusFilter): boolean {
   return stage === filter;
 }
 
+export interface FilterCounts {
+  /** Per assignee choice; "none" counts only the open tasks. */
+  assignee: Record<AssigneeFilter, number>;
+  /** Per stage, and "open" for those neither done nor cancelled. */
+  status: Map<StatusFilter, number>;
+  /** Per chat the tasks are listed under, personal ones left out. */
+  groups: Map<string, number>;
+}
+
+/** What each choice of the filters would keep, counted in one pass: the screen recounts at every change of a task. */
+export function filterCounts(list: readonly Issue[], issues: IssueMap, me: string): FilterCounts {
+  const assignee: Record<AssigneeFilter, number> = { mine: 0, byMe: 0, none: 0, all: 0 };
+  const status = new Map<StatusFilter, number>();
+  const groups = new Map<string, number>();
+  for (const task of list) {
+    const stage = issueStage(task);
+    const open = stage !== 'done' && stage !== 'cancelled';
+    status.set(stage, (status.get(stage) ?? 0) + 1);
+    if (open) status.set('open', (status.get('open') ?? 0) + 1);
+    assignee.all += 1;
+    if (matchesAssignee(task, 'mine', me)) assignee.mine += 1;
+    if (matchesAssignee(task, 'byMe', me)) assignee.byMe += 1;
+    if (open && matchesAssignee(task, 'none', me)) assignee.none += 1;
+    const key = issueGroupKey(task, issues);
+    if (key !== PERSONAL) groups.set(key, (groups.get(key) ?? 0) + 1);
+  }
+  return { assignee, status, groups };
+}
+
 /** The words a search looks in: the title, then each field's name and value. */
 function searchText(task: Issue): string {
   const fields = Object.entries(task.fields ?? {}).map(([name, value]) => `${name} ${fieldValueText(value)}`);
@@ -132,7 +161,7 @@ export function filterIssues(list: readonly Issue[], filters: IssueFilters, issu
       (filters.group === 'all' || issueGroupKey(i, issues) === filters.group) &&
       (!needle || searchText(i).includes(needle)),
   );
-  return kept.sort(filters.status === 'done' || filters.status === 'cancelled' ? closedIssueOrder : issueUrgencyOrder);
+  return filters.status === 'done' || filters.status === 'cancelled' ? kept.sort(closedIssueOrder) : sortByUrgency(kept);
 }
 
 export interface IssueSection {

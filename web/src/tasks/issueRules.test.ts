@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { setLanguage } from '../frame/i18n';
 import {
-  ageText, closedIssueOrder, daysSince, issueAssigneeIds, issueStage, issueStageLabel, issueTimeState, issueUrgencyOrder, localDateKey, stageLabelFor,
+  ageText, closedIssueOrder, daysSince, issueAssigneeIds, issueStage, issueStageLabel, issueTimeState, issueUrgencyOrder, localDateKey, sortByUrgency, stageLabelFor,
   type IssueStage,
 } from './issueRules';
 
@@ -103,7 +103,10 @@ describe('time', () => {
 });
 
 describe('order', () => {
-  it('sorts a shuffled list by urgency', () => {
+  it.each([
+    ['the comparison', (list: Issue[]) => list.sort(issueUrgencyOrder)],
+    ['the keyed sort', sortByUrgency],
+  ])('sorts a shuffled list by urgency through %s', (_name, sort) => {
     const list = [
       task({ id: 'undated-old', createdAt: '2026-09-01T00:00:00Z' }),
       task({ id: 'due-later', dueDate: '2026-10-10' }),
@@ -114,7 +117,7 @@ describe('order', () => {
       task({ id: 'undated-new', createdAt: '2026-09-10T00:00:00Z' }),
       task({ id: 'stalled-more', statusSince: hoursAgo(120) }),
     ];
-    expect(list.sort(issueUrgencyOrder).map((t) => t.id)).toEqual([
+    expect(sort(list).map((t) => t.id)).toEqual([
       'overdue', 'stalled-more', 'stalled', 'due-sooner', 'due-later', 'undated-doing', 'undated-new', 'undated-old',
     ]);
   });

@@ -89,11 +89,11 @@ export function issueStageLabel(stage: IssueStage, language: Language, task?: Is
 }
 
 /** The resolver screens use: the signed-in user as "Yo", everyone else from the bootstrap data. */
-export function personResolver(data: Bootstrap): PersonResolver {
+export function personResolver(data: Pick<Bootstrap, 'me' | 'people'>): PersonResolver {
   return (id) => (id === data.me.id ? { kind: 'human', name: translate('issue.me') } : personById(data, id));
 }
 
-export function stageLabelFor(stage: IssueStage, task?: Issue, data?: Bootstrap | null): string {
+export function stageLabelFor(stage: IssueStage, task?: Issue, data?: Pick<Bootstrap, 'me' | 'people'> | null): string {
   return issueStageLabel(stage, currentLanguage(), task, data ? personResolver(data) : undefined);
 }
 
@@ -142,10 +142,7 @@ export function dueLabel(task: Pick<Issue, 'dueDate'>): string {
   return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short' }).format(dueDateAtNoon(task.dueDate));
 }
 
-/** Open tasks: overdue first, then the longer stalled, the sooner due, those in progress, the newer. */
-export function issueUrgencyOrder(a: Issue, b: Issue): number {
-  const ta = issueTimeState(a);
-  const tb = issueTimeState(b);
+function urgencyOrder(a: Issue, ta: IssueTimeState, b: Issue, tb: IssueTimeState): number {
   if (ta.overdue !== tb.overdue) return ta.overdue ? -1 : 1;
   if (ta.stalledDays !== tb.stalledDays) return tb.stalledDays - ta.stalledDays;
   const da = a.dueDate || '9';
@@ -157,6 +154,22 @@ export function issueUrgencyOrder(a: Issue, b: Issue): number {
   const ca = a.createdAt ?? '';
   const cb = b.createdAt ?? '';
   return ca === cb ? 0 : ca > cb ? -1 : 1;
+}
+
+/** Open tasks: overdue first, then the longer stalled, the sooner due, those in progress, the newer. */
+export function issueUrgencyOrder(a: Issue, b: Issue): number {
+  return urgencyOrder(a, issueTimeState(a), b, issueTimeState(b));
+}
+
+/**
+ * Sorts the list in place in the urgency order. Each task's time state is read once rather than at every
+ * comparison: a screen re-sorts thousands of tasks at each change of one.
+ */
+export function sortByUrgency(list: Issue[]): Issue[] {
+  const keyed = list.map((task) => ({ task, time: issueTimeState(task) }));
+  keyed.sort((x, y) => urgencyOrder(x.task, x.time, y.task, y.time));
+  keyed.forEach((entry, at) => (list[at] = entry.task));
+  return list;
 }
 
 /** Closed tasks: the latest closed first, those without a closing time last. */

@@ -21,7 +21,7 @@ function byId<T extends { id: string }>(cache: WeakMap<readonly T[], Map<string,
 const NO_PEOPLE: Person[] = [];
 const NO_ORGS: Organization[] = [];
 
-export function personById(data: Bootstrap, id: string | null | undefined): Person | null {
+export function personById(data: Pick<Bootstrap, 'people'>, id: string | null | undefined): Person | null {
   if (!id) return null;
   return byId(peopleMaps, data.people ?? NO_PEOPLE).get(id) ?? null;
 }
