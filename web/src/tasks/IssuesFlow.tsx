@@ -14,7 +14,7 @@ import { giveIssueTo, issueMenuItems } from './issueActions';
 import { openIssueDetail } from './IssueDetailDialog';
 import { issueClientName, issueGroupKey } from './issueLists';
 import { openTaskProps, startTaskDrag } from './IssueRow';
-import { ageText, conversationAgents, issueAssigneeIds, issueStage, personResolver } from './issueRules';
+import { ageText, issueAssigneeIds, memberAgents, issueStage, personResolver } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
 import { NewCardDialog } from './NewCardDialog';
 import { taskOpeners } from './taskOpeners';
@@ -58,6 +58,10 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
   const resolve = personResolver(data);
   // The bootstrap data is renewed by every task change (its chat is recounted); the people stay.
   const people = data.people;
+  const inbox = useClientStore((s) => s.taskInbox);
+  const unseen = useMemo(() => new Set(inbox.map((item) => item.issueId)), [inbox]);
+  // Each card's chat title, looked up once per chat rather than once per card.
+  const places = new Map(data.conversations.map((chat) => [chat.id, conversationTitle(data, chat)]));
   const needsClient = useMemo(() => new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues))), [visible, issues]);
   const byColumn = useMemo(() => {
     const placed = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
@@ -109,8 +113,7 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
   const place = (task: Issue): string => {
     if (group !== 'all') return '';
     if (!task.conversationId) return translate('issue.personalShort');
-    const chat = data.conversations.find((c) => c.id === task.conversationId);
-    return chat ? conversationTitle(data, chat) : '';
+    return places.get(task.conversationId) ?? '';
   };
 
   return (
@@ -141,6 +144,7 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
                 <FlowCard
                   key={task.id}
                   task={task}
+                  isNew={unseen.has(task.id)}
                   column={column}
                   place={place(task)}
                   needsCustomer={needsClient.has(issueGroupKey(task, issues))}
@@ -169,6 +173,8 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
 
 interface FlowCardProps {
   task: Issue;
+  /** In the user's task inbox. */
+  isNew: boolean;
   column: FlowColumn;
   place: string;
   needsCustomer: boolean;
@@ -179,8 +185,7 @@ interface FlowCardProps {
 }
 
 /** Memoized, and given no bootstrap object: a task's change recounts its chat, which renews the bootstrap data. */
-const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, first, me, onError }: FlowCardProps) {
-  const isNew = useClientStore((s) => s.taskInbox.some((item) => item.issueId === task.id));
+const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCustomer, first, me, onError }: FlowCardProps) {
   const stage = issueStage(task);
   const changed = useStageChanged(task.id, stage);
   const { title, client, category } = flowCardText(task);
@@ -262,9 +267,11 @@ const FlowCard = memo(function FlowCard({ task, column, place, needsCustomer, fi
 });
 
 function FlowAssignChips({ task, onError }: { task: Issue; onError: (text: string) => void }) {
-  const data = useClientStore((s) => s.data);
+  // The chat's members and the people, which a task's change leaves as they are.
+  const members = useClientStore((s) => (task.conversationId ? s.data?.conversations.find((c) => c.id === task.conversationId)?.memberIds : undefined));
+  const people = useClientStore((s) => s.data?.people);
   const [running, setRunning] = useState(false);
-  const agents = task.review === 'human' || !data ? [] : conversationAgents(data, task.conversationId);
+  const agents = useMemo(() => (task.review === 'human' || !people ? [] : memberAgents({ people }, members)), [task.review, people, members]);
   const give = async (agentId: string) => {
     setRunning(true);
     const identity = clientStore.getSessionIdentity();

@@ -105,11 +105,11 @@ export function statusLabel(status: string): string {
   return translate(`issue.st.${status}`);
 }
 
-/** Whole 24-hour periods since a time; an unreadable time gives 0. */
-export function daysSince(iso: string | null | undefined): number {
+/** Whole 24-hour periods since a time, up to `now`; an unreadable time gives 0. */
+export function daysSince(iso: string | null | undefined, now = Date.now()): number {
   const at = iso ? Date.parse(iso) : Number.NaN;
   if (Number.isNaN(at)) return 0;
-  return Math.floor((Date.now() - at) / DAY_MS);
+  return Math.floor((now - at) / DAY_MS);
 }
 
 // Kept apart so that lists which only mark overdue tasks do not load the task rules.
@@ -121,10 +121,10 @@ export interface IssueTimeState {
   dueToday: boolean;
 }
 
-export function issueTimeState(task: Issue): IssueTimeState {
+/** The task's time state at `now`, whose calendar day is `today`. */
+export function issueTimeState(task: Issue, now = Date.now(), today = localDateKey(new Date(now))): IssueTimeState {
   if (isIssueClosed(task)) return { stalledDays: 0, overdue: false, dueToday: false };
-  const days = daysSince(task.statusSince);
-  const today = localDateKey();
+  const days = daysSince(task.statusSince, now);
   return {
     stalledDays: days >= STALL_DAYS ? days : 0,
     overdue: !!task.dueDate && task.dueDate < today,
@@ -162,11 +162,13 @@ export function issueUrgencyOrder(a: Issue, b: Issue): number {
 }
 
 /**
- * Sorts the list in place in the urgency order. Each task's time state is read once rather than at every
- * comparison: a screen re-sorts thousands of tasks at each change of one.
+ * Sorts the list in place in the urgency order. Each task's time state is read once, against one clock
+ * reading, rather than twice per comparison: a screen re-sorts thousands of tasks at each change of one.
  */
 export function sortByUrgency(list: Issue[]): Issue[] {
-  const keyed = list.map((task) => ({ task, time: issueTimeState(task) }));
+  const now = Date.now();
+  const today = localDateKey(new Date(now));
+  const keyed = list.map((task) => ({ task, time: issueTimeState(task, now, today) }));
   keyed.sort((x, y) => urgencyOrder(x.task, x.time, y.task, y.time));
   keyed.forEach((entry, at) => (list[at] = entry.task));
   return list;
@@ -212,5 +214,10 @@ export function issueCandidates(data: Bootstrap, conversationId: string | null |
 }
 
 export function conversationAgents(data: Bootstrap, conversationId: string | null | undefined): Person[] {
-  return issueCandidates(data, conversationId, true).filter((p) => p.kind === 'agent');
+  return conversationId ? memberAgents(data, data.conversations.find((c) => c.id === conversationId)?.memberIds) : [];
+}
+
+/** The agents among a chat's members that a task can be given to: those with their organization. */
+export function memberAgents(data: Pick<Bootstrap, 'people'>, memberIds: readonly string[] | undefined): Person[] {
+  return (memberIds ?? []).map((id) => personById(data, id)).filter((p): p is Person => p?.kind === 'agent' && !!p.orgId);
 }

@@ -231,6 +231,17 @@ describe('account events', () => {
     expect(notices).toEqual(row.notices);
   });
 
+  it("issue.updated that leaves its chat's open count as it was keeps the bootstrap data", async () => {
+    const { store } = await signedInStore(sockets, { boot: bootstrap({ conversations: [conversation('c1', { openIssues: 1 })] }) });
+    store.set({ issues: { i1: issue('i1') } });
+    const data = store.getState().data;
+    store.onAccountEvent({ type: 'issue.updated', issue: issue('i1', { review: 'pending' }) });
+    expect(store.getState().issues.i1?.review).toBe('pending');
+    expect(store.getState().data).toBe(data);
+    store.onAccountEvent({ type: 'issue.updated', issue: issue('i1', { status: 'done' }) });
+    expect(store.getState().data?.conversations[0].openIssues).toBe(0);
+  });
+
   it('read.updated of revision 7 holds against a later read answer of revision 6', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const boot = bootstrap({ conversations: [conversation('c1', { lastMessageSeq: 20, lastReadSeq: 10, unread: 10, readRevision: 5 })] });

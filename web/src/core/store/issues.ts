@@ -49,6 +49,8 @@ export abstract class IssuesLayer extends CallsLayer {
     for (const issue of Object.values(this.state.issues)) {
       if (issue.conversationId === conversationId && !CLOSED.has(issue.status)) open += 1;
     }
+    // An unchanged count keeps the bootstrap data, so that screens reading it need not draw again.
+    if (this.state.data?.conversations.find((c) => c.id === conversationId)?.openIssues === open) return;
     this.patchConversationMeta(conversationId, { openIssues: open });
   }
 
