@@ -1,9 +1,11 @@
 // The sandboxed reader of mail HTML. Nothing in the mail runs: the frame allows no scripts and no
 // forms, and the page itself places image placeholders and measures the body to size the frame.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+// The frame's document is the reader's small shell, parsed at once with its policy; the cleaned mail's
+// nodes are then moved into its body, so that the mail is parsed only once, by the cleaning.
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { translate, useLanguage } from '../frame/i18n';
 import { isBrokenImage, measureBody, replaceWithPlaceholder, START_HEIGHT } from './mailFrameDocument';
-import { MAIL_FRAME_SANDBOX, mailFrameSource } from './mailHtml';
+import { cleanMailNodes, MAIL_FRAME_SANDBOX, MAIL_FRAME_SHELL } from './mailHtml';
 import './mailReader.css';
 
 const BODY_CHANGES = 24;
@@ -18,9 +20,9 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
   useLanguage();
   const frameRef = useRef<HTMLIFrameElement>(null);
   const [height, setHeight] = useState(START_HEIGHT);
-  const source = useMemo(() => mailFrameSource(html), [html]);
-  /** The document the last load prepared; measures of any other one do nothing. */
+  /** The document last filled, and with which mail; measures of any other document do nothing. */
   const shown = useRef<Document | null>(null);
+  const shownHtml = useRef<string | null>(null);
   const pending = useRef<number | null>(null);
   const dropLoad = useRef<() => void>(() => {});
 
@@ -53,11 +55,14 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
     };
   }, [requestMeasure]);
 
-  /** Readies a newly shown document: placeholders, image listeners, the body watch and a first measure. */
-  const prepare = useCallback(
-    (doc: Document) => {
+  /** Puts the cleaned mail into the shell's body and readies it: placeholders, image listeners, the body watch and a first measure. */
+  const fill = useCallback(
+    (doc: Document, mail: string) => {
+      if (doc === shown.current && mail === shownHtml.current) return;
       dropLoad.current();
       shown.current = doc;
+      shownHtml.current = mail;
+      doc.body.replaceChildren(cleanMailNodes(mail));
       const unavailable = translate('mail.imageUnavailable');
       const detach: (() => void)[] = [];
       for (const image of Array.from(doc.images)) {
@@ -96,40 +101,23 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
     [requestMeasure],
   );
 
-  // The document's load waits for every remote picture; it is readied as soon as it is parsed, and
-  // the pictures still on their way are measured or replaced as they end.
-  useEffect(() => {
-    const frame = frameRef.current;
-    if (!frame) return;
-    // A new source replaces the document shown so far; until it does, that one is still in the frame.
-    const previous = shown.current;
-    let polling = 0;
-    let parsed: Document | null = null;
-    const ready = () => {
-      if (parsed && parsed.body && parsed !== shown.current && frame.contentDocument === parsed) prepare(parsed);
-    };
-    const look = () => {
-      const doc = frame.contentDocument;
-      if (!doc || doc.URL !== 'about:srcdoc' || doc === previous) {
-        polling = requestAnimationFrame(look);
-        return;
-      }
-      parsed = doc;
-      if (doc.readyState === 'loading') doc.addEventListener('DOMContentLoaded', ready, { once: true });
-      else ready();
-    };
-    polling = requestAnimationFrame(look);
-    return () => {
-      cancelAnimationFrame(polling);
-      parsed?.removeEventListener('DOMContentLoaded', ready);
-    };
-  }, [source, prepare]);
-
-  const onLoad = () => {
+  /** The shell in the frame once parsed; null while the frame still holds its first, empty document. */
+  const shell = () => {
     const doc = frameRef.current?.contentDocument;
-    if (!doc?.body) return;
-    if (doc === shown.current) requestMeasure();
-    else prepare(doc);
+    return doc?.URL === 'about:srcdoc' && doc.readyState !== 'loading' && doc.body ? doc : null;
+  };
+
+  // Another mail goes into the shell already there; a first one waits for the shell's load below.
+  useEffect(() => {
+    const doc = shell();
+    if (doc) fill(doc, html);
+  }, [html, fill]);
+
+  // The shell holds nothing that loads, so its load follows its parse at once; a frame that loads it
+  // again (moved in the page) gets the mail again.
+  const onLoad = () => {
+    const doc = shell();
+    if (doc) fill(doc, html);
   };
 
   const shownHeight = maxHeight === undefined ? height : Math.min(height, maxHeight);
@@ -140,7 +128,7 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
       title={translate('mail.title')}
       sandbox={MAIL_FRAME_SANDBOX}
       referrerPolicy="no-referrer"
-      srcDoc={source}
+      srcDoc={MAIL_FRAME_SHELL}
       style={{ height: shownHeight }}
       onLoad={onLoad}
     />

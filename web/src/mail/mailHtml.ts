@@ -41,6 +41,8 @@ function mailPurifier(): Purifier {
   if (purifier) return purifier;
   const instance = DOMPurify(window);
   instance.addHook('afterSanitizeAttributes', (node) => {
+    // Most nodes of a long mail are bare: they have no address to check and no link to open.
+    if (!node.hasAttributes()) return;
     for (const name of ADDRESS_ATTRIBUTES) {
       const value = node.getAttribute(name);
       if (value !== null && !WEB_ADDRESS.test(value)) node.removeAttribute(name);
@@ -55,18 +57,27 @@ function mailPurifier(): Purifier {
   return instance;
 }
 
+const CLEANING = {
+  // A mail is usually a whole document; its head styles must survive as part of the body.
+  FORCE_BODY: true,
+  FORBID_TAGS: FORBIDDEN_TAGS,
+  FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
+  ADD_ATTR: ['target'],
+};
+
 /** The mail's HTML without scripts, handlers, forms, frames, document-level elements or non-web addresses. */
 export function cleanMailHtml(html: string): string {
-  return mailPurifier().sanitize(html, {
-    // A mail is usually a whole document; its head styles must survive as part of the body.
-    FORCE_BODY: true,
-    FORBID_TAGS: FORBIDDEN_TAGS,
-    FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
-    ADD_ATTR: ['target'],
-  });
+  return mailPurifier().sanitize(html, CLEANING);
 }
 
-/** The reader's document source for a mail's HTML. */
-export function mailFrameSource(html: string): string {
-  return `<!doctype html><html><head>${READER_HEAD}</head><body>${cleanMailHtml(html)}</body></html>`;
+/**
+ * The cleaned mail as nodes of an inert document, where nothing loads, to be moved into the reader's
+ * document: the mail is parsed once, and no serialised text is parsed again.
+ */
+export function cleanMailNodes(html: string): DocumentFragment {
+  // Null only for input that cannot be parsed at all: nothing of it is shown.
+  return mailPurifier().sanitize(html, { ...CLEANING, RETURN_DOM_FRAGMENT: true }) ?? new DocumentFragment();
 }
+
+/** The reader's document before the mail is put in its body: its look and its policy, in force from the start. */
+export const MAIL_FRAME_SHELL = `<!doctype html><html><head>${READER_HEAD}</head><body></body></html>`;
