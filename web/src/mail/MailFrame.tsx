@@ -23,6 +23,8 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
   /** The document last filled, and with which mail; measures of any other document do nothing. */
   const shown = useRef<Document | null>(null);
   const shownHtml = useRef<string | null>(null);
+  /** A mail cleaned while the shell was still on its way, for the shell's load to take. */
+  const cleaned = useRef<{ html: string; nodes: DocumentFragment } | null>(null);
   const pending = useRef<number | null>(null);
   const dropLoad = useRef<() => void>(() => {});
 
@@ -62,7 +64,9 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
       dropLoad.current();
       shown.current = doc;
       shownHtml.current = mail;
-      doc.body.replaceChildren(cleanMailNodes(mail));
+      const ready = cleaned.current?.html === mail ? cleaned.current.nodes : null;
+      cleaned.current = null;
+      doc.body.replaceChildren(ready ?? cleanMailNodes(mail));
       const unavailable = translate('mail.imageUnavailable');
       const detach: (() => void)[] = [];
       for (const image of Array.from(doc.images)) {
@@ -107,10 +111,12 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
     return doc?.URL === 'about:srcdoc' && doc.readyState !== 'loading' && doc.body ? doc : null;
   };
 
-  // Another mail goes into the shell already there; a first one waits for the shell's load below.
+  // Another mail goes into the shell already there. A first one is cleaned at once, while the shell
+  // is still being loaded, and waits for its load below.
   useEffect(() => {
     const doc = shell();
     if (doc) fill(doc, html);
+    else if (cleaned.current?.html !== html) cleaned.current = { html, nodes: cleanMailNodes(html) };
   }, [html, fill]);
 
   // The shell holds nothing that loads, so its load follows its parse at once; a frame that loads it
