@@ -79,4 +79,20 @@ describe('importing from WhatsApp', () => {
     expect((await imported())[1]).toMatchObject({ body: 'una nota de Slack', forwarded: { source: 'slack', author: 'Equipo Norte', sentAt: null } });
     await page.context().close();
   });
+
+  it.each([
+    [1280, 800],
+    [900, 700],
+  ])('at %ix%i keeps the text box, the author and both buttons inside the dialog', async (width, height) => {
+    const page = await openSeeded(browserOf(), [{ body: 'antes' }]);
+    await page.setViewportSize({ width, height });
+    await openImport(page);
+    const box = (await dialog(page).boundingBox())!;
+    for (const control of ['textarea', 'input[aria-label="Autor"]', 'button[type=button]:has-text("Cancelar")', 'button[type=submit]']) {
+      const inner = (await dialog(page).locator(control).boundingBox())!;
+      expect(inner.x, control).toBeGreaterThanOrEqual(box.x);
+      expect(inner.x + inner.width, control).toBeLessThanOrEqual(box.x + box.width);
+    }
+    await page.context().close();
+  });
 });
