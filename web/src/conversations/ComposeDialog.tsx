@@ -2,7 +2,7 @@ import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Bootstrap, Conversation, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { ConversationAvatar, conversationCounterpart, conversationTitle, meAsPerson, OrgMark, PersonAvatar, personById } from '../frame/kit';
+import { conversationCounterpart, conversationTitle, meAsPerson, OrgMark, PersonAvatar, personById } from '../frame/kit';
 import { Modal, showToast } from '../frame/overlays';
 import { goToConversation, openDirectWith } from '../frame/quick/openDirect';
 import {
@@ -19,6 +19,7 @@ import {
   personDetailLine,
   type ComposeRow,
 } from './compose/composeLists';
+import { ChatAvatar } from './ChatAvatar';
 import { SpaceGroupForm } from './compose/SpaceGroupForm';
 import './compose/compose.css';
 
@@ -310,7 +311,7 @@ function ChatRow({ d, c, active, onOpen }: { d: Bootstrap; c: Conversation; acti
   const counterpart = conversationCounterpart(d, c, title);
   return (
     <button type="button" className={`compose-row${active ? ' is-active' : ''}`} data-active={active ? 'true' : undefined} data-conversation={c.id} onClick={() => onOpen(c)}>
-      <ConversationAvatar c={c} size={28} />
+      <ChatAvatar data={d} c={c} size={28} />
       <span className="compose-row-text grow">
         <b>{title}</b>
         {counterpart ? <span className="compose-row-sub">{counterpart}</span> : null}

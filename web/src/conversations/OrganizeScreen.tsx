@@ -2,7 +2,8 @@ import { useMemo, useState } from 'react';
 import { randomId } from '../core/helpers';
 import { useClientStore } from '../core/store/clientStore';
 import { byLanguage } from '../frame/i18n';
-import { ConversationAvatar, conversationTitle } from '../frame/kit';
+import { conversationTitle } from '../frame/kit';
+import { ChatAvatar } from './ChatAvatar';
 import { ChatSettingsButton, updatePersonalPreferences, usePersonalPreferences } from '../frame/preferences';
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
@@ -106,7 +107,7 @@ export function OrganizeScreen() {
         {list.map((c) => (
           <div key={c.id} className="organize-row" data-conversation={c.id}>
             <button type="button" className="compose-row grow" onClick={() => navigate(`/c/${c.id}`)}>
-              <ConversationAvatar c={c} size={28} />
+              <ChatAvatar data={data} c={c} size={28} />
               <span className="grow">{conversationTitle(data, c)}</span>
               {prefs.conversations[c.id]?.favorite ? <span aria-hidden="true">★</span> : null}
               {(c.unread ?? 0) > 0 ? <span className="pill">{c.unread}</span> : null}

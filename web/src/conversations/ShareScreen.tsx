@@ -6,11 +6,12 @@ import type { Attachment, Bootstrap, Conversation } from '../core/entities';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { ConversationAvatar, conversationSubtitle, conversationTitle, postableConversations } from '../frame/kit';
+import { conversationSubtitle, conversationTitle, postableConversations } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate, usePathname } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { FileChip } from '../files/FileChip';
+import { ChatAvatar } from './ChatAvatar';
 import { readSharedPayload, type SharedPayload } from './sharedPayload';
 import './share.css';
 
@@ -81,7 +82,7 @@ function ShareTarget({ data, c, checked, onToggle }: { data: Bootstrap; c: Conve
   return (
     <label className={`share-target${checked ? ' is-checked' : ''}`} data-cid={c.id}>
       <input type="checkbox" checked={checked} onChange={onToggle} />
-      <ConversationAvatar c={c} size={26} />
+      <ChatAvatar data={data} c={c} size={26} />
       <span className="grow">
         <span className="share-title ellipsis">{conversationTitle(data, c)}</span>
         <span className="small muted ellipsis">{conversationSubtitle(data, c)}</span>
