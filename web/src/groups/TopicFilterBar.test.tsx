@@ -1,7 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Conversation, Topic } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
+import { closeContextMenu, currentContextMenu } from '../frame/overlays';
 import { show, type Shown } from '../frame/testing/render';
 import { TopicFilterBar } from './TopicFilterBar';
 
@@ -60,5 +62,27 @@ describe('the topic bar', () => {
   it('is not there for someone who cannot post where there is no topic', async () => {
     expect(await flags([], null, false)).toEqual([]);
     expect(shown?.host.querySelector('.topic-bar')).toBeNull();
+  });
+
+  it.each([
+    ['es', 1, '¿Quitar «Rutas»? 1 mensaje queda sin tema. No se borra ningún mensaje.'],
+    ['es', 3, '¿Quitar «Rutas»? 3 mensajes quedan sin tema. No se borra ningún mensaje.'],
+    ['en', 1, 'Remove “Rutas”? 1 message becomes untagged. No message is deleted.'],
+    ['en', 3, 'Remove “Rutas”? 3 messages become untagged. No message is deleted.'],
+  ] as const)('in %s asks before removing a topic that tags %d messages, and removes nothing when refused', async (language, n, question) => {
+    setLanguage(language);
+    const confirm = vi.fn(() => false);
+    vi.stubGlobal('confirm', confirm);
+    const removed = vi.spyOn(clientStore, 'deleteTopic');
+    shown = await show('/c/ops', <TopicFilterBar conv={conv} list={[rutas]} filter={null} onFilter={() => {}} counts={new Map([['r', n]])} canPost />);
+    const flag = shown.host.querySelector('[data-topic="r"]')!;
+    await act(async () => void flag.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: 20, clientY: 30 })));
+    const remove = currentContextMenu()?.items.find((item) => item.danger);
+    await act(async () => remove?.onSelect?.());
+    expect(confirm).toHaveBeenCalledWith(question);
+    expect(removed).not.toHaveBeenCalled();
+    closeContextMenu();
+    vi.unstubAllGlobals();
+    removed.mockRestore();
   });
 });

@@ -78,7 +78,8 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
   };
 
   const remove = async (topic: Topic) => {
-    if (!window.confirm(translate('topic.removeConfirm', { name: topic.name, n: counts.get(topic.id) ?? 0 }))) return;
+    const tagged = counts.get(topic.id) ?? 0;
+    if (!window.confirm(translate(tagged === 1 ? 'topic.removeConfirmOne' : 'topic.removeConfirm', { name: topic.name, n: tagged }))) return;
     if (filter === topic.id) onFilter(null);
     try {
       await clientStore.deleteTopic(topic);
