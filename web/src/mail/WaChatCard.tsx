@@ -23,6 +23,26 @@ function placeTag(chat: WaChat): string | null {
   return `${chat.inboxPinnedAt ? '📌 ' : '⤴ '}${translate(chat.inboxPlace === 'groups' ? 'nav.groups' : 'nav.dms')}`;
 }
 
+/** The category of a chat, chosen by hand. */
+export function WaCategoryChooser({ c, onPatch, className, title }: { c: WaChat; onPatch: (patch: WaChatPatch) => void; className?: string; title?: string }) {
+  return (
+    <select
+      className={`input${className ? ` ${className}` : ''}`}
+      aria-label={translate('wa.category')}
+      title={title}
+      value={c.category ?? ''}
+      onChange={(event) => onPatch({ category: event.target.value as WaCategory })}
+    >
+      {c.category ? null : <option value="" />}
+      {waCategories.map((category) => (
+        <option key={category} value={category}>
+          {waCategoryIcons[category]} {translate(`wa.cat.${category}`)}
+        </option>
+      ))}
+    </select>
+  );
+}
+
 /** One chat of a WhatsApp list: opens it, places it among the conversations and sorts it. */
 export function WaChatCard({ c, active, multi, onOpen, onPatch, onChanged }: WaChatCardProps) {
   const group = isWaGroup(c);
@@ -74,20 +94,7 @@ export function WaChatCard({ c, active, multi, onOpen, onPatch, onChanged }: WaC
       >
         ⋯
       </button>
-      <select
-        className="input wa-chat-category"
-        aria-label={translate('wa.category')}
-        title={translate(c.categoryManual ? 'wa.manual' : 'wa.suggested')}
-        value={c.category ?? ''}
-        onChange={(event) => onPatch({ category: event.target.value as WaCategory })}
-      >
-        {c.category ? null : <option value="" />}
-        {waCategories.map((category) => (
-          <option key={category} value={category}>
-            {waCategoryIcons[category]} {translate(`wa.cat.${category}`)}
-          </option>
-        ))}
-      </select>
+      <WaCategoryChooser c={c} onPatch={onPatch} className="wa-chat-category" title={translate(c.categoryManual ? 'wa.manual' : 'wa.suggested')} />
     </div>
   );
 }

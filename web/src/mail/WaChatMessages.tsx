@@ -38,7 +38,7 @@ export interface WaQx {
   draft: ComposerDraft | null;
 }
 
-interface ChatProps {
+export interface WaChatInfo {
   accountId: string;
   jid: string;
   name: string;
@@ -53,7 +53,8 @@ function mediaPath(accountId: string, jid: string, id: string): string {
   return `/whatsapp/media/${encodeURIComponent(accountId)}/${encodeURIComponent(jid)}/${encodeURIComponent(id)}`;
 }
 
-function openShare(chat: ChatProps, list: WaMessage | WaMessage[], onDone?: () => void): void {
+/** Opens the dialog that brings one or more messages of the chat into conversations. */
+export function openWaShare(chat: WaChatInfo, list: WaMessage | WaMessage[], onDone?: () => void): void {
   openWaOverlay(chat, (close) => (
     <ShareWaDialog
       accountId={chat.accountId}
@@ -68,7 +69,7 @@ function openShare(chat: ChatProps, list: WaMessage | WaMessage[], onDone?: () =
 }
 
 /** Drag and grab handle of a message that mail is on for: it carries the message as grid kind wamsg. */
-export function useWaMessageDrag(chat: ChatProps, m: Pick<WaMessage, 'id' | 'body'>) {
+export function useWaMessageDrag(chat: WaChatInfo, m: Pick<WaMessage, 'id' | 'body'>) {
   return {
     draggable: true,
     title: translate('grid.carryMsgHint'),
@@ -81,29 +82,35 @@ export function useWaMessageDrag(chat: ChatProps, m: Pick<WaMessage, 'id' | 'bod
   };
 }
 
+/** Bringing a message to a conversation (when mail is on) and copying its text. */
+export function waMessageMenuItems(chat: WaChatInfo, m: WaMessage, mailOn: boolean): MenuItem[] {
+  const list: MenuItem[] = [];
+  if (mailOn) list.push({ icon: '⤴', label: translate('wa.bring'), onSelect: () => openWaShare(chat, m) });
+  list.push({
+    icon: '⧉',
+    label: translate('common.copy'),
+    onSelect: () => {
+      void copyText(m.body ?? '').then((copied) => copied && showToast(translate('common.copied')));
+    },
+  });
+  return list;
+}
+
 /** The "⠿" handle: drags the message, and a click opens the dialog that brings it to a chat. */
-export function WaGrabHandle({ chat, m }: { chat: ChatProps; m: WaMessage }) {
+export function WaGrabHandle({ chat, m }: { chat: WaChatInfo; m: WaMessage }) {
   const drag = useWaMessageDrag(chat, m);
   return (
-    <button type="button" className="wa-grab icon-btn" aria-label={translate('wa.bring')} {...drag} onClick={() => openShare(chat, m)}>
+    <button type="button" className="wa-grab icon-btn" aria-label={translate('wa.bring')} {...drag} onClick={() => openWaShare(chat, m)}>
       ⠿
     </button>
   );
 }
 
-function MessageRow({ chat, m, mailOn, qx, onRetry }: { chat: ChatProps; m: WaMessage; mailOn: boolean; qx?: WaQx; onRetry: (m: WaMessage) => void }) {
+function MessageRow({ chat, m, mailOn, qx, onRetry }: { chat: WaChatInfo; m: WaMessage; mailOn: boolean; qx?: WaQx; onRetry: (m: WaMessage) => void }) {
   const drag = useWaMessageDrag(chat, m);
   const selected = qx?.selected.has(m.id) ?? false;
   const items = (): MenuItem[] => {
-    const list: MenuItem[] = [];
-    if (mailOn) list.push({ icon: '⤴', label: translate('wa.bring'), onSelect: () => openShare(chat, m) });
-    list.push({
-      icon: '⧉',
-      label: translate('common.copy'),
-      onSelect: () => {
-        void copyText(m.body ?? '').then((copied) => copied && showToast(translate('common.copied')));
-      },
-    });
+    const list = waMessageMenuItems(chat, m, mailOn);
     if (qx) {
       list.push(
         { divider: true },
@@ -176,7 +183,7 @@ function MessageRow({ chat, m, mailOn, qx, onRetry }: { chat: ChatProps; m: WaMe
 }
 
 /** Whether a drag holds an attachment of the network, which a drop turns into a public link. */
-function useFileDrop(chat: ChatProps, onLink: (draft: ComposerFileDraft) => void) {
+function useFileDrop(chat: WaChatInfo, onLink: (draft: ComposerFileDraft) => void) {
   const [over, setOver] = useState(false);
   const depth = useRef(0);
   const handlers = {
@@ -216,8 +223,8 @@ function useFileDrop(chat: ChatProps, onLink: (draft: ComposerFileDraft) => void
   return { over, handlers };
 }
 
-export function WaChatMessages({ accountId, jid, name, isGroup, qx, active = true }: ChatProps & { qx?: WaQx; active?: boolean }) {
-  const chat: ChatProps = { accountId, jid, name, isGroup };
+export function WaChatMessages({ accountId, jid, name, isGroup, qx, active = true }: WaChatInfo & { qx?: WaQx; active?: boolean }) {
+  const chat: WaChatInfo = { accountId, jid, name, isGroup };
   const [messages, setMessages] = useState<WaMessage[] | null>(null);
   const [fileDraft, setFileDraft] = useState<ComposerFileDraft | null>(null);
   const revision = useClientStore((s) => s.waRevision);
@@ -332,7 +339,7 @@ export function WaChatMessages({ accountId, jid, name, isGroup, qx, active = tru
           onAsk={qx.askSelected}
           onClear={qx.clearSelection}
           {...(mailOn
-            ? { onForward: () => openShare(chat, inListOrder(list, qx.selected), qx.clearSelection), forwardLabel: translate('wa.bringN', { n: selectedCount }) }
+            ? { onForward: () => openWaShare(chat, inListOrder(list, qx.selected), qx.clearSelection), forwardLabel: translate('wa.bringN', { n: selectedCount }) }
             : {})}
         />
       ) : null}

@@ -6,14 +6,14 @@ import { GridSideToggle } from '../frame/grid/GridSideToggle';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { errorText, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { WaAccountCard } from './WaAccountCard';
 import { WaChatCard } from './WaChatCard';
+import { WaChatPanel } from './WaChatPanel';
 import { WaConnectDialog } from './WaConnectDialog';
 import { WaDraftsCard } from './WaDraftsCard';
 import { waApi, type WaCategoryCounts, type WaChatFilters, type WaChatPatch } from './waApi';
-import { isWorkWaChat, setWaWorkOnly, useWaWorkOnly, waCategories, waCategoryIcons, waChatPath } from './waChats';
+import { isWorkWaChat, setWaWorkOnly, useWaWorkOnly, waCategories, waCategoryIcons } from './waChats';
 import { waPrivacyEventMatches, waPrivacySyncText, waVisibilityGuard } from './waPrivacyGuard';
 import { useWaPrivacyReset } from './waPrivacyHooks';
 import './whatsapp.css';
@@ -52,6 +52,7 @@ export function WhatsAppScreen() {
   const [connecting, setConnecting] = useState(false);
   const [chats, setChats] = useState<WaChat[]>([]);
   const [counts, setCounts] = useState<WaCategoryCounts>({});
+  const [selected, setSelected] = useState<WaChat | null>(null);
   const [filters, setFilters] = useState<Filters>({ account: null, category: null, groups: false, hidden: false, search: '' });
   const sequence = useRef(0);
   const mounted = useRef(true);
@@ -65,6 +66,7 @@ export function WhatsAppScreen() {
   useWaPrivacyReset((event: WaPrivacyEvent) => {
     sequence.current += 1;
     setChats((list) => list.filter((c) => !waPrivacyEventMatches(event, c)));
+    setSelected((c) => (c && waPrivacyEventMatches(event, c) ? null : c));
     if (event.reset) {
       setAccounts((list) => list?.map((a) => (a.id === event.accountId ? { ...a, privacyReady: false, chats: 0, groups: 0 } : a)) ?? null);
     }
@@ -120,7 +122,10 @@ export function WhatsAppScreen() {
     return () => clearTimeout(timer);
   }, [loadChats, searching, revision, syncing]);
 
-  const replaceChat = (chat: WaChat) => setChats((list) => list.map((c) => (sameChat(c, chat) ? chat : c)));
+  const replaceChat = (chat: WaChat) => {
+    setChats((list) => list.map((c) => (sameChat(c, chat) ? chat : c)));
+    setSelected((c) => (c && sameChat(c, chat) ? chat : c));
+  };
   const onChanged = (chat: WaChat) => {
     if (clientStore.isWaChatVisible(chat.accountId, chat.jid)) replaceChat(chat);
   };
@@ -153,6 +158,7 @@ export function WhatsAppScreen() {
   const allTotal = waCategories.reduce((sum, category) => sum + total(category), 0);
   const shown = workOnly ? chats.filter(isWorkWaChat) : chats;
   const multi = list.length > 1;
+  const open = selected && clientStore.isWaChatVisible(selected.accountId, selected.jid) ? selected : null;
   const connectButton = (
     <button type="button" className="btn small primary" onClick={() => setConnecting(true)}>
       {translate('wa.connect')}
@@ -249,18 +255,30 @@ export function WhatsAppScreen() {
           </p>
         ) : null}
         {shown.length === 0 && !syncing ? <p className="empty">{translate(connected ? 'wa.noChats' : 'wa.syncing')}</p> : null}
-        <div className="wa-list">
-          {shown.map((c) => (
-            <WaChatCard
-              key={`${c.accountId}:${c.jid}`}
-              c={c}
-              active={false}
-              multi={multi}
-              onOpen={() => navigate(waChatPath(c))}
-              onPatch={(patch) => void patchChat(c, patch)}
+        <div className={`wa-body${open ? ' has-panel' : ''}`}>
+          <div className="wa-list">
+            {shown.map((c) => (
+              <WaChatCard
+                key={`${c.accountId}:${c.jid}`}
+                c={c}
+                active={open !== null && sameChat(open, c)}
+                multi={multi}
+                onOpen={() => setSelected(c)}
+                onPatch={(patch) => void patchChat(c, patch)}
+                onChanged={onChanged}
+              />
+            ))}
+          </div>
+          {open ? (
+            <WaChatPanel
+              key={`${open.accountId}:${open.jid}`}
+              c={open}
+              revision={revision}
+              onClose={() => setSelected(null)}
+              onPatch={(patch) => void patchChat(open, patch)}
               onChanged={onChanged}
             />
-          ))}
+          ) : null}
         </div>
       </div>
       {connecting ? (

@@ -57,6 +57,11 @@ describe('waPlaceMenuItems', () => {
     expect(move.items?.map((item) => item.icon)).toEqual(icons);
   });
 
+  it('leaves out the WhatsApp pin for a surface with its own, keeping removal last', () => {
+    const placed = { ...chat, inboxPlace: 'dms' as const };
+    expect(waPlaceMenuItems(placed, undefined, { withPin: false }).map((item) => item.label)).toEqual(['Llevar a tolmur', 'Fijar arriba en tolmur', 'Quitar de tolmur']);
+  });
+
   it('offers removal only for a placed chat, and tells onChanged only while the chat stays visible', async () => {
     expect(waPlaceMenuItems(chat).map((item) => item.label)).toEqual(['Llevar a tolmur', 'Fijar arriba en tolmur', 'Fijar en WhatsApp']);
     const placed = { ...chat, inboxPlace: 'dms' as const };

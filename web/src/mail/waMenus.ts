@@ -71,8 +71,11 @@ export function waInboxMenuItems(chat: WaChat): MenuItem[] {
   ];
 }
 
-/** The menu that places a chat of the WhatsApp lists among the conversations. */
-export function waPlaceMenuItems(chat: WaChat, onChanged?: OnChanged): MenuItem[] {
+/**
+ * The menu that places a chat of the WhatsApp lists among the conversations. `withPin` false leaves out
+ * the WhatsApp pin, for a surface that offers its own.
+ */
+export function waPlaceMenuItems(chat: WaChat, onChanged?: OnChanged, { withPin = true } = {}): MenuItem[] {
   const action = (patch: InboxChange, toast?: string) => {
     const ok = waVisibilityGuard(chat.accountId, chat.jid);
     return () => {
@@ -96,8 +99,8 @@ export function waPlaceMenuItems(chat: WaChat, onChanged?: OnChanged): MenuItem[
     chat.inboxPinnedAt
       ? { icon: '📌', label: translate('wa.inboxUnpin'), onSelect: action({ inboxPinned: false }) }
       : { icon: '📌', label: translate('wa.pinTop'), onSelect: action({ inboxPinned: true }, translate('wa.movedToast')) },
-    waPinMenuItem(chat, onChanged),
   ];
+  if (withPin) items.push(waPinMenuItem(chat, onChanged));
   if (chat.inboxPlace) {
     items.push({ icon: '⤺', label: translate('wa.removeFromInbox'), danger: true, onSelect: action({ inboxPlace: null }, translate('wa.removedToast')) });
   }
