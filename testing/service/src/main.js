@@ -51,6 +51,7 @@ import registerQxDrafts from './routes/qx-drafts.js';
 import registerBranches from './routes/branches.js';
 import registerGifs from './routes/gifs.js';
 import registerIntegrations from './routes/integrations.js';
+import registerLinks from './routes/links.js';
 import { setDefaultTokenTtl } from './sessions.js';
 import { registerSocket } from './socket.js';
 
@@ -62,7 +63,7 @@ const FEATURE_ROUTES = [
   registerMailbox, registerMailRequests, registerMailShared, registerSettingsRequests, registerOrgRequests, registerAppVersion, registerProfile, registerAssistant,
   registerSigning, registerMeetingProviders, registerCallHistory, registerTreeFixture, registerBookingPublic,
   registerQxDrafts, registerQxSide,
-  registerBranches, registerGifs, registerIntegrations,
+  registerBranches, registerGifs, registerIntegrations, registerLinks,
 ];
 
 const here = dirname(fileURLToPath(import.meta.url));

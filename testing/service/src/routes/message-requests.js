@@ -1,4 +1,4 @@
-// Changes of single messages, the network-wide search, topics, pins, saved links and the reading list.
+// Changes of single messages, the network-wide search, topics, pins and blocks.
 import { fail } from '../http.js';
 import { defineSlice, state } from '../state.js';
 import { requireUser } from '../sessions.js';
@@ -12,7 +12,7 @@ const LOOK = '\u{1F440}';
 const DONE = '\u2705';
 const CLOSED = ['done', 'cancelled'];
 
-defineSlice('messageExtras', () => ({ pins: {}, topics: {}, links: [], reading: [], blocks: {} }));
+defineSlice('messageExtras', () => ({ pins: {}, topics: {}, blocks: {} }));
 
 /** A stored message the user may read, by id; 404 otherwise. */
 export function messageFor(user, id) {
@@ -280,45 +280,6 @@ export default function registerMessageRequests(app) {
     const { topicId } = bodyOf(req);
     if (topicId !== null && !topicsOf(message.conversationId).some((t) => t.id === topicId)) throw fail(404, 'not_found', 'Tema no encontrado');
     return announced(replaceMessage(message, { topicId, topicBy: topicId ? user.id : null }));
-  });
-  app.get(`${API}/conversations/:id/links`, (req) => {
-    memberConversation(requireUser(req), req.params.id);
-    return { links: state.messageExtras.links.filter((l) => l.conversationId === req.params.id), hasMore: false };
-  });
-  app.get(`${API}/links/saved`, (req) => {
-    requireUser(req);
-    return { links: [], hasMore: false, pending: 0 };
-  });
-  app.put(`${API}/links/:id/state`, (req) => {
-    requireUser(req);
-    const { saved, seen } = bodyOf(req);
-    return { id: req.params.id, savedAt: saved ? nowIso() : null, seenAt: seen ? nowIso() : null };
-  });
-  app.post(`${API}/links/:id/summary`, (req) => {
-    requireUser(req);
-    const { lang } = bodyOf(req);
-    if (lang !== 'es' && lang !== 'en') throw fail(400, 'invalid_request', 'lang is es or en');
-    return { summary: lang === 'es' ? 'Resumen del enlace.' : 'Summary of the link.', basis: 'description' };
-  });
-  app.get(`${API}/reading`, (req) => {
-    requireUser(req);
-    return { items: state.messageExtras.reading };
-  });
-  app.post(`${API}/reading/digest`, (req) => {
-    requireUser(req);
-    return { digest: null, items: [], remaining: 0 };
-  });
-  app.put(`${API}/reading/state`, (req) => {
-    requireUser(req);
-    needList(bodyOf(req), 'ids');
-    return { ok: true };
-  });
-  app.post(`${API}/reading`, (req) => {
-    requireUser(req);
-    const url = needText(bodyOf(req), 'url', 2000);
-    const item = { id: newId('read'), url, addedAt: nowIso() };
-    state.messageExtras.reading.push(item);
-    return item;
   });
   // A block counts in either direction: people I blocked and people who blocked me.
   app.get(`${API}/blocks`, (req) => {

@@ -11,6 +11,7 @@ import { attachmentRecord } from './files.js';
 import { publishConversationEvent } from '../socket.js';
 import { defineSlice, state } from '../state.js';
 import { systemFixtures } from '../system-fixtures.js';
+import { attachLinks, dropConversationLinks } from '../link-records.js';
 
 const API = '/api/v1';
 const MAX_BODY = 8000;
@@ -98,6 +99,7 @@ export function storeMessage(conversation, authorId, fields) {
     // A branch's result posted back into its parent.
     ...(fields.mergedFrom ? { mergedFrom: fields.mergedFrom, mergedKind: fields.mergedKind ?? null } : {}),
   };
+  attachLinks(conversation, message);
   list.push(message);
   // The author has read everything up to the message they wrote when they had read all before it.
   const reads = (state.directory.reads[conversation.id] ??= {});
@@ -197,6 +199,7 @@ export function seedConversation(conversation, body) {
     throw fail(400, 'bad_seed', 'messages or count is required');
   }
   const holes = new Set(missing);
+  dropConversationLinks(conversation);
   let seq = 0;
   const list = specs.map((spec) => {
     do seq += 1;
@@ -205,9 +208,10 @@ export function seedConversation(conversation, body) {
       id: randomUUID(), conversationId: conversation.id, seq, kind: spec.kind ?? 'text', authorId: spec.authorId ?? null,
       body: spec.body ?? '', createdAt: spec.createdAt, editedAt: null, deletedAt: null, clientMessageId: null,
       replyTo: spec.replyTo ?? null, forwarded: spec.forwarded ?? null, attachments: (spec.attachmentIds ?? []).map(attachmentRecord), mentions: spec.mentions ?? [],
-      refs: spec.refs ?? [], reactions: [], topicId: spec.topicId ?? null, ...(spec.viewOnce ? { viewOnce: true } : {}),
+      refs: spec.refs ?? [], reactions: spec.reactions ?? [], topicId: spec.topicId ?? null, ...(spec.viewOnce ? { viewOnce: true } : {}),
     };
   });
+  for (const message of list) attachLinks(conversation, message);
   state.directory.messages[conversation.id] = list;
   state.eventLog.logs[conversation.id] = {
     cutAfter: 0,
