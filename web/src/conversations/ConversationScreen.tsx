@@ -55,6 +55,8 @@ import {
 } from './messageList';
 import { isIssueActivity } from './messageRules';
 import { MessageRow, PendingRow } from './MessageRow';
+import { LinkGroup } from './LinkGroup';
+import { foldLinkRows } from './linkRules';
 import { scrollIntoViewWithin } from './scrollWithin';
 import { SystemMessage } from './SystemMessage';
 import { TypingLine } from './TypingLine';
@@ -122,6 +124,7 @@ function itemSeq(item: ListItem): number | null {
 }
 
 function estimate(item: ListItem): number {
+  if (item.type === 'links') return 64 + 34 * item.msgs.length;
   if (item.type === 'day') return 34;
   if (item.type === 'new') return 28;
   if (item.type === 'msg' && item.cont) return 26;
@@ -224,10 +227,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
 
   // Rows, their keys and offsets are carried over from the last render as far as they did not change.
   const rowsBuilt = useRef<MessageRows | null>(null);
-  const rows = useMemo(
+  const unfolded = useMemo(
     () => (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues })),
     [messages, pending, id, dividerSeq, shownFilter, activeIds, showActivity, jumped, issues],
   );
+  const [expandedLinks, setExpandedLinks] = useState<ReadonlySet<string>>(noIds);
+  const rows = useMemo(() => foldLinkRows(unfolded, expandedLinks, highlight, base), [unfolded, expandedLinks, highlight, base]);
   const items = rows.items;
   const keyIndex = useMemo((): RowKeyIndex => ({ get: (key, near) => rowOfKey(rows, key, near) }), [rows]);
   // `measured` moves whenever a row's measured height changes.
@@ -730,7 +735,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   const onAskQx = offersSide ? askQx : undefined;
   const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs });
   menuContext.current = { data, conversation, canReact: canPost, actions, selectable, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs };
-  const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, messageMenuItems(m, at, menuContext.current)), []);
+  const menuFor = useCallback((m: Message, at: { x: number; y: number }) => messageMenuItems(m, at, menuContext.current), []);
+  const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, menuFor(m, at)), [menuFor]);
   const allowThreads = !embedded && threadsAllowed(data, conversation);
   const rowActions = useMemo<RowActions>(() => ({
     react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),
@@ -794,6 +800,9 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
       const p = item.p;
       return <PendingRow p={p} data={data} onRetry={() => void clientStore.retry(p.clientMessageId)} onDiscard={() => void clientStore.discard(p.clientMessageId)} />;
     }
+    if (item.type === 'links') {
+      return <LinkGroup d={rowData} msgs={item.msgs} menuFor={menuFor} onExpand={() => setExpandedLinks((keys) => new Set([...keys, item.key]))} />;
+    }
     const m = item.m;
     if (m.kind === 'system') return <SystemMessage m={m} highlight={highlight === m.seq} onIssue={(issueId) => openIssueDetail(issueId)} canPost={canPost} live={m.seq > start.liveFrom} onReply={setReply} />;
     if (isAssistantActionsMessage(m, assistantUserId)) return <AssistantActionsMessage m={m} />;
@@ -823,6 +832,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
         editing={editing?.messageId === m.id ? editing.text : null}
         branches={branches?.get(m.id)}
         onOpenBranch={openBranch}
+        linkMode={conversation.linkPreviews ?? 'large'}
       />
     );
   };

@@ -18,6 +18,8 @@ import { ForwardedTag } from './ForwardDialog';
 import { MessageEditor } from './MessageEditor';
 import { isTextMessage, isViewOnce, shownBody } from './messageActions';
 import { isEmojiOnly } from './messageRules';
+import { MessageLinkPreviews } from './LinkPreviews';
+import type { LinkPreviewMode } from '../core/store/messageRequests';
 import { ReactionsBar } from './ReactionsBar';
 
 const QUOTE_UNITS = 120;
@@ -33,7 +35,7 @@ function newIssueIn(conversationId: string): void {
 // One formatter per language: making one costs more than drawing a row.
 const clocks = new Map<string, Intl.DateTimeFormat>();
 
-function timeOf(iso: string): string {
+export function timeOf(iso: string): string {
   const at = new Date(iso);
   if (Number.isNaN(at.getTime())) return '';
   const locale = currentLocale();
@@ -77,6 +79,8 @@ export interface MessageRowProps {
   /** The threads and side chats that grew from this message, and how one opens. */
   branches?: MessageBranches;
   onOpenBranch?: (c: Conversation) => void;
+  /** How the conversation shows link previews; none are drawn without it. */
+  linkMode?: LinkPreviewMode;
 }
 
 /** What the action bar, the check button and the inline editor of a row do; one object for every row of a view. */
@@ -129,7 +133,7 @@ function ActionBar({ m, me, canPost, onMenu, act }: { m: Message; me: string; ca
 }
 
 /** One message of someone, with its author line unless it continues the previous one. */
-export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu, rowActions, selectable, selected, selecting, editing, branches, onOpenBranch }: MessageRowProps) {
+export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, mine, direct, highlight, pinned, mentionsMe, quoted, onJump, data, canReact, actions, onMenu, rowActions, selectable, selected, selecting, editing, branches, onOpenBranch, linkMode }: MessageRowProps) {
   const classes = ['msg', cont ? 'cont' : '', selected ? 'is-selected' : '', highlight ? 'is-highlight' : '', pinned ? 'is-pinned' : '', mentionsMe ? 'mentions-me' : ''].filter(Boolean).join(' ');
   const body = shownBody(m);
   const pickable = !!rowActions && !!selectable && !m.deletedAt && isTextMessage(m);
@@ -211,6 +215,7 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
+        {linkMode && !m.deletedAt && !isViewOnce(m) && !isEditing ? <MessageLinkPreviews m={m} mode={linkMode} /> : null}
         {!m.deletedAt && !isViewOnce(m) && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={() => newIssueIn(m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
         {branches && onOpenBranch ? (

@@ -14,7 +14,8 @@ export type ListItem =
   | { type: 'day'; key: string; at: string }
   | { type: 'msg'; key: string; m: Message; cont: boolean }
   | { type: 'new'; key: 'new-line' }
-  | { type: 'pending'; key: string; p: OutboxItem };
+  | { type: 'pending'; key: string; p: OutboxItem }
+  | { type: 'links'; key: string; msgs: Message[] };
 
 const CONTINUATION_MS = 300000;
 

@@ -86,6 +86,39 @@ export interface Message {
   /** The branch whose result this message of its parent carries, and that branch's kind. */
   mergedFrom?: string | null;
   mergedKind?: string | null;
+  /** The service's preview of the body's web link; a body with several links has `linkPreviews`. */
+  linkPreview?: LinkPreview | null;
+  linkPreviews?: LinkPreview[] | null;
+}
+
+/** What the service read of a web link in a message. */
+export interface LinkPreview {
+  linkId?: string;
+  url: string;
+  title?: string | null;
+  description?: string | null;
+  siteName?: string | null;
+  imageUrl?: string | null;
+  provider?: string | null;
+  kind?: string | null;
+  author?: string | null;
+  durationSec?: number | null;
+}
+
+/** A shared link as lists of links show it, with the user's own marks. */
+export interface LinkRecord {
+  id: string;
+  url: string;
+  preview: Omit<LinkPreview, 'url'> & { url?: string };
+  provider?: string | null;
+  kind?: string | null;
+  authorId: string | null;
+  conversationId: string;
+  messageId: string;
+  messageSeq: number;
+  createdAt: string;
+  savedAt?: string | null;
+  seenAt?: string | null;
 }
 
 /** How many attachments of each sort a message carries, as previews name them. */

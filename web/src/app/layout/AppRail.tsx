@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
 import { DndBadge } from '../../conversations/dnd';
+import { usePendingSavedCount } from '../../conversations/savedLinks';
 import { GridRailItem } from './GridRailItem';
 import { translate } from '../../frame/i18n';
 import { openContextMenu } from '../../frame/overlays';
@@ -17,6 +18,7 @@ import {
   mentionTotal,
   railLayout,
   railOverflowItems,
+  type OverflowItem,
   type RailLayout,
   unreadTotal,
 } from './railCounts';
@@ -68,6 +70,8 @@ export function AppRail({ route }: { route: Route }) {
   const { railRef, layout } = useRailLayout(mailOn, callsOn);
   const conversations = data?.conversations ?? [];
   const missed = data?.missedCalls ?? 0;
+  const savedPending = usePendingSavedCount();
+  const countOf = (item: OverflowItem) => (item.name === 'saved' ? savedPending : 0);
 
   const shown = railOverflowItems.slice(0, layout.fit);
   const rest = railOverflowItems.slice(layout.fit);
@@ -81,7 +85,7 @@ export function AppRail({ route }: { route: Route }) {
       rest.map((item) => ({
         label: translate(item.label),
         icon: item.icon,
-        hint: item.name === route.name ? '✓' : undefined,
+        hint: item.name === route.name ? '✓' : countOf(item) > 0 ? String(countOf(item)) : undefined,
         onSelect: () => navigate(item.path),
       })),
     );
@@ -155,6 +159,7 @@ export function AppRail({ route }: { route: Route }) {
             icon={<span className="rail-emoji" aria-hidden="true">{item.icon}</span>}
             label={translate(item.label)}
             on={route.name === item.name}
+            count={countOf(item)}
             onClick={() => navigate(item.path)}
           />
         ))}

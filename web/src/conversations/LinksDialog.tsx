@@ -1,0 +1,131 @@
+// The links shared in a conversation: by kind and text, a page at a time, with the conversation's
+// preview mode; a searched address nobody shared yet can be sent from here.
+import { useEffect, useRef, useState } from 'react';
+import type { Conversation, LinkRecord } from '../core/entities';
+import { clientStore, useClientStore } from '../core/store/clientStore';
+import { errorText, translate } from '../frame/i18n';
+import { Modal, openOverlay, showToast } from '../frame/overlays';
+import { navigate } from '../frame/router';
+import { LinkRow } from './LinkRow';
+import { chooseLinkPreviewMode, linkPreviewModes } from './linkPreviewMenu';
+import { noteLinkState } from './savedLinks';
+import './links.css';
+
+const KINDS = ['all', 'video', 'social', 'article', 'doc', 'other'] as const;
+type Kind = (typeof KINDS)[number];
+const SEARCH_DELAY_MS = 250;
+const SINGLE_LINK = /^https?:\/\/[^\s<>"'`]+$/i;
+
+export interface LinksDialogProps {
+  conv: Conversation;
+  onJump: (seq: number) => void;
+  onClose: () => void;
+}
+
+export function LinksDialog({ conv, onJump, onClose }: LinksDialogProps) {
+  const data = useClientStore((s) => s.data);
+  const mode = useClientStore((s) => s.data?.conversations.find((c) => c.id === conv.id)?.linkPreviews) ?? conv.linkPreviews ?? 'large';
+  const [search, setSearch] = useState('');
+  const [kind, setKind] = useState<Kind>('all');
+  const [links, setLinks] = useState<LinkRecord[] | null>(null);
+  const [hasMore, setHasMore] = useState(false);
+  const asked = useRef(0);
+  const q = search.trim();
+
+  const load = (before?: string) => {
+    const ticket = ++asked.current;
+    const identity = clientStore.getSessionIdentity();
+    clientStore.listLinks(conv.id, { kind, q: q || undefined, before }).then(
+      (answer) => {
+        if (ticket !== asked.current || identity !== clientStore.getSessionIdentity()) return;
+        const page = answer.links as LinkRecord[];
+        for (const link of page) noteLinkState(link);
+        setLinks((held) => (before ? [...(held ?? []), ...page] : page));
+        setHasMore(answer.hasMore);
+      },
+      (error: unknown) => {
+        if (ticket === asked.current) showToast(errorText(error));
+      },
+    );
+  };
+  const loadRef = useRef(load);
+  loadRef.current = load;
+  useEffect(() => {
+    if (!q) {
+      loadRef.current();
+      return;
+    }
+    const timer = setTimeout(() => loadRef.current(), SEARCH_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [kind, q]);
+
+  if (!data) return null;
+  const canShare = SINGLE_LINK.test(q) && conv.canPost !== false;
+  const share = () => {
+    clientStore.send(conv.id, q).then(
+      () => {
+        showToast(translate('link.shared'));
+        onClose();
+      },
+      (error: unknown) => showToast(errorText(error)),
+    );
+  };
+  return (
+    <Modal title={translate('bar.linksTitle')} onClose={onClose}>
+      <div className="links-dialog">
+        <input type="search" className="input" placeholder={translate('link.searchPh')} aria-label={translate('link.searchPh')} value={search} onChange={(event) => setSearch(event.target.value)} />
+        <div className="row" role="tablist">
+          {KINDS.map((k) => (
+            <button key={k} type="button" role="tab" aria-selected={kind === k} className={`chip${kind === k ? ' is-on' : ''}`} onClick={() => setKind(k)}>
+              {translate(`link.filter.${k}`)}
+            </button>
+          ))}
+        </div>
+        <div className="links-list">
+          {links === null ? <p className="muted">{translate('common.loading')}</p> : null}
+          {links?.length === 0 ? (
+            <div className="links-empty">
+              <p className="muted">{translate(q || kind !== 'all' ? 'link.noMatch' : 'link.empty')}</p>
+              {canShare ? (
+                <button type="button" className="btn small accent links-share" onClick={share}>
+                  ↗ {translate('link.shareHere')}
+                </button>
+              ) : null}
+            </div>
+          ) : null}
+          {links?.map((l) => (
+            <LinkRow key={l.id} d={data} l={l} onJump={(link) => {
+              onClose();
+              onJump(link.messageSeq);
+            }} />
+          ))}
+          {hasMore && links?.length ? (
+            <button type="button" className="link-btn small" onClick={() => load(links[links.length - 1].createdAt)}>
+              {translate('link.more')}
+            </button>
+          ) : null}
+        </div>
+        <div className="links-foot small">
+          <span className="muted">{translate('link.previewMode')}</span>
+          {linkPreviewModes.map((m) => (
+            <button key={m} type="button" className={`chip${m === mode ? ' is-on' : ''}`} aria-pressed={m === mode} onClick={() => chooseLinkPreviewMode(conv.id, m)}>
+              {translate(`link.mode.${m}`)}
+            </button>
+          ))}
+          <span className="grow" />
+          <button type="button" className="link-btn small" onClick={() => {
+            onClose();
+            navigate('/ver-despues');
+          }}>
+            🔖 {translate('link.openSaved')}
+          </button>
+        </div>
+      </div>
+    </Modal>
+  );
+}
+
+/** Opens the links of a conversation; going to a message jumps there (by default through the address). */
+export function openLinksDialog(conv: Conversation, onJump: (seq: number) => void = (seq) => navigate(`/c/${conv.id}?m=${seq}`)): void {
+  openOverlay((close) => <LinksDialog conv={conv} onJump={onJump} onClose={close} />);
+}
