@@ -7,7 +7,7 @@ import { errorText, translate } from '../frame/i18n';
 import { Modal, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { LinkRow } from './LinkRow';
-import { chooseLinkPreviewMode, linkPreviewModes } from './linkPreviewMenu';
+import { chooseLinkPreviewMode, linkPreviewModes } from './linkPreviewMode';
 import { noteLinkState } from './savedLinks';
 import './links.css';
 

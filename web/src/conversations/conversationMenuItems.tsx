@@ -10,7 +10,7 @@ import { conversationUrl, copyText, currentConversationId } from '../frame/kit';
 import { showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { quietMenuItems } from './quietMenuItems';
-import { linkPreviewMenuItem } from './linkPreviewMenu';
+import { linkPreviewMenuItem, linksDialogMenuItem } from './linkPreviewMenu';
 
 const failed = (err: unknown) => void showToast(errorText(err));
 const divider: MenuItem = { divider: true };
@@ -78,9 +78,9 @@ function leave(c: Conversation): void {
 const leaveEntry: Entry = (c) => (c.kind === 'direct' ? [] : [divider, { label: translate('menu.leave'), icon: '⎋', danger: true, onSelect: () => leave(c) }]);
 
 /** The menu's entries in order; entries of link previews and reminders go after quiet time. */
-const linkPreviewEntry: Entry = (c) => [linkPreviewMenuItem(c)];
+const linkEntries: Entry = (c) => [divider, linksDialogMenuItem(c), linkPreviewMenuItem(c)];
 
-const ENTRIES: readonly Entry[] = [openEntries, splitEntry, pinTopEntry, readEntry, quietMenuItems, linkPreviewEntry, copyLinkEntry, leaveEntry];
+const ENTRIES: readonly Entry[] = [openEntries, splitEntry, pinTopEntry, readEntry, quietMenuItems, linkEntries, copyLinkEntry, leaveEntry];
 
 export function conversationMenuItems(c: Conversation): MenuItem[] {
   return ENTRIES.flatMap((entry) => entry(c));
