@@ -9,6 +9,7 @@
 // 3. Arrival: one `message.created` into that window, the script time it costs (CDP ScriptDuration;
 //    target at most 8 ms).
 import { join } from 'node:path';
+import { longFrames, observeLongFrames, scrollWay, startFrames, stopFrames } from './list-scroll.mjs';
 import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
@@ -16,58 +17,6 @@ const RUNS = 5;
 const SPEED = 3000;
 const { convPuerto: SMALL, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
-
-
-/** Frame deltas and the most rows in the page, collected in the page from now until `stopFrames`. */
-function startFrames(page) {
-  return page.locator('.conv-list').evaluate((list) => {
-    const probe = { deltas: [], rows: 0, running: true };
-    window.__frames = probe;
-    let last = performance.now();
-    const tick = (now) => {
-      probe.deltas.push(now - last);
-      last = now;
-      probe.rows = Math.max(probe.rows, list.querySelectorAll('.msg').length);
-      if (probe.running) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame((now) => {
-      last = now;
-      requestAnimationFrame(tick);
-    });
-  });
-}
-
-const stopFrames = (page) =>
-  page.evaluate(() => {
-    window.__frames.running = false;
-    return { deltas: window.__frames.deltas, rows: window.__frames.rows };
-  });
-
-const scrollTop = (page) => page.locator('.conv-list').evaluate((l) => l.scrollTop);
-const atBottom = (page) => page.locator('.conv-list').evaluate((l) => l.scrollHeight - l.scrollTop - l.clientHeight < 1);
-
-/** Real wheel input over the list at a steady speed one way, until its end or the cap; the pixels moved. */
-async function scrollWay(page, direction, speed, limit) {
-  const box = await page.locator('.conv-list').boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  const start = await scrollTop(page);
-  let last = performance.now();
-  let sent = 0;
-  for (;;) {
-    await new Promise((r) => setTimeout(r, 16));
-    const now = performance.now();
-    const step = (speed * (now - last)) / 1000;
-    last = now;
-    await page.mouse.wheel(0, direction * step);
-    sent += step;
-    if (sent >= limit) break;
-    if (sent % 2000 < step) {
-      const top = await scrollTop(page);
-      if (direction < 0 ? top <= 0 : await atBottom(page)) break;
-    }
-  }
-  return Math.abs((await scrollTop(page)) - start);
-}
 
 const service = await startService(dist);
 await control(service, `/__test/conversations/${SMALL}/seed`, { count: 50, days: 1, authorIds: [BRUNO], reads: { [ANA]: 50 } });
@@ -93,15 +42,12 @@ try {
   await page.locator('.conv-list').focus();
   await page.keyboard.press('End');
   await page.waitForSelector(`#msg-${LARGE}-10000`);
-  await page.evaluate(() => {
-    window.__loaf = [];
-    new PerformanceObserver((list) => window.__loaf.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'long-animation-frame', buffered: false });
-  });
+  await observeLongFrames(page);
   await startFrames(page);
   const up = await scrollWay(page, -1, SPEED, cap);
   const down = await scrollWay(page, 1, SPEED, cap);
   const { deltas, rows } = await stopFrames(page);
-  const loaf = await page.evaluate(() => window.__loaf);
+  const loaf = await longFrames(page);
   const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
   console.log(`Scrolling 10,000 loaded messages at ${SPEED} px/s by wheel, ${Math.round(up)} px up and ${Math.round(down)} px down`);
   console.log(`  frames: ${deltas.length}, longest ${ms(Math.max(...deltas))} (target: none over 50 ms), p95 ${ms(pct(deltas, 0.95))}, over 50 ms: ${deltas.filter((d) => d > 50).length}`);

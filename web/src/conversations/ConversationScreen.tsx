@@ -56,7 +56,8 @@ import {
 import { isIssueActivity } from './messageRules';
 import { MessageRow, PendingRow } from './MessageRow';
 import { LinkGroup } from './LinkGroup';
-import { foldLinkRows } from './linkRules';
+import { foldLinkRows, previewsHeight } from './linkRules';
+import type { LinkPreviewMode } from '../core/store/messageRequests';
 import { scrollIntoViewWithin } from './scrollWithin';
 import { SystemMessage } from './SystemMessage';
 import { TypingLine } from './TypingLine';
@@ -123,12 +124,13 @@ function itemSeq(item: ListItem): number | null {
   return item.type === 'msg' ? item.m.seq : null;
 }
 
-function estimate(item: ListItem): number {
+function estimate(item: ListItem, linkMode: LinkPreviewMode): number {
   if (item.type === 'links') return 64 + 34 * item.msgs.length;
   if (item.type === 'day') return 34;
   if (item.type === 'new') return 28;
-  if (item.type === 'msg' && item.cont) return 26;
-  return 58;
+  const previews = item.type === 'msg' ? previewsHeight(item.m, linkMode) : 0;
+  if (item.type === 'msg' && item.cont) return 26 + previews;
+  return 58 + previews;
 }
 
 /**
@@ -238,7 +240,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   // `measured` moves whenever a row's measured height changes.
   const offsetsBuilt = useRef<RowOffsets | null>(null);
   const offsets = useMemo(
-    () => (offsetsBuilt.current = nextOffsets(offsetsBuilt.current, items, heightsRef.current, (i) => estimate(items[i]), keyIndex, keyedRange.start)).offsets,
+    () => (offsetsBuilt.current = nextOffsets(offsetsBuilt.current, items, heightsRef.current, (i) => estimate(items[i], conversation.linkPreviews ?? 'large'), keyIndex, keyedRange.start)).offsets,
     [items, measured],
   );
   const range = keepToFirstRow(keyedRange, keyIndex, items.length);

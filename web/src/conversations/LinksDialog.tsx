@@ -1,14 +1,14 @@
 // The links shared in a conversation: by kind and text, a page at a time, with the conversation's
 // preview mode; a searched address nobody shared yet can be sent from here.
-import { useEffect, useRef, useState } from 'react';
-import type { Conversation, LinkRecord } from '../core/entities';
+import { useEffect, useState } from 'react';
+import type { Conversation } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { Modal, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { LinkRow } from './LinkRow';
 import { chooseLinkPreviewMode, linkPreviewModes } from './linkPreviewMode';
-import { noteLinkState } from './savedLinks';
+import { useLinkPages } from './linkPages';
 import './links.css';
 
 const KINDS = ['all', 'video', 'social', 'article', 'doc', 'other'] as const;
@@ -27,37 +27,16 @@ export function LinksDialog({ conv, onJump, onClose }: LinksDialogProps) {
   const mode = useClientStore((s) => s.data?.conversations.find((c) => c.id === conv.id)?.linkPreviews) ?? conv.linkPreviews ?? 'large';
   const [search, setSearch] = useState('');
   const [kind, setKind] = useState<Kind>('all');
-  const [links, setLinks] = useState<LinkRecord[] | null>(null);
-  const [hasMore, setHasMore] = useState(false);
-  const asked = useRef(0);
   const q = search.trim();
-
-  const load = (before?: string) => {
-    const ticket = ++asked.current;
-    const identity = clientStore.getSessionIdentity();
-    clientStore.listLinks(conv.id, { kind, q: q || undefined, before }).then(
-      (answer) => {
-        if (ticket !== asked.current || identity !== clientStore.getSessionIdentity()) return;
-        const page = answer.links as LinkRecord[];
-        for (const link of page) noteLinkState(link);
-        setLinks((held) => (before ? [...(held ?? []), ...page] : page));
-        setHasMore(answer.hasMore);
-      },
-      (error: unknown) => {
-        if (ticket === asked.current) showToast(errorText(error));
-      },
-    );
-  };
-  const loadRef = useRef(load);
-  loadRef.current = load;
+  const { links, hasMore, load } = useLinkPages((before) => clientStore.listLinks(conv.id, { kind, q: q || undefined, before }));
   useEffect(() => {
     if (!q) {
-      loadRef.current();
+      load();
       return;
     }
-    const timer = setTimeout(() => loadRef.current(), SEARCH_DELAY_MS);
+    const timer = setTimeout(() => load(), SEARCH_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [kind, q]);
+  }, [kind, q, load]);
 
   if (!data) return null;
   const canShare = SINGLE_LINK.test(q) && conv.canPost !== false;

@@ -1,13 +1,13 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import type { LinkRecord } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { errorText, translate } from '../frame/i18n';
-import { showToast } from '../frame/overlays';
+import { translate } from '../frame/i18n';
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { LinkRow } from './LinkRow';
 import { ReadingPanel } from './ReadingPanel';
-import { noteLinkState, usePendingSavedCount } from './savedLinks';
+import { useLinkPages } from './linkPages';
+import { usePendingSavedCount } from './savedLinks';
 import './links.css';
 
 type Tab = 'pending' | 'seen';
@@ -20,36 +20,17 @@ export function SavedLinksScreen() {
   const data = useClientStore((s) => s.data);
   const pending = usePendingSavedCount();
   const [tab, setTab] = useState<Tab>('pending');
-  const [links, setLinks] = useState<LinkRecord[] | null>(null);
-  const [hasMore, setHasMore] = useState(false);
-  const asked = useRef(0);
-
-  const load = useCallback((which: Tab, before?: string) => {
-    const ticket = ++asked.current;
-    const identity = clientStore.getSessionIdentity();
-    clientStore.listSavedLinks(which, before).then(
-      (answer) => {
-        if (ticket !== asked.current || identity !== clientStore.getSessionIdentity()) return;
-        const page = answer.links as LinkRecord[];
-        for (const link of page) noteLinkState(link);
-        setLinks((held) => (before ? [...(held ?? []), ...page] : page));
-        setHasMore(answer.hasMore);
-      },
-      (error: unknown) => {
-        if (ticket === asked.current) showToast(errorText(error));
-      },
-    );
-  }, []);
+  const { links, setLinks, hasMore, load } = useLinkPages((before) => clientStore.listSavedLinks(tab, before));
   useEffect(() => {
     setLinks(null);
-    load(tab);
-  }, [tab, load]);
+    load();
+  }, [tab, load, setLinks]);
 
   const changed = (l: LinkRecord) => setLinks((held) => (held ?? []).flatMap((x) => (x.id !== l.id ? [x] : belongs(tab, l) ? [l] : [])));
   return (
     <ScreenPage title={`🔖 ${translate('nav.saved')}`}>
       <p className="hint">{translate('link.savedIntro')}</p>
-      <ReadingPanel onChanged={() => load(tab)} />
+      <ReadingPanel onChanged={() => load()} />
       <div className="row saved-tabs" role="tablist">
         <button type="button" role="tab" aria-selected={tab === 'pending'} className={`chip${tab === 'pending' ? ' is-on' : ''}`} onClick={() => setTab('pending')}>
           {translate('link.pending')}
@@ -68,7 +49,7 @@ export function SavedLinksScreen() {
             ))
           : null}
         {hasMore && links?.length ? (
-          <button type="button" className="link-btn small" onClick={() => load(tab, links[links.length - 1].savedAt ?? undefined)}>
+          <button type="button" className="link-btn small" onClick={() => load(links[links.length - 1].savedAt ?? undefined)}>
             {translate('link.more')}
           </button>
         ) : null}

@@ -90,6 +90,16 @@ export function previewsOf(m: Pick<Message, 'linkPreview' | 'linkPreviews'>): Li
   return m.linkPreview ? [m.linkPreview] : [];
 }
 
+const LARGE_CARD_PX = 390;
+const COMPACT_CARD_PX = 36;
+
+/** About how tall a message's previews draw, for placing rows not measured yet. */
+export function previewsHeight(m: Pick<Message, 'linkPreview' | 'linkPreviews'>, mode: 'large' | 'compact' | 'none'): number {
+  if (mode === 'none') return 0;
+  const n = previewsOf(m).length;
+  return n === 1 && mode === 'large' ? LARGE_CARD_PX : n * COMPACT_CARD_PX;
+}
+
 const WEB_LINK = /\bhttps?:\/\/[^\s<>"'`]+/giu;
 
 /** The web addresses of a text, in order. */
