@@ -58,7 +58,7 @@ describe('every path of the route table reaches its screen', () => {
     ['/whatsapp/acc1', es['nav.whatsapp']],
     ['/whatsapp/acc1/a%2Bb', 'a+b'],
     ['/archivos', es['nav.files']],
-    ['/ver-despues', es['nav.saved']],
+    ['/ver-despues', `🔖 ${es['nav.saved']}`],
     ['/programados', es['nav.scheduled']],
     ['/firmas', es['signed.title']],
     ['/llamadas', es['nav.calls']],
