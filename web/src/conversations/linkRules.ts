@@ -91,13 +91,15 @@ export function previewsOf(m: Pick<Message, 'linkPreview' | 'linkPreviews'>): Li
 }
 
 const LARGE_CARD_PX = 390;
+const LARGE_CARD_NO_IMAGE_PX = 110;
 const COMPACT_CARD_PX = 36;
 
 /** About how tall a message's previews draw, for placing rows not measured yet. */
 export function previewsHeight(m: Pick<Message, 'linkPreview' | 'linkPreviews'>, mode: 'large' | 'compact' | 'none'): number {
   if (mode === 'none') return 0;
-  const n = previewsOf(m).length;
-  return n === 1 && mode === 'large' ? LARGE_CARD_PX : n * COMPACT_CARD_PX;
+  const previews = previewsOf(m);
+  if (previews.length !== 1 || mode !== 'large') return previews.length * COMPACT_CARD_PX;
+  return serviceImagePath(previews[0].imageUrl) ? LARGE_CARD_PX : LARGE_CARD_NO_IMAGE_PX;
 }
 
 const WEB_LINK = /\bhttps?:\/\/[^\s<>"'`]+/giu;
