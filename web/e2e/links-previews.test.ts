@@ -215,6 +215,33 @@ describe('saved links', () => {
   });
 });
 
+describe('the reading panel', () => {
+  it('digests the WhatsApp links a few at a time, then marks the rest read at once', async () => {
+    const items = ['uno', 'dos', 'tres', 'cuatro', 'cinco'].map((name, i) => ({ url: `https://lee.test/${name}`, title: `Nota ${name}`, from: 'Carla', summary: i < 2 ? `Resumen ${name}` : null }));
+    await control('/__test/reading', { userId: ids.ana, items });
+    const page = await openAt(browserOf(), '/');
+    await go(page, '/ver-despues');
+    const panel = page.locator('.reading-panel');
+    const titles = () => panel.locator('.reading-item a').allTextContents();
+    await expect.poll(titles).toEqual(items.map((i) => i.title));
+    expect(await panel.locator('.reading-item a').first().getAttribute('rel')).toBe('noopener noreferrer nofollow');
+
+    await panel.locator('.reading-digest-btn').click();
+    await panel.locator('.reading-digest', { hasText: '• Nota uno' }).waitFor();
+    expect(await panel.locator('details summary').textContent()).toBe('Resumen de cada uno (2)');
+    expect(await panel.locator('.reading-digest-box').textContent()).toContain('Quedan 2 por leer');
+    await expect.poll(titles).toEqual(['Nota cuatro', 'Nota cinco']);
+
+    await service().clearRequests();
+    await panel.locator('.reading-mark-all').click();
+    await expect.poll(titles).toEqual([]);
+    const [marked] = await service().requests('/api/v1/reading/state');
+    expect(marked.body).toEqual({ ids: expect.any(Array), seen: true });
+    expect((marked.body as { ids: string[] }).ids).toHaveLength(2);
+    await page.context().close();
+  });
+});
+
 describe('the links dialog', () => {
   it('filters by kind, searches after a pause and offers to send an address nobody shared', async () => {
     await seedAt([[0, 'https://youtube.com/watch?v=1'], [30, 'https://blog.test/informe'], [60, 'hola']]);
