@@ -37,7 +37,8 @@ const linkIdOf = async (seq: number) => (await storedMessages()).find((m) => m.s
 const stateChanges = async () => (await service().requests('/api/v1/links/')).filter((r) => r.method === 'PUT').map((r) => r.body);
 
 async function openMenuEntry(page: Page, label: string, sub?: string) {
-  await page.locator('.conv-head .conv-menu, .conv-menu').first().click();
+  await page.locator('.head-more').first().click();
+  await page.locator('.head-options .conv-menu').first().click();
   await page.locator('.ctx-item', { hasText: label }).first().click();
   if (sub) await page.locator('.ctx-menu').last().locator('.ctx-item', { hasText: sub }).click();
 }
