@@ -248,7 +248,7 @@ describe('the links dialog', () => {
     await seedAt([[0, 'https://youtube.com/watch?v=1'], [30, 'https://blog.test/informe'], [60, 'hola']]);
     const page = await openAt(browserOf(), `/c/${conv}`);
     await page.waitForSelector(row(3));
-    await openMenuEntry(page, 'Enlaces del chat');
+    await page.locator('.hbar-links').click();
     const dialog = page.locator('.modal .links-dialog');
     const rows = dialog.locator('.link-row');
     await expect.poll(() => rows.count()).toBe(2);

@@ -56,6 +56,7 @@ import {
 import { isIssueActivity } from './messageRules';
 import { MessageRow, PendingRow } from './MessageRow';
 import { LinkGroup } from './LinkGroup';
+import { openLinksDialog } from './LinksDialog';
 import { foldLinkRows, previewsHeight } from './linkRules';
 import type { LinkPreviewMode } from '../core/store/messageRequests';
 import { scrollIntoViewWithin } from './scrollWithin';
@@ -163,8 +164,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   // The head's quiet mark goes by itself when the mute ends.
   useRerenderAt(conversation.mutedUntil);
   const guest = data.workspaces?.find((w) => w.id === conversation.workspaceId)?.myRole === 'guest';
-  // The links dialog of the counters bar opens here once it exists.
-  const openLinks = () => undefined;
+  // Called from the counters bar, once the view's jumps exist.
+  const openLinks = () => openLinksDialog(conversation, (seq) => void jumpTo(seq));
   const messages = window_.messages;
   const me = data.me.id;
   const title = conversationTitle(data, conversation);
