@@ -10,7 +10,7 @@ import { conversationUrl, copyText, currentConversationId } from '../frame/kit';
 import { showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { quietMenuItems } from './quietMenuItems';
-import { linkPreviewMenuItem, linksDialogMenuItem } from './linkPreviewMenu';
+import { linkPreviewMenuItem } from './linkPreviewMenu';
 
 const failed = (err: unknown) => void showToast(errorText(err));
 const divider: MenuItem = { divider: true };
@@ -78,7 +78,7 @@ function leave(c: Conversation): void {
 const leaveEntry: Entry = (c) => (c.kind === 'direct' ? [] : [divider, { label: translate('menu.leave'), icon: '⎋', danger: true, onSelect: () => leave(c) }]);
 
 /** The menu's entries in order; entries of link previews and reminders go after quiet time. */
-const linkEntries: Entry = (c) => [divider, linksDialogMenuItem(c), linkPreviewMenuItem(c)];
+const linkEntries: Entry = (c) => [divider, linkPreviewMenuItem(c)];
 
 const ENTRIES: readonly Entry[] = [openEntries, splitEntry, pinTopEntry, readEntry, quietMenuItems, linkEntries, copyLinkEntry, leaveEntry];
 

@@ -83,6 +83,8 @@ describe('ConversationRow', () => {
       'Silenciar',
       'Sonido del chat',
       '—',
+      'Vista previa de enlaces',
+      '—',
       'Copiar enlace',
       '—',
       'Salir del grupo',
