@@ -1,15 +1,14 @@
-import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
+import { Suspense, useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
 import { VoiceAssistantButton } from '../../assistant/VoiceAssistantButton';
 import { useRingingCall } from '../../calls/callHooks';
 import { useSleepTimezoneSync } from '../../conversations/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../../frame/grid/dragData';
-import { MailListPane } from '../../mail/MailPanes';
-import { WaChatsPane } from '../../mail/WaPanes';
 import { translate } from '../../frame/i18n';
 import { usePersonalPreferences } from '../../frame/preferences';
 import { navigate, type Route } from '../../frame/router';
+import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { AppRail } from './AppRail';
 import { BottomTabBar } from './BottomTabBar';
 import { ChatSidebar } from './ChatSidebar';
@@ -20,6 +19,10 @@ import { isProviderTab, setSidebarTab, toggleProviderExpanded, useExpandedProvid
 import { useWideWindow } from './wideScreen';
 import './layout.css';
 import './shell.css';
+
+// The provider sidebars hold the mail reader and the WhatsApp chats: they load once one is chosen.
+const MailListPane = lazyScreen(() => import('../../mail/MailPanes'), 'MailListPane');
+const WaChatsPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatsPane');
 
 const PROVIDERS: readonly ProviderTab[] = ['whatsapp', 'mail'];
 const noop = () => undefined;
@@ -124,11 +127,13 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
             hidden={tab !== p}
             aria-label={p === 'mail' ? translate('nav.mail') : 'WhatsApp'}
           >
-            {p === 'whatsapp' ? (
-              <WaChatsPane frame={providerFrame(p, tab === p, expanded === p)} />
-            ) : (
-              <MailListPane frame={providerFrame(p, tab === p, expanded === p)} />
-            )}
+            <Suspense fallback={null}>
+              {p === 'whatsapp' ? (
+                <WaChatsPane frame={providerFrame(p, tab === p, expanded === p)} />
+              ) : (
+                <MailListPane frame={providerFrame(p, tab === p, expanded === p)} />
+              )}
+            </Suspense>
           </aside>
         ))}
         {provider && resizable ? <ProviderSidebarResizer key={provider} shellRef={shellRef} provider={provider} /> : null}
