@@ -8,7 +8,7 @@ import { control, serviceUrl } from './frame-support';
 import { asAna, openChat } from './composer-support';
 import { conversationBrowser } from './conversation-support';
 import { jump, menuItem, row, seedMessages, toast, waitForRequests } from './messages-support';
-import { installStoppedClock } from './support/clock';
+import { installStoppedClock, stopClockSoon } from './support/clock';
 import { signInClean } from './support/features';
 import { gotoHarness, openHarness } from './support/harness';
 import { ids, seedTask, service } from './tasks-support';
@@ -44,7 +44,8 @@ describe('the effects of task notices', () => {
     const done = notice({ k: 'issue.done', issueId: task.id, byName: 'Bruno' });
     await mountCards(page, [done], true);
     await page.locator('[data-notice="issue.done"] .task-card').waitFor();
-    expect(await count(page, '.fx-canvas')).toBe(1);
+    // The burst starts after the card's first paint; the stopped clock keeps it from ending meanwhile.
+    await expect.poll(() => count(page, '.fx-canvas')).toBe(1);
     await page.clock.runFor(1100);
     expect(await count(page, '.fx-canvas')).toBe(1);
     await page.clock.runFor(200);
@@ -56,6 +57,8 @@ describe('the effects of task notices', () => {
     await page.clock.resume();
     await gotoHarness(page, serviceUrl());
     await signInClean(page, serviceUrl());
+    // Stopped again, so that a slow moment cannot let the new burst end before it is counted.
+    await stopClockSoon(page);
     await mountCards(page, [done, notice({ k: 'issue.done', issueId: task.id, byName: 'Bruno' })], true);
     await expect.poll(() => count(page, '.fx-canvas')).toBe(1);
     await expect.poll(() => count(page, '[data-notice="issue.done"]')).toBe(2);
