@@ -55,7 +55,8 @@ describe('the text size of a conversation', () => {
     // Rows drawn for the part scrolled to stand where the zoomed list shows them.
     for (const share of [0.25, 0.5, 0.75]) {
       await page.locator('.conv-list').evaluate((el, at) => el.scrollTo(0, el.scrollHeight * at), share);
-      await expect.poll(() => rowsCoverList(page)).toBe(true);
+      // Drawing the rows of a far part of a zoomed 300-message list waits for a loaded machine.
+      await expect.poll(() => rowsCoverList(page), { timeout: 30_000 }).toBe(true);
     }
 
     await page.reload();

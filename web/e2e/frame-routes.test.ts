@@ -56,7 +56,8 @@ describe('every path of the route table reaches its screen', () => {
     ['/share?title=Hola', es['share.header']],
     ['/whatsapp', es['nav.whatsapp']],
     ['/whatsapp/acc1', es['nav.whatsapp']],
-    ['/whatsapp/acc1/a%2Bb', 'a+b'],
+    // The chat's address is decoded from the path; an account the list does not know shows no chat.
+    ['/whatsapp/wa-ana-personal/573001112233%40s.whatsapp.net', 'Bruno Salazar'],
     ['/archivos', es['nav.files']],
     ['/ver-despues', `🔖 ${es['nav.saved']}`],
     ['/programados', es['nav.scheduled']],

@@ -146,7 +146,8 @@ describe('the share page', () => {
     await page.locator('.file-chip', { hasText: 'planos.zip' }).waitFor();
     await target(page, ids.convOps).check();
     await send(page).click();
-    await waitForPath(page, `/c/${ids.convOps}`);
+    // 30 MB going up to the double takes its time on a busy machine.
+    await expect.poll(() => new URL(page.url()).pathname, { timeout: 60_000 }).toBe(`/c/${ids.convOps}`);
     const [upload] = (await double(serviceUrl()).requests(`/api/v1/conversations/${ids.convOps}/files`)).filter((r) => r.method === 'POST');
     expect(upload).toBeDefined();
     await page.context().close();

@@ -128,6 +128,8 @@ describe('the panel’s life', () => {
   it('closes when the chat turns private', async () => {
     const page = await whatsAppPage();
     await openBruno(page);
+    // The privacy event goes out on the socket: it must be connected to hear it.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await expect.poll(() => panel(page).count()).toBe(0);
     expect(await chatCard(page, wa.chatBruno).count()).toBe(0);

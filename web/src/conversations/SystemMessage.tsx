@@ -117,7 +117,7 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
   }
   if (shown.kind === 'slot' && shown.slot === 'SharedWaMessage') {
     const f = shown.fields;
-    return <SharedWaMessage m={m} p={f} onIssue={onIssue} actions={isText(f.emailId) ? cardActions(m, { emailId: f.emailId, canPost, meId, direct, onReply }) : undefined} />;
+    return <SharedWaMessage m={m} p={f} highlight={highlight} onIssue={onIssue} actions={isText(f.emailId) ? cardActions(m, { emailId: f.emailId, canPost, meId, direct, onReply }) : undefined} />;
   }
   if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
     const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };

@@ -40,10 +40,22 @@ function InlineCard({ p }: { p: SharedWaFields }) {
   );
 }
 
-export function SharedWaMessage({ m, p, onIssue, actions }: { m: Message; p: SharedWaFields; onIssue: (issueId: string) => void; actions?: CardActions }) {
+export function SharedWaMessage({
+  m,
+  p,
+  highlight = false,
+  onIssue,
+  actions,
+}: {
+  m: Message;
+  p: SharedWaFields;
+  highlight?: boolean;
+  onIssue: (issueId: string) => void;
+  actions?: CardActions;
+}) {
   const emailId = text(p.emailId);
   return (
-    <SharedItemRow m={m} comment={text(p.comment) || null} actions={actions} slot="SharedWaMessage">
+    <SharedItemRow m={m} comment={text(p.comment) || null} highlight={highlight} actions={actions} slot="SharedWaMessage">
       {emailId ? <SharedMailCard emailId={emailId} onIssue={onIssue} /> : <InlineCard p={p} />}
     </SharedItemRow>
   );
