@@ -769,6 +769,9 @@ const clipboardText = () => {
 // Opens a message row's menu and marks its entry named in either language, for the driver to click:
 // a real click is what lets the page write the clipboard and raise a native confirmation.
 async function pickMessageMenuEntry(shell, seq, names) {
+  // Toasts sit above menus: a toast left by the previous step would take the click of a low entry.
+  await shell.value(() => document.querySelectorAll('.toasts .toast-x').forEach((close) => close.click()));
+  await waitFor('no toast left', () => shell.value(() => !document.querySelector('.toasts .toast')), 10000, 200);
   await shell.value((selector) => {
     const target = document.querySelector(selector);
     const box = target.getBoundingClientRect();
