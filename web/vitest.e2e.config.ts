@@ -1,9 +1,10 @@
 import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 
-// Browser tests spend most of their time waiting on the page, so more workers than cores pay off.
-// Each worker has its own service double (e2e/support/globalSetup.ts) and its own browser.
-const workers = Number(process.env.E2E_WORKERS) || Math.max(2, Math.ceil(availableParallelism() * 1.5));
+// Browser tests spend much of their time waiting on the page, so a small machine runs more workers
+// than cores; on a larger one a worker per core, since each brings its own browser and service double
+// (e2e/support/globalSetup.ts) and more of them starve the pages the tests wait on.
+const workers = Number(process.env.E2E_WORKERS) || Math.max(3, availableParallelism());
 
 // Browser tests: the built client served by the service double, driven in Debian's chromium.
 export default defineConfig({

@@ -30,7 +30,10 @@ async function seededChat(count = 40): Promise<Page> {
 const rowsCoverList = (page: Page) =>
   page.locator('.conv-list').evaluate((list) => {
     const box = list.getBoundingClientRect();
-    return Array.from({ length: 9 }, (_, i) => box.top + 4 + ((box.height - 8) * i) / 8).every((y) => document.elementFromPoint(box.left + box.width / 2, y)?.closest('.conv-row') != null);
+    // Every element at the point, so that a control floating over the list (the jump down) hides no gap.
+    return Array.from({ length: 9 }, (_, i) => box.top + 4 + ((box.height - 8) * i) / 8).every((y) =>
+      document.elementsFromPoint(box.left + box.width / 2, y).some((el) => el.closest('.conv-row') != null),
+    );
   });
 
 /** Real wheel input over the message list with Ctrl held. */

@@ -218,6 +218,8 @@ describe('waiting drafts', () => {
     const page = await layoutPage(browserOf());
     await page.goto(new URL('/whatsapp', page.url()).toString());
     await page.locator('.wa-draft').nth(1).waitFor();
+    // Once connected, no catch-up reload of the drafts can land among the requests counted below.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await service().clearRequests();
     const asked: string[] = [];
     page.on('dialog', (dialog) => {
@@ -227,7 +229,9 @@ describe('waiting drafts', () => {
     await page.locator('.wa-drafts-discard-all').click();
     await page.locator('.wa-drafts').waitFor({ state: 'detached' });
     expect(asked).toEqual(['¿Descartar todos los borradores de WhatsApp?']);
-    const log = (await service().requests('/api/v1/whatsapp/drafts')).map((r) => `${r.method} ${r.url}`);
+    const logged = (await service().requests('/api/v1/whatsapp/drafts')).map((r) => `${r.method} ${r.url}`);
+    // From the first discard on: both discards, then one reload.
+    const log = logged.slice(logged.findIndex((line) => line.startsWith('DELETE')));
     expect(log.slice(0, 2).sort()).toEqual(['DELETE /api/v1/whatsapp/drafts/d1', 'DELETE /api/v1/whatsapp/drafts/d2']);
     expect(log.slice(2)).toEqual(['GET /api/v1/whatsapp/drafts']);
     await page.context().close();

@@ -132,7 +132,7 @@ describe('the panel’s life', () => {
     await page.locator('.conn').waitFor({ state: 'detached' });
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await expect.poll(() => panel(page).count()).toBe(0);
-    expect(await chatCard(page, wa.chatBruno).count()).toBe(0);
+    await expect.poll(() => chatCard(page, wa.chatBruno).count()).toBe(0);
   });
 
   it('starts another chat with nothing of the one before', async () => {
