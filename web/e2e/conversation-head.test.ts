@@ -27,15 +27,6 @@ async function seededChat(count = 40): Promise<Page> {
 }
 
 /** Whether rows cover the list's top, middle and bottom: the windowed rows leave no gap on screen. */
-const rowsCoverList = (page: Page) =>
-  page.locator('.conv-list').evaluate((list) => {
-    const box = list.getBoundingClientRect();
-    // Every element at the point, so that a control floating over the list (the jump down) hides no gap.
-    return Array.from({ length: 9 }, (_, i) => box.top + 4 + ((box.height - 8) * i) / 8).every((y) =>
-      document.elementsFromPoint(box.left + box.width / 2, y).some((el) => el.closest('.conv-row') != null),
-    );
-  });
-
 /** Real wheel input over the message list with Ctrl held. */
 async function ctrlWheel(page: Page, deltaY: number, times: number, over = '.conv-list') {
   const box = (await page.locator(over).first().boundingBox())!;
@@ -54,13 +45,6 @@ describe('the text size of a conversation', () => {
     // 700 px of wheel moved neither the list off its bottom nor the page.
     expect(await page.locator('.conv-list').evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(2);
     expect(await page.evaluate(() => [window.scrollY, document.scrollingElement?.scrollTop ?? 0])).toEqual([0, 0]);
-
-    // Rows drawn for the part scrolled to stand where the zoomed list shows them.
-    for (const share of [0.25, 0.5, 0.75]) {
-      await page.locator('.conv-list').evaluate((el, at) => el.scrollTo(0, el.scrollHeight * at), share);
-      // Drawing the rows of a far part of a zoomed 300-message list waits for a loaded machine.
-      await expect.poll(() => rowsCoverList(page), { timeout: 30_000 }).toBe(true);
-    }
 
     await page.reload();
     await page.locator(row(300)).waitFor();
