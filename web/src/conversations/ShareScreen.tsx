@@ -6,25 +6,18 @@ import type { Attachment, Bootstrap, Conversation } from '../core/entities';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { conversationSubtitle, conversationTitle, postableConversations } from '../frame/kit';
+import { conversationSubtitle, conversationTitle } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate, usePathname } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { FileChip } from '../files/FileChip';
+import { forwardTargets } from './ForwardDialog';
 import { ChatAvatar } from './ChatAvatar';
 import { readSharedPayload, type SharedPayload } from './sharedPayload';
 import './share.css';
 
 export const maxShareTargets = 5;
 const QUOTE_UNITS = 400;
-
-/** The conversations one may send to whose title holds the search, newest activity first. */
-export function shareTargets(data: Bootstrap, search: string): Conversation[] {
-  const q = search.trim().toLowerCase();
-  return postableConversations(data)
-    .filter((c) => q === '' || conversationTitle(data, c).toLowerCase().includes(q))
-    .sort((a, b) => (b.lastMessageAt ?? '').localeCompare(a.lastMessageAt ?? ''));
-}
 
 /**
  * Sends the share to each conversation in the order chosen: its files first, then one message with
@@ -116,7 +109,8 @@ export function ShareScreen() {
     };
   }, [query]);
 
-  const targets = useMemo(() => (data ? shareTargets(data, search) : []), [data, search]);
+  // The forward's targets with no source to leave out: every chat one may post in.
+  const targets = useMemo(() => (data ? forwardTargets(data, [], search) : []), [data, search]);
   if (!payload || !data) {
     return (
       <ScreenPage title={translate('share.header')}>
