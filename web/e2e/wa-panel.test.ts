@@ -5,7 +5,7 @@ import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
-import { wa } from './support/session';
+import { authControls, wa } from './support/session';
 import { control, resetService, serviceUrl } from './frame-support';
 import { box, ids, layoutPage } from './layout-support';
 
@@ -130,6 +130,8 @@ describe('the panel’s life', () => {
     await openBruno(page);
     // The privacy event goes out on the socket: it must be connected to hear it.
     await page.locator('.conn').waitFor({ state: 'detached' });
+    // As the service does: the chat is private before the event says so, so the lists reloaded after it leave it out.
+    await authControls(serviceUrl()).makeChatPrivate(wa.personal, wa.chatBruno);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await expect.poll(() => panel(page).count()).toBe(0);
     await expect.poll(() => chatCard(page, wa.chatBruno).count()).toBe(0);

@@ -3,12 +3,12 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { installStoppedClock } from './support/clock';
-import { control } from './frame-support';
+import { control, serviceUrl } from './frame-support';
 import { gridBrowser, gridPage } from './grid-support';
 import { ids, layoutPage, overrideBootstrap, storedAtStart } from './layout-support';
 import { service } from './mail-support';
 import { pushMessages } from './conversation-support';
-import { wa } from './support/session';
+import { authControls, wa } from './support/session';
 
 const browserOf = gridBrowser();
 const pane = (page: Page) => page.locator('.split-cell[data-pane="wachats:"]');
@@ -110,6 +110,7 @@ describe('the chats pane', () => {
     await page.locator('.conn').waitFor({ state: 'detached' });
     await rowOf(pane(page), 'Bruno Salazar').click();
     await pane(page).locator('.wa-pane-open').waitFor();
+    await authControls(serviceUrl()).makeChatPrivate(wa.personal, wa.chatBruno);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await pane(page).locator('.wa-pane-open').waitFor({ state: 'detached' });
     expect(await rowNames(pane(page))).not.toContain('Bruno Salazar');

@@ -6,7 +6,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { installStoppedClock } from './support/clock';
 import { double } from './support/double';
-import { idleLoadsDone, login, people, wa, waitInPage } from './support/session';
+import { authControls, idleLoadsDone, login, people, wa, waitInPage } from './support/session';
 import { openHarness } from './support/harness';
 import { control, resetService, serviceUrl } from './frame-support';
 import { layoutPage } from './layout-support';
@@ -239,12 +239,16 @@ describe('the organizer', () => {
 
   it('asks for the chosen account, category, groups and hidden chats, leaving out what is not chosen', async () => {
     const page = await whatsAppPage();
+    // The socket's first connection reloads the list once with no filter; it may land after the clearing.
+    await page.locator('.conn').waitFor({ state: 'detached' });
+    await roundTrip(page);
     await service().clearRequests();
+    const filtered = async () => (await chatQueries()).filter((q, i, all) => Object.keys(q).length > 0 || all.slice(0, i).some((p) => Object.keys(p).length > 0));
     await page.getByRole('combobox', { name: 'Cuenta' }).selectOption(wa.business);
     await page.locator('.wa-tab[data-category="clientes"]').click();
     await page.getByRole('button', { name: 'Solo grupos' }).click();
     await page.getByRole('checkbox', { name: 'Mostrar ocultos' }).check();
-    await expect.poll(chatQueries).toEqual([
+    await expect.poll(filtered).toEqual([
       { accountId: wa.business },
       { accountId: wa.business, category: 'clientes' },
       { accountId: wa.business, category: 'clientes', groups: '1' },
@@ -363,6 +367,7 @@ describe('a chat among the conversations', () => {
     await expect.poll(() => new URL(page.url()).pathname).toBe(`/whatsapp/${wa.personal}/${encodeURIComponent(wa.chatBruno)}`);
     expect(await row.locator('.pill').count()).toBe(0);
 
+    await authControls(serviceUrl()).makeChatPrivate(wa.personal, wa.chatBruno);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await expect.poll(() => row.count()).toBe(0);
   });
