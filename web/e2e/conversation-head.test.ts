@@ -26,7 +26,6 @@ async function seededChat(count = 40): Promise<Page> {
   return page;
 }
 
-/** Whether rows cover the list's top, middle and bottom: the windowed rows leave no gap on screen. */
 /** Real wheel input over the message list with Ctrl held. */
 async function ctrlWheel(page: Page, deltaY: number, times: number, over = '.conv-list') {
   const box = (await page.locator(over).first().boundingBox())!;

@@ -17,10 +17,10 @@ async function distanceNextFrame(page: Page, key: string, scope = '') {
 }
 
 /** Goes up until the list is well away from the bottom: a crowded machine can drop a press. */
-async function wellAway(page: Page) {
-  await pageUp(page, 3);
-  const fromBottom = () => list(page).evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
-  for (let i = 0; i < 10 && (await fromBottom()) < 1500; i++) await pageUp(page, 1);
+async function wellAway(page: Page, scope = '', least = 1500) {
+  await pageUp(page, 3, scope);
+  const fromBottom = () => list(page, scope).evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+  for (let i = 0; i < 10 && (await fromBottom()) < least; i++) await pageUp(page, 1, scope);
 }
 
 /** PageUp presses, each with the list's scrolling left to come to rest. */
@@ -104,7 +104,7 @@ describe('keyboard', () => {
     await page.waitForSelector(`${cell(other)} #msg-${other}-150`);
     for (const id of [other, conv]) {
       await list(page, cell(id)).click();
-      await pageUp(page, 3, cell(id));
+      await wellAway(page, cell(id), 600);
     }
     const away = (await listState(page, cell(other))).distance;
     expect(away).toBeGreaterThan(500);
