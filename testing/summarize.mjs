@@ -11,6 +11,8 @@ let failed = 0;
 const lines = [];
 // The names of what failed, so a run whose log is cut still says which test to look at.
 const failures = [];
+// Tests that passed only when run again (the browser tests get a second run): not failures, but named.
+const retried = [];
 const firstLine = (text) => String(text ?? '').split('\n').find((l) => l.trim()) ?? '';
 
 for (const name of readdirSync(dir).sort()) {
@@ -35,6 +37,7 @@ for (const name of readdirSync(dir).sort()) {
       if (file.status === 'failed' && !(file.assertionResults ?? []).length) failures.push(`${where}: ${firstLine(file.message)}`);
       for (const t of file.assertionResults ?? []) {
         if (t.status === 'failed') failures.push(`${where} > ${t.fullName ?? t.title}: ${firstLine((t.failureMessages ?? [])[0])}`);
+        else if (t.status === 'passed' && (t.failureMessages ?? []).length) retried.push(`${where} > ${t.fullName ?? t.title}: ${firstLine(t.failureMessages[0])}`);
       }
     }
   } else if (name.endsWith('.xml')) {
@@ -73,6 +76,10 @@ if (existsSync(timesFile)) {
   for (const [name, seconds] of [...stages, ['total', total]]) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
 }
 
+if (retried.length) {
+  lines.push('passed on a second run:');
+  for (const r of retried) lines.push(`  ${r.slice(0, 400)}`);
+}
 if (failures.length) {
   lines.push('failed:');
   for (const f of failures) lines.push(`  ${f.slice(0, 400)}`);

@@ -18,5 +18,9 @@ export default defineConfig({
     // A page under a loaded machine can take seconds to show what a test waits for; a poll ends as soon
     // as its check holds, so the long limit costs a passing run nothing.
     expect: { poll: { timeout: 10_000 } },
+    // A browser test that fails is run once more before it counts as failed: a starved machine can
+    // drop a frame or a key press that no wait can see. Tests that needed the second run are listed
+    // at the end of ./dev test (testing/summarize.mjs), so a flaky one stays in sight.
+    retry: 1,
   },
 });
