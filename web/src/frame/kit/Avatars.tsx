@@ -122,13 +122,23 @@ export function OrgMark({ org, size = 26 }: { org?: Organization | null; size?: 
       </span>
     );
   }
+  // An organization the service sent without its mark or colours still shows who it is: the initials
+  // of its name, in the neutral look of the mark without organization.
+  const plain = !org.colorBg;
   return (
     <span
       className="mark"
       title={org.name}
-      style={{ width: size, height: size, background: org.colorBg ?? undefined, color: org.colorFg ?? undefined, fontSize: 0.4 * size }}
+      style={{
+        width: size,
+        height: size,
+        background: org.colorBg ?? 'var(--surface)',
+        color: org.colorFg ?? (plain ? 'var(--ink-2)' : undefined),
+        fontSize: 0.4 * size,
+        border: plain ? '1px solid var(--line)' : undefined,
+      }}
     >
-      {org.mark}
+      {org.mark || initials(org.name)}
     </span>
   );
 }

@@ -17,6 +17,7 @@ import {
   findDirectWith,
   formatListTime,
   initials,
+  OrgMark,
   orgAccentColor,
   peopleDirectory,
   PersonAvatar,
@@ -305,6 +306,23 @@ describe('PersonAvatar', () => {
     expect(host.querySelector('.availability-badge')).toBeNull();
     await act(async () => root.render(<PersonAvatar person={{ id: '0a9a9a9a-0000-4000-8000-000000000066', name: 'qx' }} />));
     expect(host.querySelector('.qx-avatar img')?.getAttribute('alt')).toBe('qx');
+    await act(async () => root.unmount());
+  });
+});
+
+describe('OrgMark', () => {
+  it.each([
+    ['its own letters and colours', { mark: 'AL', colorBg: '#123456', colorFg: '#ffffff' }, 'AL', '#123456'],
+    ['the initials of its name without a mark', { mark: null, colorBg: null }, 'AL', 'var(--surface)'],
+    ['the initials of its name with an empty mark', { mark: '' }, 'AL', 'var(--surface)'],
+  ])('shows %s', async (_, fields, text, background) => {
+    const host = document.createElement('div');
+    const root = createRoot(host);
+    await act(async () => root.render(<OrgMark org={{ id: 'o1', name: 'Andes Logística', ...fields }} size={38} />));
+    const mark = host.querySelector<HTMLElement>('.mark')!;
+    expect(mark.textContent).toBe(text);
+    expect(mark.title).toBe('Andes Logística');
+    expect(mark.style.background).toBe(background);
     await act(async () => root.unmount());
   });
 });
