@@ -67,6 +67,8 @@ describe('the task inbox', () => {
     const task = await seedTask({ title: 'Cargar camiones', assigneeIds: [ids.bruno] });
     const first = await openIssues(browserOf());
     const second = await openIssues(browserOf());
+    // The change reaches the pages on their sockets: both must be connected to hear it.
+    for (const page of [first, second]) await page.locator('.conn').waitFor({ state: 'detached' });
     await control(`/__test/issues/${task.id}/change`, { actorId: ids.bruno, patch: { assigneeIds: [ids.ana] } });
     for (const page of [first, second]) await expect.poll(() => items(page)).toEqual(['Te la asignaron · Bruno Salazar | Cargar camiones']);
     await section(first).getByRole('button', { name: 'Marcar todas como vistas' }).click();

@@ -78,6 +78,6 @@ describe('the options of a conversation head', () => {
     shown = await show('/', <HeadOptions conversation={c as Conversation} onJump={() => {}} onSearch={props.embedded ? undefined : () => {}} {...props} />);
     const present = OPTIONS.filter((name) => shown!.$(`.${name}`) !== null);
     expect(present).toEqual(expected);
-    expect([...shown.host.querySelectorAll('.head-org')].map((el) => el.textContent)).toEqual(['Andes', 'Caribe']);
+    expect([...shown.host.querySelectorAll('.head-org .ellipsis')].map((el) => el.textContent)).toEqual(['Andes', 'Caribe']);
   });
 });
