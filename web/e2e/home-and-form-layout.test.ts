@@ -1,6 +1,6 @@
 // The layout of the today screen's cards and of a form dialog in Chromium: cards keep their contents
 // off their edges and apart, a card's title and text stand on lines of their own, and a dialog's fields
-// stand in a column with room between them.
+// stand in a column with room between them; the directory's cards likewise.
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
@@ -53,6 +53,25 @@ describe('a form dialog', () => {
     for (let i = 1; i < fields.length; i++) expect(fields[i][0] - fields[i - 1][1]).toBeGreaterThanOrEqual(8);
     const title = await rect(page, '.event-editor input:not([type])');
     expect(title.bottom - title.top).toBeGreaterThanOrEqual(36);
+    await page.context().close();
+  });
+});
+
+describe('the directory', () => {
+  it('insets each person’s card and keeps the cards of a company apart', async () => {
+    const page = await layoutPage(browser);
+    await page.goto(serviceUrl() + '/participantes');
+    const cards = page.locator('.people-group').first().locator('.person-card');
+    await cards.nth(1).waitFor();
+    const boxes = await cards.evaluateAll((els) =>
+      els.map((el) => {
+        const card = el.getBoundingClientRect();
+        const avatar = el.querySelector('.avatar')!.getBoundingClientRect();
+        return { top: card.top, bottom: card.bottom, inset: avatar.left - card.left };
+      }),
+    );
+    for (const box of boxes) expect(box.inset).toBeGreaterThanOrEqual(8);
+    for (let i = 1; i < boxes.length; i++) expect(boxes[i].top - boxes[i - 1].bottom).toBeGreaterThanOrEqual(6);
     await page.context().close();
   });
 });
