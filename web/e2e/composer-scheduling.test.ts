@@ -18,6 +18,9 @@ const moveTo = (page: Page, path: string) =>
   }, path);
 const scheduleButton = (page: Page) => page.locator('.composer button[aria-label="Programar envío"]');
 
+/** The socket is up once the connection strip is gone. */
+const online = (page: Page) => page.locator('.conn').waitFor({ state: 'detached' });
+
 describe('sending later', () => {
   it('offers 11:10 first at 10:07; scheduling clears the composer and undo cancels it and brings text and reply back', async () => {
     const page = await openChat(browserOf(), conv);
@@ -57,6 +60,8 @@ describe('sending later', () => {
     // An hour from now is tomorrow once the test runs after 23:00.
     const day = sameDay ? 'hoy' : 'mañana';
     await expect.poll(() => strip(page).textContent()).toMatch(new RegExp(`^🕒 1 mensaje programado aquí · el próximo ${day} a las .+Ver$`));
+    // The sending is told on the socket: the page must be connected to hear it.
+    await online(page);
     await fire({ scheduledId: one.id });
     await expect.poll(() => strip(page).count()).toBe(0);
     await waitForMine(conv);
@@ -65,6 +70,7 @@ describe('sending later', () => {
     const two = (await asAna('POST', `/api/v1/conversations/${conv}/scheduled`, { body: 'segundo', sendAt: inAnHour })) as { id: string };
     await page.reload();
     await strip(page).waitFor();
+    await online(page);
     await fire({ scheduledId: two.id, fail: true, error: 'Sin permiso' });
     await expect.poll(() => strip(page).textContent()).toMatch(/^⚠ 1 sin enviar/);
     expect(await strip(page).getAttribute('class')).toContain('is-failed');
