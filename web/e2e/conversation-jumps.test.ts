@@ -39,29 +39,43 @@ describe('jumps', () => {
     const page = await openAt(browserOf(), '/');
     // Whether the highlight still shows 2600 ms after it first showed, and is gone at 3000 ms, by the
     // page's own timers: they run in the order they are due however slow the machine is.
+    // Every highlighted row is noted as it appears, so that a loaded machine that polls the page late
+    // still learns that a 2800 ms highlight showed.
     await page.context().addInitScript(() => {
-      new MutationObserver((_records, observer) => {
-        if (!document.querySelector('.msg.is-highlight')) return;
-        observer.disconnect();
-        const probe = window as unknown as { shownAt2600?: boolean; shownAt3000?: boolean };
-        const shown = () => document.querySelector('.msg.is-highlight') !== null;
-        setTimeout(() => (probe.shownAt2600 = shown()), 2600);
-        setTimeout(() => (probe.shownAt3000 = shown()), 3000);
+      const probe = window as unknown as { shownAt2600?: boolean; shownAt3000?: boolean; highlighted: string[] };
+      probe.highlighted = [];
+      new MutationObserver(() => {
+        const shown = document.querySelector('.msg.is-highlight');
+        if (!shown || probe.highlighted.at(-1) === shown.id) return;
+        probe.highlighted.push(shown.id);
+        if (probe.highlighted.length > 1) return;
+        const still = () => document.querySelector('.msg.is-highlight') !== null;
+        setTimeout(() => (probe.shownAt2600 = still()), 2600);
+        setTimeout(() => (probe.shownAt3000 = still()), 3000);
       }).observe(document, { subtree: true, attributes: true, childList: true });
     });
+    /** Waits until the row was highlighted, `times` times in all. */
+    const highlighted = (seq: number, times: number) =>
+      waitFor(() =>
+        page.evaluate(
+          ([id, n]) => (window as unknown as { highlighted: string[] }).highlighted.filter((x) => x === id).length >= n,
+          [row(seq).slice(1), times] as const,
+        ),
+        30_000,
+      );
     await page.clock.install();
     await page.goto(`${serviceUrl()}/c/${conv}?m=40`);
-    await page.waitForSelector(`${row(40)}.is-highlight`);
+    await highlighted(40, 1);
     await waitFor(() => centred(page, 40));
     expect(await page.locator(`#new-${conv}`).count()).toBe(0);
     await expect.poll(async () => (await page.evaluate(() => (window as unknown as { shownAt3000?: boolean }).shownAt3000)) ?? null).toBe(false);
     expect(await page.evaluate(() => (window as unknown as { shownAt2600?: boolean }).shownAt2600)).toBe(true);
 
     await moveTo(page, `/c/${conv}?m=12`);
-    await page.waitForSelector(`${row(12)}.is-highlight`);
+    await highlighted(12, 1);
     await waitFor(() => centred(page, 12));
     await page.goBack();
-    await page.waitForSelector(`${row(40)}.is-highlight`);
+    await highlighted(40, 2);
     await waitFor(() => centred(page, 40));
     await page.context().close();
   });

@@ -18,6 +18,8 @@ describe('opening a task', () => {
     expect(calls.some((r) => r.call === `GET /api/v1/issues/${inbox.id}`)).toBe(true);
     expect(calls.find((r) => r.call === 'POST /api/v1/issues/inbox/seen')?.body).toEqual({ issueIds: [inbox.id] });
 
+    // The change made elsewhere comes on the socket: the page must be connected to hear it.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await control(`/__test/issues/${inbox.id}/change`, { actorId: ids.bruno, patch: { title: 'Cargar los camiones hoy' } });
     await expect.poll(() => detail(page).locator('.issue-title-input').inputValue()).toBe('Cargar los camiones hoy');
 

@@ -124,7 +124,8 @@ describe('the home card of my tasks', () => {
     const gone = await seedTask({ title: 'Se borra', assigneeIds: [ids.ana], createdBy: ids.bruno });
     const page = await pageOn(browserOf(), '/');
     await expect.poll(() => counters(page)).toEqual(['3Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
-    // Bruno makes it private to himself: Ana's page hears it is hidden from her.
+    // Bruno makes it private to himself: Ana's page hears it (on its socket) is hidden from her.
+    await page.locator('.conn').waitFor({ state: 'detached' });
     await control(`/__test/issues/${moved.id}/change`, { actorId: ids.bruno, patch: { visibility: 'private', assigneeIds: [ids.bruno] } });
     await expect.poll(() => counters(page)).toEqual(['2Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
     await api('DELETE', `/issues/${gone.id}`, undefined, { ...ANA, email: 'bruno@andes.test' });
