@@ -6,6 +6,7 @@ import { control } from './frame-support';
 import { messageId } from './support/features';
 import { installStoppedClock } from './support/clock';
 import { area, asAna, clockAt, composerBrowser, fire, ids, menuItem, mine, openChat, requestsTo, stored, toast, waitForMine } from './composer-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = composerBrowser();
 const conv = ids.convPuerto;
@@ -17,9 +18,6 @@ const moveTo = (page: Page, path: string) =>
     dispatchEvent(new PopStateEvent('popstate'));
   }, path);
 const scheduleButton = (page: Page) => page.locator('.composer button[aria-label="Programar envío"]');
-
-/** The socket is up once the connection strip is gone. */
-const online = (page: Page) => page.locator('.conn').waitFor({ state: 'detached' });
 
 describe('sending later', () => {
   it('offers 11:10 first at 10:07; scheduling clears the composer and undo cancels it and brings text and reply back', async () => {
@@ -61,7 +59,7 @@ describe('sending later', () => {
     const day = sameDay ? 'hoy' : 'mañana';
     await expect.poll(() => strip(page).textContent()).toMatch(new RegExp(`^🕒 1 mensaje programado aquí · el próximo ${day} a las .+Ver$`));
     // The sending is told on the socket: the page must be connected to hear it.
-    await online(page);
+    await socketConnected(page);
     await fire({ scheduledId: one.id });
     await expect.poll(() => strip(page).count()).toBe(0);
     await waitForMine(conv);
@@ -70,7 +68,7 @@ describe('sending later', () => {
     const two = (await asAna('POST', `/api/v1/conversations/${conv}/scheduled`, { body: 'segundo', sendAt: inAnHour })) as { id: string };
     await page.reload();
     await strip(page).waitFor();
-    await online(page);
+    await socketConnected(page);
     await fire({ scheduledId: two.id, fail: true, error: 'Sin permiso' });
     await expect.poll(() => strip(page).textContent()).toMatch(/^⚠ 1 sin enviar/);
     expect(await strip(page).getAttribute('class')).toContain('is-failed');

@@ -37,10 +37,10 @@ describe('jumps', () => {
   it('opens on ?m=40 with row 40 highlighted for 2800 ms in the middle and no divider; an in-app move and a back move jump too', async () => {
     await seedCount(conv, 150, 100);
     const page = await openAt(browserOf(), '/');
-    // Whether the highlight still shows 2600 ms after it first showed, and is gone at 3000 ms, by the
-    // page's own timers: they run in the order they are due however slow the machine is.
     // Every highlighted row is noted as it appears, so that a loaded machine that polls the page late
-    // still learns that a 2800 ms highlight showed.
+    // still learns that a 2800 ms highlight showed; and whether the first highlight still shows 2600 ms
+    // after it appeared, and is gone at 3000 ms, by the page's own timers, which run in the order they
+    // are due however slow the machine is.
     await page.context().addInitScript(() => {
       const probe = window as unknown as { shownAt2600?: boolean; shownAt3000?: boolean; highlighted: string[] };
       probe.highlighted = [];

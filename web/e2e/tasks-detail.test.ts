@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { control, script } from './frame-support';
 import { conversationBrowser, openAt, waitFor } from './conversation-support';
 import { detail, ids, openTask, pickInto, seedFiles, seedTask, service, stored, taskRequests } from './tasks-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = conversationBrowser();
 
@@ -19,7 +20,7 @@ describe('opening a task', () => {
     expect(calls.find((r) => r.call === 'POST /api/v1/issues/inbox/seen')?.body).toEqual({ issueIds: [inbox.id] });
 
     // The change made elsewhere comes on the socket: the page must be connected to hear it.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await control(`/__test/issues/${inbox.id}/change`, { actorId: ids.bruno, patch: { title: 'Cargar los camiones hoy' } });
     await expect.poll(() => detail(page).locator('.issue-title-input').inputValue()).toBe('Cargar los camiones hoy');
 

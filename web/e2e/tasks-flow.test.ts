@@ -6,6 +6,7 @@ import { control } from './frame-support';
 import { conversationBrowser } from './conversation-support';
 import { installStoppedClock } from './support/clock';
 import { agentQx, detail, ids, openIssues, seedTask, taskRequests } from './tasks-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = conversationBrowser();
 
@@ -47,8 +48,6 @@ function dropOn(page: Page, id: string, to: Column) {
 }
 
 const patches = async (id: string) => (await taskRequests(id)).filter((r) => r.call.startsWith('PATCH')).map((r) => r.body);
-/** The socket is up once the connection strip is gone. */
-const online = (page: Page) => page.locator('.conn').waitFor({ state: 'detached' });
 const change = (id: string, patch: Record<string, unknown>) => control(`/__test/issues/${id}/change`, { actorId: ids.bruno, patch });
 
 describe('the AI flow view', () => {
@@ -138,7 +137,7 @@ describe('the AI flow view', () => {
     await card(page, task.id).waitFor();
     expect(await card(page, task.id).getAttribute('class')).not.toContain('just-changed');
     // The change comes on the socket: it must be connected before the clock stops.
-    await online(page);
+    await socketConnected(page);
     await installStoppedClock(page);
     await change(task.id, { review: 'pending' });
     const moved = column(page, 'review').locator(`.flow-card[data-issue-id="${task.id}"]`);
@@ -160,7 +159,7 @@ describe('the AI flow view', () => {
     await card(page, task.id).waitFor();
     await page.locator('.issues-board').getByRole('button', { name: 'Lista' }).click();
     await page.locator('.issues-flow').waitFor({ state: 'detached' });
-    await online(page);
+    await socketConnected(page);
     await change(task.id, { status: 'done' });
     await expect.poll(() => page.locator(`.issue-row[data-issue-id="${task.id}"]`).getAttribute('class')).toContain('is-done');
     await installStoppedClock(page);

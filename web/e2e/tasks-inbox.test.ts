@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { conversationBrowser } from './conversation-support';
 import { detail, ids, openIssues, seedTask, service, taskRequests } from './tasks-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = conversationBrowser();
 
@@ -68,7 +69,7 @@ describe('the task inbox', () => {
     const first = await openIssues(browserOf());
     const second = await openIssues(browserOf());
     // The change reaches the pages on their sockets: both must be connected to hear it.
-    for (const page of [first, second]) await page.locator('.conn').waitFor({ state: 'detached' });
+    for (const page of [first, second]) await socketConnected(page);
     await control(`/__test/issues/${task.id}/change`, { actorId: ids.bruno, patch: { assigneeIds: [ids.ana] } });
     for (const page of [first, second]) await expect.poll(() => items(page)).toEqual(['Te la asignaron · Bruno Salazar | Cargar camiones']);
     await section(first).getByRole('button', { name: 'Marcar todas como vistas' }).click();

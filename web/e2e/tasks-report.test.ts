@@ -10,6 +10,7 @@ import { layoutPage } from './layout-support';
 import { api } from './calendar-support';
 import { ANA, control } from './frame-support';
 import { ids, seedTask, service } from './tasks-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = conversationBrowser();
 
@@ -125,7 +126,7 @@ describe('the home card of my tasks', () => {
     const page = await pageOn(browserOf(), '/');
     await expect.poll(() => counters(page)).toEqual(['3Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
     // Bruno makes it private to himself: Ana's page hears it (on its socket) is hidden from her.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await control(`/__test/issues/${moved.id}/change`, { actorId: ids.bruno, patch: { visibility: 'private', assigneeIds: [ids.bruno] } });
     await expect.poll(() => counters(page)).toEqual(['2Pendientes', '0Importantes', '0Completadas', '0Vencidas']);
     await api('DELETE', `/issues/${gone.id}`, undefined, { ...ANA, email: 'bruno@andes.test' });

@@ -10,6 +10,7 @@ import { ids, layoutPage } from './layout-support';
 import { double } from './support/double';
 import { installStoppedClock } from './support/clock';
 import { wa } from './support/session';
+import { socketConnected } from './support/socket';
 
 const browserOf = gridBrowser();
 const service = () => double(serviceUrl());
@@ -111,7 +112,7 @@ describe('privacy while the messages load', () => {
     const held = await service().script({ method: 'GET', path: `${messagesPath(wa.personal, wa.chatBruno)}*`, hold: true });
     const page = await openChat(wa.chatBruno);
     await service().held(held.id);
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await page.locator('[role="status"]', { hasText: 'Esta conversación de WhatsApp no está disponible.' }).waitFor();
     await service().release(held.id);
@@ -219,7 +220,7 @@ describe('waiting drafts', () => {
     await page.goto(new URL('/whatsapp', page.url()).toString());
     await page.locator('.wa-draft').nth(1).waitFor();
     // Once connected, no catch-up reload of the drafts can land among the requests counted below.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await service().clearRequests();
     const asked: string[] = [];
     page.on('dialog', (dialog) => {

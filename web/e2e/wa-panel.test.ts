@@ -8,6 +8,7 @@ import { double } from './support/double';
 import { authControls, wa } from './support/session';
 import { control, resetService, serviceUrl } from './frame-support';
 import { box, ids, layoutPage } from './layout-support';
+import { socketConnected } from './support/socket';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -129,7 +130,7 @@ describe('the panel’s life', () => {
     const page = await whatsAppPage();
     await openBruno(page);
     // The privacy event goes out on the socket: it must be connected to hear it.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     // As the service does: the chat is private before the event says so, so the lists reloaded after it leave it out.
     await authControls(serviceUrl()).makeChatPrivate(wa.personal, wa.chatBruno);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });

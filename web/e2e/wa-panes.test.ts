@@ -9,6 +9,7 @@ import { ids, layoutPage, overrideBootstrap, storedAtStart } from './layout-supp
 import { service } from './mail-support';
 import { pushMessages } from './conversation-support';
 import { authControls, wa } from './support/session';
+import { socketConnected } from './support/socket';
 
 const browserOf = gridBrowser();
 const pane = (page: Page) => page.locator('.split-cell[data-pane="wachats:"]');
@@ -31,7 +32,7 @@ describe('the chats pane', () => {
   it('loads 250 ms after the last key of a search, and 120 ms after the groups switch', async () => {
     const page = await chatsPane();
     // The socket's first connection reloads the lists once; what is typed comes after it.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await installStoppedClock(page);
     await service().clearRequests();
     const searched = async () => (await chatQueries()).filter((q) => 'q' in q);
@@ -62,7 +63,7 @@ describe('the chats pane', () => {
     await service().script({ method: 'GET', path: '/api/v1/whatsapp/chats?limit=80&cursor=3', status: 200, body: { chats: second, next: null } });
     // The sidebar side opens after the socket's first connection, whose reload would start the list over.
     const page = await layoutPage(browserOf());
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await page.locator('.rail .rail-item', { hasText: 'WhatsApp' }).click();
     const side = page.locator('#provider-sidebar-whatsapp');
     await expect.poll(() => rowNames(side)).toEqual(['Ana Gómez', 'Bruno Ríos', 'Carla Peña']);
@@ -107,7 +108,7 @@ describe('the chats pane', () => {
 
   it('drops a chat that turns private from its list, and closes it when it was open', async () => {
     const page = await chatsPane();
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await rowOf(pane(page), 'Bruno Salazar').click();
     await pane(page).locator('.wa-pane-open').waitFor();
     await authControls(serviceUrl()).makeChatPrivate(wa.personal, wa.chatBruno);
@@ -130,7 +131,7 @@ describe('a WhatsApp chat pane', () => {
     await cellOf(bruno).locator('.wa-msg .wa-text', { hasText: '¿Ya salió el camión?' }).waitFor();
     await expect(cellOf(bruno).locator('.pane-head .pane-title').innerText()).resolves.toBe('Bruno Salazar\nWhatsApp');
     await expect(cellOf(cliente).locator('.pane-head .pane-title').innerText()).resolves.toBe(`${wa.chatCliente.split('@')[0]}\nWhatsApp`);
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await control('/__test/whatsapp/privacy', { accountId: wa.personal, jids: [wa.chatBruno] });
     await cellOf(bruno).waitFor({ state: 'detached' });
     await expect(cellOf(cliente).count()).resolves.toBe(1);
@@ -146,7 +147,7 @@ describe('the WhatsApp side of the provider sidebar', () => {
     const page = await layoutPage(browserOf(), { prepare: storedAtStart({ 'tolmur:sidebarTab': 'whatsapp' }) });
     const side = page.locator('#provider-sidebar-whatsapp');
     await rowOf(side, 'Bruno Salazar').waitFor();
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await page.locator('.rail .rail-item', { hasText: 'Correo' }).click();
     await page.locator('#provider-sidebar-mail .pane-head').waitFor();
     await installStoppedClock(page);

@@ -8,11 +8,10 @@ import { gridBrowser, gridPage, shownPanes } from './grid-support';
 import { ids, layoutPage } from './layout-support';
 import { pushMessages, seedCount } from './conversation-support';
 import { wa } from './support/session';
+import { socketConnected } from './support/socket';
 
 const browserOf = gridBrowser();
 const privacy = (body: Record<string, unknown>) => control('/__test/whatsapp/privacy', body);
-/** The socket is up once the connection strip is gone: no event is lost before it. */
-const online = (page: Page) => page.locator('.conn').waitFor({ state: 'detached' });
 const pane = (accountId: string, jid: string) => `wa:${accountId}:${jid}`;
 
 describe('a privacy change', () => {
@@ -22,7 +21,7 @@ describe('a privacy change', () => {
     const cliente = pane(wa.business, wa.chatCliente);
     const page = await gridPage(browserOf(), '/cuadricula', { 'tolmur:split': [bruno, familia, cliente] });
     await expect.poll(() => shownPanes(page)).toEqual([bruno, familia, cliente]);
-    await online(page);
+    await socketConnected(page);
     await privacy({ accountId: wa.personal, jids: [wa.chatBruno] });
     await expect.poll(() => shownPanes(page)).toEqual([familia, cliente]);
     await privacy({ accountId: wa.personal, reset: true });
@@ -38,7 +37,7 @@ describe('a privacy change', () => {
     const menu = page.locator('.ctx-menu');
     await page.locator('.qx-side .qx-side-menu').click();
     await menu.waitFor();
-    await online(page);
+    await socketConnected(page);
     await privacy({ accountId: wa.business, reset: true });
     await privacy({ accountId: wa.personal, jids: [wa.chatFamilia] });
     await privacy({ accountId: wa.business, jids: [wa.chatCliente] });

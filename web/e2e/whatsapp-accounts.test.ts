@@ -10,6 +10,7 @@ import { authControls, idleLoadsDone, login, people, wa, waitInPage } from './su
 import { openHarness } from './support/harness';
 import { control, resetService, serviceUrl } from './frame-support';
 import { layoutPage } from './layout-support';
+import { socketConnected } from './support/socket';
 
 withBrowser();
 beforeEach(() => resetService());
@@ -240,10 +241,14 @@ describe('the organizer', () => {
   it('asks for the chosen account, category, groups and hidden chats, leaving out what is not chosen', async () => {
     const page = await whatsAppPage();
     // The socket's first connection reloads the list once with no filter; it may land after the clearing.
-    await page.locator('.conn').waitFor({ state: 'detached' });
+    await socketConnected(page);
     await roundTrip(page);
     await service().clearRequests();
-    const filtered = async () => (await chatQueries()).filter((q, i, all) => Object.keys(q).length > 0 || all.slice(0, i).some((p) => Object.keys(p).length > 0));
+    /** The queries from the first one with a filter on. */
+    const filtered = async () => {
+      const queries = await chatQueries();
+      return queries.slice(Math.max(0, queries.findIndex((q) => Object.keys(q).length > 0)));
+    };
     await page.getByRole('combobox', { name: 'Cuenta' }).selectOption(wa.business);
     await page.locator('.wa-tab[data-category="clientes"]').click();
     await page.getByRole('button', { name: 'Solo grupos' }).click();

@@ -25,6 +25,12 @@ export function socketControls(base: string) {
 
 export const waitOnline = (page: Page) => waitInPage(page, () => window.clientStore!.getState().connection === 'online');
 
+/**
+ * In an app page, waits until its socket is connected (the connection strip is gone), so that an event
+ * the double sends from now on reaches it.
+ */
+export const socketConnected = (page: Page) => page.locator('.conn').waitFor({ state: 'detached' });
+
 /** Collects the store's notices in the page; `noticesOf` reads them. */
 export function captureNotices(page: Page) {
   return page.evaluate(() => {

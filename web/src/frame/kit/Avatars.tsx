@@ -105,40 +105,23 @@ export function PersonAvatar({ person, size = 34 }: { person?: Person | null; si
 }
 
 export function OrgMark({ org, size = 26 }: { org?: Organization | null; size?: number }) {
-  if (!org) {
-    return (
-      <span
-        className="mark"
-        style={{
-          width: size,
-          height: size,
-          background: 'var(--surface)',
-          color: 'var(--ink-2)',
-          fontSize: 0.42 * size,
-          border: '1px solid var(--line)',
-        }}
-      >
-        ◦
-      </span>
-    );
-  }
-  // An organization the service sent without its mark or colours still shows who it is: the initials
-  // of its name, in the neutral look of the mark without organization.
-  const plain = !org.colorBg;
+  // Without an organization, or with one the service sent without its colours, the box takes the
+  // neutral look; an organization without its mark letters still shows the initials of its name.
+  const neutral = !org?.colorBg;
   return (
     <span
       className="mark"
-      title={org.name}
+      title={org?.name}
       style={{
         width: size,
         height: size,
-        background: org.colorBg ?? 'var(--surface)',
-        color: org.colorFg ?? (plain ? 'var(--ink-2)' : undefined),
-        fontSize: 0.4 * size,
-        border: plain ? '1px solid var(--line)' : undefined,
+        background: org?.colorBg ?? 'var(--surface)',
+        color: org?.colorFg ?? (neutral ? 'var(--ink-2)' : undefined),
+        fontSize: (org ? 0.4 : 0.42) * size,
+        border: neutral ? '1px solid var(--line)' : undefined,
       }}
     >
-      {org.mark || initials(org.name)}
+      {org ? org.mark || initials(org.name) : '◦'}
     </span>
   );
 }

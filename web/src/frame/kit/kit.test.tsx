@@ -315,13 +315,14 @@ describe('OrgMark', () => {
     ['its own letters and colours', { mark: 'AL', colorBg: '#123456', colorFg: '#ffffff' }, 'AL', '#123456'],
     ['the initials of its name without a mark', { mark: null, colorBg: null }, 'AL', 'var(--surface)'],
     ['the initials of its name with an empty mark', { mark: '' }, 'AL', 'var(--surface)'],
+    ['"◦" without an organization', null, '◦', 'var(--surface)'],
   ])('shows %s', async (_, fields, text, background) => {
     const host = document.createElement('div');
     const root = createRoot(host);
-    await act(async () => root.render(<OrgMark org={{ id: 'o1', name: 'Andes Logística', ...fields }} size={38} />));
+    await act(async () => root.render(<OrgMark org={fields && { id: 'o1', name: 'Andes Logística', ...fields }} size={38} />));
     const mark = host.querySelector<HTMLElement>('.mark')!;
     expect(mark.textContent).toBe(text);
-    expect(mark.title).toBe('Andes Logística');
+    expect(mark.title).toBe(fields ? 'Andes Logística' : '');
     expect(mark.style.background).toBe(background);
     await act(async () => root.unmount());
   });
