@@ -1,9 +1,12 @@
 // Adds up every result file of a test run and prints the one closing line "N passed, N failed".
 // Result files: vitest JSON (*.json with numPassedTests), JUnit XML (*.xml, as ctest writes it),
 // and stage records (*.stage.json) for stages that count their own cases or could not run.
-// Before it, the time of each stage as ./dev noted it (stage-times.tsv: name, seconds).
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+// Before it, the time of each stage as ./dev noted it (stage-times.tsv: name, seconds) and their total
+// beside the budget of a machine of this size; the browser stage's slowest files and tests, and the
+// workers and cores it used (web-e2e.run, written by web/e2e/support/globalSetup.ts).
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
+import { runCores } from './machine.mjs';
 
 const dir = process.argv[2];
 let passed = 0;
@@ -14,8 +17,13 @@ const failures = [];
 // Tests that passed only when run again (the browser tests get a second run): not failures, but named.
 const retried = [];
 const firstLine = (text) => String(text ?? '').split('\n').find((l) => l.trim()) ?? '';
+const SLOWEST = 20;
+// What the browser stage spent its time on: its files and tests, each with its own time.
+const slowest = { files: [], tests: [] };
 
 for (const name of readdirSync(dir).sort()) {
+  // Folders hold what a stage leaves to look at (the looks check's screenshots), not results.
+  if (statSync(join(dir, name)).isDirectory()) continue;
   const text = readFileSync(join(dir, name), 'utf8');
   let p = 0;
   let f = 0;
@@ -34,6 +42,10 @@ for (const name of readdirSync(dir).sort()) {
     if (r.success === false && f === 0) f = 1;
     for (const file of r.testResults ?? []) {
       const where = file.name ? file.name.replace(/^.*\/(e2e|src)\//, '$1/') : name;
+      if (name === 'web-e2e.json') {
+        slowest.files.push({ what: where, ms: (file.endTime ?? 0) - (file.startTime ?? 0) });
+        for (const t of file.assertionResults ?? []) slowest.tests.push({ what: `${where} > ${t.fullName ?? t.title}`, ms: t.duration ?? 0 });
+      }
       if (file.status === 'failed' && !(file.assertionResults ?? []).length) failures.push(`${where}: ${firstLine(file.message)}`);
       for (const t of file.assertionResults ?? []) {
         if (t.status === 'failed') failures.push(`${where} > ${t.fullName ?? t.title}: ${firstLine((t.failureMessages ?? [])[0])}`);
@@ -63,6 +75,17 @@ for (const name of readdirSync(dir).sort()) {
 }
 
 const clock = (seconds) => `${Math.floor(seconds / 60)}m${String(seconds % 60).padStart(2, '0')}s`;
+const noteFile = join(dir, 'web-e2e.run');
+if (existsSync(noteFile) || slowest.files.length) {
+  const note = existsSync(noteFile) ? JSON.parse(readFileSync(noteFile, 'utf8')) : {};
+  const memory = note.memoryBytes ? `, ${(note.memoryBytes / 2 ** 30).toFixed(1)} GB free` : '';
+  lines.push(`browser tests: ${note.workers ?? '?'} workers on ${note.cores ?? '?'} cores${memory}`);
+  const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`.padStart(8);
+  for (const [kind, list] of Object.entries(slowest)) {
+    lines.push(`  the ${SLOWEST} slowest ${kind}:`);
+    for (const { what, ms } of list.sort((a, b) => b.ms - a.ms).slice(0, SLOWEST)) lines.push(`  ${seconds(ms)}  ${what.slice(0, 200)}`);
+  }
+}
 const timesFile = join(dir, 'stage-times.tsv');
 if (existsSync(timesFile)) {
   const stages = readFileSync(timesFile, 'utf8')
@@ -73,7 +96,19 @@ if (existsSync(timesFile)) {
   const total = stages.reduce((sum, [, seconds]) => sum + seconds, 0);
   const width = Math.max(5, ...stages.map(([name]) => name.length));
   lines.push('stage times:');
-  for (const [name, seconds] of [...stages, ['total', total]]) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
+  for (const [name, seconds] of stages) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
+  const cores = runCores();
+  const budget = budgetMinutes(cores);
+  const share = Math.round((total / 60 / budget) * 100);
+  lines.push(`  ${'total'.padEnd(width)}  ${clock(total).padStart(7)}  of the ${budget}-minute budget for ${cores} cores (${share}%)`);
+}
+
+/**
+ * The whole run's budget on a machine of `cores`: a part that does not shrink with cores (setup, the
+ * steps one after another) and the tests' work shared among the cores; 45 minutes on 2 cores, 15 on 8.
+ */
+function budgetMinutes(cores) {
+  return Math.round(5 + 80 / cores);
 }
 
 if (retried.length) {

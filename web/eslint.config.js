@@ -15,7 +15,7 @@ const restrict = (...patterns) => ({ 'no-restricted-imports': ['error', { patter
 export default tseslint.config(
   { ignores: ['dist*/**', 'node_modules/**'] },
   {
-    files: ['src/**/*.{ts,tsx}', 'harness/**/*.{ts,tsx}', 'e2e/**/*.ts'],
+    files: ['src/**/*.{ts,tsx}', 'harness/**/*.{ts,tsx}', 'e2e/**/*.ts', 'looks/**/*.ts'],
     languageOptions: { parser: tseslint.parser },
     plugins: { '@typescript-eslint': tseslint.plugin, 'react-hooks': reactHooks },
     rules: {
@@ -32,8 +32,15 @@ export default tseslint.config(
     files: ['src/frame/**/*.{ts,tsx}'],
     rules: restrict(into(['app', ...features], 'frame is the ground: it imports core only.')),
   },
-  {
-    files: features.map((f) => `src/${f}/**/*.{ts,tsx}`),
-    rules: restrict(into(['app'], 'a feature never imports app; app imports the features.')),
-  },
+  // A feature reaches another only through its door (index.ts), never into its files.
+  ...features.map((f) => ({
+    files: [`src/${f}/**/*.{ts,tsx}`],
+    rules: restrict(
+      into(['app'], 'a feature never imports app; app imports the features.'),
+      {
+        regex: `^(\\.\\./)+(${features.filter((o) => o !== f).join('|')})/.`,
+        message: "a feature imports another only through its door: import from the feature's folder, not its files.",
+      },
+    ),
+  })),
 );

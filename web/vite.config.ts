@@ -3,6 +3,8 @@ import react from '@vitejs/plugin-react';
 import { pageFiles } from './src/frame/build/pageFiles';
 import { pdfAssets } from './src/files/build/pdfAssets';
 
+const featureDoor = /[\\/]src[\\/](conversations|groups|files|tasks|calls|mail|assistant)[\\/]index\.ts$/;
+
 // The service origin is fixed at build time; empty means the page's own origin.
 // Mode "harness" builds the store harness of the browser tests (harness/, never part of the client)
 // into dist-harness; the service double serves it at /__harness/ when started with --test.
@@ -21,5 +23,8 @@ export default defineConfig(({ mode }) => ({
     emptyOutDir: true,
     sourcemap: process.env.TOLMUR_SOURCEMAP === "1",
     target: 'es2022',
+    // A feature's door only passes on names: a page that uses one of them takes that module alone,
+    // not every module the door names (with its styles) into its own chunk.
+    rollupOptions: { treeshake: { moduleSideEffects: (id: string) => !featureDoor.test(id) } },
   },
 }));

@@ -1,10 +1,8 @@
-import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
+import { chooseWorkers } from './e2e/support/workers';
 
-// Browser tests spend much of their time waiting on the page, so a small machine runs more workers
-// than cores; on a larger one a worker per core, since each brings its own browser and service double
-// (e2e/support/globalSetup.ts) and more of them starve the pages the tests wait on.
-const workers = Number(process.env.E2E_WORKERS) || Math.max(3, availableParallelism());
+// Each worker brings its own browser and service double (e2e/support/globalSetup.ts).
+const { workers } = chooseWorkers();
 
 // Browser tests: the built client served by the service double, driven in Debian's chromium.
 export default defineConfig({

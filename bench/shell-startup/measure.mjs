@@ -3,23 +3,36 @@
 // the page's own first-contentful-paint entry; memory is the program with all its web processes, idle
 // for a few seconds; idle CPU is what the program's processes (and, apart, the X server) spend while
 // the window shows a screen and nobody touches it. Prints figures only.
-//   node measure.mjs <tolmur> <bare-window> <shell-with-fixture-page> <shell-with-e2e-client>   (run through ./run)
-// The fixture shell serves the end-to-end suite's small page: it tells the shell's own cost apart from
-// the web client's. The e2e client talks to the service double over HTTPS on loopback, so the idle
-// figures are taken signed in, on the home screen and on a conversation.
-import { execFileSync } from 'node:child_process';
+//   node measure.mjs <bare-window> <build-dir> [<earlier-build-dir>]   (run through ./run)
+// A build dir holds the shell (tolmur), the fixture shell and the e2e client. The fixture shell serves
+// the end-to-end suite's small page: it tells the shell's own cost apart from the web client's. The e2e
+// client talks to the service double over HTTPS on loopback, so the idle figures are taken signed in,
+// with the double's live call, on the home screen and on a conversation: in front, behind another
+// window, with the call in the floating window, and hidden in the tray. An earlier build, when given, is
+// measured in the same run, each figure beside the other, so both see the same machine.
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
+import { loadavg } from 'node:os';
+import { join } from 'node:path';
 import {
-  startDesktop, stopDesktop, cleanDesktop, sleep, processTree, statFields, endEarlierShells,
+  startDesktop, stopDesktop, cleanDesktop, sleep, processTree, statFields, endEarlierShells, waitFor,
 } from '../../shell/tests/e2e/desktop.mjs';
 import { launchShell } from '../../shell/tests/e2e/shell.mjs';
 import { startDouble, signIn } from '../../shell/tests/e2e/bridge_suites.mjs';
 
-const [shellBinary, bareBinary, fixtureBinary, clientBinary] = process.argv.slice(2);
+const [bareBinary, ...buildDirs] = process.argv.slice(2);
+/** The programs of a build dir, and the web client its e2e shell carries. */
+function buildOf(dir, label) {
+  const cache = readFileSync(join(dir, 'CMakeCache.txt'), 'utf8');
+  const e2eDist = (cache.match(/^TOLMUR_E2E_WEB_DIST:PATH=(.*)$/m) ?? [])[1];
+  return { label, shell: join(dir, 'tolmur'), fixture: join(dir, 'e2e/tolmur-e2e-fixture'), client: join(dir, 'e2e/tolmur-e2e-web'), e2eDist };
+}
+// The build under test first; the earlier one, when given, is "before".
+const builds = buildDirs.length > 1 ? [buildOf(buildDirs[1], 'before'), buildOf(buildDirs[0], 'after')] : [buildOf(buildDirs[0], 'shell')];
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const IDLE_MS = 5000;
 const CPU_WINDOW_MS = 30000;
-const LIMIT_MS = Number(process.env.BENCH_LIMIT_SECONDS ?? 900) * 1000;
+const LIMIT_MS = Number(process.env.BENCH_LIMIT_SECONDS ?? 1500) * 1000;
 const CONVERSATION = '0d000000-0000-4000-8000-000000000002';
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 
@@ -106,6 +119,8 @@ async function measure(name, binary, ready) {
   const shell = await launchShell(binary);
   step(`${name} to show its page`);
   await shell.waitForPage(ready, 30000);
+  // On a loaded machine the page can hold its first elements a while before it paints them.
+  await shell.waitForPage(() => performance.getEntriesByType('paint').length > 0, 30000);
   const paint = await shell.value(() => {
     const entries = performance.getEntriesByType('paint');
     const first = entries.find((e) => e.name === 'first-contentful-paint') ?? entries.find((e) => e.name === 'first-paint');
@@ -124,51 +139,138 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
-async function measureAll() {
-  const desktop = await startDesktop();
-  const runs = { bare: [], shell: [], 'shell, fixture': [] };
-  for (let i = 0; i < RUNS; i++) {
-    runs.bare.push(await measure('the bare window', bareBinary, () => document.readyState === 'complete'));
-    runs.shell.push(await measure('the shell', shellBinary, () => !!document.querySelector('input[type="password"]')));
-    runs['shell, fixture'].push(await measure('the fixture shell', fixtureBinary, () => document.readyState === 'complete'));
+// --- the client's window, from outside ---------------------------------------------------------
+
+function visibleWindows(match) {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', ...match], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  } catch {
+    return []; // xdotool finds none
   }
+}
+const clientWindowIds = () => visibleWindows(['--classname', '^tolmur-e2e-web$']);
+const closeWindow = () => execFileSync('wmctrl', ['-c', 'tolmur']);
+const windowSize = (id) => {
+  const out = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
+  return ['Width', 'Height'].map((label) => Number((out.match(new RegExp(`${label}:\\s+(\\d+)`)) ?? [])[1]));
+};
 
-  const idle = [];
-  step('the bare window to start for the idle figure');
-  const bare = await launchShell(bareBinary);
-  await bare.waitForPage(() => document.readyState === 'complete', 30000);
-  step('the bare window to sit idle for 30 s');
-  idle.push({ name: 'bare window', focused: await bare.value(() => document.hasFocus()), ...(await idleCpu(bare.programPid)) });
-  await bare.close();
+// The page's own call engine, given a live call as a join would give it: the shell's e2e client
+// cannot run a call (no WebRTC in Debian's WebKitGTK), so the call window draws a published one.
+async function publishCall(client, build, phase) {
+  const name = readdirSync(join(build.e2eDist, 'assets')).find((f) => /^callEngine-.*\.js$/.test(f));
+  await client.value(async (module, p, conversationId) => {
+    const engine = await import(module);
+    engine.publishCall(p ? {
+      call: { id: 'call-bench', conversationId, kind: 'audio', activeUserIds: [] },
+      phase: p,
+      muted: false, camera: false, tiles: [], screens: [], sharing: false, captions: [], speaking: [], mutedUsers: [],
+      audioInput: '', audioOutput: '', error: null, guest: false,
+    } : null);
+  }, `/assets/${name}`, phase, CONVERSATION);
+}
 
-  step('the service double on port 47813');
-  double = await startDouble();
-  step('the e2e client to start');
-  const client = await launchShell(clientBinary, { TOLMUR_TRUST_CERT: double.cert, TOLMUR_TRUST_HOST: '127.0.0.1' });
-  step('the e2e client to sign in');
-  await signIn(client);
-  step('the home screen to sit idle for 30 s');
-  const focused = () => client.value(() => document.hasFocus());
-  idle.push({ name: 'shell, home', focused: await focused(), ...(await idleCpu(client.programPid)) });
+// The client signed in on the double, taken through every idle situation of a day at the desk.
+async function idleOfClient(build, bareWindow) {
+  const rows = [];
+  step(`the ${build.label} e2e client to start`);
+  const client = await launchShell(build.client, { TOLMUR_TRUST_CERT: double.cert, TOLMUR_TRUST_HOST: '127.0.0.1' });
+  step(`the ${build.label} e2e client to sign in`);
+  // A later client finds the session an earlier one kept in the keyring.
+  await client.waitForPage(() => !!document.querySelector('.shell, form input[type="email"]'), 30000);
+  if (!(await client.value(() => !!document.querySelector('.shell')))) await signIn(client);
+  const state = () => client.value(() => ({ focused: document.hasFocus(), hidden: document.hidden }));
+  const sitIdle = async (name) => {
+    step(`${name} (${build.label}) to sit idle for ${CPU_WINDOW_MS / 1000} s`);
+    // The screen's loads and the motion that greets it are over before the window is counted.
+    await sleep(IDLE_MS);
+    const before = await state();
+    const row = { name, build: build.label, ...before, ...(await idleCpu(client.programPid)), load: loadavg()[0] };
+    // Said at once as well, so a run that gives up later keeps what it measured.
+    console.error(`measured ${JSON.stringify(row)}`);
+    rows.push(row);
+  };
+  await sitIdle('home, in front');
   step('a conversation to open');
   await client.value((id) => {
     history.pushState(null, '', `/c/${id}`);
     dispatchEvent(new PopStateEvent('popstate'));
   }, CONVERSATION);
   await client.waitForPage(() => location.pathname.startsWith('/c/') && !!document.querySelector('textarea, [contenteditable="true"]'), 20000);
-  step('the chat screen to sit idle for 30 s');
-  idle.push({ name: 'shell, chat', focused: await focused(), ...(await idleCpu(client.programPid)) });
-  step('the e2e client to close');
+  await sitIdle('chat, in front');
+
+  step('another window to take the focus');
+  const other = spawn(bareWindow, [], { stdio: 'ignore' });
+  const otherId = await waitFor('the other window', () => visibleWindows(['--name', '^bare$'])[0], 15000, 200);
+  execFileSync('xdotool', ['windowactivate', '--sync', otherId]);
+  await waitFor('the client to lose the focus', async () => !(await state()).focused, 15000, 200);
+  await sitIdle('chat, unfocused');
+  other.kill();
+  step('the client to take the focus back');
+  execFileSync('xdotool', ['windowactivate', '--sync', clientWindowIds()[0]]);
+  await waitFor('the client to have the focus', async () => (await state()).focused, 15000, 200);
+
+  step('the call to go to the floating window');
+  await publishCall(client, build, 'live');
+  closeWindow();
+  await waitFor('the floating window', () => {
+    const [id] = clientWindowIds();
+    return id && windowSize(id).join('x') === '400x340';
+  }, 15000, 200);
+  await sitIdle('chat, call in floating window');
+  step('the call to end');
+  await publishCall(client, build, 'ended');
+  await publishCall(client, build, null);
+  await waitFor('the normal window', () => {
+    const [id] = clientWindowIds();
+    return id && windowSize(id).join('x') === '1280x820';
+  }, 15000, 200);
+
+  step('the window to hide in the tray');
+  closeWindow();
+  await waitFor('the window to hide', async () => clientWindowIds().length === 0 && (await state()).hidden, 15000, 200);
+  await sitIdle('chat, in the tray');
+  step(`the ${build.label} e2e client to close`);
   await client.close();
+  return rows;
+}
+
+async function measureAll() {
+  const desktop = await startDesktop();
+  // An XEmbed tray, so that closing the window leaves the program in it as on a desktop.
+  const tray = spawn('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '24'], { stdio: 'ignore' });
+  const runs = { bare: [], ...Object.fromEntries(builds.map((b) => [b.label, []])), ...Object.fromEntries(builds.map((b) => [`${b.label}, fixture`, []])) };
+  for (let i = 0; i < RUNS; i++) {
+    runs.bare.push(await measure('the bare window', bareBinary, () => document.readyState === 'complete'));
+    for (const b of builds) {
+      runs[b.label].push(await measure(`the shell (${b.label})`, b.shell, () => !!document.querySelector('input[type="password"]')));
+      runs[`${b.label}, fixture`].push(await measure(`the fixture shell (${b.label})`, b.fixture, () => document.readyState === 'complete'));
+    }
+  }
+
+  step('the bare window to start for the idle figure');
+  const bare = await launchShell(bareBinary);
+  await bare.waitForPage(() => document.readyState === 'complete', 30000);
+  step('the bare window to sit idle for 30 s');
+  const idle = [{ name: 'bare window', build: '', focused: await bare.value(() => document.hasFocus()), hidden: false, ...(await idleCpu(bare.programPid)), load: loadavg()[0] }];
+  await bare.close();
+
+  step('the service double on port 47813');
+  double = await startDouble();
+  for (const b of builds) idle.push(...(await idleOfClient(b, bareBinary)));
   await double.stop();
+  tray.kill();
   stopDesktop();
   cleanDesktop(desktop);
   return { runs, idle };
 }
 
+const loadAtStart = loadavg();
 const { runs, idle } = await measureAll().catch((error) => giveUp(`(${error.message})`));
 clearTimeout(limit);
 
+const load = (l) => l.map((n) => n.toFixed(2)).join(' ');
+console.log(`load average at the start ${load(loadAtStart)}, at the end ${load(loadavg())} (1, 5, 15 min)`);
 const figure = (list, key) => median(list.map((r) => r[key]));
 const rows = Object.keys(runs).map((name) => ({
   name,
@@ -181,12 +283,16 @@ console.log('                  first paint     RSS (all processes)   PSS (all pr
 for (const r of rows) {
   console.log(`${r.name.padEnd(17)} ${r.paint.toFixed(0).padStart(8)} ms ${r.rss.toFixed(1).padStart(14)} MB ${r.pss.toFixed(1).padStart(16)} MB`);
 }
-const [bareRow, shellRow] = rows;
-console.log(`start-up ratio ${(shellRow.paint / bareRow.paint).toFixed(2)}x (target at most 1.30x)`);
-console.log(`memory over the bare window: RSS +${(shellRow.rss - bareRow.rss).toFixed(1)} MB, PSS +${(shellRow.pss - bareRow.pss).toFixed(1)} MB (target at most +60 MB)`);
-console.log(`idle CPU over ${CPU_WINDOW_MS / 1000} s, % of one core (target at most 3% for the program)`);
-console.log('                  program (all processes)   X server   window focused');
+const bareRow = rows[0];
+for (const b of builds) {
+  const shellRow = rows.find((r) => r.name === b.label);
+  console.log(`${b.label}: start-up ratio ${(shellRow.paint / bareRow.paint).toFixed(2)}x (target at most 1.30x); ` +
+    `memory over the bare window RSS +${(shellRow.rss - bareRow.rss).toFixed(1)} MB, PSS +${(shellRow.pss - bareRow.pss).toFixed(1)} MB (target at most +60 MB)`);
+}
+console.log(`idle CPU over ${CPU_WINDOW_MS / 1000} s, % of one core (targets: at most 3% for the program and for the X server in front, 0.5% unfocused and in the tray)`);
+console.log('                                         program (all processes)   X server   focused  hidden   load');
 for (const r of idle) {
-  console.log(`${r.name.padEnd(17)} ${r.program.toFixed(1).padStart(14)} %  ${r.xServer.toFixed(1).padStart(12)} %   ${r.focused ? 'yes' : 'no'}`);
+  const name = r.build ? `${r.build}, ${r.name}` : r.name;
+  console.log(`${name.padEnd(40)} ${r.program.toFixed(1).padStart(14)} %  ${r.xServer.toFixed(1).padStart(12)} %   ${(r.focused ? 'yes' : 'no').padEnd(7)}  ${(r.hidden ? 'yes' : 'no').padEnd(6)} ${r.load.toFixed(2)}`);
 }
 process.exit(0);

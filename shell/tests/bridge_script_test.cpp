@@ -13,7 +13,9 @@ TEST(BridgeScript, TheBridgeWorldHoldsTheKeyOriginHandlerAndLimitAsLiterals) {
   EXPECT_NE(script.find(R"(!== "tolmur-app://localhost")"), std::string::npos);
   EXPECT_NE(script.find(R"(messageHandlers["tolmur"])"), std::string::npos);
   EXPECT_NE(script.find("> " + std::to_string(kMaxEnvelopeBytes) + ")"), std::string::npos);
-  for (const char* placeholder : {"__KEY__", "__ORIGIN__", "__HANDLER__", "__LIMIT__"}) {
+  EXPECT_NE(script.find(R"(call.cmd === "plugin:opener|open_url" && !takeUserClick())"), std::string::npos);
+  EXPECT_NE(script.find("performance.now() + 10000"), std::string::npos);
+  for (const char* placeholder : {"__KEY__", "__ORIGIN__", "__HANDLER__", "__LIMIT__", "__OPENER__", "__OPEN_AFTER_CLICK_MS__"}) {
     EXPECT_EQ(script.find(placeholder), std::string::npos) << placeholder;
   }
 }

@@ -95,5 +95,29 @@ TEST(DownloadNotice, TellsTheOutcome) {
   EXPECT_EQ(download_notice_body(false), "No se pudo descargar el archivo.");
 }
 
+TEST(ClaimDownloadPath, ShortensANameTooLongForTheFileSystemKeepingItsExtension) {
+  const std::string stem(296, 'a');
+  Folder folder{{}};
+  DownloadPath first = claim_download_path("/d", stem + ".pdf", folder.claim());
+  EXPECT_EQ(first.path.filename().string(), std::string(251, 'a') + ".pdf");
+  DownloadPath second = claim_download_path("/d", stem + ".pdf", folder.claim());
+  EXPECT_EQ(second.path.filename().string(), std::string(247, 'a') + " (1).pdf");
+}
+
+TEST(ClaimDownloadPath, ShortensNeverInsideACharacter) {
+  std::string stem;
+  for (int i = 0; i < 150; ++i) stem += "ñ";  // two bytes each
+  Folder folder{{}};
+  const std::string got = claim_download_path("/d", "x" + stem + ".txt", folder.claim()).path.filename().string();
+  // 255 - 4 leaves 251 bytes: the "x" and 125 whole letters, not half of the 126th.
+  EXPECT_EQ(got, "x" + stem.substr(0, 250) + ".txt");
+}
+
+TEST(ClaimDownloadPath, CutsAWholeNameWhoseEndingIsTooLongForAnExtension) {
+  const std::string name = "a." + std::string(298, 'b');
+  Folder folder{{}};
+  EXPECT_EQ(claim_download_path("/d", name, folder.claim()).path.filename().string(), name.substr(0, 255));
+}
+
 }  // namespace
 }  // namespace tolmur

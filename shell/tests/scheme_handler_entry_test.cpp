@@ -7,13 +7,14 @@
 namespace tolmur {
 namespace {
 
-TEST(SchemeHandlerEntry, ExecQuotesTheExecutableAndEndsWithTheUrlCode) {
+TEST(SchemeHandlerEntry, ExecNamesTheExecutableAndEndsWithTheUrlCode) {
   const std::vector<std::string> schemes{"tolmur"};
   const auto entry = scheme_handler_desktop_entry("/opt/tolmur app/tolmur", schemes);
   EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
   EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
   EXPECT_NE(entry.find("\nExec=\"/opt/tolmur app/tolmur\" %u\n"), std::string::npos);
   EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tolmur;\n"), std::string::npos);
+  EXPECT_NE(scheme_handler_desktop_entry("/usr/bin/tolmur", schemes).find("\nExec=/usr/bin/tolmur %u\n"), std::string::npos);
   EXPECT_NE(entry.find("\nNoDisplay=true\n"), std::string::npos);
 }
 
@@ -23,11 +24,17 @@ TEST(SchemeHandlerEntry, EscapesWhatTheLauncherWouldReadOtherwise) {
     const char* argument;
   };
   for (const auto& [path, argument] : std::vector<Case>{
-           {"/usr/bin/tolmur", R"("/usr/bin/tolmur")"},
+           {"/usr/bin/tolmur", "/usr/bin/tolmur"},      // nothing reserved: no quotes
+           {"/home/ana/.local/bin/tolmur-1.2_x+y=z,@", "/home/ana/.local/bin/tolmur-1.2_x+y=z,@"},
+           {"/opt/ana~/tolmur", R"("/opt/ana~/tolmur")"},
            {R"(/a"b)", R"("/a\\"b")"},        // quote: \" , whose backslash the file escapes again
            {"/a$b`c", R"("/a\\$b\\`c")"},
            {R"(/a\b)", R"("/a\\\\b")"},        // a literal backslash takes four
-           {"/100%/x", R"("/100%%/x")"},      // not a field code
+           {"/100%/x", "/100%%/x"},          // not a field code, and not reserved
+           {"/a b%", R"("/a b%%")"},
+           {"/a;b&c|d", R"("/a;b&c|d")"},
+           {"/a*b?c#d", R"("/a*b?c#d")"},
+           {"/a<b>", R"("/a<b>")"},
            {"/a\nb", R"("/a\nb")"},
            {"/it's (new)", R"x("/it's (new)")x"},  // safe inside double quotes
        }) {

@@ -80,7 +80,7 @@ TEST_F(SchemeRegistration, ADevelopmentBuildNeverReplacesTheUsersOwnHandler) {
   EXPECT_EQ(read_text_file(files_.applications / "tolmur-handler.desktop"), installed_entry);
   const auto own = read_text_file(files_.applications / "tolmur-development-handler.desktop");
   ASSERT_TRUE(own.has_value());
-  EXPECT_NE(own->find("\nExec=\"/src/build/tolmur\" %u\n"), std::string::npos);
+  EXPECT_NE(own->find("\nExec=/src/build/tolmur %u\n"), std::string::npos);
 }
 
 TEST_F(SchemeRegistration, ADevelopmentBuildTakesASchemeNothingHandles) {

@@ -104,6 +104,31 @@ describe('the agents list', () => {
   });
 });
 
+describe('two organizations', () => {
+  it('drops the answer for an organization no longer chosen, even when it lands last', async () => {
+    const CARIBE = '0a000000-0000-4000-8000-000000000002';
+    await control('/__test/bootstrap-overrides', {
+      userId: ids.ana,
+      fields: { organizations: [{ id: ORG, name: 'Andes Logística', myRole: 'admin' }, { id: CARIBE, name: 'Caribe Puertos', myRole: 'admin' }] },
+    });
+    const svc = double(serviceUrl());
+    const listOf = (name: string) => ({ canCreate: false, agents: [{ id: QX, name, createdAt: hoursAgo(5), groups: [], hiddenGroups: 0, connected: true, canManage: false, tasks: { open: 0, done: 0, recent: [] } }] });
+    const andes = await svc.script({ method: 'GET', path: `/api/v1/organizations/${ORG}/agents`, hold: true, status: 200, body: listOf('andes-bot') });
+    await svc.script({ method: 'GET', path: `/api/v1/organizations/${CARIBE}/agents`, status: 200, body: listOf('caribe-bot') });
+    const page = await agentsPage();
+    await svc.held(andes.id);
+    await page.locator('.agents-orgs button', { hasText: 'Caribe Puertos' }).click();
+    await card(page, 'caribe-bot').waitFor();
+    const late = page.waitForResponse((r) => r.url().endsWith(`/organizations/${ORG}/agents`));
+    await svc.release(andes.id);
+    await (await late).finished();
+    // The page has read the late answer and drawn after it: what it shows is still the chosen organization's.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    expect(await page.locator('.agent-name').allTextContents()).toEqual(['@caribe-bot']);
+    await page.context().close();
+  });
+});
+
 describe('tokens', () => {
   it('creates an agent, lists the group it could not join and drops the token when the dialog closes', async () => {
     await seedAgents([], { refuseJoins: [ids.convOpsThread] });

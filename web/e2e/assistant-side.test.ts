@@ -61,6 +61,22 @@ describe('the side panel', () => {
     await page.context().close();
   });
 
+  it('holds the right side alone: the details panel gives way while it is open, and Escape closes it', async () => {
+    await consent();
+    const page = await openSeeded(browserOf(), [{ body: 'Hola Ana' }]);
+    const details = page.locator('.conv-details');
+    await details.waitFor();
+    await openPanel(page);
+    await expect.poll(() => details.count()).toBe(0);
+    expect(await page.locator('.conv.has-qx').count()).toBe(1);
+    await panelBox(page).focus();
+    await page.keyboard.press('Escape');
+    await panel(page).waitFor({ state: 'detached' });
+    await details.waitFor();
+    expect(await page.locator('.conv.has-qx').count()).toBe(0);
+    await page.context().close();
+  });
+
   it('asks with two quotes shown on a provisional message; a 500 removes it and gives the text back', async () => {
     await consent();
     const page = await openSeeded(browserOf(), [{ body: 'El camión sale a las 3' }, { body: 'Falta la factura' }]);
@@ -131,8 +147,7 @@ describe('the side panel', () => {
 
   it('closes on a WhatsApp chat that turns private while its answer is held, and drops the answer quietly', async () => {
     await consent();
-    const page = await layoutPage(browserOf());
-    await page.goto(new URL(`/whatsapp/${wa.personal}/${encodeURIComponent(wa.chatBruno)}`, page.url()).toString());
+    const page = await layoutPage(browserOf(), { path: `/whatsapp/${wa.personal}/${encodeURIComponent(wa.chatBruno)}` });
     await openPanel(page);
     await panel(page).locator('.qxs-msg.is-qx').waitFor();
     await scriptSide({ hold: true });

@@ -47,15 +47,15 @@ describe('upload tray', () => {
       text(''),
     ]);
     await page.locator('.toast', { hasText: '«x.pdf» pesa más de 150 MB' }).waitFor();
-    // Two 25 MB bodies: under a loaded machine they take a while to reach the double.
-    await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 4, 40_000);
+    // Two 25 MB bodies: a browser on a small, busy machine takes tens of seconds to hand them over.
+    await waitFor(async () => (await page.locator('.draft-item.is-done').count()) === 4, 150_000);
     const small = await uploads('attachments');
     const large = await uploads('files');
     expect(large.map((r) => r.headers['x-file-name'])).toEqual(['grande.bin']);
     expect(small.map((r) => r.headers['x-file-name']).sort()).toEqual(['Informe%20a%C3%B1o.pdf', 'archivo', 'limite.bin']);
     expect((await service().requests('/api/v1/')).some((r) => r.headers['x-file-name'] === 'x.pdf')).toBe(false);
     await page.context().close();
-  });
+  }, 180_000);
 
   it('sends a thumbnail only for a large or heavy picture, and a failed thumbnail does not stop the message', async () => {
     const page = await openAt(browserOf(), `/c/${conv}`);

@@ -68,6 +68,22 @@ describe('attachment grid', () => {
     await page.context().close();
   });
 
+  it('shows a file name\'s direction controls as marks, so its extension reads as sent, and sets names apart', async () => {
+    const file = await store({ name: 'factura\u202Efdp.exe', contentType: 'application/octet-stream', size: 10 });
+    await seed(conv, { messages: [{ authorId: ids.bruno, body: 'la factura', attachmentIds: [file.id] }] });
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    const name = page.locator(`#msg-${conv}-1 .att-file .file-chip-name`);
+    await name.waitFor();
+    const shown = await name.evaluate((element) => ({
+      tag: element.localName,
+      text: element.textContent,
+      isolated: getComputedStyle(element).unicodeBidi,
+    }));
+    expect(shown).toEqual({ tag: 'bdi', text: 'factura⟨RLO⟩fdp.exe', isolated: 'isolate' });
+    expect(await page.locator(`#msg-${conv}-1 .msg-author bdi`).textContent()).toBe('Bruno Salazar');
+    await page.context().close();
+  });
+
   it('drags a conversation file as its id and name, not as the message', async () => {
     const file = await store({ name: 'plan.txt', contentType: 'text/plain', size: 4 });
     await seed(conv, { messages: [{ authorId: ids.bruno, body: 'plan', attachmentIds: [file.id] }] });

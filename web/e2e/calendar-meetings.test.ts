@@ -11,7 +11,7 @@ withBrowser();
 beforeEach(() => resetService());
 
 const service = () => double(serviceUrl());
-const LOST = 'Vuelve a conectar la cuenta desde este navegador. / Connect the account again from this browser.';
+const LOST = 'Vuelve a conectar la cuenta desde este navegador.';
 const google = (page: Page) => page.locator('#reuniones [data-provider="google"]');
 
 /** From the settings page to the provider's consent page; answers the address the provider sends back to. */

@@ -1,8 +1,8 @@
 // Shared steps of the calendar's browser tests: a signed-in page in a chosen zone and clock, the
 // events the double holds, and the composer's "+" menu.
 import type { Browser, Page } from 'playwright-core';
-import { ANA, control, newContext, serviceUrl, signInHere, waitForPath } from './frame-support';
-import { ids } from './layout-support';
+import { ANA, control, serviceUrl } from './frame-support';
+import { ids, layoutPage } from './layout-support';
 
 export { ids };
 
@@ -15,14 +15,13 @@ export interface ZonedPage {
 
 /** A signed-in page left on "/", in the given zone and clock. */
 export async function calendarPage(browser: Browser, options: ZonedPage = {}): Promise<Page> {
-  const context = await newContext(browser, { viewport: { width: 1280, height: 800 }, ...(options.timezoneId ? { timezoneId: options.timezoneId } : {}) });
-  if (options.time) await context.clock.install({ time: options.time });
-  const page = await context.newPage();
-  await page.goto(serviceUrl() + '/login');
-  await signInHere(page, options.who ?? ANA);
-  await waitForPath(page, '/');
-  await page.waitForSelector('.shell');
-  return page;
+  return layoutPage(browser, {
+    ...(options.timezoneId ? { timezoneId: options.timezoneId } : {}),
+    who: options.who,
+    prepare: async (context) => {
+      if (options.time) await context.clock.install({ time: options.time });
+    },
+  });
 }
 
 /** Moves inside the client without reloading it. */

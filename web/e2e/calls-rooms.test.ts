@@ -6,6 +6,7 @@ import { double } from './support/double';
 import { withFakeMediaBrowser } from './support/fakeMedia';
 import { fixture, signInClean } from './support/features';
 import { openHarness } from './support/harness';
+import { toastsSeen, watchToasts } from './support/toasts';
 import { workerServiceUrl } from './support/workerService';
 
 const serviceUrl = workerServiceUrl();
@@ -28,8 +29,10 @@ const roomRequests = async () => (await service.requests('/api/v1/rooms')).map((
 describe('the instant room', () => {
   it('is made untitled, its address copied with a toast, and entered', async () => {
     const page = await signedIn();
+    // The toast shows at the copy, before the room is entered, and entering can outlast it.
+    await watchToasts(page);
     await startInstantRoom(page);
-    await page.locator('.toast', { hasText: 'Enlace copiado' }).waitFor();
+    await expect.poll(() => toastsSeen(page)).toEqual(['Enlace copiado']);
     expect(await roomRequests()).toEqual(['POST /api/v1/rooms', 'POST /api/v1/rooms/:id/enter']);
     const [made] = await service.requests('/api/v1/rooms');
     expect(made.body).toEqual({ title: '' });

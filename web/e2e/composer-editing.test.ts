@@ -43,6 +43,21 @@ describe('marks and formats', () => {
     expect(await area(page).inputValue()).toBe('#General hola');
     await page.context().close();
   });
+
+  it('a held mention stops Ctrl+B, Ctrl+I and Ctrl+Shift+X', async () => {
+    const page = await openChat(browserOf(), conv);
+    await area(page).pressSequentially('@bru');
+    await page.locator('.mention-picker').waitFor();
+    await area(page).press('Enter');
+    await area(page).pressSequentially('hola');
+    await expect.poll(() => area(page).inputValue()).toBe('@Bruno Salazar hola');
+    for (const key of ['Control+b', 'Control+i', 'Control+Shift+X']) {
+      await select(page, 15, 19);
+      await area(page).press(key);
+      expect(await area(page).inputValue()).toBe('@Bruno Salazar hola');
+    }
+    await page.context().close();
+  });
 });
 
 describe('references', () => {

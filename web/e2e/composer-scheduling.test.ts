@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { messageId } from './support/features';
 import { installStoppedClock } from './support/clock';
-import { area, asAna, clockAt, composerBrowser, fire, ids, menuItem, mine, openChat, requestsTo, stored, toast, waitForMine } from './composer-support';
+import { area, asAna, clockAt, composerBrowser, fire, ids, menuItem, mine, openChat, requestsTo, service, stored, toast, waitForMine } from './composer-support';
 import { socketConnected } from './support/socket';
 
 const browserOf = composerBrowser();
@@ -43,6 +43,33 @@ describe('sending later', () => {
     await expect.poll(() => area(page).inputValue()).toBe('sale a las once');
     await page.locator('.composer-reply').waitFor();
     await expect.poll(async () => (await requestsTo('DELETE', '/api/v1/scheduled/')).length).toBe(1);
+    await page.context().close();
+  });
+
+  it.each([
+    ['fails', true],
+    ['is undone', false],
+  ])('a message scheduled that %s comes back with its mention and reply, and then names the person', async (_, fails) => {
+    const { id: chat } = (await control('/__test/conversations', { name: 'Mesa comercial', memberIds: [ids.ana, ids.carla], adminIds: [ids.ana] })) as { id: string };
+    await control(`/__test/conversations/${chat}/seed`, { messages: [{ authorId: ids.carla, body: '¿y la muestra?' }] });
+    if (fails) await service().script({ method: 'POST', path: `/api/v1/conversations/${chat}/scheduled`, status: 500, error: { code: 'boom', message: 'x' } });
+    const page = await openChat(browserOf(), chat);
+    await page.locator(`#msg-${chat}-1`).click({ button: 'right' });
+    await menuItem(page, 'Responder').click();
+    await area(page).pressSequentially('@ca');
+    await page.locator('.mention-picker').waitFor();
+    await page.keyboard.press('Enter');
+    await area(page).pressSequentially('mañana');
+    await scheduleButton(page).click();
+    await page.locator('.ctx-item:not([disabled])').first().click();
+    if (!fails) await toast(page, /^🕒 Programado para/).locator('button', { hasText: 'Deshacer' }).click();
+    await expect.poll(() => area(page).inputValue()).toBe('@Carla Mejía mañana');
+    await page.locator('.composer-reply').waitFor();
+    expect(await page.locator('.composer-marks mark.is-mention').allTextContents()).toEqual(['@Carla Mejía']);
+    await area(page).press('Enter');
+    const [sent] = await waitForMine(chat);
+    expect(sent.mentions).toEqual([{ userId: ids.carla, start: 0, length: 12 }]);
+    expect(sent.replyTo).toBe((await stored(chat))[0]!.id);
     await page.context().close();
   });
 

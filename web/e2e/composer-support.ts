@@ -15,8 +15,7 @@ export const fire = (body: Record<string, unknown>) => control('/__test/timed/fi
 
 /** A signed-in page on a conversation, its composer ready. */
 export async function openChat(browser: Browser, conversationId: string, options: PageOptions = {}): Promise<Page> {
-  const page = await layoutPage(browser, options);
-  await page.goto(new URL(`/c/${conversationId}`, page.url()).toString());
+  const page = await layoutPage(browser, { ...options, path: `/c/${conversationId}` });
   await page.locator('.composer textarea').waitFor();
   await service().clearRequests();
   return page;

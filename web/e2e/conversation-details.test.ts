@@ -112,9 +112,7 @@ describe('the details panel', () => {
 describe('where the panel has no room', () => {
   it('is absent from every pane of the grid, with no toggle in their heads', async () => {
     const [a, b] = ['0d000000-0000-4000-8000-000000000002', '0d000000-0000-4000-8000-000000000001'];
-    const page = await layoutPage(browser, { width: 1280 });
-    await page.evaluate((split) => localStorage.setItem('tolmur:split', JSON.stringify(split)), [a, b]);
-    await page.goto(new URL(`/c/${a}`, page.url()).toString());
+    const page = await layoutPage(browser, { width: 1280, localStorage: { 'tolmur:split': JSON.stringify([a, b]) }, path: `/c/${a}` });
     await page.locator(`.split-cell[data-pane="${b}"] .conv-head`).waitFor();
     await page.locator(`.split-cell[data-pane="${a}"] .conv-head`).waitFor();
     expect(await page.locator('.conv-details, .conv-details-toggle').count()).toBe(0);

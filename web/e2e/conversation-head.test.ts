@@ -65,6 +65,8 @@ describe('the text size of a conversation', () => {
     const side = (await asAna('POST', `/api/v1/conversations/${conv}/side`, { messageId: first.id, userIds: [ids.bruno] })) as { id: string };
     await ctrlWheel(page, -100, 2);
     await expect.poll(() => storedZoom(page)).toEqual({ [conv]: 1.2 });
+    // The chat opens at its newest message; the first one is drawn once the list is scrolled up to it.
+    await page.locator('.conv-list').first().evaluate((list) => list.scrollTo(0, 0));
     await page.locator(`${row(1)} .side-chip`).click();
     const embedded = '.side-panel .conv.is-embedded';
     await page.locator(`${embedded} .conv-head`).waitFor();

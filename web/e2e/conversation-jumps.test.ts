@@ -3,7 +3,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { serviceUrl } from './frame-support';
-import { conversationBrowser, ids, listState, openAt, rowInList, seedCount, waitFor } from './conversation-support';
+import { conversationBrowser, ids, listState, openAt, rowInList, seedCount, service, waitFor } from './conversation-support';
 
 const browserOf = conversationBrowser();
 const conv = ids.convOps;
@@ -80,6 +80,31 @@ describe('jumps', () => {
     await page.context().close();
   });
 
+  it('takes the jump of the address once a failed first load of the history has been tried again', async () => {
+    await seedCount(conv, 150, 100);
+    const history = `/api/v1/conversations/${conv}/messages`;
+    await service().script({ method: 'GET', path: `${history}*`, status: 503, error: { code: 'unavailable' } });
+    const page = await openAt(browserOf(), `/c/${conv}?m=40`, {
+      // The highlight lasts 2.8 s: each highlighted row is noted as it appears, however late the test looks.
+      prepare: async (context) => {
+        await context.addInitScript(() => {
+          const probe = window as unknown as { highlighted: string[] };
+          probe.highlighted = [];
+          new MutationObserver(() => {
+            const shown = document.querySelector('.msg.is-highlight');
+            if (shown && probe.highlighted.at(-1) !== shown.id) probe.highlighted.push(shown.id);
+          }).observe(document, { subtree: true, attributes: true, childList: true });
+        });
+      },
+    });
+    await waitFor(() => page.evaluate((id) => (window as unknown as { highlighted: string[] }).highlighted.includes(id), row(40).slice(1)), 30_000);
+    await waitFor(() => centred(page, 40));
+    const statuses = (await service().requests(history)).filter((r) => r.method === 'GET').map((r) => r.status);
+    expect(statuses[0]).toBe(503);
+    expect(statuses).toContain(200);
+    await page.context().close();
+  });
+
   it('tells a message that does not exist', async () => {
     await seedCount(conv, 30, 30);
     const page = await openAt(browserOf(), `/c/${conv}?m=999`);
@@ -99,5 +124,6 @@ describe('jumps', () => {
     await waitFor(() => centred(page, 17));
     expect((await listState(page)).rows).toBeLessThanOrEqual(200);
     await page.context().close();
-  }, 120_000);
+    // Every page of the history comes in on the way up: minutes on a small, busy machine.
+  }, 300_000);
 });

@@ -22,15 +22,25 @@ export const pushMessages = (conversationId: string, count: number, fields: Reco
 
 export const typing = (conversationId: string, userId = ids.bruno) => control('/__test/socket/typing', { conversationId, userId });
 
-/** A signed-in page opened on a path. */
+/** A signed-in page opened on a path, the request log holding only what the page asked since it opened. */
 export async function openAt(browser: Browser, path: string, options: PageOptions = {}): Promise<Page> {
-  const page = await layoutPage(browser, options);
-  await service().clearRequests();
-  if (path === '/') return page;
-  await page.goto(new URL(path, page.url()).toString());
+  if (path === '/') {
+    const page = await layoutPage(browser, options);
+    await service().clearRequests();
+    return page;
+  }
+  const page = await layoutPage(browser, { ...options, path, prepare: clearingRequests(options.prepare) });
   await page.waitForSelector('.conv .conv-list');
   return page;
 }
+
+/** A `prepare` that empties the request log last, once the sign-in is done and before the page loads. */
+export const clearingRequests =
+  (prepare: PageOptions['prepare']): NonNullable<PageOptions['prepare']> =>
+  async (context) => {
+    await prepare?.(context);
+    await service().clearRequests();
+  };
 
 export const list = (page: Page, scope = '') => page.locator(`${scope} .conv-list`.trim()).first();
 

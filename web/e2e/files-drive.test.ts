@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { layoutPage, overrideBootstrap } from './layout-support';
 import { conversationBrowser, ids, service, waitFor } from './conversation-support';
+import { toastsSeen, watchToasts } from './support/toasts';
 
 const browserOf = conversationBrowser();
 const conv = ids.convOps;
@@ -39,8 +40,6 @@ function dropOnListing(page: Page, files: { name: string; size: number }[]): Pro
     listing.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: transfer }));
   }, files);
 }
-
-const toasts = (page: Page) => page.locator('.toast .grow').allTextContents();
 
 describe('drive', () => {
   it('opens the chat named in the address under its heading, and searches the whole scope with paths', async () => {
@@ -116,13 +115,15 @@ describe('drive', () => {
     await page.locator('.drive-tree-row.on', { hasText: 'Operaciones' }).waitFor();
     await page.locator('.drive-upload:not([disabled])').waitFor();
     await service().clearRequests();
+    // The warning shows at the drop and may be gone when the uploads end, so toasts are read as they come.
+    await watchToasts(page);
     await dropOnListing(page, [
       { name: 'uno.txt', size: 10 },
       { name: 'pesado.bin', size: 30_000_000 },
       { name: 'dos.txt', size: 20 },
     ]);
-    await page.locator('.toast', { hasText: 'Archivos subidos: 2' }).waitFor();
-    expect((await toasts(page)).slice(-2)).toEqual(['Algunos archivos pesan más de 25 MB y no se subieron.', 'Archivos subidos: 2']);
+    await waitFor(async () => (await toastsSeen(page)).includes('Archivos subidos: 2'));
+    expect(await toastsSeen(page)).toEqual(['Algunos archivos pesan más de 25 MB y no se subieron.', 'Archivos subidos: 2']);
     const posts = (await service().requests('/api/v1/drive/files')).filter((r) => r.method === 'POST');
     expect(posts.map((r) => new URL(r.url, 'http://x').searchParams.get('name'))).toEqual(['uno.txt', 'dos.txt']);
     expect(posts.map((r) => new URL(r.url, 'http://x').searchParams.get('conversationId'))).toEqual([conv, conv]);
@@ -133,8 +134,8 @@ describe('drive', () => {
       { name: 'tres.txt', size: 3 },
       { name: 'cuatro.txt', size: 4 },
     ]);
-    await page.locator('.toast', { hasText: 'Archivos subidos: 1' }).waitFor();
-    expect(await toasts(page)).toContain('tres.txt: Disco lleno');
+    await waitFor(async () => (await toastsSeen(page)).includes('Archivos subidos: 1'));
+    expect((await toastsSeen(page)).slice(2)).toEqual(['tres.txt: Disco lleno', 'Archivos subidos: 1']);
     await rowOf(page, 'cuatro.txt').waitFor();
     await page.context().close();
   });

@@ -56,6 +56,25 @@ describe('notes', () => {
     await page.context().close();
   });
 
+  it('cannot be saved while a file uploads, and keeps every file once it is up', async () => {
+    const page = await layoutPage(browserOf());
+    await openNotes(page);
+    await page.locator('.notes-new').click();
+    await page.locator('.note-title').fill('Muestras');
+    const upload = await service().script({ method: 'POST', path: '/api/v1/drive/files*', hold: true });
+    await pick(page, 2);
+    await service().held(upload.id);
+    const save = page.locator('.note-save');
+    expect(await save.isDisabled()).toBe(true);
+    await service().release(upload.id);
+    await waitFor(async () => (await page.locator('.note-file').count()) === 2);
+    await page.locator('.note-save:not([disabled])').click();
+    await editor(page).waitFor({ state: 'detached' });
+    const [saved] = (await service().requests('/api/v1/notes')).filter((r) => r.method === 'POST');
+    expect((saved!.body as { fileIds: string[] }).fileIds).toHaveLength(2);
+    await page.context().close();
+  });
+
   it('tags a chat and a task without posting there, reloads on focus and asks before deleting', async () => {
     await service().script({
       method: 'GET',

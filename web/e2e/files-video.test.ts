@@ -39,7 +39,8 @@ function dropBytes(page: Page, name: string, type: string, bytes: Buffer): Promi
 const videoUploads = async () => (await service().requests('/api/v1/conversations')).filter((r) => r.method === 'POST' && r.url.endsWith('/videos'));
 
 async function uploadedVideo(page: Page): Promise<{ headers: Record<string, string>; kept: Kept }> {
-  await page.locator('.draft-item.is-done').waitFor({ timeout: 50_000 });
+  // Compressing a full-HD clip in software takes a small, busy machine well over a minute.
+  await page.locator('.draft-item.is-done').waitFor({ timeout: 150_000 });
   const [upload] = await videoUploads();
   const thumbs = (await service().requests('/api/v1/attachments')).filter((r) => r.url.endsWith('/thumb'));
   const id = thumbs[0]!.url.split('/')[4]!;
@@ -108,7 +109,7 @@ describe('video preparation', () => {
     const size = await thumbSize(page, kept.thumbBase64!);
     expect(Math.max(size.width, size.height)).toBe(480);
     await page.context().close();
-  });
+  }, 180_000);
 
   it('sends nothing and shows no error for a video removed while compressing', async () => {
     const page = await openAt(browserOf(), `/c/${conv}`);

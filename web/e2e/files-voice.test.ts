@@ -21,8 +21,7 @@ beforeEach(() => resetService());
 
 /** The conversation with the microphone granted, or not. */
 async function conversation(microphone = true): Promise<Page> {
-  const page = await layoutPage(browser, { prepare: async (context) => (microphone ? context.grantPermissions(['microphone']) : undefined) });
-  await page.goto(new URL(`/c/${conv}`, page.url()).toString());
+  const page = await layoutPage(browser, { path: `/c/${conv}`, prepare: async (context) => (microphone ? context.grantPermissions(['microphone']) : undefined) });
   await page.locator('.composer .voice-mic').waitFor();
   await service().clearRequests();
   return page;

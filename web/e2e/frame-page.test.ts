@@ -50,7 +50,7 @@ describe('the built page', () => {
     expect(scripts.length).toBeGreaterThan(0);
     for (const url of scripts) expect(new URL(url).origin).toBe(serviceUrl());
     const font = await page.evaluate(() => getComputedStyle(document.body).fontFamily);
-    expect(font).toMatch(/^Manrope, system-ui/);
+    expect(font).toMatch(/^Manrope, "Tolmur Symbols", system-ui/);
     await context.close();
   });
 
@@ -85,9 +85,44 @@ describe('the built page', () => {
     });
     for (const s of stacks) {
       expect(s.family).toMatch(new RegExp(`, ${s.generic}, "Apple Color Emoji", "Segoe UI Emoji", "Segoe UI Symbol", "Noto Color Emoji"$`));
+      expect(s.family.split(', ')[1]).toBe('"Tolmur Symbols"');
       expect(s.spaced).toBe(s.textSpaced);
       expect(s.bell).not.toBe(s.missing);
     }
+    await context.close();
+  });
+
+  it('draws the rare symbols of its texts from its own face, fetched only once one shows', async () => {
+    const context = await newContext(browser);
+    const page = await context.newPage();
+    const fonts: string[] = [];
+    page.on('request', (r) => {
+      if (r.resourceType() === 'font') fonts.push(new URL(r.url()).pathname);
+    });
+    await page.goto(serviceUrl() + '/login');
+    await page.waitForSelector('form button[type="submit"]');
+    await page.evaluate(() => document.fonts.ready);
+    expect(fonts).not.toContain('/fonts/tolmur-symbols.woff2');
+
+    const symbols = ['\u2317', '\u2442', '\u24D8', '\u26F6', '\u29C9', '\u2B73', '\uFF0B'];
+    await page.evaluate((text) => {
+      const probe = document.createElement('span');
+      probe.id = 'symbols';
+      probe.style.fontFamily = 'var(--sans)';
+      probe.textContent = text;
+      document.body.append(probe);
+      return document.fonts.ready;
+    }, symbols.join(''));
+    expect(fonts).toContain('/fonts/tolmur-symbols.woff2');
+    // The engine's own account of which font drew the node's glyphs: a symbol no face has would be
+    // drawn by a system fallback (or as a box), never by the bundled face.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument');
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#symbols' });
+    const { fonts: used } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    expect(used).toEqual([expect.objectContaining({ familyName: 'Tolmur Symbols', glyphCount: symbols.length })]);
     await context.close();
   });
 });

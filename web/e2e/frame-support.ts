@@ -1,5 +1,6 @@
 // Shared steps of the frame's browser tests: a fresh page on the double, and the double's controls.
 import type { Browser, BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
+import { contractVersion } from '../src/core/contract/constants';
 import { workerServiceUrl } from './support/workerService';
 
 export const serviceUrl = workerServiceUrl;
@@ -62,13 +63,53 @@ export async function signInHere(page: Page, who = ANA): Promise<void> {
   await page.click('form button[type="submit"]');
 }
 
+export interface SessionCookie {
+  name: string;
+  value: string;
+  domain: string;
+  path: string;
+  expires: number;
+  httpOnly: boolean;
+  secure: boolean;
+  sameSite: 'Lax';
+}
+
+/**
+ * Signs a person in through the double's session API, as the sign-in screen does from a browser, and
+ * gives the refresh cookie its answer sets: a context that holds it starts signed in, so a test whose
+ * subject is not the sign-in screen neither loads nor fills it.
+ */
+export async function sessionCookie(base: string, who = ANA, language: 'es' | 'en' = 'es'): Promise<SessionCookie> {
+  const device = { deviceId: `e2e-${crypto.randomUUID()}`, name: language === 'en' ? 'Browser' : 'Navegador', platform: 'web', contract: contractVersion };
+  const res = await fetch(`${base}/api/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ email: who.email, password: who.password, device }),
+  });
+  if (!res.ok) throw new Error(`signing in ${who.email}: ${res.status} ${await res.text()}`);
+  const [pair, ...attributes] = (res.headers.getSetCookie()[0] ?? '').split(';').map((part) => part.trim());
+  const [name, value] = [pair!.slice(0, pair!.indexOf('=')), pair!.slice(pair!.indexOf('=') + 1)];
+  const attribute = (key: string) => attributes.find((a) => a.toLowerCase().startsWith(`${key}=`))?.slice(key.length + 1);
+  if (!name || !value) throw new Error(`signing in ${who.email}: the answer set no session cookie`);
+  const { hostname, protocol } = new URL(base);
+  return {
+    name,
+    value,
+    domain: hostname,
+    path: attribute('path') ?? '/',
+    expires: Math.floor(Date.now() / 1000) + Number(attribute('max-age') ?? 86400),
+    httpOnly: true,
+    secure: protocol === 'https:',
+    sameSite: 'Lax',
+  };
+}
+
 /** A signed-in page of a fresh browser context, left on "/". */
 export async function signedInPage(browser: Browser): Promise<Page> {
   const context = await newContext(browser);
+  await context.addCookies([await sessionCookie(serviceUrl())]);
   const page = await context.newPage();
-  await page.goto(serviceUrl() + '/login');
-  await signInHere(page);
-  await waitForPath(page, '/');
+  await page.goto(serviceUrl() + '/');
   await page.waitForSelector('.shell .main h1');
   return page;
 }

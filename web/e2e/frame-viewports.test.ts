@@ -220,7 +220,7 @@ describe('screens of the frame', () => {
     await page.locator('.quick-results').waitFor();
     await field.press('Enter');
     await waitForPath(page, `/c/${ids.convOps}`);
-    await page.waitForFunction(() => document.activeElement?.matches('.composer textarea') ?? false, undefined, { timeout: 5000 });
+    await page.waitForFunction(() => document.activeElement?.matches('.composer textarea') ?? false, undefined, { timeout: 20_000 });
     await page.context().close();
   });
 

@@ -18,15 +18,10 @@ export function gridBrowser(): () => Browser {
   return () => browser!;
 }
 
-/** A signed-in page whose grid storage holds the given values, reloaded on a path so the grid reads them. */
+/** A signed-in page opened on a path, its grid storage holding the given values (as JSON) from the start. */
 export async function gridPage(browser: Browser, path: string, stored: Record<string, unknown> = {}, options: PageOptions = {}): Promise<Page> {
-  const page = await layoutPage(browser, options);
-  await page.evaluate((values) => {
-    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, JSON.stringify(value));
-  }, stored);
-  await page.goto(new URL(path, page.url()).toString());
-  await page.waitForSelector('.shell');
-  return page;
+  const values = Object.fromEntries(Object.entries(stored).map(([key, value]) => [key, JSON.stringify(value)]));
+  return layoutPage(browser, { ...options, path, localStorage: { ...options.localStorage, ...values } });
 }
 
 /** The keys of the grid's cells that are shown, in document order. */

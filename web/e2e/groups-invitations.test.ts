@@ -57,6 +57,32 @@ describe('inviting into a group by e-mail', () => {
     await page.context().close();
   });
 
+  it('tried again after a failure, resumes after the addresses that already went out', async () => {
+    const path = `/api/v1/workspaces/${WS_PUERTO}/invitations`;
+    const page = await treePage(browser);
+    await groupInvite(page);
+    await dialog(page).locator('[role="radio"]', { hasText: 'Por correo' }).click();
+    await dialog(page).locator('textarea').fill('ana@x.co bob@x.co cy@x.co');
+    const svc = double(serviceUrl());
+    const first = await svc.script({ method: 'POST', path, hold: true });
+    const send = dialog(page).locator('button', { hasText: 'Enviar invitación' });
+    await send.click();
+    await svc.held(first.id);
+    await svc.script({ method: 'POST', path, status: 500, error: { code: 'boom', message: 'x' } });
+    await svc.release(first.id);
+    await dialog(page).locator('p.error').waitFor();
+    await send.click();
+    await dialog(page).locator('[role="status"]', { hasText: '3' }).waitFor();
+    const sent = await posts(path);
+    expect(sent.map((r) => [(r.body as { email: string }).email, r.status])).toEqual([
+      ['ana@x.co', 200],
+      ['bob@x.co', 500],
+      ['bob@x.co', 200],
+      ['cy@x.co', 200],
+    ]);
+    await page.context().close();
+  });
+
   it('makes a 14-day link with its code in the share box', async () => {
     const page = await treePage(browser);
     await groupInvite(page);

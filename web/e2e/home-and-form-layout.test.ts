@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
-import { control, resetService, serviceUrl } from './frame-support';
+import { control, resetService } from './frame-support';
 import { layoutPage } from './layout-support';
 
 withBrowser();
@@ -43,8 +43,7 @@ describe('the today screen', () => {
 
 describe('a form dialog', () => {
   it('stands the new meeting’s fields in a column, apart, with inputs of the app’s own height', async () => {
-    const page = await layoutPage(browser);
-    await page.goto(serviceUrl() + '/agenda');
+    const page = await layoutPage(browser, { path: '/agenda' });
     await page.getByRole('button', { name: /Reunión$/ }).click();
     const form = page.locator('.event-editor');
     await form.waitFor();
@@ -59,8 +58,7 @@ describe('a form dialog', () => {
 
 describe('the directory', () => {
   it('insets each person’s card and keeps the cards of a company apart', async () => {
-    const page = await layoutPage(browser);
-    await page.goto(serviceUrl() + '/participantes');
+    const page = await layoutPage(browser, { path: '/participantes' });
     const cards = page.locator('.people-group').first().locator('.person-card');
     await cards.nth(1).waitFor();
     const boxes = await cards.evaluateAll((els) =>

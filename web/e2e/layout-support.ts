@@ -1,7 +1,7 @@
 // Shared steps of the layout's browser tests: the double's seeded ids, bootstrap overrides, and a
 // signed-in page at a chosen window size.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { control, newContext, serviceUrl, signInHere, waitForPath, ANA } from './frame-support';
+import { control, newContext, serviceUrl, sessionCookie, ANA } from './frame-support';
 
 export const ids = {
   ana: '0b000000-0000-4000-8000-000000000001',
@@ -35,7 +35,11 @@ export interface PageOptions {
   timezoneId?: string;
   base?: string;
   who?: { email: string; password: string };
-  /** Runs on the new context before the page opens (routes, init scripts). */
+  /** Where the page opens, signed in; "/" when absent. */
+  path?: string;
+  /** Text laid into the origin's local storage before the first page loads, once. */
+  localStorage?: Record<string, string>;
+  /** Runs on the new context before the page opens (routes, init scripts), after the sign-in. */
   prepare?: (context: BrowserContext) => Promise<void>;
 }
 
@@ -50,18 +54,26 @@ export function storedAtStart(values: Record<string, unknown>) {
   };
 }
 
-/** A signed-in page at a window size, left on "/" with the sidebar's list shown. */
+/**
+ * A signed-in page at a window size, left on its path ("/" unless told) with the shell shown. The
+ * session comes from the double's session API and lies in the context's cookies before the page
+ * loads, so the page starts signed in, as a reload does; tests of the sign-in screen use `signInHere`.
+ */
 export async function layoutPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
+  const base = options.base ?? serviceUrl();
   const zone = options.timezoneId ? { timezoneId: options.timezoneId } : {};
-  const context = await newContext(browser, { viewport: { width: options.width ?? 1280, height: options.height ?? 800 }, ...zone });
+  const stored = Object.entries(options.localStorage ?? {}).map(([name, value]) => ({ name, value }));
+  const context = await newContext(browser, {
+    viewport: { width: options.width ?? 1280, height: options.height ?? 800 },
+    ...zone,
+    storageState: { cookies: [await sessionCookie(base, options.who ?? ANA)], origins: stored.length ? [{ origin: new URL(base).origin, localStorage: stored }] : [] },
+  });
   if (options.textSize) {
     await context.addInitScript((size) => localStorage.setItem('tolmur:textSize', size), options.textSize);
   }
   await options.prepare?.(context);
   const page = await context.newPage();
-  await page.goto((options.base ?? serviceUrl()) + '/login');
-  await signInHere(page, options.who ?? ANA);
-  await waitForPath(page, '/');
+  await page.goto(new URL(options.path ?? '/', base).toString());
   await page.waitForSelector('.shell');
   return page;
 }

@@ -91,6 +91,23 @@ describe('previews under messages', () => {
   });
 });
 
+describe('preview pictures', () => {
+  it('fetches only the service\'s preview pictures, never a path that climbs out of them', async () => {
+    await preview('https://sube.test/a', { title: 'Sube', kind: 'article', imageUrl: '/api/v1/link-images/../climbed-out' });
+    await preview('https://baja.test/b', { title: 'Baja', kind: 'article', imageUrl: '/api/v1/link-images/foto' });
+    await seedAt([
+      [0, 'https://sube.test/a'],
+      [1, 'https://baja.test/b'],
+    ]);
+    await service().clearRequests();
+    const page = await openAt(browserOf(), `/c/${conv}`);
+    await expect.poll(() => page.locator(`${row(2)} .link-card img.link-img`).getAttribute('src')).toMatch(/^blob:/);
+    expect(await page.locator(`${row(1)} .link-card`).getAttribute('class')).toContain('no-img');
+    expect(await service().requests('/api/v1/climbed-out')).toEqual([]);
+    await page.context().close();
+  });
+});
+
 describe('runs of link-only messages', () => {
   const run: [number, string][] = [
     [0, 'https://a.test/1'],

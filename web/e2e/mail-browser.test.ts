@@ -4,6 +4,7 @@ import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { resetService } from './frame-support';
+import { stopClockSoon } from './support/clock';
 import { listQueries, mailPage, row, service } from './mail-support';
 
 withBrowser();
@@ -12,7 +13,7 @@ beforeEach(() => resetService());
 /** The mail screen with the page's clock stopped, so debounce, prefetch and cache age move only on command. */
 async function stoppedMailPage(): Promise<Page> {
   const page = await mailPage(browser, { prepare: (context) => context.clock.install() });
-  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  await stopClockSoon(page);
   await service().clearRequests();
   return page;
 }

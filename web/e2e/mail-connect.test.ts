@@ -18,8 +18,7 @@ const outlook = (page: Page) => page.locator('.mail-account[data-provider="micro
 async function unconnectedPage(): Promise<Page> {
   await setMailConnection('google', 'none');
   await setMailConnection('microsoft', 'none');
-  const page = await layoutPage(browser);
-  await page.goto(new URL('/correo', page.url()).href);
+  const page = await layoutPage(browser, { path: '/correo' });
   await expect.poll(() => outlook(page).textContent()).toContain('Sin conectar');
   return page;
 }

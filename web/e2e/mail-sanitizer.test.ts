@@ -77,6 +77,26 @@ describe('cleaning mail HTML', () => {
     expect(link).toEqual(['https://shop.test/', '_blank', 'noopener noreferrer']);
   });
 
+  it('gives an image map\'s area what a link gets, whatever the mail asked for', async () => {
+    const html = '<map name="m"><area shape="rect" coords="0,0,9,9" href="https://shop.test/" rel="opener" target="_self"></map>';
+    const area = await cleaned(html, (body) => {
+      const a = body.querySelector('area')!;
+      return [a.getAttribute('href'), a.getAttribute('target'), a.getAttribute('rel')];
+    });
+    expect(area).toEqual(['https://shop.test/', '_blank', 'noopener noreferrer']);
+  });
+
+  it('keeps the pictures a mail\'s styles ask for', async () => {
+    const html =
+      '<style>.a{background-image:image-set(url(https://img.test/a.png) 1x)}.c{cursor:url(https://img.test/c.cur),auto}</style>' +
+      '<div class="a c" style="background:url(https://img.test/b.png)">x</div>';
+    const kept = await cleaned(html, (body) => [body.querySelector('style')?.textContent, body.querySelector('div')?.getAttribute('style')]);
+    expect(kept).toEqual([
+      '.a{background-image:image-set(url(https://img.test/a.png) 1x)}.c{cursor:url(https://img.test/c.cur),auto}',
+      'background:url(https://img.test/b.png)',
+    ]);
+  });
+
   it.each([
     ['cid:logo@mail', null],
     ['/api/v1/files/a', null],

@@ -9,8 +9,7 @@ export const service = () => double(serviceUrl());
 
 /** A signed-in page on /correo once its first rows show. */
 export async function mailPage(browser: Browser, options: PageOptions & { prepare?: PageOptions['prepare'] } = {}): Promise<Page> {
-  const page = await layoutPage(browser, options);
-  await page.goto(new URL('/correo', page.url()).href);
+  const page = await layoutPage(browser, { ...options, path: '/correo' });
   await page.locator('.mail-row').first().waitFor();
   return page;
 }

@@ -197,3 +197,36 @@ describe('pins and the conversation menu', () => {
     await page.context().close();
   });
 });
+
+describe('marking unread in the open view', () => {
+  it('mark unread from a message stays unread in the open view', async () => {
+    const page = await openSeeded(browserOf(), [{ body: 'uno' }, { body: 'dos' }, { body: 'tres' }]);
+    const readPath = `/api/v1/conversations/${conv}/read`;
+    const pill = page.locator(`.side-conv[href="/c/${conv}"] .conv-counters .pill:not(.is-mention)`);
+    const pillText = async () => ((await pill.count()) > 0 ? pill.first().textContent() : null);
+    const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+    await rowMenu(page, 2);
+    await menuItem(page, 'Marcar como no leído desde aquí').click();
+    await toast(page, 'Marcado como no leído').waitFor();
+    await expect.poll(pillText).toBe('2');
+
+    // A new message followed at the bottom and the window's focus read nothing the user marked.
+    await control(`/__test/conversations/${conv}/events`, { authorId: ids.bruno, count: 1 });
+    await page.locator(row(4)).waitFor();
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await frames();
+    await expect.poll(pillText).toBe('3');
+    await frames();
+    expect(await pillText()).toBe('3');
+    expect(await requestsTo('POST', readPath)).toEqual([]);
+    expect(await page.locator(`${row(2)}, ${row(3)}, ${row(4)}`).count()).toBe(3);
+
+    // The user's own move in the list reads again.
+    await page.locator('.conv-list').hover();
+    await page.mouse.wheel(0, 100);
+    await expect.poll(pillText).toBe(null);
+    expect((await waitForRequests('POST', readPath, 1)).map((r) => r.body)).toEqual([{ seq: 4 }]);
+    await page.context().close();
+  });
+});

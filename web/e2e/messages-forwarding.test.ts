@@ -4,14 +4,10 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { openChat } from './composer-support';
-import { clipboard, conv, ids, menuItem, messagesBrowser, openSeeded, row, rowMenu, stored, toast } from './messages-support';
+import { clipboard, conv, ids, menuItem, messagesBrowser, openSeeded, pickMessages as pick, row, rowMenu, stored, toast } from './messages-support';
 
 const browserOf = messagesBrowser();
 const target = (page: Page, name: string) => page.locator('.modal .fwd-target', { hasText: name });
-
-async function pick(page: Page, seqs: number[]) {
-  for (const seq of seqs) await page.locator(`${row(seq)} .msg-main`).first().click({ modifiers: ['Shift'], position: { x: 10, y: 10 } });
-}
 
 describe('forwarding inside the network', () => {
   it('sends per chat the comment and then the messages in order, never offers the source, and ticks at most ten', async () => {

@@ -60,9 +60,9 @@ export async function rowMenu(page: Page, seq: number) {
   await page.locator('.ctx-menu').waitFor();
 }
 
-/** Picks rows with Shift+click and waits for the selection bar's count. */
+/** Picks rows with Shift+click on their text (the author's name is a button of its own) and waits for the selection bar's count. */
 export async function pickMessages(page: Page, seqs: number[]) {
-  for (const seq of seqs) await page.locator(`${row(seq)} .msg-main`).first().click({ modifiers: ['Shift'], position: { x: 10, y: 10 } });
+  for (const seq of seqs) await page.locator(`${row(seq)} .msg-body`).first().click({ modifiers: ['Shift'], position: { x: 4, y: 4 } });
   await page.locator('.sel-bar', { hasText: `${seqs.length} seleccionados` }).waitFor();
 }
 

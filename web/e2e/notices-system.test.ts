@@ -18,7 +18,7 @@ describe('system notifications of a hidden page', () => {
     await writeAs(ids.bruno, ids.convOps, '@Ana revisa el cargue', [{ userId: ids.ana, start: 0, length: 4 }]);
     await expect.poll(() => notificationsOf(page)).toHaveLength(3);
     expect((await notificationsOf(page)).map((n) => [n.title, n.body, n.tag])).toEqual([
-      ['Bruno Salazar · Bruno Salazar', '¿Llegó el camión?', ids.convDirect],
+      ['Bruno Salazar', '¿Llegó el camión?', ids.convDirect],
       ['Caribe Textiles - Despachos al puerto', 'Carla Mejía: Contenedor en patio.', ids.convPuerto],
       ['Bruno Salazar te mencionó', 'Andes Logística - Operaciones: @Ana revisa el cargue', ids.convOps],
     ]);

@@ -3,8 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { createShellStandIn } from '../src/core/testing/shellStandIn';
 import { browser, withBrowser } from './support/browser';
 import { double } from './support/double';
-import { resetService, serviceUrl } from './frame-support';
-import { layoutPage } from './layout-support';
+import { newContext, resetService, serviceUrl, signInHere, waitForPath } from './frame-support';
 import { noticePage, setHidden } from './notices-support';
 
 withBrowser();
@@ -71,8 +70,10 @@ describe('the web update bar', () => {
 /** A page with the shell's stand-in as its bridge; the stand-in runs here and answers through a binding. */
 async function desktopPage(): Promise<Page> {
   const standIn = createShellStandIn({ version: '0.3.20' });
-  return layoutPage(browser, {
-    prepare: async (context) => {
+  // Inside the shell the refresh token lives in the shell's store, not in a cookie: the page signs in
+  // through its form, which hands the token to the stand-in.
+  const context = await newContext(browser, { viewport: { width: 1280, height: 800 } });
+  const prepare = async (context: BrowserContext) => {
       await context.exposeBinding('__standInInvoke', (_source, cmd: string, args: Record<string, unknown>) =>
         standIn.bridge.invoke(cmd, args).then(
           (value) => ({ ok: true, value }),
@@ -90,8 +91,14 @@ async function desktopPage(): Promise<Page> {
         };
         Object.defineProperty(window, '__TOLMUR_SHELL__', { value: Object.freeze({ invoke, listen }) });
       });
-    },
-  });
+  };
+  await prepare(context);
+  const page = await context.newPage();
+  await page.goto(serviceUrl() + '/login');
+  await signInHere(page);
+  await waitForPath(page, '/');
+  await page.waitForSelector('.shell');
+  return page;
 }
 
 describe('the desktop update bar', () => {

@@ -17,9 +17,7 @@ async function newChat(name: string, memberIds: string[]) {
 }
 
 async function openPath(browser: Browser, path: string, options: PageOptions = {}): Promise<Page> {
-  const page = await layoutPage(browser, options);
-  await page.goto(new URL(path, page.url()).toString());
-  return page;
+  return layoutPage(browser, { ...options, path });
 }
 
 const h1 = (page: Page) => page.locator('.page h1').first();
@@ -60,7 +58,7 @@ describe('oversight', () => {
   it('opens a group of mine in full and any other read-only, titled by its name as plain text, page by page', async () => {
     const group = ((await control('/__test/conversations', { name: '<b>x</b>', memberIds: [ids.bruno], workspaceId: '0c000000-0000-4000-8000-000000000001' })) as { id: string }).id;
     await control(`/__test/conversations/${group}/seed`, {
-      messages: [{ authorId: ids.bruno, kind: 'system', body: '{"k":"derived.from"}' }, ...Array.from({ length: 60 }, (_, i) => ({ authorId: ids.bruno, body: `Reporte ${i + 1}` }))],
+      messages: [{ authorId: ids.bruno, kind: 'system', body: '{"k":"derived.from"}' }, ...Array.from({ length: 60 }, (_, i) => ({ authorId: ids.bruno, body: i === 59 ? 'Reporte 60\nsegunda línea' : `Reporte ${i + 1}` }))],
     });
     const page = await openPath(browserOf(), `/supervision/${orgAndes}`);
     await expect.poll(() => h1(page).textContent()).toBe('Supervisión de Andes Logística');
@@ -83,6 +81,12 @@ describe('oversight', () => {
 
     const messages = page.locator('.readonly-message');
     await expect.poll(() => messages.count()).toBe(50);
+    // The body keeps its line break here too: two lines, not one run.
+    const lines = await messages.last().locator('.fmt-text').evaluate((el) => {
+      const style = getComputedStyle(el);
+      return Math.round(el.getBoundingClientRect().height / parseFloat(style.lineHeight));
+    });
+    expect(lines).toBe(2);
     await page.locator('.readonly-older', { hasText: 'Ver mensajes anteriores' }).click();
     await expect.poll(() => messages.count()).toBe(60);
     expect(await messages.first().textContent()).toMatch(/^Bruno Salazar · .*Reporte 1$/);

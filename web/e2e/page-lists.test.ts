@@ -2,7 +2,7 @@
 // scrolled clear of the floating assistant button.
 import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
-import { resetService, serviceUrl } from './frame-support';
+import { resetService } from './frame-support';
 import { layoutPage } from './layout-support';
 
 withBrowser();
@@ -10,8 +10,7 @@ beforeEach(() => resetService());
 
 describe('a page of rows', () => {
   it('lines the calls rows up with the title, with no indent or gap of its own', async () => {
-    const page = await layoutPage(browser);
-    await page.goto(serviceUrl() + '/llamadas');
+    const page = await layoutPage(browser, { path: '/llamadas' });
     await page.locator('.calls-history .calls-row').first().waitFor();
     const left = (selector: string) => page.locator(selector).first().evaluate((el) => Math.round(el.getBoundingClientRect().left));
     const title = await left('.page h1');
@@ -21,8 +20,7 @@ describe('a page of rows', () => {
   });
 
   it('lets the last control of a page be scrolled above the assistant button', async () => {
-    const page = await layoutPage(browser, { width: 900, height: 560 });
-    await page.goto(serviceUrl() + '/share?text=Hola');
+    const page = await layoutPage(browser, { width: 900, height: 560, path: '/share?text=Hola' });
     const send = page.getByRole('button', { name: 'Enviar', exact: true });
     await send.waitFor();
     await page.locator('.page').evaluate((el) => el.scrollTo(0, el.scrollHeight));

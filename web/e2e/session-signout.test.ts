@@ -6,6 +6,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { browser, withBrowser } from './support/browser';
 import { messageControls, storedOutbox, withoutSocket } from './support/conversations';
 import { double } from './support/double';
+import { DEVICE_WIDE_KEYS } from '../src/core/deviceWideKeys';
 import { kvKeys } from './support/session';
 import { ANA, resetService, script, serviceUrl, signInHere, waitForPath } from './frame-support';
 import { ids, layoutPage } from './layout-support';
@@ -19,8 +20,7 @@ const unauthorized = { code: 'unauthorized', message: 'Sesión no válida o venc
 
 /** A signed-in page whose messages go by REST, on the conversation's screen. */
 async function onConversation(): Promise<Page> {
-  const page = await layoutPage(browser, { prepare: withoutSocket });
-  await page.goto(`${serviceUrl()}/c/${conv}`);
+  const page = await layoutPage(browser, { path: `/c/${conv}`, prepare: withoutSocket });
   await page.locator('.composer textarea').waitFor();
   return page;
 }
@@ -80,6 +80,40 @@ describe('a sign-out the user asks for', () => {
     await page.locator('form input[type="email"]').waitFor();
     expect((await kvKeys(page)).filter((key) => key.startsWith(`u:${ids.ana}:`))).toEqual([]);
     expect(await page.locator('.auth-unsent').count()).toBe(0);
+    // The browser knows its session ended: a new page load does not ask for a renewal it would be refused.
+    const service = double(serviceUrl());
+    await service.clearRequests();
+    await page.reload();
+    await page.locator('form input[type="email"]').waitFor();
+    expect((await service.requests('/api/v1/auth/')).map((r) => r.url)).toEqual([]);
+    await page.context().close();
+  });
+
+  it('by the profile menu leaves nothing in the page\'s storage but the device-wide keys', async () => {
+    const page = await onConversation();
+    // Keys the client writes as it is used, besides whatever this session wrote itself.
+    await page.evaluate(async () => {
+      localStorage.setItem('tolmur:pane-tints-assigned', JSON.stringify({ 'c-1': 'sage' }));
+      localStorage.setItem('tolmur:split', JSON.stringify(['c-1', 'c-2']));
+      localStorage.setItem('brondix:emoji-recent', JSON.stringify(['👍']));
+      localStorage.setItem('tolmur:theme', 'dark');
+      sessionStorage.setItem('tolmur:meeting-proof', 'p');
+      await (await caches.open('brondix-share')).put('/shared', new Response('x'));
+    });
+    await page.locator('.rail-me').click();
+    await page.locator('.ctx-item', { hasText: 'Cerrar sesión' }).click();
+    await page.waitForFunction(() => location.pathname === '/login');
+    await page.locator('form input[type="email"]').waitFor();
+    const left = await page.evaluate(async () => ({
+      local: Object.keys(localStorage),
+      session: Object.keys(sessionStorage),
+      caches: await caches.keys(),
+    }));
+    expect(left.local.filter((key) => !DEVICE_WIDE_KEYS.includes(key))).toEqual([]);
+    expect(left.local).toContain('tolmur:theme');
+    expect(left.session.filter((key) => !DEVICE_WIDE_KEYS.includes(key))).toEqual([]);
+    expect(left.caches).toEqual([]);
+    expect((await kvKeys(page)).filter((key) => !DEVICE_WIDE_KEYS.includes(key))).toEqual([]);
     await page.context().close();
   });
 });

@@ -89,6 +89,23 @@ describe('signing a PDF', () => {
     await page.context().close();
   });
 
+  it.each([
+    ['the text', (page: Page) => page.locator('.sign-body').fill('con la corrección')],
+    ['an option', (page: Page) => page.locator('.sign-option', { hasText: 'Página de constancia' }).locator('input').check()],
+  ])('sends with a new clientMessageId when %s changed after a lost answer', async (_, change) => {
+    const { page, pdf } = await markedPdf();
+    await control('/__test/signing/drop-answers', { times: 1 });
+    await page.locator('.sign-finish').click();
+    await sendButton(page).click();
+    await page.locator('.sign-error').waitFor();
+    await change(page);
+    await sendButton(page).click();
+    await page.locator('.sign-screen').waitFor({ state: 'detached' });
+    const [first, second] = (await signRequests(pdf.id)).map((r) => r.body as SignBody);
+    expect(second!.clientMessageId).not.toBe(first!.clientMessageId);
+    await page.context().close();
+  });
+
   it('shows the acceptance when the service reports a certificate signature, and sends only once it is ticked', async () => {
     const { page, pdf } = await markedPdf('digital');
     await page.locator('.sign-banner.warn').waitFor();

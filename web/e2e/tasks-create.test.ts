@@ -19,6 +19,7 @@ async function creations() {
 
 const dialog = (page: Page) => page.locator('.modal:has(.new-issue)');
 const quick = (page: Page) => page.locator('.issue-quick');
+const board = (page: Page) => page.locator('.issues-board');
 const row = (page: Page, title: string) => page.locator('.issues-board .issue-row', { has: page.locator('.issue-row-title', { hasText: new RegExp(`^${title}$`) }) });
 
 async function openNewTask(page: Page) {
@@ -83,6 +84,23 @@ describe('the quick form', () => {
     expect((await creations()).map((r) => [r.call, r.body])).toEqual([
       [`POST /api/v1/conversations/${ids.convOps}/issues`, { title: 'Cargar el camión', ownerId: ids.bruno, dueDate: '2026-04-02' }],
     ]);
+    await page.context().close();
+  });
+
+  it('a personal task shows under "Mis tareas", and its detail says it is mine, not nobody\'s', async () => {
+    const page = await openIssues(browserOf());
+    const title = quick(page).getByLabel('Qué hay que resolver');
+    await title.fill('Renovar la licencia');
+    await title.press('Enter');
+    await row(page, 'Renovar la licencia').waitFor();
+    expect(await board(page).getByRole('group', { name: 'Responsables' }).locator('button[aria-pressed="true"]').textContent()).toMatch(/^Mis tareas/);
+    expect((await creations()).map((r) => r.call)).toEqual(['POST /api/v1/issues']);
+    await row(page, 'Renovar la licencia').locator('.issue-row-title').click();
+    await detail(page).locator('.state-bar').waitFor();
+    const text = await detail(page).textContent();
+    expect(text).toContain('Solo tú lo ves');
+    expect(text).not.toContain('Sin asignar');
+    expect(text).not.toContain('Nadie la tiene');
     await page.context().close();
   });
 

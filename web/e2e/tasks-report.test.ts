@@ -16,9 +16,7 @@ const browserOf = conversationBrowser();
 
 /** A signed-in page whose clock starts at 10:00 on 5 March 2026 and runs on. */
 async function pageOn(browser: Browser, path: string): Promise<Page> {
-  const page = await layoutPage(browser, { prepare: (context) => context.clock.install({ time: new Date(2026, 2, 5, 10, 0) }) });
-  if (path !== '/') await page.goto(new URL(path, page.url()).toString());
-  return page;
+  return layoutPage(browser, { path, prepare: (context) => context.clock.install({ time: new Date(2026, 2, 5, 10, 0) }) });
 }
 
 const dialog = (page: Page) => page.locator('.modal:has(.task-report)');

@@ -2,7 +2,8 @@
 // a task's detail open, and the task requests the page sent.
 import type { Browser, Page } from 'playwright-core';
 import { control, serviceUrl } from './frame-support';
-import { ids, openAt, service } from './conversation-support';
+import { clearingRequests, ids, service } from './conversation-support';
+import { layoutPage } from './layout-support';
 
 export { ids, service };
 
@@ -36,9 +37,7 @@ export const detail = (page: Page) => page.locator('.modal:has(.issue-detail)');
 
 /** A signed-in page on a chat with the task's detail opened from the address. */
 export async function openTask(browser: Browser, taskId: string, path = `/c/${ids.convOps}?issue=${taskId}`): Promise<Page> {
-  const page = await openAt(browser, '/');
-  await service().clearRequests();
-  await page.goto(new URL(path, page.url()).toString());
+  const page = await layoutPage(browser, { path, prepare: clearingRequests(undefined) });
   await detail(page).locator('.state-bar').waitFor();
   return page;
 }
@@ -64,8 +63,7 @@ export async function pickInto(page: Page, selector: string, files: { name: stri
 
 /** A signed-in page on the tasks screen, its first load of tasks answered. */
 export async function openIssues(browser: Browser, path = '/asuntos'): Promise<Page> {
-  const page = await openAt(browser, '/');
-  await page.goto(new URL(path, page.url()).toString());
+  const page = await layoutPage(browser, { path });
   await page.locator('.issues-board[data-loaded="1"] .issues-toolbar').waitFor();
   await service().clearRequests();
   return page;

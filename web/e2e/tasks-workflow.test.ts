@@ -46,6 +46,44 @@ describe('state bar', () => {
     await page.context().close();
   });
 
+  it('waits for a file to upload, then says files need a note before sending them to review, and sends them with one', async () => {
+    const task = await seedTask({ assigneeIds: [ids.ana], status: 'in_progress' });
+    const page = await openTask(browserOf(), task.id);
+    const upload = await service().script({ method: 'POST', path: `/api/v1/issues/${task.id}/attachments*`, hold: true });
+    await pickInto(page, '.state-bar-note input[type="file"]', [{ name: 'captura.txt' }]);
+    await service().held(upload.id);
+    expect(await chip(page, 'Pasar a revisión').isDisabled()).toBe(true);
+    await service().release(upload.id);
+    await detail(page).locator('.state-bar-note .upload-chip').waitFor();
+    await chip(page, 'Pasar a revisión').click();
+    await detail(page).locator('.error-line', { hasText: 'Los archivos van con una nota: escribe una o quítalos.' }).waitFor();
+    expect((await changes(task.id)).filter((r) => !r.call.endsWith('/attachments'))).toEqual([]);
+    await detail(page).locator('.state-bar-note textarea').fill('Listo, mira la captura');
+    await chip(page, 'Pasar a revisión').click();
+    await detail(page).locator('.state-bar.is-review').waitFor();
+    const [sent] = (await changes(task.id)).filter((r) => !r.call.endsWith('/attachments'));
+    expect(sent!.body).toEqual({ review: 'pending', reviewNote: 'Listo, mira la captura', reviewAttachmentIds: [expect.any(String)] });
+    await page.context().close();
+  });
+
+  it('sends a comment only once its file is up, and with it', async () => {
+    const task = await seedTask({ assigneeIds: [ids.ana] });
+    const page = await openTask(browserOf(), task.id);
+    const upload = await service().script({ method: 'POST', path: `/api/v1/issues/${task.id}/attachments*`, hold: true });
+    await detail(page).locator('.task-reply textarea').fill('Va la foto');
+    await pickInto(page, '.task-reply input[type="file"]', [{ name: 'foto.txt' }]);
+    await service().held(upload.id);
+    const send = detail(page).locator('.task-reply button.primary');
+    expect(await send.isDisabled()).toBe(true);
+    await service().release(upload.id);
+    await detail(page).locator('.task-reply .upload-chip').waitFor();
+    await send.click();
+    await expect.poll(async () => (await changes(task.id)).filter((r) => r.call.endsWith('/comments')).map((r) => r.body)).toEqual([
+      { body: 'Va la foto', attachmentIds: [expect.any(String)] },
+    ]);
+    await page.context().close();
+  });
+
   it('gives a waiting task to the agent once its failed hand-over is tried again', async () => {
     const task = await seedTask({ assigneeIds: [] });
     const page = await openTask(browserOf(), task.id);

@@ -4,6 +4,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { asAna } from './composer-support';
+import { clearingRequests } from './conversation-support';
 import { control, serviceUrl } from './frame-support';
 import { gridBrowser } from './grid-support';
 import { ids, layoutPage } from './layout-support';
@@ -21,10 +22,7 @@ const addMessages = (jid: string, messages: Record<string, unknown>[], accountId
 const box = (page: Page) => page.locator('.wa-composer textarea');
 
 async function openChat(jid: string, accountId = wa.personal): Promise<Page> {
-  const page = await layoutPage(browserOf());
-  await service().clearRequests();
-  await page.goto(new URL(chatUrl(accountId, jid), page.url()).toString());
-  return page;
+  return layoutPage(browserOf(), { path: chatUrl(accountId, jid), prepare: clearingRequests(undefined) });
 }
 
 /** A file of Ana's in Operaciones, uploaded from another device of hers. */
@@ -202,8 +200,7 @@ describe('waiting drafts', () => {
 
   it('sends a draft edited and changed back without a text', async () => {
     await control('/__test/whatsapp/drafts', { drafts });
-    const page = await layoutPage(browserOf());
-    await page.goto(new URL('/whatsapp', page.url()).toString());
+    const page = await layoutPage(browserOf(), { path: '/whatsapp' });
     const draft = page.locator('.wa-draft[data-draft-id="d1"]');
     await draft.locator('textarea').fill('Hola Bruno, ¿cómo vas?');
     await draft.locator('textarea').fill('Hola Bruno');
@@ -216,8 +213,7 @@ describe('waiting drafts', () => {
 
   it('discards all after asking, in parallel, and reloads once', async () => {
     await control('/__test/whatsapp/drafts', { drafts });
-    const page = await layoutPage(browserOf());
-    await page.goto(new URL('/whatsapp', page.url()).toString());
+    const page = await layoutPage(browserOf(), { path: '/whatsapp' });
     await page.locator('.wa-draft').nth(1).waitFor();
     // Once connected, no catch-up reload of the drafts can land among the requests counted below.
     await socketConnected(page);

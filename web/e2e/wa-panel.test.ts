@@ -23,8 +23,7 @@ async function patches(): Promise<unknown[]> {
 }
 
 async function whatsAppPage(width = 1280, height = 800): Promise<Page> {
-  const page = await layoutPage(browser, { width, height });
-  await page.goto(new URL('/whatsapp', page.url()).href);
+  const page = await layoutPage(browser, { width, height, path: '/whatsapp' });
   await chatCard(page, wa.chatBruno).waitFor();
   await service().clearRequests();
   return page;

@@ -31,8 +31,7 @@ describe('a privacy change', () => {
 
   it("closes an open WhatsApp menu of that account, and leaves it for another account's change", async () => {
     await seedCount(ids.convOps, 1, 1);
-    const page: Page = await layoutPage(browserOf());
-    await page.goto(new URL(`/whatsapp/${wa.personal}/${encodeURIComponent(wa.chatBruno)}`, page.url()).toString());
+    const page: Page = await layoutPage(browserOf(), { path: `/whatsapp/${wa.personal}/${encodeURIComponent(wa.chatBruno)}` });
     await page.locator('.qx-side-toggle').first().click();
     const menu = page.locator('.ctx-menu');
     await page.locator('.qx-side .qx-side-menu').click();

@@ -345,7 +345,7 @@ describe('an account whose privacy synchronizes again', () => {
     expect(await chatCard(page, wa.business, wa.chatCliente).count()).toBe(1);
 
     await linkStep(wa.personal, { privacyReady: true });
-    await expect.poll(() => status.textContent()).toBe('Conectado · 1 chats · 1 grupos');
+    await expect.poll(() => status.textContent()).toBe('Conectado · 1 chat · 1 grupo');
     expect(await page.locator('.wa-sync').count()).toBe(0);
     await chatCard(page, wa.personal, wa.chatBruno).waitFor();
   });
@@ -356,7 +356,7 @@ describe('a chat among the conversations', () => {
     const page = await layoutPage(browser);
     const row = page.locator(`.side-conv.is-wa[data-wa="wa:${wa.personal}:${wa.chatBruno}"]`);
     await row.waitFor();
-    expect(await row.locator('.conv-sub').textContent()).toBe('WhatsApp · Ana personal');
+    expect(await row.locator('.side-conv-sub').textContent()).toBe('WhatsApp · Ana personal');
     expect(await row.locator('.conv-preview').textContent()).toBe('¿Ya salió el camión?');
     expect(await row.locator('.pill').textContent()).toBe('2');
 

@@ -1,8 +1,8 @@
 // A conversation head on the harness page with the options popover and the counters bar in it, as the
 // conversation view places them; what the bar's callbacks ask for is written into the host's
 // `data-called`. A second control opens a menu from inside the popover.
-import { ConversationHeaderBar } from '../src/groups/ConversationHeaderBar';
-import { OverflowPopover } from '../src/groups/OverflowPopover';
+import { ConversationHeaderBar } from '../src/conversations/head/ConversationHeaderBar';
+import { OverflowPopover } from '../src/conversations/head/OverflowPopover';
 import { useClientStore } from '../src/core/store/clientStore';
 import { openContextMenu } from '../src/frame/overlays';
 import { mountWithHosts } from './mountWithHosts';

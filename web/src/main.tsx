@@ -2,7 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { clientStore } from './core/store/clientStore';
 // Closes the panes and menus of a WhatsApp chat that turns private, ahead of every screen's own listener.
-import './mail/waPrivacyGuard';
+import './frame/privacy/waPrivacyGuard';
 import { noticeHandler } from './core/notices';
 import { isDesktop } from './core/platform';
 import { App } from './app/App';
@@ -11,13 +11,15 @@ import { MailProviderIcon, WhatsAppIcon } from './mail/ProviderIcons';
 import { applyTextSize, initTheme } from './frame/theme';
 import { languageReady } from './frame/i18n';
 import { installAudioUnlock } from './frame/notices';
-import { watchWindowIdle } from './frame/motion/windowIdle';
+import { watchMotion } from './frame/motion';
 import { dispatchNotice } from './app/notices/dispatch';
 import { installProviderRecordPruning } from './calls/providerRecordPruning';
+import { installContributions } from './app/contributions';
 import './frame/styles/tokens.css';
 import './frame/styles/base.css';
 
 noticeHandler.handler = dispatchNotice;
+installContributions();
 providePaneIcons({
   mail: (provider, size) => <MailProviderIcon provider={provider} size={size} />,
   whatsapp: (size) => <WhatsAppIcon size={size} />,
@@ -28,7 +30,7 @@ installProviderRecordPruning(clientStore);
 void clientStore.start();
 applyTextSize();
 initTheme();
-watchWindowIdle();
+watchMotion();
 
 // The first screen speaks the language in force: English users wait for their dictionary's chunk.
 void languageReady().then(() => {

@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import net from 'node:net';
-import { afterAll, afterEach, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, vi } from 'vitest';
 
 // Unit tests reach no network: a store that signs in gets a socket that never connects. Tests of the
 // channel mock the module themselves to play the service's side.
@@ -25,6 +25,10 @@ function noneReached() {
 }
 afterEach(noneReached);
 afterAll(noneReached);
+
+// Tests meet the features' entries on each other's screens as the page does. Installed once the test
+// file has loaded, so that the modules a file mocks are the ones the entries reach.
+beforeAll(async () => (await import('./app/contributions')).installContributions());
 
 // The page loads English before its first screen; tests switch languages at will, so both are here.
 await (await import('./frame/i18n/dictionaries')).loadDictionary('en');

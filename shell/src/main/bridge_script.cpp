@@ -128,7 +128,8 @@ constexpr std::string_view kPageTemplate = R"JS((() => {
 )JS";
 
 // The bridge world. __KEY__ and __ORIGIN__ are JSON string literals, __HANDLER__ names the script
-// message handler, __LIMIT__ is the longest call text the shell reads.
+// message handler, __LIMIT__ is the longest call text the shell reads, __OPENER__ names the opener's
+// command and __OPEN_AFTER_CLICK_MS__ is how long after a click the page may still ask for it.
 constexpr std::string_view kBridgeTemplate = R"JS((() => {
   'use strict';
   if (window.top !== window || location.protocol + '//' + location.host !== __ORIGIN__) return;
@@ -140,6 +141,19 @@ constexpr std::string_view kBridgeTemplate = R"JS((() => {
 
   const answer = (id, text) => window.dispatchEvent(new CustomEvent('tolmur-shell-answer', { detail: id + ':' + text }));
   const refuse = (id, text) => answer(id, JSON.stringify({ ok: false, error: text }));
+
+  // Only the engine marks what the user did (isTrusted); a page script's click is not. A real click lets
+  // the page open one outside address within the moments after it, since the address may first have to
+  // come from the service. This world's listener is the first a click meets, and the page cannot reach it.
+  let openAllowedUntil = -1;
+  window.addEventListener('click', (event) => {
+    if (event.isTrusted) openAllowedUntil = performance.now() + __OPEN_AFTER_CLICK_MS__;
+  }, true);
+  const takeUserClick = () => {
+    const allowed = performance.now() <= openAllowedUntil;
+    openAllowedUntil = -1;
+    return allowed;
+  };
   window.addEventListener('tolmur-shell-call', (event) => {
     const text = event.detail;
     if (typeof text !== 'string') return;
@@ -152,6 +166,7 @@ constexpr std::string_view kBridgeTemplate = R"JS((() => {
     let call;
     try { call = JSON.parse(text.slice(colon + 1)); } catch (_) { refuse(id, 'unreadable call'); return; }
     if (!call || typeof call !== 'object' || typeof call.cmd !== 'string') { refuse(id, 'unreadable call'); return; }
+    if (call.cmd === __OPENER__ && !takeUserClick()) { refuse(id, 'an outside address opens only after a click'); return; }
     post(call.cmd, call.args).then((reply) => answer(id, String(reply)), (error) => refuse(id, errorText(error)));
   });
 
@@ -160,17 +175,17 @@ constexpr std::string_view kBridgeTemplate = R"JS((() => {
       window.dispatchEvent(new CustomEvent('tolmur-shell-event', { detail: JSON.stringify({ event, payload }) })),
   });
 
-  // Links that would open a new tab go to the system's default handler instead.
+  // Links the user clicks that would open a new tab go to the system's default handler instead.
   const outsideSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
   window.addEventListener('click', (event) => {
-    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    if (!event.isTrusted || event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
     const link = event.composedPath().find((node) => node instanceof HTMLAnchorElement && node.href);
     if (!link || !(link.target === '_blank' || event.ctrlKey || event.shiftKey)) return;
     let url;
     try { url = new URL(link.href, location.href); } catch (_) { return; }
     if (!outsideSchemes.includes(url.protocol)) return;
     event.preventDefault();
-    post('plugin:opener|open_url', { url: url.href }).catch(() => {});
+    post(__OPENER__, { url: url.href }).catch(() => {});
   });
 })();
 )JS";
@@ -197,6 +212,8 @@ std::string bridge_script(std::string_view key) {
   replace_all(script, "__ORIGIN__", js_string(kPageOrigin));
   replace_all(script, "__HANDLER__", js_string(kBridgeHandlerName));
   replace_all(script, "__LIMIT__", std::to_string(kMaxEnvelopeBytes));
+  replace_all(script, "__OPENER__", js_string(kOpenerCommand));
+  replace_all(script, "__OPEN_AFTER_CLICK_MS__", std::to_string(kOpenAfterClickMs));
   return script;
 }
 

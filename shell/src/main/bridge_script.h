@@ -15,6 +15,10 @@ namespace tolmur {
 inline constexpr std::string_view kBridgeHandlerName = "tolmur";
 // Name of the script world the bridge lives in.
 inline constexpr std::string_view kBridgeWorldName = "tolmur-bridge";
+// The opener's command, which the bridge world passes on only after a real click of the user: one call
+// per click, within this many milliseconds of it.
+inline constexpr std::string_view kOpenerCommand = "plugin:opener|open_url";
+inline constexpr int kOpenAfterClickMs = 10000;
 
 // The page's `window.__TOLMUR_SHELL__` and its notifications, in the page's own world.
 std::string page_script();

@@ -22,8 +22,15 @@ struct DownloadPath {
   bool claimed = false;  // an empty file of ours is there, for the web view to write over
 };
 
+// The longest file name the file system takes (bytes of UTF-8), and the longest ending after the
+// last dot that is kept as the extension when a name is shortened to fit.
+inline constexpr size_t kMaxFileNameBytes = 255;
+inline constexpr size_t kMaxExtensionBytes = 32;
+
 // The first path in `folder` for `name` that `claim` does not find taken: the name itself, then
-// "stem (1).ext", "stem (2).ext"... A path whose claim cannot be decided counts as free.
+// "stem (1).ext", "stem (2).ext"... A path whose claim cannot be decided counts as free. A name longer
+// than the file system takes has its stem shortened (never inside a character) so that it fits with
+// its number and extension.
 DownloadPath claim_download_path(const std::filesystem::path& folder, std::string_view name,
                                  const std::function<PathClaim(const std::filesystem::path&)>& claim);
 

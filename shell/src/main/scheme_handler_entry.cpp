@@ -33,17 +33,20 @@ void close_group(std::vector<std::string>& lines, const std::string& line) {
 }  // namespace
 
 std::string desktop_exec_argument(std::string_view executable) {
-  // The quoting layer first, as the launcher undoes it last.
-  std::string quoted = "\"";
+  // The quoting layer first, as the launcher undoes it last. Quotes only where a character is reserved:
+  // some launchers (Debian 12's xdg-open among them) take the first word of Exec with its quotes.
+  constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+  const bool quote = executable.find_first_of(reserved) != std::string_view::npos;
+  std::string argument = quote ? "\"" : "";
   for (const char c : executable) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
+    if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) argument += '\\';
+    if (c == '%') argument += '%';
+    argument += c;
   }
-  quoted += '"';
+  if (quote) argument += '"';
   // Then the string escapes of the key file itself.
   std::string escaped;
-  for (const char c : quoted) {
+  for (const char c : argument) {
     switch (c) {
       case '\\': escaped += "\\\\"; break;
       case '\n': escaped += "\\n"; break;

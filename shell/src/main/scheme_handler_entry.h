@@ -13,12 +13,13 @@ inline constexpr std::string_view kSchemeHandlerDesktopId = "tolmur-handler.desk
 // A development or test build's own entry, so it never rewrites the installed program's.
 inline constexpr std::string_view kDevelopmentSchemeHandlerDesktopId = "tolmur-development-handler.desktop";
 
-// The executable as one quoted argument of an Exec value, with the file's string escapes already applied:
-// `"`, `` ` ``, `$` and `\` are escaped inside the quotes, `%` is doubled, and the backslashes are escaped once more
-// for the file.
+// The executable as one argument of an Exec value, with the file's string escapes already applied: quoted
+// only when it holds a character the desktop entry rules reserve (space, tab, newline, `"`, `'`, `\`, `>`, `<`,
+// `~`, `|`, `&`, `;`, `$`, `*`, `?`, `#`, `(`, `)`, `` ` ``), with `"`, `` ` ``, `$` and `\` escaped inside the
+// quotes; `%` is doubled, and the backslashes are escaped once more for the file.
 std::string desktop_exec_argument(std::string_view executable);
 
-// The whole desktop entry: its Exec line is the quoted executable followed by %u, and it claims
+// The whole desktop entry: its Exec line is the executable as one argument followed by %u, and it claims
 // x-scheme-handler/<scheme> for every scheme.
 std::string scheme_handler_desktop_entry(std::string_view executable, std::span<const std::string> schemes);
 

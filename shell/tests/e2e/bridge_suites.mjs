@@ -286,6 +286,20 @@ const deepLinks = {
       },
     },
     {
+      name: "xdg-open 'tolmur://c/<id>' opens that conversation in the running window",
+      async run({ client: { shell }, assert }) {
+        await shell.value(() => {
+          history.pushState(null, '', '/');
+          dispatchEvent(new PopStateEvent('popstate'));
+        });
+        await shell.waitForPage(() => !location.pathname.startsWith('/c/'), 10000);
+        const opened = spawnSync('xdg-open', [`tolmur://c/${OPS}`], { encoding: 'utf8', timeout: 10000 });
+        assert.equal(opened.status, 0, opened.stderr);
+        await shell.waitForPage(() => location.pathname.startsWith('/c/'), 10000);
+        assert.equal(await pagePath(shell), `/c/${OPS}`);
+      },
+    },
+    {
       name: 'a payload beginning with "//" is ignored',
       async run({ client: { shell }, binaries, assert }) {
         assert.equal(secondStart(binaries, 'tolmur:///evil.test/x').status, 0);
@@ -565,7 +579,9 @@ const singleSignOn = {
       timeoutMs: 45000,
       async run({ client: { shell }, desktop, binaries, double, assert }) {
         writeFileSync(desktop.urlRecord, '');
-        await shell.value(() => [...document.querySelectorAll('button')].find((b) => /Continuar con Google|Continue with Google/.test(b.textContent)).click());
+        // The address goes to the system's opener only after a click of the user.
+        await shell.value(() => [...document.querySelectorAll('button')].find((b) => /Continuar con Google|Continue with Google/.test(b.textContent)).setAttribute('data-e2e', 'google'));
+        await shell.realClick('[data-e2e="google"]');
         const opened = await waitFor('the provider address', () => openedUrls(desktop)[0]);
         const start = new URL(opened);
         assert.equal(start.origin + start.pathname, `${double.origin}/api/v1/auth/google/start`);

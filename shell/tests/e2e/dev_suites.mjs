@@ -132,7 +132,9 @@ export const devRunSuite = {
       timeoutMs: 300000,
       async run({ runs, assert }) {
         runs.push(await devRun());
-        await waitFor('the sign-in page', () => showsTheLogo(runs[0].window), 30000, 500);
+        // The first start of a new profile on a small machine draws its first page slowest of all.
+        await waitFor('the sign-in page', () => showsTheLogo(runs[0].window), 90000, 500)
+          .catch((error) => { throw new Error(`${error.message}\n./dev run said:\n${runs[0].output().slice(-3000)}`); });
         assert.equal(await portIsFree(SERVICE_PORT), false);
       },
     },

@@ -1,6 +1,6 @@
 // Suites of the program's place on the desktop: one instance, deep links, the tray and the remembered window.
 import { spawn, spawnSync, execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createConnection } from 'node:net';
 import { join } from 'node:path';
 import { sleep, waitFor, windowInfo, xprop } from './desktop.mjs';
@@ -130,14 +130,15 @@ const deepLinks = {
   teardown: ({ run }) => stopWatched(run),
   tests: [
     {
-      name: 'after the first start xdg-mime names our entry, whose Exec quotes the program and ends with %u',
+      name: 'after the first start xdg-mime names our entry, whose Exec names the program unquoted and ends with %u',
       async run({ desktop, binaries, assert }) {
         const entry = execFileSync('xdg-mime', ['query', 'default', 'x-scheme-handler/tolmur'], { encoding: 'utf8' }).trim();
         // A test build has an entry of its own, beside the installed program's.
         assert.equal(entry, 'tolmur-development-handler.desktop');
         const text = readFileSync(join(desktop.data, 'applications', entry), 'utf8');
         const exec = text.split('\n').filter((line) => line.startsWith('Exec='));
-        assert.deepEqual(exec, [`Exec="${realpathSync(binaries.fixture)}" %u`]);
+        // The program's path holds no reserved character, so it stands unquoted, as xdg-open reads it.
+        assert.deepEqual(exec, [`Exec=${realpathSync(binaries.fixture)} %u`]);
       },
     },
     {
@@ -165,6 +166,19 @@ const deepLinks = {
           return now.navigate.length === 2 && now;
         });
         assert.equal(events.navigate[1], '/x/y');
+      },
+    },
+    {
+      name: "xdg-open 'tolmur://c/abc' reaches the running program through the registered handler",
+      async run({ shell, assert }) {
+        const before = (await seen(shell)).navigate.length;
+        const opened = spawnSync('xdg-open', ['tolmur://c/abc'], { encoding: 'utf8', timeout: 10000 });
+        assert.equal(opened.status, 0, opened.stderr);
+        const events = await waitFor('the navigation', async () => {
+          const now = await seen(shell);
+          return now.navigate.length === before + 1 && now;
+        });
+        assert.equal(events.navigate.at(-1), '/c/abc');
       },
     },
     {
@@ -227,6 +241,58 @@ const startLink = {
       async run({ shell, assert }) {
         assert.deepEqual(await shell.invoke('take_pending_path'), { ok: true, value: '/auth/sso?x=1' });
         assert.deepEqual(await shell.invoke('take_pending_path'), { ok: true, value: null });
+      },
+    },
+  ],
+};
+
+// The programs of this build's fixture that run now, with their command lines.
+function fixturePrograms(binary) {
+  const exe = realpathSync(binary);
+  return readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).flatMap((pid) => {
+    try {
+      if (readlinkSync(`/proc/${pid}/exe`) !== exe) return [];
+      return [{ pid: Number(pid), args: readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean).slice(1) }];
+    } catch {
+      return [];
+    }
+  });
+}
+
+const xdgOpenStart = {
+  name: 'deep link through xdg-open with no program running',
+  async setup(context) {
+    clearConfig(context.desktop);
+    // A first start registers the handler; once it has ended, nothing holds the single instance.
+    await stopWatched(await launchWatched(context));
+    await waitFor('no program of this build', () => fixturePrograms(context.binaries.fixture).length === 0, 10000);
+    return { holder: {} };
+  },
+  async teardown({ holder }) {
+    const pid = holder.started;
+    if (!pid || !alive(pid)) return;
+    process.kill(pid, 'SIGTERM');
+    await waitFor('the program to end', () => !alive(pid), 10000).catch(() => process.kill(pid, 'SIGKILL'));
+  },
+  tests: [
+    {
+      name: "xdg-open 'tolmur://c/abc' starts the program with the link, and its window shows",
+      async run({ holder, binaries, assert }) {
+        // xdg-open runs the handler in the foreground: it returns once the program it started ends.
+        const opener = spawn('xdg-open', ['tolmur://c/abc'], { stdio: ['ignore', 'ignore', 'pipe'] });
+        let refused = '';
+        opener.stderr.on('data', (d) => (refused += d));
+        opener.on('exit', (code) => {
+          if (code) refused += ` (exit ${code})`;
+        });
+        const [program] = await waitFor('the started program', () => {
+          if (refused) throw new Error(refused);
+          const found = fixturePrograms(binaries.fixture);
+          return found.length > 0 && found;
+        });
+        holder.started = program.pid;
+        assert.deepEqual(program.args, ['tolmur://c/abc']);
+        await waitFor('its window', () => windowInfo('tolmur').id);
       },
     },
   ],
@@ -323,5 +389,5 @@ const trayAndWindowState = {
   ],
 };
 
-export const instanceSuites = [deepLinks, startLink, trayAndWindowState];
+export const instanceSuites = [deepLinks, startLink, xdgOpenStart, trayAndWindowState];
 

@@ -1,9 +1,9 @@
 // The shell under test, started by WebKitWebDriver (which passes --automation) and driven through
 // its main web view.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { inflateSync } from 'node:zlib';
-import { childrenOf, endEarlierShells, ownShell, sleep, waitFor } from './desktop.mjs';
+import { childrenOf, endEarlierShells, ownShell, sleep, waitFor, windowInfo } from './desktop.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -87,6 +87,22 @@ export async function launchShell(binary, env = {}, args = []) {
       const element = await call('POST', `/session/${id}/element`, { using: 'css selector', value: selector });
       const ref = Object.values(element)[0];
       await call('POST', `/session/${id}/element/${ref}/click`, {});
+    },
+    // A click of the user's own, which only the engine can tell from a script's (isTrusted): the X
+    // server's pointer on the element's middle, in the focused window.
+    async realClick(selector) {
+      const { id } = await waitFor('the main window', () => windowInfo('tolmur'));
+      execFileSync('xdotool', ['windowactivate', '--sync', id], { stdio: 'ignore' });
+      const { middle, seen } = await value((s) => {
+        if (window.realClicks === undefined) {
+          window.realClicks = 0;
+          window.addEventListener('click', (event) => { if (event.isTrusted) window.realClicks += 1; }, true);
+        }
+        const box = document.querySelector(s).getBoundingClientRect();
+        return { middle: [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)], seen: window.realClicks };
+      }, selector);
+      execFileSync('xdotool', ['mousemove', '--window', id, ...middle.map(String), 'click', '1'], { stdio: 'ignore' });
+      await waitFor('the click in the page', async () => (await value(() => window.realClicks)) > seen, 5000);
     },
     // The page's native confirmation or alert, through the driver's user-prompt commands.
     alertText: () => call('GET', `/session/${id}/alert/text`),

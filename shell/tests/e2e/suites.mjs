@@ -29,6 +29,14 @@ async function fixtureShell({ desktop, frames, binaries }) {
 
 const closeShell = async ({ shell }) => shell?.close();
 
+// The web view's first frame can still be undrawn (black, a colour no theme has) when the page reports
+// it has loaded, most on a loaded machine: read the pixel once something is drawn there.
+const drawnPixel = (shell, x, y) =>
+  waitFor(`a drawn pixel at ${x},${y}`, async () => {
+    const colour = await shell.screenshotPixel(x, y);
+    return colour !== '#000000' && colour;
+  });
+
 const mainWindow = {
   name: 'main window',
   async setup(context) {
@@ -50,7 +58,7 @@ const mainWindow = {
     {
       name: 'starts dark on #151413 when the theme file says dark',
       async run({ shell, assert }) {
-        assert.equal(await shell.screenshotPixel(900, 700), '#151413');
+        assert.equal(await drawnPixel(shell, 900, 700), '#151413');
       },
     },
   ],
@@ -67,7 +75,7 @@ const lightStart = {
     {
       name: 'follows the light system theme on #f4f1ea',
       async run({ shell, assert }) {
-        assert.equal(await shell.screenshotPixel(900, 700), '#f4f1ea');
+        assert.equal(await drawnPixel(shell, 900, 700), '#f4f1ea');
       },
     },
   ],
@@ -137,13 +145,50 @@ const bridge = {
     {
       name: 'open_url rejects a file address and hands an https one to the system',
       async run({ shell, desktop, assert }) {
+        await shell.realClick('#ready');
         const refused = await shell.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' });
         assert.equal(refused.ok, false);
+        await shell.realClick('#ready');
         assert.deepEqual(await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/abrir' }), {
           ok: true, value: null,
         });
         await waitFor('the recorded address', () => openedUrls(desktop).includes('https://example.test/abrir'));
         assert.ok(!openedUrls(desktop).some((u) => u.startsWith('file:')));
+      },
+    },
+    {
+      name: 'open_url without a click of the user, or a second time after one, opens nothing',
+      async run({ shell, desktop, assert }) {
+        const before = openedUrls(desktop).length;
+        const alone = await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/sola' });
+        assert.deepEqual(alone, { ok: false, error: 'an outside address opens only after a click', type: 'string' });
+        // A click the page's script makes is no click of the user.
+        await shell.value(() => document.getElementById('ready').click());
+        assert.equal((await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/guion' })).ok, false);
+        await shell.realClick('#ready');
+        assert.equal((await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/una' })).ok, true);
+        assert.equal((await shell.invoke('plugin:opener|open_url', { url: 'https://example.test/otra' })).ok, false);
+        await waitFor('the one address', () => openedUrls(desktop).length > before);
+        await sleep(500);
+        assert.deepEqual(openedUrls(desktop).slice(before), ['https://example.test/una']);
+      },
+    },
+    {
+      name: "a page script's click, dispatched click and ctrl-click on outside links open nothing; a real click opens once",
+      async run({ shell, desktop, assert }) {
+        const before = openedUrls(desktop).length;
+        await shell.value(() => {
+          document.getElementById('outside-blank').click();
+          document.getElementById('outside-blank').dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, view: window }));
+          document.getElementById('same-window').dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true, view: window }));
+        });
+        await sleep(1500);
+        assert.deepEqual(openedUrls(desktop).slice(before), []);
+        assert.equal(await shell.value(() => location.href), 'tolmur-app://localhost/index.html');
+        await shell.realClick('#outside-blank');
+        await waitFor('the clicked link', () => openedUrls(desktop).length > before);
+        await sleep(800);
+        assert.deepEqual(openedUrls(desktop).slice(before), ['https://example.test/outside']);
       },
     },
     {

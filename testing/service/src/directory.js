@@ -2,7 +2,7 @@
 // conversations, with fixed ids so tests can name them. Rebuilt from scratch at every reset.
 import { defineSlice, state } from './state.js';
 import { call, conversation, message as messageAt, person, seedClock } from './records.js';
-import { addDemo } from './demo.js';
+import { addDemo } from './demo/people-and-chats.js';
 
 export { call, conversation };
 

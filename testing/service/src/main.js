@@ -11,6 +11,7 @@ import { Server as SocketServer } from 'socket.io';
 import { AbortedBody, ApiFailure, Reply, decodeBody, errorReply, json, parseCookies, readBody, sendReply } from './http.js';
 import { createRouter } from './router.js';
 import { configureState } from './state.js';
+import './demo/index.js';
 import { logRequest } from './request-log.js';
 import { passGate, scriptedReply, takeScript, readRateFor } from './scripts.js';
 import { staticSite } from './static.js';

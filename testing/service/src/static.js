@@ -67,7 +67,10 @@ export function staticSite(root, mount = '/') {
     } catch {
       return false;
     }
-    const found = (relative && (await fileAt(root, relative))) || (await fileAt(root, 'index.html'));
+    // Only a page's path falls back to the page: a script that is missing (the service worker of an
+    // older build, a stale chunk) is a 404, never HTML its loader would refuse.
+    const pageFallback = () => (extname(relative).toLowerCase() === '.js' ? null : fileAt(root, 'index.html'));
+    const found = (relative && (await fileAt(root, relative))) || (await pageFallback());
     if (!found) return false;
     send(res, req.method, found);
     return true;

@@ -6,7 +6,7 @@ import { findPersonByEmail, ids } from '../src/directory.js';
 import { createRouter } from '../src/router.js';
 import registerTaskRequests from '../src/routes/task-requests.js';
 import { openSession } from '../src/sessions.js';
-import { configureState } from '../src/state.js';
+import { configureState, state } from '../src/state.js';
 
 const router = createRouter();
 registerTaskRequests(router);
@@ -112,6 +112,38 @@ describe('reading rights', () => {
     newTask();
     assert.deepEqual(ask('bruno', 'GET', '/api/v1/issues', {}, 'mine=1').issues.map((i) => i.id), [mine.id]);
     assert.equal(ask('bruno', 'GET', '/api/v1/issues', {}, `conversationId=${ids.convOps}&open=1`).issues.some((i) => i.id === closed.id), false);
+  });
+});
+
+describe('writing rights', () => {
+  it('let the creator, or who manages a chat of a workspace, delete a task, never a ticket\'s', () => {
+    const forbidden = (who, task) => failure(() => ask(who, 'DELETE', `/api/v1/issues/${task.id}`)).status;
+    const anas = newTask();
+    assert.equal(forbidden('bruno', anas), 403);
+    assert.deepEqual(ask('ana', 'DELETE', `/api/v1/issues/${anas.id}`).deleted, [anas.id]);
+    const brunos = ask('bruno', 'POST', `/api/v1/conversations/${ids.convOps}/issues`, { title: 'De Bruno' });
+    assert.deepEqual(ask('ana', 'DELETE', `/api/v1/issues/${brunos.id}`).deleted, [brunos.id]);
+    const direct = ask('bruno', 'POST', `/api/v1/conversations/${ids.convDirect}/issues`, { title: 'En el directo' });
+    assert.equal(forbidden('ana', direct), 403);
+    const ticket = newTask();
+    state.tasks.issues.get(ticket.id).integrationId = 'mesa';
+    assert.equal(forbidden('ana', ticket), 403);
+  });
+
+  it('let only the creator move a chat\'s task or choose who sees it', () => {
+    const task = newTask();
+    const change = (who, id, body) => failure(() => ask(who, 'PATCH', `/api/v1/issues/${id}`, body)).status;
+    assert.equal(change('bruno', task.id, { conversationId: ids.convOpsThread }), 403);
+    assert.equal(change('bruno', task.id, { visibility: 'private' }), 403);
+    assert.equal(ask('bruno', 'PATCH', `/api/v1/issues/${task.id}`, { status: 'in_progress', visibility: 'all' }).status, 'in_progress');
+    assert.equal(ask('ana', 'PATCH', `/api/v1/issues/${task.id}`, { conversationId: ids.convOpsThread }).conversationId, ids.convOpsThread);
+    const personal = ask('ana', 'POST', '/api/v1/issues', { title: 'Mía' });
+    assert.equal(change('ana', personal.id, { conversationId: ids.convOps }), 403);
+  });
+
+  it('count a personal task as its owner\'s among "mine"', () => {
+    const personal = ask('ana', 'POST', '/api/v1/issues', { title: 'Mía' });
+    assert.deepEqual(ask('ana', 'GET', '/api/v1/issues', {}, 'mine=1').issues.map((i) => i.id), [personal.id]);
   });
 });
 

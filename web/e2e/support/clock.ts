@@ -2,17 +2,17 @@ import type { Page } from 'playwright-core';
 
 /**
  * Stops the page's installed clock `ahead` ms from its present time, so that from here on time moves
- * only when the test runs it. A machine so loaded that the moment has already gone by before the stop
- * arrives reads the time again and stops that far after it.
+ * only when the test runs it. On a machine so loaded that the moment has already gone by when the stop
+ * arrives, the refused stop has still halted the clock where it stood; read again, that time stays put,
+ * so the second stop is always ahead of it.
  */
 export async function stopClockSoon(page: Page, ahead = 1000): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + ahead);
-      return;
-    } catch (error) {
-      if (attempt === 5 || !String(error).includes('to the past')) throw error;
-    }
+  const stopAhead = async () => page.clock.pauseAt((await page.evaluate(() => Date.now())) + ahead);
+  try {
+    await stopAhead();
+  } catch (error) {
+    if (!String(error).includes('to the past')) throw error;
+    await stopAhead();
   }
 }
 

@@ -1,7 +1,9 @@
+import { writeFileSync } from 'node:fs';
 import { chromium, type BrowserServer } from 'playwright-core';
 import type { TestProject } from 'vitest/node';
 import { chromiumOptions } from './chromium';
 import { startService, type RunningService } from './service';
+import { chooseWorkers } from './workers';
 
 declare module 'vitest' {
   export interface ProvidedContext {
@@ -17,6 +19,11 @@ let browsers: BrowserServer[] = [];
 
 export async function setup(project: TestProject) {
   const workers = Math.max(1, project.config.maxWorkers ?? 1);
+  // The run's summary names the workers and the machine they shared (testing/summarize.mjs).
+  if (process.env.E2E_RUN_NOTE) {
+    const { cores, memoryBytes } = chooseWorkers();
+    writeFileSync(process.env.E2E_RUN_NOTE, JSON.stringify({ workers, cores, memoryBytes }));
+  }
   const each = <T>(start: () => Promise<T>) => Promise.all(Array.from({ length: workers }, start));
   [services, browsers] = await Promise.all([each(() => startService()), each(() => chromium.launchServer(chromiumOptions))]);
   project.provide(

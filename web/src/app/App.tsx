@@ -2,8 +2,8 @@ import { Fragment, Suspense, useEffect, useRef, type ReactNode } from 'react';
 import { useClientStore } from '../core/store/clientStore';
 import { AuthScreen } from './auth/AuthScreen';
 import { SsoReturnScreen } from './auth/SsoReturnScreen';
-import { markOnce } from '../conversations/markOnce';
-import { ReactionPickerHost } from '../conversations/ReactionPickerHost';
+import { markOnce } from '../conversations/view/markOnce';
+import { ReactionPickerHost } from '../conversations/messages/ReactionPickerHost';
 import { CallWindow, IncomingCallDialog, OtherDeviceCallBar } from '../calls/CallHosts';
 import { BookingLazy } from '../calls/BookingLazy';
 import { GuestCallLazy } from '../calls/GuestCallLazy';
@@ -18,6 +18,7 @@ import { UpdateBar } from '../frame/updates/UpdateBar';
 import { RouteScreen } from './RouteScreen';
 import { safeNextPath } from './nextPath';
 import { lazyScreen, ScreenLoading } from '../frame/screens/lazyScreen';
+import { PublicPageGuard } from '../frame/screens/PublicPageGuard';
 import { getQueryParam, navigate, parseRoute, usePathname, withBase, type Route, type RouteName } from '../frame/router';
 
 /** The routes an anonymous user may open. */
@@ -80,12 +81,18 @@ function StartScreen() {
 function chooseScreen(status: Status, route: Route): ReactNode {
   switch (route.name) {
     case 'fileLink':
-      return <FileLinkLazy token={route.token ?? ''} />;
+      return (
+        <PublicPageGuard>
+          <FileLinkLazy token={route.token ?? ''} />
+        </PublicPageGuard>
+      );
     case 'guestCall':
     case 'room':
       return (
         <>
-          <GuestCallLazy token={route.name === 'guestCall' ? route.token : undefined} room={route.code} />
+          <PublicPageGuard>
+            <GuestCallLazy token={route.name === 'guestCall' ? route.token : undefined} room={route.code} />
+          </PublicPageGuard>
           <ToastHost />
         </>
       );
@@ -94,7 +101,9 @@ function chooseScreen(status: Status, route: Route): ReactNode {
     case 'bookingHome':
       return (
         <>
-          <BookingLazy route={route} />
+          <PublicPageGuard>
+            <BookingLazy route={route} />
+          </PublicPageGuard>
           <ToastHost />
         </>
       );

@@ -2,18 +2,17 @@ import { Suspense, type ReactNode } from 'react';
 import { SignedScreenLazy } from '../files/SignedScreenLazy';
 import type { Route } from '../frame/router';
 import { lazyScreen, ScreenLoading } from '../frame/screens/lazyScreen';
-import { QuickActions } from './quick/QuickActions';
 
 // Each route's screens come in a chunk of their own, so the first load holds boot, sign-in and the layout.
 const AgentsScreen = lazyScreen(() => import('../assistant/AgentsScreen'), 'AgentsScreen');
 const AgendaScreen = lazyScreen(() => import('../calls/AgendaScreen'), 'AgendaScreen');
 const CallsScreen = lazyScreen(() => import('../calls/CallsScreen'), 'CallsScreen');
 const AlertsScreen = lazyScreen(() => import('../conversations/AlertsScreen'), 'AlertsScreen');
-const CommunityScreen = lazyScreen(() => import('../conversations/CommunityScreen'), 'CommunityScreen');
-const OrganizeScreen = lazyScreen(() => import('../conversations/OrganizeScreen'), 'OrganizeScreen');
-const SavedLinksScreen = lazyScreen(() => import('../conversations/SavedLinksScreen'), 'SavedLinksScreen');
-const ScheduledScreen = lazyScreen(() => import('../conversations/ScheduledScreen'), 'ScheduledScreen');
-const ShareScreen = lazyScreen(() => import('../conversations/ShareScreen'), 'ShareScreen');
+const CommunityScreen = lazyScreen(() => import('../conversations/community/CommunityScreen'), 'CommunityScreen');
+const OrganizeScreen = lazyScreen(() => import('../conversations/organize/OrganizeScreen'), 'OrganizeScreen');
+const SavedLinksScreen = lazyScreen(() => import('../conversations/links/SavedLinksScreen'), 'SavedLinksScreen');
+const ScheduledScreen = lazyScreen(() => import('../conversations/schedule/ScheduledScreen'), 'ScheduledScreen');
+const ShareScreen = lazyScreen(() => import('../conversations/share/ShareScreen'), 'ShareScreen');
 const FilesScreen = lazyScreen(() => import('../files/FilesScreen'), 'FilesScreen');
 const NotesScreen = lazyScreen(() => import('../files/NotesScreen'), 'NotesScreen');
 const DirectsScreen = lazyScreen(() => import('./home/ListPages'), 'DirectsPage');
@@ -86,7 +85,7 @@ function screenOf(route: Route): ReactNode {
     case 'trazo':
       return <TraceScreen />;
     case 'issues':
-      return <IssuesScreen actions={<QuickActions />} />;
+      return <IssuesScreen />;
     case 'agenda':
       return <AgendaScreen />;
     case 'calls':

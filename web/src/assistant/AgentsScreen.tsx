@@ -1,14 +1,14 @@
 // The organization's agents: outside AIs with an owner, their connection, alerts, groups and tasks;
 // allowed users create them, issue a new token and turn them off.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Bootstrap } from '../core/entities';
 import type { OrgAgent, OrgAgentList } from '../core/store/adminRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../frame/i18n';
-import { PersonAvatar, orgById, useMinuteClock } from '../frame/kit';
+import { PersonAvatar, ShownName, orgById, useMinuteClock, sessionGuard } from '../frame/kit';
 import { openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
-import { openIssueDetail } from '../tasks/IssueDetailDialog';
+import { openIssueDetail } from '../tasks';
 import { AgentTokenDialog } from './agents/AgentTokenDialog';
 import { NewAgentDialog } from './agents/NewAgentDialog';
 import { agentMatches, connectionState, connectionText, formatAgo, taskStatusLabel } from './agents/agentRules';
@@ -34,17 +34,22 @@ export function AgentsScreen() {
   const [failure, setFailure] = useState<{ orgId: string; text: string } | null>(null);
   const [query, setQuery] = useState('');
 
+  // Only the answer to the latest load counts: one for an organization left meanwhile, or an older
+  // load of the same one, would take the place of what the screen now asks for.
+  const latestLoad = useRef(0);
   const reload = useCallback(() => {
     if (!orgId) return;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
+    const load = ++latestLoad.current;
+    const current = () => latestLoad.current === load && sameSession();
     clientStore.listOrgAgents(orgId).then(
       (answer) => {
-        if (clientStore.getSessionIdentity() !== identity) return;
+        if (!current()) return;
         setList({ orgId, answer });
         setFailure(null);
       },
       (error: unknown) => {
-        if (clientStore.getSessionIdentity() === identity) setFailure({ orgId, text: errorText(error) });
+        if (current()) setFailure({ orgId, text: errorText(error) });
       },
     );
   }, [orgId]);
@@ -156,8 +161,8 @@ function AgentCard({ d, orgId, agent, onChanged }: { d: Bootstrap; orgId: string
     <article className="card agent-card" data-agent-id={agent.id}>
       <div className="row agent-card-head">
         <PersonAvatar person={person} size={46} />
-        <div className="grow">
-          <b className="agent-name">{`@${agent.name}`}</b>
+        <div className="grow agent-who">
+          <b className="agent-name">@<ShownName name={agent.name} /></b>
           <div className="row agent-chips">
             <span className={`agent-chip conn ${state}`} data-state={state}>
               {connectionText(agent)}

@@ -4,6 +4,7 @@ import { errorText, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { withBase } from '../frame/router';
 import './assistant.css';
+import { sessionGuard } from '../frame/kit';
 
 /** Asks for the standing AI consent; gone everywhere once the bootstrap says it is given. */
 export function AiConsentBanner() {
@@ -11,13 +12,13 @@ export function AiConsentBanner() {
   const [busy, setBusy] = useState(false);
   if (consented) return null;
   const allow = async () => {
-    const asked = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     setBusy(true);
     try {
       await clientStore.request('/assistant/consent', { method: 'POST', json: { on: true } });
       await clientStore.loadBootstrap();
     } catch (error) {
-      if (asked === clientStore.getSessionIdentity()) showToast(errorText(error));
+      if (sameSession()) showToast(errorText(error));
     } finally {
       setBusy(false);
     }

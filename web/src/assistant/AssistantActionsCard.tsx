@@ -2,11 +2,12 @@ import { memo, useState } from 'react';
 import type { Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { personById, PersonAvatar } from '../frame/kit';
+import { firstName, personById, PersonAvatar } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { isActionsBody, parseActionsPayload, type ProposedAction, type QxActionsPayload } from './assistantRules';
 import { ProposedActionCard } from './ProposedActionCard';
+import { useAnswerGuard } from './answerGuard';
 import './assistant.css';
 
 export interface AssistantActionsCardProps {
@@ -25,9 +26,10 @@ export function AssistantActionsCard({ messageId, conversationId, p }: Assistant
   const [overrides, setOverrides] = useState<ReadonlyMap<string, Override>>(new Map());
   const change = (id: string, fields: Override) =>
     setOverrides((map) => new Map(map).set(id, { ...map.get(id), ...fields }));
+  const askNow = useAnswerGuard();
 
   if (p.forUserId !== me) {
-    const first = addressee.trim().split(/\s+/)[0] ?? '';
+    const first = firstName(addressee);
     return (
       <ul className="qx-others small muted">
         {p.actions.map((a) => (
@@ -43,19 +45,21 @@ export function AssistantActionsCard({ messageId, conversationId, p }: Assistant
   const run = async (a: ProposedAction, text?: string) => {
     if (!a.token) return;
     change(a.id, { status: 'done', error: null, ...(text ? { text } : {}) });
+    const current = askNow();
     try {
       await clientStore.request('/assistant/run', { method: 'POST', json: { token: a.token, ...(text ? { text } : {}), messageId, actionId: a.id } });
     } catch (error) {
-      change(a.id, { status: 'failed', error: errorText(error) });
+      if (current()) change(a.id, { status: 'failed', error: errorText(error) });
     }
   };
   const undo = async (a: ProposedAction) => {
     if (!a.undoToken) return;
+    const current = askNow();
     try {
       await clientStore.request('/assistant/run', { method: 'POST', json: { token: a.undoToken, messageId, actionId: a.id } });
-      change(a.id, { status: 'undone', undoToken: undefined });
+      if (current()) change(a.id, { status: 'undone', undoToken: undefined });
     } catch (error) {
-      change(a.id, { error: errorText(error) });
+      if (current()) change(a.id, { error: errorText(error) });
     }
   };
   const discard = (a: ProposedAction) => {

@@ -174,6 +174,27 @@ describe('turn requests', () => {
     expect(stored().map((t) => t.content)).toEqual(['hola', 'Ya estoy']);
   });
 
+  it.each(['', '  \n '])('an answer of %j is not kept: it reads unavailable, and its retry goes with the user turn last', async (reply) => {
+    answers['/assistant/turn'] = () => ({ reply, actions: [] });
+    await open();
+    await ask('hola');
+    expect($('.qx-failure')?.textContent).toContain('qx no está disponible ahora mismo.');
+    expect(stored().map((t) => t.content)).toEqual(['hola']);
+    answers['/assistant/turn'] = () => ({ reply: 'Ya estoy', actions: [] });
+    await click(buttonNamed('Reintentar'));
+    expect(sent[1].json!.messages).toEqual([{ role: 'user', content: 'hola' }]);
+    expect(stored().map((t) => t.content)).toEqual(['hola', 'Ya estoy']);
+  });
+
+  it('leave out a blank turn kept by an earlier version', async () => {
+    await open([user('hola'), { role: 'assistant', content: '', at: 2 }]);
+    await ask('sigues ahí');
+    expect(sent[0].json!.messages).toEqual([
+      { role: 'user', content: 'hola' },
+      { role: 'user', content: 'sigues ahí' },
+    ]);
+  });
+
   it('other failures read as their error', async () => {
     answers['/assistant/turn'] = () => {
       throw new ApiError(400, 'invalid_request', 'Pedido inválido');

@@ -2,10 +2,10 @@ import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent } from 
 import { ApiError } from '../core/apiError';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLanguage, errorText, translate } from '../frame/i18n';
-import { Modal } from '../frame/overlays';
+import { isFreeEscape, Modal } from '../frame/overlays';
 import { navigate, withBase } from '../frame/router';
 import {
-  assistantReleaseEvent, assistantTimeZone, confirmableActions, minRecordingBytes, patchAction, pendingActions, requestMessages, sendConfirmPattern,
+  assistantReleaseEvent, assistantTimeZone, confirmableActions, minRecordingBytes, patchAction, pendingActions, requestMessages, sendableTurn, sendConfirmPattern,
   voiceInputSupported, type AssistantTurn, type ProposedAction,
 } from './assistantRules';
 import { loadAssistantTurns, saveAssistantTurns, setSpeakReplies, speakRepliesOn } from './assistantStorage';
@@ -13,6 +13,7 @@ import { ProposedActionCard } from './ProposedActionCard';
 import { cancelSpeech, speakReply } from './speech';
 import { VoiceCapture } from './voiceCapture';
 import './assistant.css';
+import { firstName } from '../frame/kit';
 
 
 const sentAtOnce = ['ai.s.report', 'ai.s.pending', 'ai.s.due'];
@@ -147,7 +148,13 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
       });
       if (!stillHere(asked)) return;
       const reply = result?.reply ?? '';
-      append({ role: 'assistant', content: reply, actions: result?.actions ?? [], suggestions: result?.suggestions ?? [] });
+      const turn: Omit<AssistantTurn, 'at'> = { role: 'assistant', content: reply, actions: result?.actions ?? [], suggestions: result?.suggestions ?? [] };
+      // An answer with nothing in it is not kept: the user's turn stays last, with its retry.
+      if (!sendableTurn(turn)) {
+        setFailure({ text: translate('ai.unavailable'), turn: true });
+        return;
+      }
+      append(turn);
       if (reply) answer(reply, fromVoice);
     } catch (error) {
       if (!stillHere(asked)) return;
@@ -239,7 +246,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
   useEffect(() => {
     if (consentShown) return;
     const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key === 'Escape') closeRef.current();
+      if (isFreeEscape(event)) closeRef.current();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
@@ -281,7 +288,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
   const quiet = !busy && !transcribing && !listening;
   const chips = quiet && last?.role === 'assistant' ? (last.suggestions ?? []) : [];
   const pending = pendingActions(turns);
-  const firstName = name.trim().split(/\s+/)[0] ?? '';
+  const myFirstName = firstName(name);
 
   return (
     <>
@@ -308,7 +315,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
         <div ref={listRef} className="qx-list">
           {turns.length === 0 ? (
             <div className="qx-empty">
-              <p className="qx-hello">{translate('ai.hello', { name: firstName })}</p>
+              <p className="qx-hello">{translate('ai.hello', { name: myFirstName })}</p>
               <p className="muted">{translate('ai.intro')}</p>
               <div className="qx-prompts">
                 {[...sentAtOnce, ...putInBox].map((key) => (

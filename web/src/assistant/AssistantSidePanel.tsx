@@ -5,9 +5,9 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { cutCodeUnits } from '../core/helpers';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { byLanguage, translate } from '../frame/i18n';
+import { translate } from '../frame/i18n';
 import { openContextMenu, type MenuItem } from '../frame/overlays';
-import { openWaContextMenu, parseWaSource } from '../mail/waPrivacyGuard';
+import { openWaContextMenu, parseWaSource } from '../frame/privacy/waPrivacyGuard';
 import { AiConsentBanner } from './AiConsentBanner';
 import { openAssistantChat } from './assistantEntry';
 import { MailDraftDialog } from './MailDraftDialog';
@@ -245,11 +245,11 @@ export function AssistantSidePanel({ source, chatName, quoted, onClearQuote, hos
         <div className="row qx-side-links">
           <button type="button" className="link-btn" onClick={() => setDraftDialog({ kind: 'meeting', ids: quoted.map((q) => q.id) })}>
             {'▦ '}
-            {byLanguage('Agendar', 'Schedule')}
+            {translate('draft.schedule')}
           </button>
           <button type="button" className="link-btn" onClick={() => setDraftDialog({ kind: 'mail', ids: quoted.map((q) => q.id), instruction: text.trim() || undefined })}>
             {'✉ '}
-            {byLanguage('Redactar correo', 'Write email')}
+            {translate('draft.writeEmail')}
           </button>
         </div>
         {chips.length > 0 ? (

@@ -3,7 +3,7 @@
 // mail is known to the service and never goes twice.
 import { useEffect, useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
-import { byLanguage, currentLanguage, errorText, useLanguage } from '../frame/i18n';
+import { translate, currentLanguage, errorText, useLanguage } from '../frame/i18n';
 import { Modal, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { mailProblem, sendQuestion, splitAddresses } from './draftRules';
@@ -81,7 +81,7 @@ export function MailDraftDialog({ source, messageIds, instruction, onClose }: Ma
     const ccList = splitAddresses(cc, true);
     const problem = mailProblem(toList, ccList, subject, body);
     if (problem) {
-      setError('missing' in problem ? byLanguage('Falta destinatario, asunto o texto.', 'Missing recipient, subject or text.') : `${byLanguage('Revisa: ', 'Check: ')}${problem.bad.join(', ')}`);
+      setError('missing' in problem ? translate('draft.missingRecipientSubject') : `${translate('draft.check')}${problem.bad.join(', ')}`);
       return;
     }
     if (!window.confirm(sendQuestion(currentLanguage() === 'en', draft.from, toList, ccList))) return;
@@ -94,7 +94,7 @@ export function MailDraftDialog({ source, messageIds, instruction, onClose }: Ma
         json: { source: asked.current.source, provider: draft.provider, idempotencyKey: key, to: toList, cc: ccList, subject: subject.trim(), body: body.trim() },
       });
       if (!open.current) return;
-      showToast(byLanguage('Correo enviado', 'Email sent'));
+      showToast(translate('draft.emailSent'));
       setSent(true);
     } catch (err) {
       if (open.current) setError(errorText(err));
@@ -107,12 +107,12 @@ export function MailDraftDialog({ source, messageIds, instruction, onClose }: Ma
   const ready = typeof draft === 'object' && draft?.status === 'ready' && draft.provider ? draft : null;
   const hasTo = splitAddresses(to, true).length > 0;
   return (
-    <Modal title={byLanguage('Correo con qx', 'Email with qx')} onClose={onClose}>
+    <Modal title={translate('draft.emailQx')} onClose={onClose}>
       <div className="qx-draft mail-draft stack">
-        {draft === 'loading' ? <p className="qx-draft-note">{`✨ ${byLanguage('qx está redactando el correo con lo que se habló…', 'qx is drafting the email from the chat…')}`}</p> : null}
+        {draft === 'loading' ? <p className="qx-draft-note">{`✨ ${translate('draft.qxDraftingEmail')}`}</p> : null}
         {typeof draft === 'object' && draft?.status === 'needs_connect' ? (
           <div className="stack">
-            <p>{byLanguage('Conecta tu Gmail u Outlook para enviar correos desde tolmur.', 'Connect Gmail or Outlook to send email from tolmur.')}</p>
+            <p>{translate('draft.connectGmailOutlook')}</p>
             <div className="row">
               <button
                 type="button"
@@ -122,7 +122,7 @@ export function MailDraftDialog({ source, messageIds, instruction, onClose }: Ma
                   navigate('/correo');
                 }}
               >
-                {byLanguage('Conectar correo', 'Connect email')}
+                {translate('draft.connectEmail')}
               </button>
             </div>
           </div>
@@ -136,46 +136,43 @@ export function MailDraftDialog({ source, messageIds, instruction, onClose }: Ma
             }}
           >
             <p className="qx-draft-note">
-              {`✨ ${byLanguage(
-                'qx lo redactó con el chat. Revísalo y edítalo: no se envía hasta que toques «Enviar» y confirmes.',
-                'qx drafted this from the chat. Review and edit it: nothing is sent until you tap “Send” and confirm.',
-              )}`}
+              {`✨ ${translate('draft.qxDraftedChat')}`}
             </p>
             {ready.missingPeople?.length ? (
               <p className="qx-draft-missing">
-                {`⚠ ${byLanguage('No veo el correo de', 'No email visible for')} `}
+                {`⚠ ${translate('draft.noEmailVisible')} `}
                 <BoldNames names={ready.missingPeople} />
-                {`. ${byLanguage('Escríbelo si quieres incluirlos.', 'Type it to include them.')}`}
+                {`. ${translate('draft.typeIncludeThem')}`}
               </p>
             ) : null}
-            <p className="small muted">{`${byLanguage('Desde', 'From')}: ${ready.from || (ready.provider === 'google' ? 'Gmail' : 'Outlook')}`}</p>
+            <p className="small muted">{`${translate('draft.from')}: ${ready.from || (ready.provider === 'google' ? 'Gmail' : 'Outlook')}`}</p>
             <label className="field">
-              <span>{byLanguage('Para', 'To')}</span>
+              <span>{translate('draft.to')}</span>
               <input value={to} maxLength={2000} placeholder="nombre@empresa.com" onChange={(event) => edit(setTo)(event.target.value)} />
             </label>
             <label className="field">
-              <span>{byLanguage('Copia', 'Cc')}</span>
+              <span>{translate('draft.cc')}</span>
               <input value={cc} maxLength={2000} onChange={(event) => edit(setCc)(event.target.value)} />
             </label>
             <label className="field">
-              <span>{byLanguage('Asunto', 'Subject')}</span>
+              <span>{translate('draft.subject')}</span>
               <input value={subject} maxLength={300} onChange={(event) => edit(setSubject)(event.target.value)} />
             </label>
             <label className="field">
-              <span>{byLanguage('Mensaje', 'Message')}</span>
+              <span>{translate('common.message')}</span>
               <textarea rows={9} value={body} maxLength={20000} onChange={(event) => edit(setBody)(event.target.value)} />
             </label>
             <div className="row end">
               <button type="button" className="btn" onClick={onClose}>
-                {byLanguage('Cancelar', 'Cancel')}
+                {translate('common.cancel')}
               </button>
               <button type="submit" className="btn primary" disabled={busy || !hasTo}>
-                {busy ? byLanguage('Enviando…', 'Sending…') : byLanguage('Enviar', 'Send')}
+                {busy ? translate('draft.sending') : translate('draft.send')}
               </button>
             </div>
           </form>
         ) : null}
-        {sent ? <p className="qx-draft-done">{`✓ ${byLanguage('Enviado. Queda en tus Enviados.', 'Sent. It is in your Sent folder.')}`}</p> : null}
+        {sent ? <p className="qx-draft-done">{`✓ ${translate('draft.sentSentFolder')}`}</p> : null}
         {error ? (
           <p className="error" role="alert">
             {error}

@@ -3,12 +3,13 @@
 // so confirming again repeats the same booking instead of making a second one.
 import { useEffect, useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
-import { byLanguage, currentLocale, errorText, useLanguage } from '../frame/i18n';
+import { translate, currentLocale, errorText, useLanguage } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { browserZone, durationChoices, isEmailAddress, linkLabel, MOST_GUESTS, proposedWeek, searchRange, splitAddresses } from './draftRules';
 import { BoldNames } from './BoldNames';
 import './drafts.css';
+import { twoDigits } from '../core/calendarKeys';
 
 export interface MeetingDraftDialogProps {
   /** The side panel's source: "c:<conversation>" or "wa:<account>:<chat>". */
@@ -40,7 +41,7 @@ interface FreeSlots {
   slots: Slot[];
 }
 
-const hourLabel = (h: number) => `${String(h).padStart(2, '0')}:00`;
+const hourLabel = (h: number) => `${twoDigits(h)}:00`;
 const START_HOURS = Array.from({ length: 24 }, (_, h) => h);
 const END_HOURS = Array.from({ length: 24 }, (_, h) => h + 1);
 
@@ -104,8 +105,8 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
     if ('error' in range) {
       setError(
         range.error === 'hours'
-          ? byLanguage('La hora final debe ser posterior a la inicial.', 'End time must be after start time.')
-          : byLanguage('Elige un rango de hasta 31 días.', 'Choose a range up to 31 days.'),
+          ? translate('draft.endTimeMust')
+          : translate('draft.chooseRangeUp'),
       );
       return;
     }
@@ -156,7 +157,7 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
     if (busy.current.book || !chosen || !free?.provider || !title.trim()) return;
     const emails = splitAddresses(guests, false);
     if (emails.length > MOST_GUESTS || emails.some((address) => !isEmailAddress(address))) {
-      setError(byLanguage('Revisa los correos de los invitados (máximo 20).', 'Check guest email addresses (up to 20).'));
+      setError(translate('draft.checkGuestEmail'));
       return;
     }
     busy.current.book = true;
@@ -190,7 +191,7 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
 
   const ready = draft !== 'loading' && draft !== null ? draft : null;
   return (
-    <Modal title={byLanguage('Horarios libres y agenda', 'Availability and scheduling')} onClose={onClose}>
+    <Modal title={translate('draft.availabilityScheduling')} onClose={onClose}>
       <form
         className="qx-draft meeting-draft stack"
         onSubmit={(event) => {
@@ -199,22 +200,22 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
         }}
       >
         <p className="small muted">
-          {`${byLanguage('Consulta tu calendario principal conectado y tu agenda de Tolmur.', 'Checks your connected primary calendar and Tolmur agenda.')} · ${zone}`}
+          {`${translate('draft.checksConnectedPrimary')} · ${zone}`}
         </p>
-        {draft === 'loading' ? <p className="qx-draft-note">{`✨ ${byLanguage('qx está preparando la reunión con lo que se habló…', 'qx is preparing the meeting from the chat…')}`}</p> : null}
+        {draft === 'loading' ? <p className="qx-draft-note">{`✨ ${translate('draft.qxPreparingMeeting')}`}</p> : null}
         {ready ? (
           <div className="qx-draft-note stack">
-            <p>{`✨ ${byLanguage('qx lo preparó con el chat. Revisa todo: nada se agenda hasta que confirmes.', 'qx prepared this from the chat. Review everything: nothing is scheduled until you confirm.')}`}</p>
+            <p>{`✨ ${translate('draft.qxPreparedChat')}`}</p>
             {ready.missingPeople?.length ? (
               <p className="qx-draft-missing">
-                {`⚠ ${byLanguage('No encontré en el chat a', 'Not found in the chat')}: `}
+                {`⚠ ${translate('draft.notFoundChat')}: `}
                 <BoldNames names={ready.missingPeople} />
-                {`. ${byLanguage('Escribe su correo en invitados si quieres incluirlos.', 'Type their email under guests to include them.')}`}
+                {`. ${translate('draft.typeTheirEmail')}`}
               </p>
             ) : null}
             {ready.links?.length ? (
               <p className="qx-draft-links">
-                {`🔗 ${byLanguage('Enlaces en la descripción', 'Links in the description')}: `}
+                {`🔗 ${translate('draft.linksDescription')}: `}
                 {ready.links.map((url, i) => (
                   <span key={url}>
                     {i > 0 ? ' ' : ''}
@@ -232,12 +233,12 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
           </div>
         ) : null}
         <label className="field">
-          <span>{byLanguage('Título', 'Title')}</span>
+          <span>{translate('draft.title')}</span>
           <input value={title} maxLength={200} onChange={(event) => setTitle(event.target.value)} />
         </label>
         {invitees.length > 0 ? (
           <div className="stack">
-            <span className="small muted">{byLanguage('Del chat (reciben la invitación en tolmur)', 'From the chat (invited in tolmur)')}</span>
+            <span className="small muted">{translate('draft.chatInvitedTolmur')}</span>
             <div className="row wrap qx-draft-invitees">
               {invitees.map((person) => (
                 <span key={person.id} className="chip">
@@ -251,43 +252,43 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
           </div>
         ) : null}
         <label className="field">
-          <span>{byLanguage('Invitados (correos separados por coma)', 'Guests (comma-separated emails)')}</span>
+          <span>{translate('draft.guestsCommaSeparated')}</span>
           <input value={guests} maxLength={2000} onChange={(event) => setGuests(event.target.value)} />
         </label>
         <label className="field">
-          <span>{byLanguage('Descripción (opcional)', 'Description (optional)')}</span>
+          <span>{translate('draft.descriptionOptional')}</span>
           <textarea rows={3} value={description} maxLength={4000} onChange={(event) => setDescription(event.target.value)} />
         </label>
         <div className="row wrap">
           <label className="field">
-            <span>{byLanguage('Desde', 'From')}</span>
+            <span>{translate('draft.from')}</span>
             <input type="date" name="from" value={fromDay} onChange={(event) => reshape(setFromDay)(event.target.value)} />
           </label>
           <label className="field">
-            <span>{byLanguage('Hasta', 'Until')}</span>
+            <span>{translate('draft.until')}</span>
             <input type="date" name="to" value={toDay} onChange={(event) => reshape(setToDay)(event.target.value)} />
           </label>
           <label className="field">
-            <span>{byLanguage('Duración', 'Duration')}</span>
+            <span>{translate('draft.duration')}</span>
             <select name="duration" value={duration} onChange={(event) => reshape(setDuration)(Number(event.target.value))}>
               {durationChoices(duration).map((n) => (
                 <option key={n} value={n}>{`${n} min`}</option>
               ))}
             </select>
           </label>
-          <HourField label={byLanguage('Cada día desde', 'Each day from')} name="startHour" hours={START_HOURS} value={startHour} onChange={reshape(setStartHour)} />
-          <HourField label={byLanguage('Hasta', 'Until')} name="endHour" hours={END_HOURS} value={endHour} onChange={reshape(setEndHour)} />
+          <HourField label={translate('draft.eachDay')} name="startHour" hours={START_HOURS} value={startHour} onChange={reshape(setStartHour)} />
+          <HourField label={translate('draft.until')} name="endHour" hours={END_HOURS} value={endHour} onChange={reshape(setEndHour)} />
         </div>
         <div className="row">
           <button type="submit" className="btn qx-draft-search" disabled={searching}>
-            {searching ? byLanguage('Consultando…', 'Checking…') : byLanguage('Buscar horarios libres', 'Find available times')}
+            {searching ? translate('draft.checking') : translate('draft.findAvailableTimes')}
           </button>
         </div>
         {free && free.status === 'ready' ? (
           <div className="stack qx-draft-slots">
-            <p className="small muted">{`${byLanguage('Calendario consultado', 'Calendar checked')}: ${free.checkedAt ? timeText(free.checkedAt) : ''}`}</p>
+            <p className="small muted">{`${translate('draft.calendarChecked')}: ${free.checkedAt ? timeText(free.checkedAt) : ''}`}</p>
             {free.slots.length === 0 ? (
-              <p className="muted">{byLanguage('No encontré horarios libres en este rango.', 'No available times found in this range.')}</p>
+              <p className="muted">{translate('draft.noAvailableTimes')}</p>
             ) : (
               <div className="row wrap">
                 {free.slots.map((slot) => (
@@ -312,10 +313,7 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
         {free && free.status !== 'ready' ? (
           <div className="stack qx-draft-unverified">
             <p className="small">
-              {byLanguage(
-                'No pude verificar tu disponibilidad. Conecta o revisa el calendario antes de elegir un horario.',
-                'Could not verify availability. Connect or check your calendar before choosing a time.',
-              )}
+              {translate('draft.couldNotVerify')}
             </p>
             <div className="row">
               <button
@@ -326,7 +324,7 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
                   navigate('/ajustes');
                 }}
               >
-                {byLanguage('Revisar conexión', 'Check connection')}
+                {translate('draft.checkConnection')}
               </button>
             </div>
           </div>
@@ -337,16 +335,16 @@ export function MeetingDraftDialog({ source, messageIds, onClose }: MeetingDraft
             <p>
               {title.trim()
                 ? [`«${title.trim()}» · ${duration} min`, invitees.map((p) => p.name).join(', '), guests.trim()].filter(Boolean).join(' · ')
-                : byLanguage('Escribe el título arriba.', 'Type the title above.')}
+                : translate('draft.typeTitleAbove')}
             </p>
             <div className="row end">
               <button type="button" className="btn primary" disabled={booking || !title.trim()} onClick={() => void book()}>
-                {byLanguage('Confirmar y agendar', 'Confirm and schedule')}
+                {translate('draft.confirmSchedule')}
               </button>
             </div>
           </div>
         ) : null}
-        {booked ? <p className="qx-draft-done">{`✓ ${byLanguage('Reunión guardada en tu calendario.', 'Meeting saved to your calendar.')}`}</p> : null}
+        {booked ? <p className="qx-draft-done">{`✓ ${translate('draft.meetingSavedCalendar')}`}</p> : null}
         {error ? (
           <p className="error" role="alert">
             {error}

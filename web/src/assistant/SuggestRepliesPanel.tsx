@@ -2,9 +2,9 @@
 // chat, or a free question that goes on in the side panel.
 import { useEffect, useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { byLanguage, translate } from '../frame/i18n';
+import { translate } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
-import { waSourceGuard } from '../mail/waPrivacyGuard';
+import { waSourceGuard } from '../frame/privacy/waPrivacyGuard';
 import { AiConsentBanner } from './AiConsentBanner';
 import { MailDraftDialog } from './MailDraftDialog';
 import { MeetingDraftDialog } from './MeetingDraftDialog';
@@ -73,11 +73,11 @@ export function SuggestRepliesPanel({ source, messageIds, host, onAsk, onClose }
       <div className="row qxs-draft-links">
         <button type="button" className="btn small ghost" onClick={() => setDraftDialog('meeting')}>
           {'▦ '}
-          {byLanguage('Buscar horarios libres y agendar', 'Find available times and schedule')}
+          {translate('draft.findAvailableTimesSchedule')}
         </button>
         <button type="button" className="btn small ghost" onClick={() => setDraftDialog('mail')}>
           {'✉ '}
-          {byLanguage('Redactar un correo con esto', 'Write an email about this')}
+          {translate('draft.writeEmailAbout')}
         </button>
       </div>
       {needsConsent ? <AiConsentBanner /> : null}

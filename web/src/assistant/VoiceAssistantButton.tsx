@@ -1,9 +1,11 @@
 import { lazy, Suspense, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
-import { withBase } from '../frame/router';
+import { isAssistantDirect } from '../frame/kit';
+import { MovingMark, usePointedAt } from '../frame/motion';
 import { openAssistantChat } from './assistantEntry';
 import { assistantReleaseEvent, longPressMs } from './assistantRules';
+import { useAwaitsAnswer } from './useAwaitsAnswer';
 import './assistant.css';
 
 // The panel is loaded on first use; a press starts loading it, so a long press finds it there.
@@ -22,6 +24,11 @@ export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonPro
   const [panel, setPanel] = useState<{ listen: boolean } | null>(null);
   const press = useRef<{ timer: ReturnType<typeof setTimeout>; long: boolean } | null>(null);
   const endRef = useRef<() => void>(() => undefined);
+  // The mark turns when the bubble shows, while pointed at or pressed, and while qx works on an answer
+  // in its chat; otherwise it stands still.
+  const chatId = useClientStore((s) => s.data?.conversations.find(isAssistantDirect)?.id ?? '');
+  const working = useAwaitsAnswer(chatId, true);
+  const pointer = usePointedAt();
 
   // The panel replaces the bubble during a long press, so the press ends wherever the pointer is let go.
   endRef.current = () => {
@@ -34,6 +41,11 @@ export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonPro
     else void openAssistantChat();
   };
   const onWindowUp = useRef(() => endRef.current()).current;
+  // A bubble that goes away (the panel took its place, a call rings) is no longer pointed at when it comes back.
+  const away = hidden || !!panel;
+  useEffect(() => {
+    if (away) pointer.onPointerLeave();
+  }, [away]);
   useEffect(
     () => () => {
       window.removeEventListener('pointerup', onWindowUp);
@@ -65,21 +77,25 @@ export function VoiceAssistantButton({ hidden, inConv }: VoiceAssistantButtonPro
 
   return (
     <>
-      {hidden || panel ? null : (
+      {away ? null : (
         <button
           type="button"
           className={`qx-bubble-btn${inConv ? ' in-conv' : ''}`}
           aria-label={translate('ai.open')}
           title={translate('ai.bubbleHint')}
           onPointerDown={onDown}
-          onPointerLeave={cancelPress}
+          onPointerEnter={pointer.onPointerEnter}
+          onPointerLeave={() => {
+            pointer.onPointerLeave();
+            cancelPress();
+          }}
           onContextMenu={(event) => event.preventDefault()}
           onClick={(event) => {
             // Keys press the button without a pointer: that counts as a tap.
             if (event.detail === 0) void openAssistantChat();
           }}
         >
-          <img src={withBase('/qx-mark-animado.svg')} alt="" draggable={false} />
+          <MovingMark mark="/qx-mark" active={pointer.pointed || working} alt="" draggable={false} />
         </button>
       )}
       {panel ? (

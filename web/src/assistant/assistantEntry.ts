@@ -5,6 +5,7 @@ import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
+import { sessionGuard } from '../frame/kit';
 
 const chats = new Map<string, Promise<string>>();
 
@@ -25,12 +26,12 @@ function chatId(path: '/assistant/chat' | '/me/notes'): Promise<string> {
 }
 
 async function openChat(path: '/assistant/chat' | '/me/notes'): Promise<void> {
-  const asked = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   try {
     const id = await chatId(path);
-    if (asked === clientStore.getSessionIdentity()) navigate(`/c/${id}`);
+    if (sameSession()) navigate(`/c/${id}`);
   } catch (error) {
-    if (asked === clientStore.getSessionIdentity()) showToast(errorText(error));
+    if (sameSession()) showToast(errorText(error));
   }
 }
 
@@ -51,10 +52,10 @@ export function openNotesChat(): Promise<void> {
 
 /** Keeps a copy of a message in the notes chat, with where it came from. */
 export async function saveToNotes(message: Message, authorName: string): Promise<void> {
-  const asked = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   try {
     const id = await chatId('/me/notes');
-    if (asked !== clientStore.getSessionIdentity()) return;
+    if (!sameSession()) return;
     await clientStore.send(id, message.body, null, {
       source: 'brondix',
       author: authorName,
@@ -63,6 +64,6 @@ export async function saveToNotes(message: Message, authorName: string): Promise
     });
     showToast(translate('self.saved'), { label: translate('lin.open'), run: () => navigate(`/c/${id}`) });
   } catch (error) {
-    if (asked === clientStore.getSessionIdentity()) showToast(errorText(error));
+    if (sameSession()) showToast(errorText(error));
   }
 }

@@ -84,17 +84,25 @@ export function pendingActions(turns: readonly AssistantTurn[]): ProposedAction[
   return turns.flatMap((t) => (t.actions ?? []).filter((a) => a.status === 'pending' && a.token));
 }
 
-/** One turn as a request carries it: an actions summary in brackets after the content, cut to 4000. */
-export function requestContent(turn: AssistantTurn): string {
+/** One turn as a request carries it: an actions summary in brackets after the content, trimmed and cut to 4000. */
+export function requestContent(turn: Pick<AssistantTurn, 'content' | 'actions'>): string {
   const actions = turn.actions ?? [];
-  if (actions.length === 0) return cutCodeUnits(turn.content, turnUnits);
+  if (actions.length === 0) return cutCodeUnits(turn.content.trim(), turnUnits);
   const summary = actions.map((a) => `${a.status}: ${a.kind} → ${a.target}: ${a.text}`).join(' | ');
-  return cutCodeUnits(`${turn.content}\n[${summary}]`, turnUnits);
+  return cutCodeUnits(`${turn.content}\n[${summary}]`.trim(), turnUnits);
 }
 
-/** The messages of a turn request: the last 20 turns of the history. */
+/** Whether a turn carries anything the service takes: a blank one would make it refuse every later request. */
+export function sendableTurn(turn: Pick<AssistantTurn, 'content' | 'actions'>): boolean {
+  return requestContent(turn) !== '';
+}
+
+/** The messages of a turn request: the last 20 sendable turns of the history. */
 export function requestMessages(turns: readonly AssistantTurn[]): { role: AssistantTurn['role']; content: string }[] {
-  return turns.slice(-sentTurns).map((t) => ({ role: t.role, content: requestContent(t) }));
+  return turns
+    .filter(sendableTurn)
+    .slice(-sentTurns)
+    .map((t) => ({ role: t.role, content: requestContent(t) }));
 }
 
 /** Changes one action, found by id in any turn. */

@@ -104,6 +104,22 @@ describe('the actions of an assistant message', () => {
     expect(buttonIn($('.qx-action')!, 'Enviar')).toBeNull();
   });
 
+  it.each(['run', 'undo'])('the answer to a %s that arrives after the session changed changes nothing', async (step) => {
+    let answer: (error: ApiError) => void = () => undefined;
+    vi.mocked(clientStore.request).mockImplementation((path: string, options = {}) => {
+      sent.push({ path, json: options.json });
+      return new Promise((_done, failed) => (answer = failed));
+    });
+    const a = step === 'run' ? action('a') : action('a', { status: 'done', token: undefined, undoToken: 'undo-0123456789' });
+    await render(<AssistantActionsMessage m={payloadMessage({ actions: [a] })} />);
+    await click(buttonIn($('.qx-action')!, step === 'run' ? 'Enviar' : 'Deshacer'));
+    (clientStore as unknown as { sessionGeneration: number }).sessionGeneration += 1;
+    await act(async () => answer(new ApiError(500, 'internal', 'tarde')));
+    await flush();
+    expect($('.qx-action-status')?.textContent).toBe('hecho');
+    expect($('.qx-action-error')).toBeNull();
+  });
+
   it('discard reads "Descartado" at once and then tells the service, whose failure is ignored', async () => {
     fail['/assistant/actions/discard'] = new ApiError(500, 'internal', 'boom');
     await render(<AssistantActionsMessage m={payloadMessage({ actions: [action('a')] })} />);

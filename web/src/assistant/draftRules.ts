@@ -1,4 +1,5 @@
 // The rules of qx's meeting and mail drafts that need no screen: address lists, the proposed week,
+import { localDateKey } from '../core/calendarKeys';
 // the free-time search range and the confirmation question.
 
 const DAY_MS = 86_400_000;
@@ -26,16 +27,13 @@ export function splitAddresses(text: string, foldCase: boolean): string[] {
   return [...seen];
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-/** A local calendar day as YYYY-MM-DD. */
-export const localDay = (at: Date) => `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}`;
 
 /** The week proposed for a meeting: from the next Monday after today (a Monday gives the next one) to its Friday. */
 export function proposedWeek(today: Date): { from: string; to: string } {
   const ahead = ((8 - today.getDay()) % 7) || 7;
   const monday = new Date(today.getFullYear(), today.getMonth(), today.getDate() + ahead);
   const friday = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 4);
-  return { from: localDay(monday), to: localDay(friday) };
+  return { from: localDateKey(monday), to: localDateKey(friday) };
 }
 
 /** The durations offered: the usual ones and the current one, in ascending order. */

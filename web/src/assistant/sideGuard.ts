@@ -3,8 +3,8 @@
 import { useRef } from 'react';
 import { errorText } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import type { WaCheck } from '../mail/waPrivacyGuard';
-import { useWaSourceGuard } from '../mail/waPrivacyHooks';
+import type { WaCheck } from '../frame/privacy/waPrivacyGuard';
+import { useWaSourceGuard } from '../frame/privacy/waPrivacyHooks';
 import { isAiConsentError } from './sideSource';
 
 /** The generation guard of one component: a step's check fails once a later step began or the guard's capture fails. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../core/apiError';
-import { parseWaSource } from '../mail/waPrivacyGuard';
+import { parseWaSource } from '../frame/privacy/waPrivacyGuard';
 import { conversationSource, isAiConsentError, isReplyChip, sideMessageOf, waSource } from './sideSource';
 
 describe('source keys', () => {

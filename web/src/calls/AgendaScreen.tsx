@@ -5,6 +5,7 @@ import type { Bootstrap, CalendarEvent } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { readKey, writeKey } from '../frame/theme/storage';
+import { PageQuickActions } from '../frame/extensions';
 import { EventRow } from './calendar/EventLists';
 import { openEventEditor } from './calendar/eventOpeners';
 import { isAllDayEvent } from './calendar/eventRules';
@@ -113,6 +114,7 @@ export function AgendaScreen() {
       <div className="page-head">
         <h1>{translate('nav.agenda')}</h1>
         <div className="page-head-actions">
+          <PageQuickActions />
           <button type="button" className="btn primary" onClick={newMeeting}>
             {translate('cal.new')}
           </button>

@@ -179,7 +179,7 @@ export function CallPanel({ v, compact, nameOf, pip, chat }: CallPanelProps) {
                 💬
               </button>
             ) : null}
-            <button type="button" className="btn small" title={translate('call.add')} onClick={() => openOverlay((close) => <AddToCallDialog call={v.call} onClose={close} />)}>
+            <button type="button" className="btn small call-add" title={translate('call.add')} onClick={() => openOverlay((close) => <AddToCallDialog call={v.call} onClose={close} />)}>
               {translate('call.addShort')}
             </button>
           </>

@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import type { CallTranscriptAnswer } from '../core/store/callRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, formatMinutesSeconds, translate } from '../frame/i18n';
-import { conversationTitle, copyText, personById } from '../frame/kit';
+import { conversationTitle, copyText, personById, sessionGuard } from '../frame/kit';
 import { downloadTextFile } from '../frame/kit/downloadTextFile';
 import { Modal, openContextMenu, openOverlay, showToast, type MenuItem } from '../frame/overlays';
 import { navigate } from '../frame/router';
@@ -71,10 +71,10 @@ export function CallSummaryDialog({ callId, onClose }: { callId: string; onClose
   const [tab, setTab] = useState<'summary' | 'transcript'>('summary');
   useEffect(() => {
     let alive = true;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.callTranscript(callId).then(
       (loaded) => {
-        if (!alive || clientStore.getSessionIdentity() !== identity) return;
+        if (!alive || !sameSession()) return;
         setAnswer(loaded);
         setTab(loaded.summary ? 'summary' : 'transcript');
       },

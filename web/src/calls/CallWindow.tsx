@@ -1,6 +1,6 @@
 // The call window: a dock in the corner that can be dragged, minimized, made full screen, opened
 // beside the call's chat, or floated above other windows.
-import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState, type ComponentType, type PointerEvent as ReactPointerEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useClientStore } from '../core/store/clientStore';
 import { formatMinutesSeconds, translate } from '../frame/i18n';
@@ -12,10 +12,14 @@ import { useCurrentCall } from './callHooks';
 import { CallPanel } from './CallPanel';
 import { callParticipantIds, clampDockPos, dockPosApplies, elapsedSeconds, movedEnough, participantName, readDockPos, type Point } from './callScreenRules';
 import { useCallPip } from './useCallPip';
+import { embeddedConversation, type EmbeddedConversationProps } from '../frame/extensions';
 
 export const DOCK_POS_KEY = 'tolmur:call-dock-pos';
 
-const ConversationScreen = lazy(() => import('../conversations/ConversationScreen').then((m) => ({ default: m.conversationScreenModule.ConversationScreen })));
+const ConversationScreen = lazy(async (): Promise<{ default: ComponentType<EmbeddedConversationProps> }> => {
+  const load = embeddedConversation.get();
+  return { default: load ? await load() : () => null };
+});
 
 function savedPos(): Point | null {
   try {

@@ -4,7 +4,7 @@ import type { Call, Conversation } from '../core/entities';
 import type { CallHistoryItem } from '../core/store/callRequests';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { ConversationAvatar, PersonAvatar, conversationTitle, personById } from '../frame/kit';
+import { firstName, ConversationAvatar, PersonAvatar, conversationTitle, personById, sessionGuard } from '../frame/kit';
 import { openOverlay } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
@@ -42,7 +42,6 @@ function rowAction(run: () => void) {
   };
 }
 
-const firstName = (name: string) => name.trim().split(/\s+/)[0] ?? name;
 
 /** A key that changes when a call starts, ends or gets a transcript. */
 function callsKey(calls: Record<string, Call | null>): string {
@@ -189,27 +188,24 @@ function useCallHistory(enabled: boolean) {
   const [loadingMore, setLoadingMore] = useState(false);
   useEffect(() => {
     if (!enabled) return;
-    let alive = true;
-    const identity = clientStore.getSessionIdentity();
-    const current = () => alive && clientStore.getSessionIdentity() === identity;
+    const sameSession = sessionGuard();
+    const current = () => sameSession();
     clientStore.callHistory().then(
       (page) => current() && setHistory({ items: page.calls, hasMore: page.hasMore, error: null, loaded: true }),
       (failure: unknown) => current() && setHistory((old) => ({ ...old, error: errorText(failure), loaded: true })),
     );
-    return () => {
-      alive = false;
-    };
+    return sameSession.end;
   }, [enabled, key, missed]);
   const more = () => {
     const last = history.items[history.items.length - 1];
     if (!last || loadingMore) return;
     setLoadingMore(true);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore
       .callHistory(last.call.startedAt)
       .then(
         (page) => {
-          if (clientStore.getSessionIdentity() !== identity) return;
+          if (!sameSession()) return;
           setHistory((old) => ({ ...old, items: [...old.items, ...page.calls.filter((i) => !old.items.some((o) => o.call.id === i.call.id))], hasMore: page.hasMore }));
         },
         showErrorToast,

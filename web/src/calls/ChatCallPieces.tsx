@@ -6,6 +6,7 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { personById } from '../frame/kit/lookups';
 import { useCurrentCall, withEngine } from './callHooks';
+import { firstName } from '../frame/kit';
 
 const kindIcon = (kind: 'audio' | 'video') => (kind === 'video' ? '🎥' : '📞');
 
@@ -34,9 +35,9 @@ export function ActiveCallBanner({ conversationId }: { conversationId: string })
   const call = useClientStore((s) => s.calls[conversationId] ?? null);
   const data = useClientStore((s) => s.data);
   const live = useCurrentCall();
-  if (!call || !data || live?.call.id === call.id) return null;
+  if (!call || !data?.features?.calls || live?.call.id === call.id) return null;
   const names = (call.activeUserIds ?? [])
-    .map((id) => (personById(data, id)?.name ?? call.names?.[id] ?? '').trim().split(/\s+/)[0])
+    .map((id) => firstName(personById(data, id)?.name ?? call.names?.[id]))
     .filter(Boolean);
   return (
     <div className="call-banner" role="status">

@@ -1,6 +1,6 @@
 // The alert of a call ringing for me. Answering or declining dismisses it first, so a slow answer
 // never leaves the ringtone going.
-import { clientStore } from '../core/store/clientStore';
+import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { useRingingCall, withEngine } from './callHooks';
 import { stopRinging } from './ringing';
@@ -10,7 +10,8 @@ const callsWork = () => typeof RTCPeerConnection !== 'undefined';
 
 export function IncomingCallDialog() {
   const ringing = useRingingCall();
-  if (!ringing) return null;
+  const enabled = useClientStore((s) => s.data?.features?.calls === true);
+  if (!ringing || !enabled) return null;
   const { call, callerName, conversationTitle } = ringing;
   const answer = (video: boolean) => {
     stopRinging(call.id);

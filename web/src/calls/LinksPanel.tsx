@@ -8,6 +8,7 @@ import { navigate } from '../frame/router';
 import { showErrorToast } from './callHooks';
 import { LINKS_EVENT, copyAddress, enterRoom, openNewRoomDialog, publicAddress } from './rooms';
 import './callPages.css';
+import { firstName, sessionGuard } from '../frame/kit';
 
 const OPEN_KEY = 'tolmur.agenda.links';
 const RELOAD_MS = 30_000;
@@ -37,13 +38,13 @@ export function upcomingBookings(bookings: readonly BookingEntry[], now: number)
 function useLinks(open: boolean) {
   const [links, setLinks] = useState<Links>(EMPTY);
   const reload = useCallback(() => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     void Promise.all([
       clientStore.myRooms().catch(() => [] as Room[]),
       clientStore.bookingPages().then((a) => a.pages, () => [] as BookingPage[]),
       clientStore.bookings().then((a) => a.bookings, () => [] as BookingEntry[]),
     ]).then(([rooms, pages, bookings]) => {
-      if (clientStore.getSessionIdentity() === identity) setLinks({ rooms, pages, bookings });
+      if (sameSession()) setLinks({ rooms, pages, bookings });
     });
   }, []);
   useEffect(() => {
@@ -115,7 +116,7 @@ function PageItem({ page, meId, reload }: { page: BookingPage; meId: string; rel
           const badge = hostBadge(host.calendar);
           return (
             <span key={host.id} className="tag" title={translate(badge.key)}>
-              {host.name.trim().split(/\s+/)[0]} {badge.mark}
+              {firstName(host.name)} {badge.mark}
             </span>
           );
         })}

@@ -7,6 +7,7 @@ import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { clearProviderProof, createProviderProof, takeProviderProof } from './providerProof';
+import { sessionGuard } from '../frame/kit';
 
 export interface MeetingConnection {
   provider: string;
@@ -44,10 +45,10 @@ export async function goToConsent(url: string): Promise<void> {
 
 /** Sends the page to the provider's consent, with a proof that brings the trip back to this tab and user. */
 export async function startProviderConnection(provider: string): Promise<void> {
-  const identity = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   const userId = clientStore.getState().data?.me.id;
   if (!userId) return;
-  const unchanged = () => clientStore.getSessionIdentity() === identity;
+  const unchanged = () => sameSession();
   try {
     const challenge = await createProviderProof(sessionStorage, userId, provider, unchanged);
     if (!unchanged()) return clearProviderProof(sessionStorage);
@@ -88,7 +89,7 @@ export async function confirmWithProof(userId: string, provider: string, confirm
   try {
     verifier = takeProviderProof(sessionStorage, userId, provider);
   } catch (err) {
-    showToast(err instanceof Error ? err.message : String(err));
+    showToast(errorText(err));
     return;
   }
   try {

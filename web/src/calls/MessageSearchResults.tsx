@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
-import { conversationTitle, personById } from '../frame/kit';
+import { firstName, conversationTitle, personById } from '../frame/kit';
 import { navigate } from '../frame/router';
 import { FIELD_MARKS, highlightPieces, readResults, type MessageSearchResult } from './messageSearch';
 import './messageSearch.css';
@@ -24,7 +24,7 @@ function ResultRow({ result }: { result: MessageSearchResult }) {
   const author =
     message.authorId && message.authorId === data?.me.id
       ? translate('common.youShort')
-      : (data && personById(data, message.authorId)?.name.trim().split(/\s+/)[0]) ?? '';
+      : (data ? firstName(personById(data, message.authorId)?.name) : '');
   return (
     <button type="button" className="msg-result" onClick={() => navigate(`/c/${message.conversationId}?m=${message.seq}`)}>
       <span className="msg-result-head">

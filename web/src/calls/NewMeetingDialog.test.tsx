@@ -64,6 +64,7 @@ describe('a new meeting', () => {
     await open();
     expect(shown!.$('[aria-pressed=true]')!.textContent).toBe('🟢 Google Meet');
     expect(shown!.host.textContent).toContain('Zoom · sin conectar');
+    expect(shown!.$('.meeting-status')!.textContent).toBe('Conectada · ana@andes.test');
     expect(titleInput().value).toBe('Reunión · Operaciones');
     await createOnce();
     expect(stored).toEqual(sent(0));

@@ -7,10 +7,11 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, copyText } from '../frame/kit';
 import { Modal, showToast } from '../frame/overlays';
-import { meetingIcon, meetingAppName, startProviderConnection, type MeetingConnection } from './MeetingConnections';
+import { connectionStatusText, meetingIcon, meetingAppName, startProviderConnection, type MeetingConnection } from './MeetingConnections';
 import { deviceZone } from './calendar/eventRules';
 import { getProviderAttempt, newIdempotencyKey, setProviderAttempt, type MeetingAttempt } from './meetingAttempts';
 import './calendar/calendar.css';
+import { localDateKey, localTimeKey } from '../core/calendarKeys';
 
 export interface NewMeetingDialogProps {
   conversationId: string;
@@ -36,14 +37,16 @@ export function isUncertainFailure(error: unknown): boolean {
   return !error.status || error.status >= 500 || UNCERTAIN_CODES.has(error.code);
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-const localDate = (at: Date) => `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}`;
-const localTime = (at: Date) => `${pad(at.getHours())}:${pad(at.getMinutes())}`;
 
 function nextHour(): Date {
   const at = new Date(Date.now() + 3_600_000);
   at.setMinutes(0, 0, 0);
   return at;
+}
+
+function StatusLine({ connection }: { connection: MeetingConnection }) {
+  const status = connectionStatusText(connection);
+  return <p className={`small meeting-status ${status.bad ? 'error' : 'muted'}`}>{status.text}</p>;
 }
 
 export function NewMeetingDialog({ conversationId, scheduled = false, onClose }: NewMeetingDialogProps) {
@@ -63,8 +66,8 @@ export function NewMeetingDialog({ conversationId, scheduled = false, onClose }:
   const [connections, setConnections] = useState<MeetingConnection[] | null>(null);
   const [provider, setProvider] = useState<string | null>(first?.provider ?? null);
   const [later, setLater] = useState(first ? first.startsAt !== null : scheduled);
-  const [date, setDate] = useState(localDate(firstStart));
-  const [time, setTime] = useState(localTime(firstStart));
+  const [date, setDate] = useState(localDateKey(firstStart));
+  const [time, setTime] = useState(localTimeKey(firstStart));
   const [duration, setDuration] = useState(first?.durationMin ?? 30);
   const [title, setTitle] = useState(
     () => first?.title ?? `${translate('meet.defaultTitle')} · ${data && conversation ? conversationTitle(data, conversation).trim() : ''}`,
@@ -207,11 +210,10 @@ export function NewMeetingDialog({ conversationId, scheduled = false, onClose }:
           ))}
         </div>
         {connections && !connections.some((c) => c.available) ? <p className="muted">{translate('meet.noneAvailable')}</p> : null}
+        {chosen ? <StatusLine connection={chosen} /> : null}
         {chosen && chosen.available && chosen.status !== 'active' ? (
           <div className="stack">
-            <p className={chosen.status === 'reconnect' ? 'small error' : 'small muted'}>
-              {translate(chosen.status === 'reconnect' ? 'meet.reconnectHint' : 'meet.scopeHint')}
-            </p>
+            <p className="small muted">{translate('meet.scopeHint')}</p>
             <button type="button" className="btn small" disabled={locked} onClick={() => void startProviderConnection(chosen.provider)}>
               {chosen.status === 'reconnect' ? translate('meet.reconnect') : translate('meet.connectTo', { name: chosen.label ?? meetingAppName(chosen.provider) })}
             </button>

@@ -3,6 +3,7 @@ import type { ApiError } from '../core/apiError';
 import type { Call } from '../core/entities';
 import type { JoinAnswer } from '../core/store/callRequests';
 import { fakeService } from '../core/testing/fakeService';
+import { errorText, setLanguage, translate } from '../frame/i18n';
 import type { LiveCall } from './liveCallState';
 import type { MediaDevice, MediaObserver, MediaSession, MediaTile, VolumeListener } from './mediaSession';
 
@@ -273,6 +274,42 @@ describe('the microphone probe', () => {
     const { engine } = await load();
     Object.defineProperty(navigator, 'mediaDevices', { value: undefined, configurable: true });
     await expect(engine.startCall('c1', 'audio')).rejects.toMatchObject({ code: 'mic_denied' });
+  });
+});
+
+describe('what the user reads of a failure', () => {
+  type Engine = Awaited<ReturnType<typeof load>>['engine'];
+  const refuse = (name: string, message: string, permission = 'prompt') => (engine: Engine) => {
+    getUserMedia.mockRejectedValue(failure(name, message));
+    Object.defineProperty(navigator, 'permissions', { value: { query: async () => ({ state: permission }) }, configurable: true });
+    return engine.joinCall('k1', false);
+  };
+  it.each<[string, (engine: Engine, store: Awaited<ReturnType<typeof load>>['store']) => Promise<unknown>, string, string]>([
+    ['a refused microphone', refuse('NotAllowedError', 'Permission denied'), 'El navegador no dio permiso al micrófono. Actívalo en el candado de la barra de direcciones.', 'The browser blocked the microphone. Allow it from the lock icon in the address bar.'],
+    ['a missing microphone', refuse('NotFoundError', 'Requested device not found'), 'No encontré un micrófono. Conecta uno (o unos audífonos con micrófono) e intenta de nuevo.', 'No microphone found. Plug one in (or headphones with a mic) and try again.'],
+    ['a busy microphone', refuse('NotReadableError', 'Could not start audio source'), 'Otra aplicación está usando el micrófono o la cámara (Teams, Zoom, Meet…). Ciérrala e intenta de nuevo.', 'Another app is using the microphone or camera (Teams, Zoom, Meet…). Close it and try again.'],
+    ['a microphone the system blocks', refuse('NotAllowedError', 'Permission denied', 'granted'), 'err.mic_blocked_os', 'err.mic_blocked_os'],
+    ['a join answer without attendee', (engine, store) => {
+      store.startCall.mockResolvedValue({ call: call('k1', 'c1'), meeting: {}, attendee: {} });
+      return engine.startCall('c1', 'audio');
+    }, 'No se pudo conectar la llamada. Intenta de nuevo.', 'The call could not connect. Try again.'],
+    ['a failed screen share', async (engine) => {
+      await engine.startCall('c1', 'audio');
+      lastSession().fail.startScreenShare = failure('NotReadableError', 'Could not start video source');
+      return engine.startScreenShare();
+    }, 'No se pudo compartir la pantalla. Revisa el permiso de grabación de pantalla del sistema.', 'Could not share the screen. Check the system screen recording permission.'],
+    ['no WebRTC', (engine) => {
+      vi.stubGlobal('RTCPeerConnection', undefined);
+      return engine.startCall('c1', 'audio');
+    }, 'err.calls_unsupported', 'err.calls_unsupported'],
+  ])('shows the dictionary text of %s in Spanish and in English', async (_name, fail, es, en) => {
+    const { engine, store } = await load();
+    const error = await fail(engine, store).then(() => null, (e: unknown) => e);
+    for (const [language, text] of [['es', es], ['en', en]] as const) {
+      setLanguage(language);
+      expect(errorText(error)).toBe(text.startsWith('err.') ? translate(text) : text);
+    }
+    setLanguage('es');
   });
 });
 

@@ -14,6 +14,7 @@ import {
   guestCallRecord,
   messageOf,
   micErrorCodeFor,
+  errorName,
   mutedParticipants,
   participantOf,
   speakingParticipants,
@@ -23,6 +24,7 @@ import { flushTranscriptBatch, onLiveTranscript, setTranscriptGuest, syncAudioRe
 import { currentCall, patchCall, publishCall, subscribeCall, type LiveCall, type VideoTileInfo } from './liveCallState';
 import { readPublicAnswer } from './publicAnswer';
 import { openMediaSession, type MediaDevice, type MediaSession, type MediaTile } from './mediaSession';
+import { callDevices } from './callDevices';
 
 export { currentCall, subscribeCall } from './liveCallState';
 // The desktop shell's end-to-end tests find this chunk by name and give it a live call this way: its web
@@ -71,14 +73,10 @@ const attendeeMuted = new Map<string, boolean>();
 
 subscribeCall((state) => syncAudioRecorder(state));
 
-function callError(code: string, message = code): ApiError {
-  return new ApiError(0, code, message);
+/** A failure the engine makes itself: its code alone, so the user reads the dictionary's text in either language. */
+function callError(code: string): ApiError {
+  return new ApiError(0, code, '');
 }
-
-const nameOf = (error: unknown): string => {
-  const name = (error as { name?: unknown } | null)?.name;
-  return typeof name === 'string' ? name : '';
-};
 
 function inQueue(step: () => Promise<void>): Promise<void> {
   const run = startQueue.then(step, step);
@@ -89,7 +87,7 @@ function inQueue(step: () => Promise<void>): Promise<void> {
 /** Debian's desktop web view has no WebRTC: calls are refused there before anything is asked. */
 function assertCallsWork(): void {
   if (!callsSupported()) {
-    throw callError('calls_unsupported', 'Calls need WebRTC, which this web view lacks');
+    throw callError('calls_unsupported');
   }
 }
 
@@ -117,7 +115,7 @@ async function probeMicrophone(video: boolean): Promise<void> {
     if (video) return probeMicrophone(false);
     const code = await micErrorCode(error);
     lastError = messageOf(error) || code;
-    throw callError(code, lastError);
+    throw callError(code);
   }
 }
 
@@ -304,10 +302,10 @@ async function connectMeeting(join: JoinAnswer, video: boolean): Promise<void> {
   } catch (error) {
     if (error instanceof Superseded) throw callError('call_connect_failed');
     console.warn('[call] no se pudo conectar', error);
-    const code = DEVICE_FAILURE_NAMES.has(nameOf(error)) ? await micErrorCode(error) : null;
+    const code = DEVICE_FAILURE_NAMES.has(errorName(error)) ? await micErrorCode(error) : null;
     lastError = code ?? (messageOf(error) || String(error));
     await hangUp();
-    throw callError(code ?? 'call_connect_failed', lastError);
+    throw callError(code ?? 'call_connect_failed');
   }
 }
 
@@ -482,8 +480,8 @@ export async function startScreenShare(): Promise<void> {
   try {
     await media.startScreenShare(SCREEN_SHARE_FPS);
   } catch (error) {
-    if (QUIET_SHARE_FAILURES.has(nameOf(error))) return;
-    throw callError('screen_share_failed', messageOf(error));
+    if (QUIET_SHARE_FAILURES.has(errorName(error))) return;
+    throw callError('screen_share_failed');
   }
   if (session === media) patchCall({ sharing: true });
 }
@@ -494,45 +492,5 @@ export function stopScreenShare(): void {
   patchCall({ sharing: false });
 }
 
-const labelled = (devices: MediaDevice[]) => devices.map((d) => ({ deviceId: d.deviceId, label: d.label || d.deviceId }));
-
-async function browserDevices(kind: MediaDeviceKind): Promise<MediaDevice[]> {
-  const all = (await navigator.mediaDevices?.enumerateDevices()) ?? [];
-  return all.filter((d) => d.kind === kind);
-}
-
-/** Microphones, from the session while connected; a failing list is empty. */
-export async function listAudioInputs(): Promise<MediaDevice[]> {
-  try {
-    return labelled(session ? await session.listAudioInputs() : await browserDevices('audioinput'));
-  } catch {
-    return [];
-  }
-}
-
-/** Speakers; empty without a session or where media elements cannot choose their output. */
-export async function listAudioOutputs(): Promise<MediaDevice[]> {
-  if (!session || !('setSinkId' in HTMLMediaElement.prototype)) return [];
-  try {
-    return labelled(await session.listAudioOutputs());
-  } catch {
-    return [];
-  }
-}
-
-export async function chooseAudioInput(deviceId: string): Promise<void> {
-  if (!session) return;
-  await session.startAudioInput(deviceId);
-  patchCall({ audioInput: deviceId });
-}
-
-export async function chooseAudioOutput(deviceId: string): Promise<void> {
-  if (!session) return;
-  await session.chooseAudioOutput(deviceId);
-  patchCall({ audioOutput: deviceId });
-}
-
-/** Shows a tile in a video element; nothing when the element is absent. */
-export function bindTile(tileId: number, element: HTMLVideoElement | null | undefined): void {
-  if (element && session) session.bindVideoElement(tileId, element);
-}
+// The session of the moment: none before the first connect and after the end.
+export const { listAudioInputs, listAudioOutputs, chooseAudioInput, chooseAudioOutput, bindTile } = callDevices(() => session);

@@ -2,13 +2,13 @@
 import type { Bootstrap, Call } from '../core/entities';
 import type { CallHistoryItem, CallTranscriptAnswer } from '../core/store/callRequests';
 import { currentLocale, formatMinutesSeconds, translate } from '../frame/i18n';
-import { conversationTitle, personById } from '../frame/kit';
+import { firstName, conversationTitle, personById } from '../frame/kit';
+import { localDateKey } from '../core/calendarKeys';
 
 export type ShareChoice = 'summary' | 'transcript' | 'both';
 
 export const kindIcon = (call: Call) => (call.kind === 'video' ? '🎥' : '📞');
 
-const firstName = (name: string) => name.trim().split(/\s+/)[0] ?? name;
 
 function nameOf(data: Bootstrap, call: Call, id: string): string {
   return personById(data, id)?.name ?? call.names?.[id] ?? '';
@@ -80,6 +80,5 @@ export function callShareText(transcript: CallTranscriptAnswer, choice: ShareCho
 export function callFileName(startedAt: string | undefined): string {
   const start = new Date(startedAt ?? '');
   if (Number.isNaN(start.getTime())) return `llamada-${(startedAt ?? '').slice(0, 10)}.txt`;
-  const day = `${start.getFullYear()}-${String(start.getMonth() + 1).padStart(2, '0')}-${String(start.getDate()).padStart(2, '0')}`;
-  return `llamada-${day}.txt`;
+  return `llamada-${localDateKey(start)}.txt`;
 }

@@ -14,6 +14,12 @@ export const DEVICE_FAILURE_NAMES: ReadonlySet<string> = new Set([
 ]);
 
 const nameOf = (error: unknown) => (error as { name?: unknown } | null)?.name;
+
+/** The name of a failure; empty when it has none. */
+export function errorName(error: unknown): string {
+  const name = nameOf(error);
+  return typeof name === 'string' ? name : '';
+}
 export const messageOf = (error: unknown): string => {
   const message = (error as { message?: unknown } | null)?.message;
   return typeof message === 'string' ? message : '';

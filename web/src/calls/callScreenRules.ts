@@ -2,6 +2,7 @@
 // what the panel says while nobody else is in, which invitees went unanswered, and which of my
 // other devices holds a call.
 import type { Call, CallDevice, Person } from '../core/entities';
+import { firstName } from '../frame/kit';
 
 export interface Point {
   x: number;
@@ -57,13 +58,12 @@ export function callParticipantIds(call: Call): string[] {
   return [...(call.activeUserIds ?? []), ...(call.guests ?? []).map((g) => `guest:${g.id}`)];
 }
 
-const firstWord = (name: string | null | undefined) => (name ?? '').trim().split(/\s+/)[0] ?? '';
 
 /** A participant's short name: "you" for me, a guest's own name, else the first word of a known name. */
 export function participantName(call: Call, id: string, meId: string, people: (id: string) => Person | null, you: string): string {
   if (id === meId) return you;
   if (id.startsWith('guest:')) return call.guests?.find((g) => `guest:${g.id}` === id)?.name ?? '';
-  return firstWord(people(id)?.name) || firstWord(call.names?.[id]);
+  return firstName(people(id)?.name) || firstName(call.names?.[id]);
 }
 
 export type WaitingKey = 'call.ringingOut' | 'call.calling' | 'call.waiting';

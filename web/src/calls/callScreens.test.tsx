@@ -103,6 +103,12 @@ describe('banner and dot', () => {
     expect(engine.joinCall).toHaveBeenCalledWith('k1', false);
   });
 
+  it('show no banner where calls are off', async () => {
+    clientStore.set({ data: data({ calls: false }), calls: { c1: call() } });
+    shown = await show('/c/c1', <ActiveCallBanner conversationId="c1" />);
+    expect(text()).toBe('');
+  });
+
   it('hide the banner once this page is in the call, and the dot when nobody is', async () => {
     const c = call();
     clientStore.set({ calls: { c1: c } });
@@ -151,6 +157,15 @@ describe('incoming call', () => {
     expect(shown.$('[role="alertdialog"]')).toBeNull();
     expect(stopRingtone).toHaveBeenCalled();
     expect(blinkTitle).toHaveBeenLastCalledWith(null);
+  });
+
+  it('neither rings nor shows where calls are off', async () => {
+    vi.spyOn(clientStore, 'ringingCall').mockResolvedValue({});
+    clientStore.set({ data: data({ calls: false }) });
+    shown = await show('/', <IncomingCallDialog />);
+    await ring(call());
+    expect(shown.$('[role="alertdialog"]')).toBeNull();
+    expect(startRingtone).not.toHaveBeenCalled();
   });
 
   it('goes when the call ends before anyone answers', async () => {

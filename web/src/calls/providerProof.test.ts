@@ -23,7 +23,7 @@ describe('provider proofs', () => {
     const verifier = takeProviderProof(storage, 'u1', 'zoom');
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(verifier)));
     expect(Buffer.from(digest).toString('base64url')).toBe(challenge);
-    expect(() => takeProviderProof(storage, 'u1', 'zoom')).toThrow(/Vuelve a conectar/);
+    expect(() => takeProviderProof(storage, 'u1', 'zoom')).toThrow(expect.objectContaining({ code: 'proof_lost' }));
   });
 
   it('stores nothing when the session changed while it was made', async () => {
@@ -42,7 +42,7 @@ describe('provider proofs', () => {
   ])('refuses a proof of %s, and forgets it', (_name, value) => {
     const storage = memoryStorage();
     storage.setItem(PROVIDER_PROOF_KEY, value);
-    expect(() => takeProviderProof(storage, 'u1', 'google', NOW)).toThrow(/Connect the account again/);
+    expect(() => takeProviderProof(storage, 'u1', 'google', NOW)).toThrow(expect.objectContaining({ code: 'proof_lost' }));
     expect(storage.map.size).toBe(0);
   });
 

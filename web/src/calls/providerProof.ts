@@ -1,5 +1,6 @@
 // The meeting-provider proof binds a provider's consent trip to the tab and the user that started it.
 // It lives in session storage under one key.
+import { ApiError } from '../core/apiError';
 
 export const PROVIDER_PROOF_KEY = 'tolmur:meeting-proof';
 
@@ -21,7 +22,6 @@ export function dropOtherUserProof(storage: KeyStorage, userId: string | null): 
 
 const PROOF_MAX_AGE_MS = 600_000;
 const VERIFIER_FORM = /^[A-Za-z0-9_-]{43}$/;
-const PROOF_LOST = 'Vuelve a conectar la cuenta desde este navegador. / Connect the account again from this browser.';
 
 type ProofStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
 
@@ -65,7 +65,8 @@ export function takeProviderProof(storage: ProofStorage, userId: string, provide
     VERIFIER_FORM.test(proof.verifier) &&
     age >= 0 &&
     age <= PROOF_MAX_AGE_MS;
-  if (!valid) throw new Error(PROOF_LOST);
+  // Only the code: the user reads the dictionary's text in their language.
+  if (!valid) throw new ApiError(0, 'proof_lost', '');
   return proof!.verifier as string;
 }
 

@@ -36,7 +36,8 @@ export function subscribeRinging(listener: () => void): () => void {
 }
 
 export function ringIncomingCall(call: Call, callerName: string, conversationTitle: string): void {
-  if (currentCall()?.call.id === call.id) return;
+  // Where calls are off nothing is offered, so nothing rings either.
+  if (clientStore.getState().data?.features?.calls !== true || currentCall()?.call.id === call.id) return;
   ringing = { call, callerName, conversationTitle };
   clientStore.ringingCall(call.id).catch(() => undefined);
   startRingtone(clientStore.getState().data?.me.ringtone ?? null);

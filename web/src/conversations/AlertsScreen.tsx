@@ -1,9 +1,10 @@
 import { useEffect, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
-import { byLanguage, errorText, translate } from '../frame/i18n';
+import { errorText, translate } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { ReminderRow, useKnownReminders, useTicking } from './reminders';
-import './conversation.css';
+import { ReminderRow, useKnownReminders, useTicking } from './schedule/reminders';
+import './view/conversation.css';
+import { sessionGuard } from '../frame/kit';
 
 type Filter = 'all' | 'due' | 'upcoming';
 
@@ -14,20 +15,20 @@ export function AlertsScreen() {
   const now = useTicking();
   const open = useKnownReminders();
   useEffect(() => {
-    const asked = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.loadReminders().catch((e: unknown) => {
-      if (asked === clientStore.getSessionIdentity()) setError(errorText(e));
+      if (sameSession()) setError(errorText(e));
     });
   }, []);
   const shown = open.filter((r) => filter === 'all' || (filter === 'due') === Date.parse(r.remindAt) <= now);
   const filters: [Filter, string][] = [
-    ['all', byLanguage('Todos', 'All')],
-    ['due', byLanguage('Por atender', 'Due')],
-    ['upcoming', byLanguage('Próximos', 'Upcoming')],
+    ['all', translate('alerts.all')],
+    ['due', translate('alerts.due')],
+    ['upcoming', translate('alerts.upcoming')],
   ];
   return (
     <ScreenPage title={translate('nav.alerts')}>
-      <p className="hint">{byLanguage('Abre, pospón o completa tus recordatorios en un solo lugar.', 'Open, snooze or complete your reminders in one place.')}</p>
+      <p className="hint">{translate('alerts.openSnoozeComplete')}</p>
       <div className="row rem-filters" role="tablist">
         {filters.map(([key, label]) => (
           <button key={key} type="button" role="tab" aria-selected={filter === key} className={`chip${filter === key ? ' is-on' : ''}`} onClick={() => setFilter(key)}>

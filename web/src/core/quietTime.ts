@@ -1,6 +1,7 @@
 // Quiet time: do-not-disturb, silent availability or sleep hours. Notices that interrupt (new messages,
 // task-inbox items, ringing calls) are held back while it lasts.
 import type { Bootstrap } from './entities';
+import { twoDigits } from '../core/calendarKeys';
 
 /** A time that does not parse counts as past. */
 function isFuture(time: string | null | undefined, now: number): boolean {
@@ -16,7 +17,7 @@ function clockIn(zone: string, now: number): string | null {
       .formatToParts(new Date(now));
     const hour = parts.find((p) => p.type === 'hour')?.value;
     const minute = parts.find((p) => p.type === 'minute')?.value;
-    return hour && minute ? `${hour.padStart(2, '0')}:${minute.padStart(2, '0')}` : null;
+    return hour && minute ? `${twoDigits(hour)}:${twoDigits(minute)}` : null;
   } catch {
     return null;
   }

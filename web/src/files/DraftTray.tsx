@@ -1,7 +1,8 @@
-import { translate } from '../frame/i18n';
+import { translate, useLanguage } from '../frame/i18n';
 import type { DraftItem } from './drafts';
 import { FileChip } from './FileChip';
-import { formatBytes, formatDuration } from './formatBytes';
+import { formatBytes } from '../frame/kit';
+import { formatDuration } from './formatDuration';
 
 interface DraftTrayProps {
   drafts: readonly DraftItem[];
@@ -26,10 +27,11 @@ function RemoveButton({ label, onRemove }: { label: string; onRemove: () => void
 }
 
 function VideoDraft({ d, onRemove, onRetry }: { d: DraftItem; onRemove: () => void; onRetry: () => void }) {
+  const language = useLanguage();
   const running = d.status === 'compressing' || d.status === 'uploading';
   const percent = Math.round(d.progress * 100);
   const label = translate(d.status === 'compressing' ? 'att.compressing' : 'att.uploadingPct', { p: percent });
-  const done = [formatDuration(d.dto?.durationMs), formatBytes(d.dto?.sizeBytes ?? d.file.size)].filter(Boolean).join(' · ');
+  const done = [formatDuration(d.dto?.durationMs), formatBytes(d.dto?.sizeBytes ?? d.file.size, language)].filter(Boolean).join(' · ');
   return (
     <>
       {d.preview ? <img className="draft-preview" src={d.preview} alt="" /> : <span className="draft-icon">🎬</span>}

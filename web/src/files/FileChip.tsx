@@ -1,4 +1,5 @@
 import { translate } from '../frame/i18n';
+import { ShownName } from '../frame/kit';
 import { fileIcon, fileSize, isPdf, type FileShape } from './attachmentKinds';
 
 interface FileChipProps {
@@ -23,7 +24,7 @@ export function FileChip({ a, onRemove, status }: FileChipProps) {
         {fileIcon(a)}
       </span>
       <span className="file-chip-text">
-        <span className="file-chip-name">{a.name}</span>
+        <ShownName className="file-chip-name" name={a.name} file />
         <span className="file-chip-size small muted">{secondLine(a, status)}</span>
       </span>
       {onRemove ? (

@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useRef, useState, type DragEvent, type MouseEvent } from 'react';
 import type { Bootstrap } from '../core/entities';
-import { clientStore, useClientStore } from '../core/store/clientStore';
+import { useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { conversationTitle, personById } from '../frame/kit';
+import { conversationTitle, fileSize, personById, sessionGuard } from '../frame/kit';
 import { contextMenuProps, openContextMenu, showToast, type MenuItem } from '../frame/overlays';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { DocumentDialog } from './drive/DocumentDialog';
 import { driveApi, type DriveTree, type Visibility } from './drive/driveApi';
-import { childCount, driveFileIcon, driveSize, driveText, folderPath, initialScope, listing, mayManage, uploadable, uploadDate, type Row } from './drive/driveModel';
+import { childCount, driveFileIcon, driveText, folderPath, initialScope, listing, mayManage, uploadable, uploadDate, type Row } from './drive/driveModel';
 import { MoveDialog } from './drive/MoveDialog';
 import { openHandedOutAddress } from './drive/openAddress';
 import { pickFiles } from './pickFiles';
@@ -53,13 +53,13 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
   const loading = useRef(new Set<string>());
 
   const load = useCallback(async (key: string) => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     loading.current.add(key);
     try {
       const tree = await driveApi.tree(key);
-      if (clientStore.getSessionIdentity() === identity) setTrees((was) => ({ ...was, [key]: tree }));
+      if (sameSession()) setTrees((was) => ({ ...was, [key]: tree }));
     } catch (error) {
-      if (clientStore.getSessionIdentity() === identity) showToast(errorText(error));
+      if (sameSession()) showToast(errorText(error));
     } finally {
       loading.current.delete(key);
     }
@@ -144,7 +144,7 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
     const { kept, leftOut } = uploadable(files);
     if (leftOut) showToast(translate('files.tooBig'));
     if (!kept.length) return;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     const visibility: Visibility = personal ? 'private' : privacy;
     let sent = 0;
     setProgress({ done: 0, total: kept.length });
@@ -153,9 +153,9 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
         await driveApi.upload(scope, folder, visibility, file);
         sent += 1;
       } catch (error) {
-        if (clientStore.getSessionIdentity() === identity) showToast(`${file.name}: ${errorText(error)}`);
+        if (sameSession()) showToast(`${file.name}: ${errorText(error)}`);
       }
-      if (clientStore.getSessionIdentity() !== identity) return;
+      if (!sameSession()) return;
       setProgress({ done: i + 1, total: kept.length });
     }
     setProgress(null);
@@ -255,7 +255,7 @@ export function FilesScreen({ initialConversationId }: { initialConversationId?:
           </span>
           <span className="drive-name">{file.name}</span>
           <span className="drive-meta small muted">
-            {[badge, driveSize(file.size), uploader, uploadDate(file.createdAt)].join(' · ')}
+            {[badge, fileSize(file.size), uploader, uploadDate(file.createdAt)].join(' · ')}
             {row.where ?? ''}
           </span>
         </button>

@@ -2,7 +2,7 @@
 import type { Attachment } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { openOverlayFrom } from '../frame/overlays';
-import { gifText } from './gifs/gifTexts';
+import { translate } from '../frame/i18n';
 
 export { gifCommand } from './gifs/gifRules';
 
@@ -34,8 +34,8 @@ export function GifButton({ conversationId, onSend, disabled }: Props) {
       type="button"
       className="icon-btn composer-gif"
       disabled={disabled}
-      title={gifText('button')}
-      aria-label={gifText('button')}
+      title={translate('gif.button')}
+      aria-label={translate('gif.button')}
       onClick={() => void openGifPicker({ conversationId, onSend })}
     >
       GIF

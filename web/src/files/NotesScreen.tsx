@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useState } from 'react';
-import { clientStore } from '../core/store/clientStore';
-import { byLanguage, currentLocale, errorText, useLanguage } from '../frame/i18n';
+import { translate, currentLocale, errorText, useLanguage } from '../frame/i18n';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import { notesApi, type Note } from './drive/driveApi';
 import { NoteEditor } from './notes/NoteEditor';
 import { noteMatches, tagPrefix } from './notes/notesModel';
 import './notes/notes.css';
+import { sessionGuard } from '../frame/kit';
 
 type View = 'cards' | 'list';
 
@@ -20,7 +20,7 @@ function NoteItem({ note, onOpen }: { note: Note; onOpen: () => void }) {
     <li className="note-item">
       <button type="button" className="note-open" onClick={onOpen}>
         <span className="note-item-title">{note.title}</span>
-        <span className="note-item-body small">{note.body || byLanguage('Sin texto', 'No text')}</span>
+        <span className="note-item-body small">{note.body || translate('notes.noText')}</span>
         {note.tags.length ? (
           <span className="note-item-tags small">
             {note.tags.map((tag) => (
@@ -51,15 +51,15 @@ export function NotesScreen() {
   const [editing, setEditing] = useState<{ note: Note | null } | null>(null);
 
   const load = useCallback(async () => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     setLoading(true);
     try {
       const list = await notesApi.list();
-      if (clientStore.getSessionIdentity() !== identity) return;
+      if (!sameSession()) return;
       setNotes(list);
       setError('');
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
     } finally {
       setLoading(false);
     }
@@ -78,31 +78,31 @@ export function NotesScreen() {
 
   return (
     <ScreenPage
-      title={byLanguage('Mis notas', 'My notes')}
+      title={translate('notes.myNotes')}
       actions={
         <button type="button" className="btn primary notes-new" onClick={() => setEditing({ note: null })}>
-          ＋ {byLanguage('Nueva nota', 'New note')}
+          ＋ {translate('notes.newNote')}
         </button>
       }
     >
       <p className="small muted notes-privacy">
-        🔒 {byLanguage('Solo tú puedes verlas. Etiquetar un grupo, chat o tarea no publica mensajes allí.', 'Only you can see them. Tagging a group, chat or task does not post messages there.')}
+        🔒 {translate('notes.onlyCanSee')}
       </p>
       <div className="row notes-tools">
         <input
           className="input grow notes-search"
           type="search"
-          placeholder={byLanguage('Buscar notas o etiquetas', 'Search notes or tags')}
-          aria-label={byLanguage('Buscar notas o etiquetas', 'Search notes or tags')}
+          placeholder={translate('notes.searchNotesTags')}
+          aria-label={translate('notes.searchNotesTags')}
           value={search}
           onChange={(event) => setSearch(event.target.value)}
         />
-        <div className="notes-view" role="group" aria-label={byLanguage('Vista', 'View')}>
+        <div className="notes-view" role="group" aria-label={translate('notes.view')}>
           <button type="button" className="btn" aria-pressed={view === 'cards'} onClick={() => setView('cards')}>
-            ▦ {byLanguage('Tarjetas', 'Cards')}
+            ▦ {translate('notes.cards')}
           </button>
           <button type="button" className="btn" aria-pressed={view === 'list'} onClick={() => setView('list')}>
-            ☷ {byLanguage('Lista', 'List')}
+            ☷ {translate('notes.list')}
           </button>
         </div>
       </div>
@@ -110,12 +110,12 @@ export function NotesScreen() {
         <p className="notes-error" role="alert">
           {error}{' '}
           <button type="button" className="link-btn" onClick={() => void load()}>
-            {byLanguage('Reintentar', 'Retry')}
+            {translate('notes.retry')}
           </button>
         </p>
       ) : null}
-      {loading && notes.length === 0 ? <p className="muted">{byLanguage('Cargando notas…', 'Loading notes…')}</p> : null}
-      {!loading && shown.length === 0 ? <p className="empty">{byLanguage('Crea una nota para guardar ideas, documentos y enlaces privados.', 'Create a note to save private ideas, documents and links.')}</p> : null}
+      {loading && notes.length === 0 ? <p className="muted">{translate('notes.loadingNotes')}</p> : null}
+      {!loading && shown.length === 0 ? <p className="empty">{translate('notes.createNoteSave')}</p> : null}
       <ul className={`notes-list notes-as-${view}`}>
         {shown.map((note) => (
           <NoteItem key={note.id} note={note} onOpen={() => setEditing({ note })} />

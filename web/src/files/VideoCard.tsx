@@ -6,7 +6,8 @@ import { translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { aspectRatio } from './attachmentKinds';
 import { failureText, saveLink, useBlobUrl } from './blobCache';
-import { formatBytes, formatDuration } from './formatBytes';
+import { formatBytes } from '../frame/kit';
+import { formatDuration } from './formatDuration';
 import { useNearViewport } from './nearViewport';
 import { cachedPlayUrl } from './playUrl';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fileIcon, fileSize, isImage, isPdf, isVideo, isVideoFile } from './attachmentKinds';
+import { fileIcon, isImage, isPdf, isVideo, isVideoFile } from './attachmentKinds';
 import { isTextPreviewable, looksBinary } from './textPreview';
 
 describe('attachment kinds', () => {
@@ -21,19 +21,6 @@ describe('attachment kinds', () => {
     [{ name: 'x.mp3', type: 'audio/mpeg' }, false],
   ])('picked file %o is a video: %s', (file, video) => {
     expect(isVideoFile(file)).toBe(video);
-  });
-
-  it.each([
-    [0, '0 B'],
-    [1023, '1023 B'],
-    [1024, '1 KB'],
-    [1_048_575, '1024 KB'],
-    [1_048_576, '1.0 MB'],
-    [10_485_759, '10.0 MB'],
-    [10_485_760, '10 MB'],
-    [157_286_400, '150 MB'],
-  ])('fileSize(%d) reads %s', (bytes, text) => {
-    expect(fileSize(bytes)).toBe(text);
   });
 
   it.each([

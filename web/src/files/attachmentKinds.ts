@@ -23,13 +23,7 @@ export function isVideoFile(file: { name: string; type: string }): boolean {
   return file.type.startsWith('video/') || VIDEO_EXTENSIONS.has(extensionOf(file.name));
 }
 
-/** Size text of chips: whole kilobytes, and megabytes with one decimal below 10 MB. */
-export function fileSize(bytes: number): string {
-  if (bytes < 1024) return `${bytes} B`;
-  if (bytes < 1_048_576) return `${Math.round(bytes / 1024)} KB`;
-  const mb = bytes / 1_048_576;
-  return `${bytes < 10_485_760 ? mb.toFixed(1) : Math.round(mb)} MB`;
-}
+export { fileSize } from '../frame/kit';
 
 const ICONS: [RegExp, string][] = [
   [/^(xls|xlsx|csv|numbers)$/, '📊'],

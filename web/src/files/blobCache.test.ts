@@ -24,8 +24,11 @@ afterEach(() => {
   revoked.length = 0;
 });
 
+// The cache counts a blob by its size alone: a blob that says it holds 40 MiB spares the test making one.
+const blobOf = (bytes: number) => Object.defineProperty(new Blob([]), 'size', { value: bytes });
+
 function serve(bytes = 10) {
-  return vi.spyOn(clientStore, 'fetchBlob').mockClear().mockImplementation(async () => new Blob([new Uint8Array(bytes)]));
+  return vi.spyOn(clientStore, 'fetchBlob').mockClear().mockImplementation(async () => blobOf(bytes));
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));

@@ -7,6 +7,7 @@ import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { isVideoFile } from './attachmentKinds';
+import { noteRunningUploads, takeCutOffUploads } from './cutOffUploads';
 
 const MAX_DRAFTS = 10;
 const THUMB_SIDE = 480;
@@ -189,6 +190,17 @@ export function useDrafts(conversationId: string) {
       running.clear();
     };
   }, []);
+
+  // A reload ends the uploads with the page: the composer that comes back says which files to attach again.
+  useEffect(() => {
+    const cutOff = takeCutOffUploads(conversationId);
+    if (cutOff.length > 0) showToast(translate('att.cutOff', { names: cutOff.join(', ') }));
+  }, [conversationId]);
+  useEffect(() => {
+    const running = drafts.filter((d) => d.status === 'compressing' || d.status === 'uploading').map((d) => d.file.name || 'archivo');
+    noteRunningUploads(conversationId, running);
+  }, [conversationId, drafts]);
+  useEffect(() => () => noteRunningUploads(conversationId, []), [conversationId]);
 
   return useMemo(
     () => ({

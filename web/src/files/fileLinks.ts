@@ -42,6 +42,8 @@ export function fileLinkShareText(link: { name: string; url: string }): string {
   return translate('flink.text', { name: link.name, url: link.url });
 }
 
-export function formatLinkDate(date: Date | string): string {
-  return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'long' }).format(typeof date === 'string' ? new Date(date) : date);
+/** The day a link ends, as people read it; null when the date does not read. */
+export function formatLinkDate(date: Date | string): string | null {
+  const day = typeof date === 'string' ? new Date(date) : date;
+  return Number.isNaN(day.getTime()) ? null : new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'long' }).format(day);
 }

@@ -3,16 +3,17 @@
 import type { Attachment } from '../core/entities';
 import { shellBridge } from '../core/shellBridge';
 import { clientStore } from '../core/store/clientStore';
-import { byLanguage } from '../frame/i18n';
+import { translate } from '../frame/i18n';
 import { showToast, type MenuItem } from '../frame/overlays';
 import { downloadAttachment } from './blobCache';
+import { sessionGuard } from '../frame/kit';
 
 export const COPY_MAX_BYTES = 25_165_824;
 export const COPY_MAX_PIXELS = 20_000_000;
 const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
-const tooLarge = () => new Error(byLanguage('Imagen demasiado grande para copiar. Descarga el original.', 'Image too large to copy. Download the original.'));
-const cannotCopy = () => new Error(byLanguage('La imagen no se puede copiar. Descarga el original.', 'This image cannot be copied. Download the original.'));
+const tooLarge = () => new Error(translate('image.imageTooLarge'));
+const cannotCopy = () => new Error(translate('image.imageCannotCopied'));
 
 /** The width and height a PNG's header announces, or null when the bytes are not a PNG's beginning. */
 export function pngHeaderSize(head: Uint8Array): { width: number; height: number } | null {
@@ -64,10 +65,10 @@ async function makePng(path: string, check: () => void): Promise<Blob> {
 
 export async function copyAttachmentImage(a: Attachment): Promise<void> {
   const path = a.url ?? '';
-  const session = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   const privacy = clientStore.getWaPathPrivacyIdentity(path);
   const check = () => {
-    if (clientStore.getSessionIdentity() !== session || clientStore.getWaPathPrivacyIdentity(path) !== privacy) {
+    if (!sameSession() || clientStore.getWaPathPrivacyIdentity(path) !== privacy) {
       throw new Error('Private media is no longer available');
     }
   };
@@ -83,7 +84,7 @@ export async function copyAttachmentImage(a: Attachment): Promise<void> {
       await invokeCopyImage(bytes);
     } else {
       if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
-        throw new Error(byLanguage('Este navegador no permite copiar imágenes. Abre o descarga el original.', 'This browser cannot copy images. Open or download the original.'));
+        throw new Error(translate('image.browserCannotCopy'));
       }
       // The write starts within the user's gesture; the PNG is still being made meanwhile. When making
       // it fails, that failure says more than the clipboard's own refusal.
@@ -99,17 +100,17 @@ export async function copyAttachmentImage(a: Attachment): Promise<void> {
     }
     check();
     const gif = (a.contentType ?? '').toLowerCase().includes('gif');
-    showToast(gif ? byLanguage('Imagen copiada (fotograma del GIF)', 'Image copied (GIF frame)') : byLanguage('Imagen copiada', 'Image copied'));
+    showToast(gif ? translate('image.imageCopiedGif') : translate('image.imageCopied'));
   } catch (error) {
-    if (clientStore.getSessionIdentity() !== session) return;
-    showToast(error instanceof Error ? error.message : byLanguage('No se pudo copiar la imagen', 'Could not copy image'));
+    if (!sameSession()) return;
+    showToast(error instanceof Error ? error.message : translate('image.couldNotCopy'));
   }
 }
 
 /** The context menu of an image: copy it, or download the original. */
 export function imageMenuItems(a: Attachment): MenuItem[] {
   return [
-    { label: byLanguage('Copiar imagen', 'Copy image'), icon: '⧉', onSelect: () => void copyAttachmentImage(a) },
-    { label: byLanguage('Descargar original', 'Download original'), icon: '↓', onSelect: () => void downloadAttachment(a) },
+    { label: translate('image.copyImage'), icon: '⧉', onSelect: () => void copyAttachmentImage(a) },
+    { label: translate('image.downloadOriginal'), icon: '↓', onSelect: () => void downloadAttachment(a) },
   ];
 }

@@ -1,7 +1,7 @@
 // The sidebar's lists: the mixed list shows first; the other tabs' lists load when first shown.
 import { Suspense, useMemo } from 'react';
 import { compareConversations } from '../frame/kit';
-import { PinnedMailList } from '../mail/mailPins';
+import { PinnedMailList } from '../mail';
 import { lazyScreen } from '../frame/screens/lazyScreen';
 import { groupItems, itemConversation, MixedList, type ListProps } from './listPieces';
 import { inboxEntries } from './lists';

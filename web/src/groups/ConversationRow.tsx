@@ -1,12 +1,10 @@
 import { memo, useMemo, type KeyboardEvent, type MouseEvent } from 'react';
 import type { Bootstrap, Conversation } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
-import { InCallDot } from '../calls/InCallDot';
-import { conversationMenuItems } from '../conversations/conversationMenuItems';
-import { MemberStack } from '../conversations/MemberStack';
-import { muteStatusText } from '../conversations/muteStatus';
+import { InCallDot } from '../calls';
+import { conversationMenuItems, MemberStack, muteStatusText } from '../conversations';
 import { translate } from '../frame/i18n';
-import { sharedItemPreview } from '../mail/sharedMailRules';
+import { sharedItemPreview } from '../mail';
 import {
   ConversationAvatar,
   conversationCounterpart,
@@ -25,7 +23,7 @@ import {
   workspaceCounterpartOrg,
 } from '../frame/kit';
 import { contextMenuProps, type MenuItem } from '../frame/overlays';
-import { navigate } from '../frame/router';
+import { navigate, withBase } from '../frame/router';
 import { setConversationDragData } from './conversationDrag';
 import './lists.css';
 
@@ -193,7 +191,7 @@ export const ConversationRow = memo(function ConversationRow({
   );
   return (
     <a
-      href={`/c/${c.id}`}
+      href={withBase(`/c/${c.id}`)}
       className={className}
       aria-current={active ? 'page' : undefined}
       draggable
@@ -218,7 +216,7 @@ export const ConversationRow = memo(function ConversationRow({
           {marks}
           {preview ? <span className="conv-time">{formatListTime(lastActivityAt(c))}</span> : counters}
         </span>
-        {second ? <span className="conv-sub">{second}</span> : null}
+        {second ? <span className="side-conv-sub">{second}</span> : null}
         {preview ? (
           <span className="conv-line">
             <span className="conv-preview grow">{rowPreview(d, c)}</span>

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { useClientStore } from '../core/store/clientStore';
-import { DndStrip } from '../conversations/dnd';
+import { DndStrip } from '../conversations';
+import { PageQuickActions } from '../frame/extensions';
 import { translate } from '../frame/i18n';
 import { SearchField } from '../frame/quick';
 import type { QuickSection } from '../frame/quick/search';
@@ -33,7 +34,9 @@ export function DirectsScreen({ pieces }: { pieces: ListScreenPieces }) {
       <div className="page-narrow list">
         <div className="page-head">
           <h1>{translate('nav.dms')}</h1>
-          <div className="page-head-actions">{pieces.quickActions}</div>
+          <div className="page-head-actions">
+            <PageQuickActions />
+          </div>
         </div>
         <DndStrip />
         <SearchField value={query} onChange={setQuery} placeholder={translate('dm.search')} order={ORDER} />

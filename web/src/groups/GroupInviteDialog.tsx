@@ -1,5 +1,5 @@
 // Inviting people into one group: a multi-use link with its join code, or e-mails one by one.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLanguage, translate } from '../frame/i18n';
 import { conversationTitle } from '../frame/kit';
@@ -18,6 +18,8 @@ export function GroupInviteDialog({ conversationId, onClose }: { conversationId:
   const [link, setLink] = useState<ShareLink | null>(null);
   const [text, setText] = useState('');
   const [sentN, setSentN] = useState<number | null>(null);
+  // Addresses already invited by a run that later failed: a retry resumes after them.
+  const invited = useRef(new Set<string>());
   const { busy, error, setError, run } = useBusyRunner();
   if (!data || !conv || !ws) return null;
   const name = conversationTitle(data, conv);
@@ -33,8 +35,13 @@ export function GroupInviteDialog({ conversationId, onClose }: { conversationId:
   const send = () =>
     run(async () => {
       setSentN(null);
-      // One after the other: a failure stops the run there, so nobody further down is invited twice on a retry.
-      for (const email of emails) await clientStore.createInvitation(ws.id, { ...base, email });
+      // One after the other: a failure stops the run there, and the next try skips whoever already went out.
+      for (const email of emails) {
+        if (invited.current.has(email)) continue;
+        await clientStore.createInvitation(ws.id, { ...base, email });
+        invited.current.add(email);
+      }
+      invited.current.clear();
       setSentN(emails.length);
     });
 
@@ -49,6 +56,7 @@ export function GroupInviteDialog({ conversationId, onClose }: { conversationId:
           onChange={(next) => {
             setRole(next);
             setLink(null);
+            invited.current.clear();
           }}
         />
       )}

@@ -4,11 +4,11 @@ import { memo, Suspense } from 'react';
 import type { Conversation, Workspace } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { conversationTitle, threadUnreadTotal } from '../frame/kit';
+import { conversationTitle, tasksAllowed, threadUnreadTotal, useMinuteValue } from '../frame/kit';
 import { openOverlayFrom, showToast, type MenuItem } from '../frame/overlays';
-import { navigate } from '../frame/router';
 import { lazyScreen } from '../frame/screens/lazyScreen';
-import { localDateKey } from '../tasks/localDateKey';
+import { openNewIssue } from '../tasks';
+import { localDateKey } from '../core/calendarKeys';
 import { ConversationRow } from './ConversationRow';
 import type { GroupEntry } from './groupTree';
 import { openTaskListsStore } from './listStores';
@@ -28,23 +28,8 @@ function archive(c: Conversation): void {
 export function groupMenuItems(c: Conversation, ws: Workspace | null): MenuItem[] {
   const items: MenuItem[] = [{ divider: true }];
   const guest = ws?.myRole === 'guest';
-  if (!guest && c.canPost !== false) {
-    items.push({
-      label: translate('issue.new'),
-      icon: '◆',
-      onSelect: () =>
-        void openOverlayFrom(
-          () => import('../tasks/NewIssueDialog'),
-          (dialogs, close) => (
-            <dialogs.NewIssueDialog
-              conversationId={c.id}
-              onClose={close}
-              onCreated={(issue) => navigate(`/c/${c.id}?issue=${encodeURIComponent(issue.id)}`)}
-            />
-          ),
-        ),
-    });
-  }
+  const data = clientStore.getState().data;
+  if (data && tasksAllowed(data, c)) items.push({ label: translate('issue.new'), icon: '◆', onSelect: () => openNewIssue(c.id) });
   if (!guest && c.kind === 'group' && ws) {
     items.push({
       label: translate('groups.inviteToGroup'),
@@ -91,7 +76,8 @@ function sameGroupRow(a: GroupRowProps, b: GroupRowProps): boolean {
 export const GroupRow = memo(function GroupRow({ g, ws, issuesOpen, active, label, preview = false, showOrg = false }: GroupRowProps) {
   const { conv, derived, issues } = g;
   const open = issuesOpen.has(conv.id);
-  const today = localDateKey();
+  // Read each minute, so a task due today turns overdue at midnight without other changes.
+  const today = useMinuteValue(localDateKey);
   let treeMentions = 0;
   for (const t of derived) treeMentions += t.unreadMentions ?? 0;
   return (

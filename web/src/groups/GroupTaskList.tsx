@@ -2,19 +2,18 @@
 import type { Conversation, Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { formatDueDate, translate } from '../frame/i18n';
-import { personById } from '../frame/kit';
+import { firstName, personById, useMinuteValue } from '../frame/kit';
 import { contextMenuProps } from '../frame/overlays';
 import { navigate } from '../frame/router';
-import { IssueCheckbox } from '../tasks/IssueCheckbox';
-import { issueMenuItems } from '../tasks/issueActions';
-import { localDateKey } from '../tasks/localDateKey';
+import { IssueCheckbox, issueMenuItems } from '../tasks';
+import { localDateKey } from '../core/calendarKeys';
 import './groupTasks.css';
 
 const SHOWN = 3;
 
 export function GroupTaskList({ conv, issues }: { conv: Conversation; issues: Issue[] }) {
   const data = useClientStore((s) => s.data);
-  const today = localDateKey();
+  const today = useMinuteValue(localDateKey);
   const openTask = (task: Issue) => navigate(`/c/${conv.id}?issue=${encodeURIComponent(task.id)}`);
   return (
     <div className="group-tasks" role="list">
@@ -38,7 +37,7 @@ export function GroupTaskList({ conv, issues }: { conv: Conversation; issues: Is
             {task.status === 'in_progress' || task.status === 'waiting' ? (
               <span className="conv-chip">{translate(`issue.st.${task.status}`)}</span>
             ) : null}
-            {owner ? <span className="muted">{owner.name.split(/\s+/)[0]}</span> : null}
+            {owner ? <span className="muted">{firstName(owner.name)}</span> : null}
             {task.dueDate ? <span className={overdue ? 'group-task-due is-overdue' : 'group-task-due'}>{formatDueDate(task.dueDate)}</span> : null}
           </div>
         );

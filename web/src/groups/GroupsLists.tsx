@@ -6,7 +6,7 @@ import { compareConversations, isAssistantDirect, isSelfChat, meAsPerson, Person
 import { openContextMenu, type MenuItem } from '../frame/overlays';
 import { withBase } from '../frame/router';
 import { lazyScreen } from '../frame/screens/lazyScreen';
-import { openAssistantChat, openNotesChat } from '../assistant/assistantEntry';
+import { openAssistantChat, openNotesChat } from '../assistant';
 import { foldActions, foldMenuItems } from './foldMenu';
 import { groupItems, itemConversation, MixedList, withThreads, type ListProps } from './listPieces';
 import { directEntries, waEntries } from './lists';
@@ -60,7 +60,7 @@ export function AssistantRows({ activeConv }: { activeConv: string | null }) {
         <img src={withBase('/qx-mark.svg')} alt="" width={22} height={22} draggable={false} />
         <span className="conv-text grow">
           <b className="conv-title">qx</b>
-          <span className="conv-sub">{translate('qx.rowHint')}</span>
+          <span className="side-conv-sub">{translate('qx.rowHint')}</span>
         </span>
         {unread > 0 ? <span className="pill">{unread > 99 ? '99+' : unread}</span> : null}
       </button>
@@ -68,7 +68,7 @@ export function AssistantRows({ activeConv }: { activeConv: string | null }) {
         <PersonAvatar person={meAsPerson(data)} size={22} />
         <span className="conv-text grow">
           <span className="conv-title">{translate('self.title')}</span>
-          <span className="conv-sub">{translate('self.rowHint')}</span>
+          <span className="side-conv-sub">{translate('self.rowHint')}</span>
         </span>
       </button>
     </>

@@ -1,5 +1,6 @@
 import { useState } from 'react';
-import { DndStrip } from '../conversations/dnd';
+import { DndStrip } from '../conversations';
+import { PageQuickActions } from '../frame/extensions';
 import { translate } from '../frame/i18n';
 import { SearchField } from '../frame/quick';
 import type { QuickSection } from '../frame/quick/search';
@@ -33,7 +34,9 @@ export function GroupsScreen({ pieces }: { pieces: ListScreenPieces }) {
         <div className="page-head">
           {view === 'tree' ? <ListViewButton /> : null}
           <h1 className="grow">{translate('nav.groups')}</h1>
-          <div className="page-head-actions">{pieces.quickActions}</div>
+          <div className="page-head-actions">
+            <PageQuickActions />
+          </div>
         </div>
         <DndStrip />
         <SearchField value={query} onChange={setQuery} placeholder={translate('grp.search')} order={ORDER} />

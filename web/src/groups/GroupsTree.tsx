@@ -128,7 +128,10 @@ export function GroupsTree({ tab = 'all', activeConv }: TreeProps) {
         const key = `sec:${section.key}`;
         const closed = folded.has(key);
         const label = sectionLabel(section);
-        const empty = section.companies.every((n) => n.workspaces.every((w) => w.groups.length === 0));
+        // The own organization is always listed, so its hint waits for a group; a company listed in the
+        // other sections is an entry already.
+        const empty =
+          section.kind === 'org' ? section.companies.every((n) => n.workspaces.every((w) => w.groups.length === 0)) : section.companies.length === 0;
         const preset = section.kind === 'org' && section.org ? { kind: 'org' as const, orgId: section.org.id } : section.kind === 'relations' ? { kind: 'company' as const } : null;
         return (
           <section key={section.key} className="tree-section" data-section={section.kind}>
@@ -158,8 +161,8 @@ export function GroupsTree({ tab = 'all', activeConv }: TreeProps) {
             </div>
             {closed ? null : (
               <>
-                {empty && tab === 'all' && !section.companies.some((n) => n.pending) ? (
-                  <p className="side-empty">{translate(section.kind === 'org' ? 'groups.emptyOrg' : 'groups.emptyRelations')}</p>
+                {empty && tab === 'all' ? (
+                  <p className="side-list-empty">{translate(section.kind === 'org' ? 'groups.emptyOrg' : 'groups.emptyRelations')}</p>
                 ) : null}
                 {section.companies.map((node) =>
                   budget <= 0 ? null : (

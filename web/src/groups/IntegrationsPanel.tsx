@@ -9,6 +9,7 @@ import { showToast } from '../frame/overlays';
 import { IntegrationDialog } from './IntegrationDialog';
 import { copyAndSay, SecretsOnceDialog } from './SecretsOnceDialog';
 import './integrations.css';
+import { sessionGuard } from '../frame/kit';
 
 type Editing = { current?: Integration } | null;
 type Shown = { title: string; data: IssuedSecrets } | null;
@@ -92,9 +93,8 @@ export function IntegrationsPanel({ conv }: { conv: Conversation }) {
   const reload = () => setChanges((n) => n + 1);
 
   useEffect(() => {
-    let live = true;
-    const identity = clientStore.getSessionIdentity();
-    const current = () => live && clientStore.getSessionIdentity() === identity;
+    const sameSession = sessionGuard();
+    const current = () => sameSession();
     clientStore.listIntegrations(conv.id).then(
       (answer) => {
         if (current()) setList(answer);
@@ -103,9 +103,7 @@ export function IntegrationsPanel({ conv }: { conv: Conversation }) {
         if (current()) setList(null);
       },
     );
-    return () => {
-      live = false;
-    };
+    return sameSession.end;
   }, [conv.id, changes]);
 
   useEffect(() => {

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react'
 import type { Bootstrap } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { attachmentSummaryText, errorText, translate } from '../frame/i18n';
-import { formatListTime, PersonAvatar, personById } from '../frame/kit';
+import { formatListTime, PersonAvatar, personById, sessionGuard } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { inboxState, mentionPieces, mentionPlace, nextToAnswer, readMentionItems, type MentionItem } from './mentionInbox';
@@ -67,17 +67,17 @@ export function MentionsInbox() {
 
   useEffect(() => {
     const number = ++request.current;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.listMentions(undefined, PAGE, { q: search, pending }).then(
       (answer) => {
-        if (number !== request.current || identity !== clientStore.getSessionIdentity()) return;
+        if (number !== request.current || !sameSession()) return;
         setItems(readMentionItems(answer.mentions));
         setHasMore(answer.hasMore === true);
         setError(null);
         setLoaded(true);
       },
       (failure: unknown) => {
-        if (number !== request.current || identity !== clientStore.getSessionIdentity()) return;
+        if (number !== request.current || !sameSession()) return;
         setError(errorText(failure));
       },
     );
@@ -85,16 +85,16 @@ export function MentionsInbox() {
 
   const loadMore = () => {
     const number = request.current;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     const last = items[items.length - 1];
     if (!last) return;
     clientStore.listMentions(last.createdAt, PAGE, { q: search, pending }).then(
       (answer) => {
-        if (number !== request.current || identity !== clientStore.getSessionIdentity()) return;
+        if (number !== request.current || !sameSession()) return;
         setItems((now) => [...now, ...readMentionItems(answer.mentions)]);
         setHasMore(answer.hasMore === true);
       },
-      (failure: unknown) => number === request.current && identity === clientStore.getSessionIdentity() && setError(errorText(failure)),
+      (failure: unknown) => number === request.current && sameSession() && setError(errorText(failure)),
     );
   };
 

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import type { Bootstrap } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, pluralText, translate, useLanguage } from '../frame/i18n';
-import { formatListTime, orgById, personById } from '../frame/kit';
+import { firstName, formatListTime, orgById, personById } from '../frame/kit';
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
 import './trace.css';
@@ -44,7 +44,6 @@ export function workspaceHeading(data: Bootstrap, group: OversightGroup, orgId: 
   return others && others.toLowerCase() !== name.toLowerCase() ? `${name} · ${others}` : name;
 }
 
-const firstName = (name: string) => name.split(/\s+/)[0] ?? name;
 
 function GroupCard({ data, group }: { data: Bootstrap; group: OversightGroup }) {
   const names = group.myOrgMemberIds

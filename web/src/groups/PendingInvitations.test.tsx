@@ -49,6 +49,16 @@ describe('pending invitations', () => {
     expect(row('c').querySelectorAll('button')).toHaveLength(0);
   });
 
+  it('names an invitation without e-mail as a link one, without a resend or a failed mail', async () => {
+    vi.spyOn(clientStore, 'listInvitations').mockResolvedValue([invitation('l', { email: null, emailStatus: null, emailSentAt: null, sendCount: 0 })]);
+    shown = await show('/ajustes', <PendingInvitations scope="organizations" id="o1" />);
+    await settle();
+    const row = shown.$('[data-invitation="l"]')!;
+    expect(row.firstElementChild!.textContent).toBe('Invitación por enlace · invitó Ana');
+    expect(row.querySelector('.error')).toBeNull();
+    expect([...row.querySelectorAll('button')].map((b) => b.textContent)).toEqual(['Revocar']);
+  });
+
   it('a resend whose e-mail did not go out says so; a confirmed revoke reloads without it', async () => {
     let listed = [invitation('a')];
     const list = vi.spyOn(clientStore, 'listInvitations').mockImplementation(async () => listed);

@@ -19,6 +19,7 @@ interface PendingInvitation {
 function statusLine(inv: PendingInvitation): { text: string; bad: boolean } {
   const times = inv.sendCount > 1 ? ` · ${translate('inv.times', { n: inv.sendCount })}` : '';
   if (inv.expired) return { text: translate('inv.expired') + times, bad: true };
+  if (!inv.email) return { text: translate('inv.linkOnly'), bad: false };
   if (inv.emailStatus === 'sent' && inv.emailSentAt) {
     const date = new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(inv.emailSentAt));
     return { text: translate('inv.sentAt', { date }) + times, bad: false };
@@ -76,15 +77,17 @@ function PendingRow({ scope, id, inv, reload, compact = false }: PendingRowProps
   return (
     <li className="card pending-invitation" data-invitation={inv.id}>
       <div>
-        {email}
+        {email || translate('inv.byLink')}
         {!compact && inv.invitedByName ? ` · ${translate('inv.by', { name: inv.invitedByName })}` : ''}
       </div>
       <div className={status.bad ? 'small error' : 'small muted'}>{status.text}</div>
       {inv.canManage ? (
         <div className="row">
-          <button type="button" className="btn small" disabled={busy} onClick={resend}>
-            {translate(compact ? 'add.resend' : 'inv.resend')}
-          </button>
+          {email ? (
+            <button type="button" className="btn small" disabled={busy} onClick={resend}>
+              {translate(compact ? 'add.resend' : 'inv.resend')}
+            </button>
+          ) : null}
           <button type="button" className="btn small" disabled={busy} onClick={revoke}>
             {translate(compact ? 'add.revoke' : 'inv.revoke')}
           </button>

@@ -6,7 +6,7 @@ import { currentLocale, errorText, translate, useLanguage } from '../frame/i18n'
 import { conversationTitle, personById } from '../frame/kit';
 import { getQueryParam } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { MessageBody } from './MessageBody';
+import { MessageBody } from '../conversations';
 import './trace.css';
 
 const TITLE_UNITS = 120;

@@ -6,8 +6,7 @@ import { conversationTitle, OrgMark } from '../frame/kit';
 import { workspaceOf } from '../frame/kit/lookups';
 import { navigate } from '../frame/router';
 import { ScreenPage } from '../frame/screens/ScreenPage';
-import { DeriveKindBadge } from './LineageBar';
-import { orgsOfConversation } from './threads';
+import { DeriveKindBadge, orgsOfConversation } from '../conversations';
 import { traceChains, type TraceNode } from './traceChains';
 import './trace.css';
 
@@ -32,7 +31,7 @@ function TraceNodeButton({ data, node }: { data: Bootstrap; node: TraceNode }) {
     <button type="button" className={`trace-node${state ? ` ${state}` : ''}`} style={{ marginLeft: node.depth * INDENT_PX }} data-conversation-id={c.id} onClick={() => navigate(`/c/${c.id}`)}>
       <span className="trace-node-head">
         <span className="trace-node-title">{conversationTitle(data, c)}</span>
-        <DeriveKindBadge kind={c.deriveKind} />
+        {node.depth > 0 && (c.parentId || c.deriveKind) ? <DeriveKindBadge kind={c.deriveKind} /> : null}
         {state === 'is-back' && c.returnedAt ? <span className="trace-state">{`↩ ${translate('trazo.returnedOn', { date: returnedDay(c.returnedAt) })}`}</span> : null}
         {state === 'is-open' ? <span className="trace-state">{`● ${translate('trazo.open')}`}</span> : null}
       </span>

@@ -30,7 +30,7 @@ afterEach(() => {
   clientStore.set({ data: null });
 });
 
-const hints = () => [...document.querySelectorAll('.side-empty')].map((p) => p.textContent);
+const hints = () => [...document.querySelectorAll('.side-list-empty')].map((p) => p.textContent);
 
 describe('empty lists', () => {
   it('hint at ＋ in each section of the unfiltered tree, and say nothing more under a filter', async () => {
@@ -44,6 +44,16 @@ describe('empty lists', () => {
     expect(hints()).toEqual([]);
   });
 
+  it('gives no relations hint above a company that is listed without groups yet', async () => {
+    const data = empty();
+    data.organizations!.push({ id: 'caribe', name: 'Caribe Textiles' });
+    data.workspaces!.push({ id: 'w2', name: 'Andes · Caribe', organizationIds: ['own', 'caribe'], counterpartName: 'Caribe Textiles', memberIds: ['me'] });
+    clientStore.set({ data });
+    shown = await show('/', <GroupsTree tab="all" activeConv={null} />);
+    expect(shown.host.textContent).toContain('Caribe Textiles');
+    expect(hints()).toEqual(['Aún no hay grupos internos. Crea uno con ＋.']);
+  });
+
   it.each([
     ['all', 'Aún no hay grupos internos. Crea uno con ＋.'],
     ['unread', 'Nada por aquí.'],
@@ -54,7 +64,7 @@ describe('empty lists', () => {
 
   it('offers a new chat on the private chats page when there is none', async () => {
     const openCompose = vi.fn();
-    shown = await show('/dms', <DirectsScreen pieces={{ quickActions: null, results: () => null, openCompose }} />);
+    shown = await show('/dms', <DirectsScreen pieces={{ results: () => null, openCompose }} />);
     await settle();
     expect(shown.host.querySelector('.empty p')?.textContent).toBe('Aún no tienes mensajes directos.');
     await shown.press(shown.host.querySelector('.empty button'));

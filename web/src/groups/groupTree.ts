@@ -11,7 +11,7 @@ import {
   withThreadUnread,
 } from '../frame/kit';
 import { matchesHomeFilter } from '../frame/layout/homeFilter';
-import { isIssueClosed } from '../tasks/isIssueClosed';
+import { isIssueClosed } from '../tasks';
 import { workspacePlacement, type PlacementSection } from './workspacePlacement';
 
 export interface GroupEntry {

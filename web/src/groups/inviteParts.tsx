@@ -151,11 +151,5 @@ export function usePicked() {
   return { picked, toggle };
 }
 
-/** Today's date on the user's own calendar, as a date field writes it. */
-export function localToday(now = new Date()): string {
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-}
-
 /** The last second of a chosen day on the user's own calendar. */
 export const endOfLocalDay = (date: string) => new Date(`${date}T23:59:59`).toISOString();

@@ -5,7 +5,7 @@ import type { Conversation } from '../core/entities';
 import { translate } from '../frame/i18n';
 import { bucketConversations, waChatKey, withThreadUnread } from '../frame/kit';
 import { openContextMenu, type MenuItem } from '../frame/overlays';
-import { WaInboxRow } from '../mail/WaInboxRow';
+import { WaInboxRow } from '../mail';
 import { ConversationRow } from './ConversationRow';
 import { GroupRow } from './GroupRow';
 import { flattenGroupTree, type GroupEntry, type GroupSection } from './groupTree';
@@ -110,7 +110,7 @@ interface MixedListProps {
 
 export function MixedList({ items, activeConv, empty, toConversation, sepMenu }: MixedListProps) {
   const issuesOpen = useOpenTaskLists();
-  if (items.length === 0) return <p className="side-empty">{translate(empty)}</p>;
+  if (items.length === 0) return <p className="side-list-empty">{translate(empty)}</p>;
   return <BucketedList items={items} toConversation={toConversation} render={(item) => renderItem(item, activeConv, issuesOpen)} sepMenu={sepMenu} />;
 }
 

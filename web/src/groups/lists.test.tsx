@@ -84,6 +84,7 @@ describe('ConversationRow', () => {
       'Sonido del chat',
       '—',
       'Vista previa de enlaces',
+      'Programar una reunión',
       '—',
       'Copiar enlace',
       '—',

@@ -3,8 +3,9 @@ import type { Bootstrap } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { setLanguage } from '../frame/i18n';
 import { settle, show, type Shown } from '../frame/testing/render';
-import { endOfLocalDay, localToday } from './inviteParts';
+import { endOfLocalDay } from './inviteParts';
 import { InvitePeopleDialog } from './workspaceDialogs';
+import { localDateKey } from '../core/calendarKeys';
 
 const data: Bootstrap = {
   me: { id: 'me', name: 'Me', primaryOrgId: 'o1' },
@@ -33,8 +34,8 @@ afterEach(() => {
 
 describe('the guest end date', () => {
   it('is read on the local calendar and ends at its last local second', () => {
-    expect(localToday(new Date(2026, 11, 16, 23, 30))).toBe('2026-12-16');
-    expect(localToday(new Date(2026, 0, 2, 0, 5))).toBe('2026-01-02');
+    expect(localDateKey(new Date(2026, 11, 16, 23, 30))).toBe('2026-12-16');
+    expect(localDateKey(new Date(2026, 0, 2, 0, 5))).toBe('2026-01-02');
     expect(endOfLocalDay('2026-12-16')).toBe(new Date(2026, 11, 16, 23, 59, 59).toISOString());
   });
 });
@@ -54,15 +55,15 @@ describe('inviting one person into a space', () => {
     await shown.type('input[type="email"]', 'eva@x.co');
     expect(send().disabled).toBe(true);
     const date = shown.$('input[type="date"]') as HTMLInputElement;
-    expect(date.min).toBe(localToday());
-    await shown.type('input[type="date"]', localToday());
+    expect(date.min).toBe(localDateKey());
+    await shown.type('input[type="date"]', localDateKey());
     expect(send().disabled).toBe(false);
     await shown.press(box('g1'));
     expect(send().disabled).toBe(true);
     await shown.press(box('g2'));
     await shown.press(send());
     await settle();
-    expect(create).toHaveBeenCalledWith('w1', { email: 'eva@x.co', role: 'guest', conversationIds: ['g2'], history: 'now', accessUntil: endOfLocalDay(localToday()), lang: 'es' });
+    expect(create).toHaveBeenCalledWith('w1', { email: 'eva@x.co', role: 'guest', conversationIds: ['g2'], history: 'now', accessUntil: endOfLocalDay(localDateKey()), lang: 'es' });
     expect((shown.$('[data-invite-link]') as HTMLInputElement).value).toBe(`${location.origin}/invite/t%2F1`);
   });
 });

@@ -7,9 +7,10 @@ import { orgById } from '../frame/kit';
 import { Modal } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { isInviteEmail } from './invitationRules';
-import { endOfLocalDay, inviteLink, localToday, PeopleChecklist, Segments, useBusyRunner, usePicked, type InviteRole } from './inviteParts';
+import { endOfLocalDay, inviteLink, PeopleChecklist, Segments, useBusyRunner, usePicked, type InviteRole } from './inviteParts';
 import { InviteSentNote } from './InviteSentNote';
 import { PendingInvitations } from './PendingInvitations';
+import { localDateKey } from '../core/calendarKeys';
 
 interface Sent {
   email: string;
@@ -30,7 +31,7 @@ export function InvitePeopleDialog({ workspaceId, onClose }: { workspaceId: stri
   const [reload, setReload] = useState(0);
   const { busy, error, run } = useBusyRunner();
   const address = email.trim();
-  const today = localToday();
+  const today = localDateKey();
   const guest = role === 'guest';
   const badAddress = address !== '' && !isInviteEmail(address.toLowerCase());
   const blocked = busy || address === '' || badAddress || (guest && (chosen.size === 0 || until === '' || until < today));

@@ -6,7 +6,7 @@ import { clientStore } from '../core/store/clientStore';
 import { setGridDragData } from '../frame/grid/dragData';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { initials, personColor } from '../frame/kit';
+import { initials, personColor, sessionGuard } from '../frame/kit';
 import { openContextMenu } from '../frame/overlays';
 import { cachedMailList, getMailCached, liveMailHtmlCached, storeMailList } from './mailCaches';
 import type { MailboxMessage, MailConnection, MailPage, MailProvider } from './mailboxTypes';
@@ -84,8 +84,8 @@ export function MailBrowser({ connections, onPick, pickLabel, compact = false, i
 
   const load = useCallback(async (current: MailQuery, page?: string, fresh = false) => {
     const seq = ++sequence.current;
-    const identity = clientStore.getSessionIdentity();
-    const isCurrent = () => sequence.current === seq && clientStore.getSessionIdentity() === identity;
+    const sameSession = sessionGuard();
+    const isCurrent = () => sequence.current === seq && sameSession();
     setBusy(true);
     setError('');
     try {

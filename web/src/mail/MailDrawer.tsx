@@ -4,16 +4,16 @@ import { useEffect, useRef, useState } from 'react';
 import type { SharedMail, SharedMailComment } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLocale, errorText, translate } from '../frame/i18n';
-import { personById, PersonAvatar } from '../frame/kit';
-import { showToast } from '../frame/overlays';
-import { textWithoutLinks } from '../conversations/messageText';
+import { firstName, personById, PersonAvatar, sessionGuard, ShownName } from '../frame/kit';
+import { isFreeEscape, showToast } from '../frame/overlays';
+import { textWithoutLinks } from '../frame/text/messageText';
 import { MailFrame } from './MailFrame';
 import { MailReplyForm } from './MailReplyForm';
 import { openMailAttachment } from './openMailAttachment';
 import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import type { MailDrawerMode } from './openSharedMail';
 import { MailPlainText, MailStatusPill, SourceMark, sendsOnEnter, useCommentSender } from './mailPieces';
-import { firstWord, mailCounterpart } from './sharedMailRules';
+import { mailCounterpart } from './sharedMailRules';
 import { useSharedMail, useSharedMailHtml } from './sharedMailData';
 import './sharedMail.css';
 
@@ -29,7 +29,7 @@ function CommentRow({ authorId, body, createdAt }: { authorId: string; body: str
       <PersonAvatar person={person} size={26} />
       <div className="grow">
         <div className="small">
-          <b>{authorId === data?.me.id ? translate('common.youShort') : firstWord(person?.name)}</b> <span className="muted">{shortMailDate(createdAt)}</span>
+          <b>{authorId === data?.me.id ? translate('common.youShort') : firstName(person?.name)}</b> <span className="muted">{shortMailDate(createdAt)}</span>
         </div>
         <div>{body}</div>
       </div>
@@ -41,15 +41,12 @@ export function MailComments({ email }: { email: SharedMail }) {
   const [comments, setComments] = useState<SharedMailComment[] | null>(null);
   const count = email.commentCount ?? 0;
   useEffect(() => {
-    let live = true;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.mailComments(email.id).then(
-      (list) => live && identity === clientStore.getSessionIdentity() && setComments(list as SharedMailComment[]),
-      () => live && identity === clientStore.getSessionIdentity() && setComments(email.lastComments ?? []),
+      (list) => sameSession() && setComments(list as SharedMailComment[]),
+      () => sameSession() && setComments(email.lastComments ?? []),
     );
-    return () => {
-      live = false;
-    };
+    return sameSession.end;
     // The thread reloads when the store reports a new count, not on every change of the record.
   }, [email.id, count]);
   return (
@@ -85,7 +82,7 @@ export function TeamCommentBox({ email }: { email: SharedMail }) {
         }}
       />
       <div className="row">
-        <span className="small muted grow">{translate('mail.teamOnly', { name: firstWord(counterpart?.name || counterpart?.email) })}</span>
+        <span className="small muted grow">{translate('mail.teamOnly', { name: firstName(counterpart?.name || counterpart?.email) })}</span>
         <button type="button" className="btn primary" disabled={sender.sending || !sender.text.trim()} onClick={sender.send}>
           {translate('comments.send')}
         </button>
@@ -102,15 +99,15 @@ function DrawerBody({ email, mode }: { email: SharedMail; mode: MailDrawerMode }
   const [history, setHistory] = useState<{ loading: boolean; body: string | null }>({ loading: false, body: null });
   const showHistory = () => {
     setHistory({ loading: true, body: null });
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.mailOriginal(email.id).then(
       (answer) => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         const body = (answer as { body?: string } | null)?.body ?? '';
         setHistory({ loading: false, body });
       },
       (error: unknown) => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         setHistory({ loading: false, body: null });
         showToast(errorText(error));
       },
@@ -167,7 +164,7 @@ function DrawerFiles({ email }: { email: SharedMail }) {
       {files.map((file) => (
         <div key={file.id} className="row mail-file-row">
           <span className="mail-file-ext">{extensionOf(file.name)}</span>
-          <span className="grow">{file.name}</span>
+          <ShownName className="grow" name={file.name} file />
           <span className="small muted">{mailSizeText(file.size ?? 0)}</span>
           <button type="button" className="btn" onClick={() => void openMailAttachment(email.id, file)}>
             {translate('mail.open')}
@@ -191,7 +188,7 @@ function DrawerComposer({ email, mode, onSent }: { email: SharedMail; mode: Mail
         </button>
         {canReply ? (
           <button type="button" role="tab" aria-selected={tab === 'reply'} className="mail-tab mail-reply-tab" onClick={() => setTab('reply')}>
-            ✉ {translate('mail.replyTo', { name: firstWord(counterpart?.name) || '…' })}
+            ✉ {translate('mail.replyTo', { name: firstName(counterpart?.name) || '…' })}
           </button>
         ) : null}
       </div>
@@ -210,7 +207,7 @@ export function MailDrawer({ id, mode, onClose }: { id: string; mode: MailDrawer
   const known = email !== undefined;
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') closeRef.current();
+      if (isFreeEscape(event)) closeRef.current();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
@@ -267,10 +264,10 @@ export function MailDrawer({ id, mode, onClose }: { id: string; mode: MailDrawer
 
 function CancelSchedule({ id }: { id: string }) {
   const cancel = () => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.cancelMailReply(id).then(
-      () => identity === clientStore.getSessionIdentity() && showToast(translate('mail.scheduleCancelled')),
-      (error: unknown) => identity === clientStore.getSessionIdentity() && showToast(errorText(error)),
+      () => sameSession() && showToast(translate('mail.scheduleCancelled')),
+      (error: unknown) => sameSession() && showToast(errorText(error)),
     );
   };
   return (

@@ -1,15 +1,27 @@
 // The sandboxed reader of mail HTML. Nothing in the mail runs: the frame allows no scripts and no
 // forms, and the page itself places image placeholders and measures the body to size the frame.
 // The frame's document is the reader's small shell, parsed at once with its policy; the cleaned mail's
-// nodes are then moved into its body, so that the mail is parsed only once, by the cleaning.
+// nodes are then copied into its body, so that the mail is parsed only once, by the cleaning, and a long
+// one is copied a slice a frame, each slice measured once it is laid out.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { translate, useLanguage } from '../frame/i18n';
 import { isBrokenImage, measureBody, replaceWithPlaceholder, START_HEIGHT } from './mailFrameDocument';
-import { cleanMailNodes, MAIL_FRAME_SANDBOX, MAIL_FRAME_SHELL } from './mailHtml';
+import { cleanedMail, MAIL_FRAME_SANDBOX, MAIL_FRAME_SHELL } from './mailHtml';
+import { mailCopy } from './mailSlices';
 import './mailReader.css';
 
 const BODY_CHANGES = 24;
 const BODY_WATCH_MS = 2000;
+/** About a screen of a plain newsletter, in characters of text; later slices aim at SLICE_MS a frame. */
+const FIRST_SLICE = 6000;
+const SLICE_MS = 8;
+const MIN_SLICE = 2000;
+const MAX_SLICE = 400_000;
+
+/** The next slice's size from the last one's cost, so that each frame keeps about SLICE_MS of copying and layout. */
+function nextSlice(budget: number, tookMs: number): number {
+  return Math.min(MAX_SLICE, Math.max(MIN_SLICE, Math.round((budget * SLICE_MS) / Math.max(tookMs, 1))));
+}
 
 export interface MailFrameProps {
   html: string;
@@ -23,8 +35,6 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
   /** The document last filled, and with which mail; measures of any other document do nothing. */
   const shown = useRef<Document | null>(null);
   const shownHtml = useRef<string | null>(null);
-  /** A mail cleaned while the shell was still on its way, for the shell's load to take. */
-  const cleaned = useRef<{ html: string; nodes: DocumentFragment } | null>(null);
   const pending = useRef<number | null>(null);
   const dropLoad = useRef<() => void>(() => {});
 
@@ -57,50 +67,73 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
     };
   }, [requestMeasure]);
 
-  /** Puts the cleaned mail into the shell's body and readies it: placeholders, image listeners, the body watch and a first measure. */
+  /** Fills the shell's body with the cleaned mail a slice a frame, readying each slice's images and measuring it; then watches the body. */
   const fill = useCallback(
     (doc: Document, mail: string) => {
       if (doc === shown.current && mail === shownHtml.current) return;
       dropLoad.current();
       shown.current = doc;
       shownHtml.current = mail;
-      const ready = cleaned.current?.html === mail ? cleaned.current.nodes : null;
-      cleaned.current = null;
-      doc.body.replaceChildren(ready ?? cleanMailNodes(mail));
+      doc.body.replaceChildren();
+      const copy = mailCopy(cleanedMail(mail), doc.body);
       const unavailable = translate('mail.imageUnavailable');
       const detach: (() => void)[] = [];
-      for (const image of Array.from(doc.images)) {
-        if (isBrokenImage(image)) {
-          replaceWithPlaceholder(image, unavailable);
-          continue;
+      const ready = () => {
+        for (const image of copy.readyImages()) {
+          if (isBrokenImage(image)) {
+            replaceWithPlaceholder(image, unavailable);
+            continue;
+          }
+          const failed = () => {
+            if (image.isConnected) replaceWithPlaceholder(image, unavailable);
+            requestMeasure();
+          };
+          image.addEventListener('load', requestMeasure);
+          image.addEventListener('error', failed);
+          detach.push(() => {
+            image.removeEventListener('load', requestMeasure);
+            image.removeEventListener('error', failed);
+          });
         }
-        const failed = () => {
-          if (image.isConnected) replaceWithPlaceholder(image, unavailable);
+      };
+      let watch: MutationObserver | null = null;
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const watchBody = () => {
+        let changes = 0;
+        const observer = new MutationObserver(() => {
+          changes += 1;
           requestMeasure();
-        };
-        image.addEventListener('load', requestMeasure);
-        image.addEventListener('error', failed);
-        detach.push(() => {
-          image.removeEventListener('load', requestMeasure);
-          image.removeEventListener('error', failed);
+          if (changes >= BODY_CHANGES) observer.disconnect();
         });
-      }
-      let changes = 0;
-      const watch = new MutationObserver(() => {
-        changes += 1;
-        requestMeasure();
-        if (changes >= BODY_CHANGES) watch.disconnect();
-      });
-      watch.observe(doc.body, { childList: true, subtree: true, attributes: true, characterData: true });
-      const timer = setTimeout(() => watch.disconnect(), BODY_WATCH_MS);
+        observer.observe(doc.body, { childList: true, subtree: true, attributes: true, characterData: true });
+        watch = observer;
+        timer = setTimeout(() => observer.disconnect(), BODY_WATCH_MS);
+      };
+      let slice = 0;
+      let budget = FIRST_SLICE;
+      // The slice is measured at once: its layout is the frame's own, which the measure only brings forward.
+      const next = () => {
+        const started = performance.now();
+        const done = copy.next(budget);
+        ready();
+        setHeight(measureBody(doc));
+        if (done) {
+          slice = 0;
+          watchBody();
+          return;
+        }
+        budget = nextSlice(budget, performance.now() - started);
+        slice = requestAnimationFrame(next);
+      };
       dropLoad.current = () => {
+        if (slice) cancelAnimationFrame(slice);
         for (const undo of detach) undo();
-        watch.disconnect();
+        watch?.disconnect();
         clearTimeout(timer);
         dropLoad.current = () => {};
       };
       void doc.fonts?.ready.then(requestMeasure, () => {});
-      requestMeasure();
+      next();
     },
     [requestMeasure],
   );
@@ -116,7 +149,7 @@ export function MailFrame({ html, maxHeight }: MailFrameProps) {
   useEffect(() => {
     const doc = shell();
     if (doc) fill(doc, html);
-    else if (cleaned.current?.html !== html) cleaned.current = { html, nodes: cleanMailNodes(html) };
+    else cleanedMail(html);
   }, [html, fill]);
 
   // The shell holds nothing that loads, so its load follows its parse at once; a frame that loads it

@@ -1,7 +1,6 @@
 // The modal reader of one mailbox message: its head, its design in the sandboxed frame (or its text),
 // its attachments as information, and the host's main action.
 import { useEffect, useState } from 'react';
-import { clientStore } from '../core/store/clientStore';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { Modal } from '../frame/overlays';
@@ -11,6 +10,7 @@ import type { MailboxMessage, MailDetail, MailProvider } from './mailboxTypes';
 import { addressName, mailSizeText } from './mailFormat';
 import { MailFrame } from './MailFrame';
 import { MailHeader } from './MailHeader';
+import { sessionGuard } from '../frame/kit';
 
 export interface MailPreviewProps {
   provider: MailProvider;
@@ -47,8 +47,8 @@ export function MailPreview({ provider, item, pickLabel, pin, onPick, onClose }:
   const [asText, setAsText] = useState(false);
 
   useEffect(() => {
-    const identity = clientStore.getSessionIdentity();
-    const current = () => clientStore.getSessionIdentity() === identity;
+    const sameSession = sessionGuard();
+    const current = () => sameSession();
     setDetail(null);
     setError('');
     setHtml(undefined);

@@ -5,12 +5,13 @@ import { useMemo, useRef, useState } from 'react';
 import type { SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLanguage, errorText, translate, useLanguage } from '../frame/i18n';
-import { personById } from '../frame/kit';
+import { firstName, personById } from '../frame/kit';
 import { openContextMenu, showToast } from '../frame/overlays';
-import { whenPresets } from '../conversations/scheduleTimes';
+import { whenPresets } from '../frame/text/scheduleTimes';
 import { addressName, mailSizeText, mailWhenText, providerName } from './mailFormat';
 import { chatFiles, defaultCopies, MOST_FILES, parseCopies, replyRecipients } from './mailReplyRules';
 import './mailReply.css';
+import { localMinuteKey } from '../core/calendarKeys';
 
 const MIN_AHEAD_MS = 60_000;
 const draftKey = (id: string) => `tolmur:mail-draft:${id}`;
@@ -32,9 +33,6 @@ function writeDraft(id: string, text: string): void {
   }
 }
 
-const two = (n: number) => String(n).padStart(2, '0');
-/** A local date-and-time field's value, to the minute. */
-const localMinute = (at: Date) => `${at.getFullYear()}-${two(at.getMonth() + 1)}-${two(at.getDate())}T${two(at.getHours())}:${two(at.getMinutes())}`;
 
 export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: () => void }) {
   useLanguage();
@@ -111,7 +109,7 @@ export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: ()
   const chosen = when ? new Date(when) : null;
   const toggle = (id: string, on: boolean) =>
     setPicked((list) => (on ? (list.length >= MOST_FILES || list.includes(id) ? list : [...list, id]) : list.filter((x) => x !== id)));
-  const firstName = (id: string | null) => (personById(data!, id)?.name ?? '').split(/\s+/)[0];
+  const authorFirstName = (id: string | null) => firstName(personById(data!, id)?.name);
 
   return (
     <div className="mail-reply-form stack">
@@ -146,7 +144,7 @@ export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: ()
           {files.map(({ attachment, authorId }) => (
             <label key={attachment.id} className="row mail-reply-file">
               <input type="checkbox" checked={picked.includes(attachment.id)} onChange={(event) => toggle(attachment.id, event.target.checked)} />
-              <span>{`${attachment.name} · ${mailSizeText(attachment.sizeBytes ?? 0)} · ${firstName(authorId)}`}</span>
+              <span>{`${attachment.name} · ${mailSizeText(attachment.sizeBytes ?? 0)} · ${authorFirstName(authorId)}`}</span>
             </label>
           ))}
         </details>
@@ -157,7 +155,7 @@ export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: ()
             className="input"
             type="datetime-local"
             aria-label={translate('mail.pickTime')}
-            min={localMinute(new Date(Date.now() + MIN_AHEAD_MS))}
+            min={localMinuteKey(new Date(Date.now() + MIN_AHEAD_MS))}
             value={when}
             onChange={(event) => setWhen(event.target.value)}
           />

@@ -6,7 +6,7 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { personById } from '../frame/kit';
 import { Modal, showToast } from '../frame/overlays';
-import { localDateKey } from '../tasks/localDateKey';
+import { localDateKey } from '../core/calendarKeys';
 import { mailTaskTitle } from './mailReplyRules';
 import './mailReply.css';
 

@@ -3,7 +3,7 @@
 import { useMemo, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { conversationTitle, foldText } from '../frame/kit';
+import { conversationTitle, foldText, sessionGuard } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import type { MailProvider } from '../frame/grid/paneKeys';
 import { MailProviderIcon } from './ProviderIcons';
@@ -103,16 +103,16 @@ export function ShareMailForm({ provider, item, conversationId, onDone, onBack }
   const share = () => {
     if (picked.length === 0 || sending) return;
     setSending(true);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     const text = comment.trim();
     clientStore.shareMail({ provider, messageId: item.id, conversationIds: picked, ...(text ? { comment: text } : {}) }).then(
       () => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         showToast(picked.length > 1 ? translate('mail.sharedMany', { n: picked.length }) : translate('mail.shared'));
         onDone(doneTarget(picked, conversationId));
       },
       (error: unknown) => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         setSending(false);
         showToast(errorText(error));
       },

@@ -9,7 +9,7 @@ import { navigate } from '../frame/router';
 import { shortMailDate } from './mailFormat';
 import { ChatPicker, ShareActions, WhoSeesNote } from './ShareMailForm';
 import { waAuthorName } from './waChatRules';
-import { waVisibilityGuard } from './waPrivacyGuard';
+import { waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
 import './sharedMail.css';
 
 const COMMENT_MAX = 4000;

@@ -1,23 +1,26 @@
 // A shared mail inside a chat: the message row with the sharer's comment, the card (kind, subject,
 // counterpart, snippet that expands, file chips, comments) and its status pill.
-import { useState, type ReactNode } from 'react';
+import { Suspense, useState, type ReactNode } from 'react';
 import type { Message, SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { personById, PersonAvatar } from '../frame/kit';
+import { firstName, personById, PersonAvatar, sessionGuard, ShownName } from '../frame/kit';
 import { openContextMenu, showToast, type MenuItem } from '../frame/overlays';
-import { textWithoutLinks } from '../conversations/messageText';
-import { MailFrame } from './MailFrame';
+import { lazyScreen } from '../frame/screens/lazyScreen';
+import { textWithoutLinks } from '../frame/text/messageText';
 import { openMailAttachment } from './openMailAttachment';
 import { MailProviderIcon } from './ProviderIcons';
 import { mailSizeText, providerName, shortMailDate } from './mailFormat';
 import { MailPlainText, MailStatusPill, sendsOnEnter, useCommentSender } from './mailPieces';
 import { openSharedMail } from './openSharedMail';
 import { openMailToTask } from './openMailDialogs';
-import { cardChips, firstWord, mailCounterpart } from './sharedMailRules';
+import { cardChips, mailCounterpart } from './sharedMailRules';
 import { useSharedMail, useSharedMailHtml } from './sharedMailData';
 import { WaCardBody, WaSeeIn } from './WaItemsList';
 import './sharedMail.css';
+
+// The reader is fetched when a shared mail's HTML is first shown, not with every chat that holds a card.
+const MailFrame = lazyScreen(() => import('./MailFrame'), 'MailFrame');
 
 
 export function CardComments({ email, canPost }: { email: SharedMail; canPost: boolean }) {
@@ -28,7 +31,7 @@ export function CardComments({ email, canPost }: { email: SharedMail; canPost: b
     <div className="mail-card-comments">
       {shown.map((c) => (
         <div key={c.id} className="mail-comment-line small">
-          <b>{c.authorId === data?.me.id ? translate('common.youShort') : firstWord(data ? personById(data, c.authorId)?.name : '')}</b> {c.body}
+          <b>{c.authorId === data?.me.id ? translate('common.youShort') : firstName(data ? personById(data, c.authorId)?.name : '')}</b> {c.body}
         </div>
       ))}
       {(email.commentCount ?? 0) > shown.length ? (
@@ -62,7 +65,7 @@ export function CardComments({ email, canPost }: { email: SharedMail; canPost: b
 export function CommentsLine({ count, title, lastByName, lastExcerpt, icon, onOpen }: { count: number; title: string; lastByName: string; lastExcerpt: string; icon: ReactNode; onOpen: () => void }) {
   return (
     <button type="button" className="comments-line" onClick={onOpen}>
-      <span aria-hidden="true">{icon}</span> {count > 1 ? translate('comments.many', { n: count }) : translate('comments.one')} «{title}» · <b>{firstWord(lastByName)}</b> {lastExcerpt}
+      <span aria-hidden="true">{icon}</span> {count > 1 ? translate('comments.many', { n: count }) : translate('comments.one')} «{title}» · <b>{firstName(lastByName)}</b> {lastExcerpt}
     </button>
   );
 }
@@ -118,7 +121,7 @@ function MailFiles({ email }: { email: SharedMail }) {
   const { shown, more } = cardChips(email.attachments);
   if (shown.length === 0) return null;
   return (
-    <div className="mail-chips row">
+    <div className="mail-card-chips row">
       {shown.map((file) => (
         <button key={file.id} type="button" className="chip mail-chip" title={translate('mail.openAttachment')} onClick={() => void openMailAttachment(email.id, file)}>
           📎 {file.name} · {mailSizeText(file.size ?? 0)}
@@ -140,9 +143,9 @@ function MailBody({ email }: { email: SharedMail }) {
   const expand = () => {
     setOpen(true);
     if (email.full) return;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.loadSharedMailFull(email.id).catch((error: unknown) => {
-      if (identity === clientStore.getSessionIdentity()) showToast(errorText(error));
+      if (sameSession()) showToast(errorText(error));
     });
   };
   return (
@@ -150,7 +153,9 @@ function MailBody({ email }: { email: SharedMail }) {
       {open ? (
         <div className="mail-card-body">
           {html ? (
-            <MailFrame html={html} maxHeight={460} />
+            <Suspense fallback={<p>{snippet}…</p>}>
+              <MailFrame html={html} maxHeight={460} />
+            </Suspense>
           ) : email.full ? (
             email.body?.trim() ? <MailPlainText text={email.body} /> : <p className="muted">{translate('mail.noBody')}</p>
           ) : (
@@ -280,7 +285,7 @@ export function SharedItemRow({
       </div>
       <div className="msg-main">
         <div className="msg-meta small">
-          <b className="msg-author">{author?.name ?? translate('common.participant')}</b>
+          <b className="msg-author"><ShownName name={author?.name ?? translate('common.participant')} /></b>
           <time className="muted" dateTime={m.createdAt}>
             {timeOf(m.createdAt)}
           </time>

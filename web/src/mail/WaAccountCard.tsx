@@ -1,10 +1,10 @@
 import { useState } from 'react';
 import type { WaAccount } from '../core/entities';
-import { errorText, translate } from '../frame/i18n';
+import { errorText, pluralText, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 import { waApi } from './waApi';
 import { setWaIntegrationsEnabled, setWaSendEnabled } from './waAccounts';
-import { waPrivacySyncText } from './waPrivacyGuard';
+import { waPrivacySyncText } from '../frame/privacy/waPrivacyGuard';
 import './whatsapp.css';
 
 export const isBusinessWaAccount = (a: WaAccount) => a.kind === 'business' || Boolean(a.platform?.startsWith('smb'));
@@ -19,7 +19,7 @@ const statusName = (status: string | undefined) => translate(`wa.status.${status
 function statusLine(a: WaAccount): string {
   const parts = [statusName(a.status)];
   if (a.privacyReady === false) parts.push(waPrivacySyncText());
-  else if (a.status === 'connected') parts.push(translate('wa.counts', { chats: a.chats ?? 0, groups: a.groups ?? 0 }));
+  else if (a.status === 'connected') parts.push(pluralText(a.chats ?? 0, 'wa.chatOne', 'wa.chatMany'), pluralText(a.groups ?? 0, 'wa.groupOne', 'wa.groupMany'));
   if (a.lastError && a.status !== 'connected' && a.status !== 'qr') parts.push(a.lastError);
   return parts.join(' · ');
 }

@@ -4,19 +4,18 @@
 import { lazy, Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { WaMessage } from '../core/entities';
 import { cutCodeUnits } from '../core/helpers';
-import { SidePanelButton } from '../assistant/SidePanelButton';
-import { waSource, type SidePanelRequest, type SideQuote } from '../assistant/sideSource';
+import { SidePanelButton, waSource, type SidePanelRequest, type SideQuote, loadAssistantSidePanel, loadSuggestRepliesPanel } from '../assistant';
 import { canSendFrom, useWaAccount } from './useWaAccount';
 import { WaChatMessages, type WaQx } from './WaChatMessages';
 import type { ComposerDraft } from './WaComposer';
 import { QUOTE_MAX, waAuthorName } from './waChatRules';
-import { waPrivacySyncText, waSourceGuard, waUnavailableText } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waPrivacySyncText, waSourceGuard, waUnavailableText } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import { waSideHost } from './waSideHost';
 import { clientStore } from '../core/store/clientStore';
 
-const AssistantSidePanel = lazy(() => import('../assistant/AssistantSidePanel').then((m) => ({ default: m.AssistantSidePanel })));
-const SuggestRepliesPanel = lazy(() => import('../assistant/SuggestRepliesPanel').then((m) => ({ default: m.SuggestRepliesPanel })));
+const AssistantSidePanel = lazy(() => loadAssistantSidePanel().then((m) => ({ default: m.AssistantSidePanel })));
+const SuggestRepliesPanel = lazy(() => loadSuggestRepliesPanel().then((m) => ({ default: m.SuggestRepliesPanel })));
 
 const noSelection: ReadonlySet<string> = new Set();
 

@@ -4,7 +4,7 @@ import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { translate } from '../frame/i18n';
 import { waCategories, waCategoryIcons, isWaGroup, waListTime } from './waChats';
 import { waPlaceMenuItems } from './waMenus';
-import { openWaMenuBelow, waContextMenuProps } from './waPrivacyGuard';
+import { openWaMenuBelow, waContextMenuProps } from '../frame/privacy/waPrivacyGuard';
 import type { WaChatPatch } from './waApi';
 import './whatsapp.css';
 
@@ -66,7 +66,7 @@ export function WaChatCard({ c, active, multi, onOpen, onPatch, onChanged }: WaC
         <span className="wa-chat-icon" aria-hidden="true">
           {group ? '👥' : c.category ? waCategoryIcons[c.category] : waCategoryIcons.otros}
         </span>
-        <span className="wa-chat-main">
+        <span className="wa-chat-card-main">
           <span className="wa-chat-top">
             <span className="wa-chat-name">
               {c.pinned ? '📌 ' : ''}

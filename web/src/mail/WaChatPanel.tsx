@@ -14,8 +14,8 @@ import { isWaGroup, waChatPath } from './waChats';
 import { openWaShare, useWaMessageDrag, WaGrabHandle, waMessageMenuItems, type WaChatInfo } from './WaChatMessages';
 import { WaCategoryChooser } from './WaChatCard';
 import { waPlaceMenuItems } from './waMenus';
-import { openWaMenuBelow, waContextMenuProps, waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { openWaMenuBelow, waContextMenuProps, waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import './waChat.css';
 import './whatsapp.css';
 

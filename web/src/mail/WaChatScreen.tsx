@@ -8,8 +8,8 @@ import { waApi } from './waApi';
 import { WaChatBody } from './WaChatBody';
 import { WaInboxAvatar, useWaInboxChat } from './WaInboxRow';
 import { waInboxMenuItems, waPlaceMenuItems } from './waMenus';
-import { openWaMenuBelow, waPrivacySyncText, waUnavailableText, waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { openWaMenuBelow, waPrivacySyncText, waUnavailableText, waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import './waChat.css';
 
 /**

@@ -5,12 +5,12 @@ import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { copyText } from '../frame/kit';
 import { showToast } from '../frame/overlays';
-import { fileLinkShareText, formatLinkDate, revokeFileLink, type FileLinkRecord } from '../files/fileLinks';
+import { fileLinkShareText, formatLinkDate, revokeFileLink, type FileLinkRecord } from '../files';
 import { sendsOnEnter } from './mailPieces';
 import { canSendFrom, useWaAccount } from './useWaAccount';
 import { setWaSendEnabled } from './waAccounts';
-import { waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 
 const MAX_TEXT = 4000;
 const REVOKE_OFFER_MS = 10_000;
@@ -152,7 +152,7 @@ export function WaComposer({
     <div className="wa-composer">
       {links.map((link) => (
         <div key={link.url} className="wa-link-chip chip small">
-          <span aria-hidden="true">🔗</span> {translate('flink.note', { name: link.name, date: formatLinkDate(link.expiresAt) })}{' '}
+          <span aria-hidden="true">🔗</span> {translate('flink.note', { name: link.name, date: formatLinkDate(link.expiresAt) ?? '' })}{' '}
           <button type="button" className="link-btn" onClick={() => undo(link)}>
             {translate('flink.undo')}
           </button>

@@ -7,8 +7,8 @@ import { formatListTime, initials, waChatKey } from '../frame/kit';
 import { navigate } from '../frame/router';
 import { isWaGroup, waChatPath } from './waChats';
 import { waInboxMenuItems } from './waMenus';
-import { waContextMenuProps } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waContextMenuProps } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import './whatsapp.css';
 
 const ignore = () => undefined;
@@ -71,7 +71,7 @@ export function WaInboxRow({ w, active, preview = true }: { w: WaChat; active: b
           {pin}
           {preview ? <span className="conv-time">{formatListTime(w.lastMessageAt)}</span> : count}
         </span>
-        <span className="conv-sub">{second}</span>
+        <span className="side-conv-sub">{second}</span>
         {preview ? (
           <span className="conv-line">
             <span className="conv-preview grow">{off ? '' : (w.lastPreview ?? '')}</span>

@@ -2,13 +2,12 @@
 import { useState } from 'react';
 import type { Attachment, SharedMail, SharedWaItem } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
-import { byLanguage, translate } from '../frame/i18n';
-import { personById } from '../frame/kit';
+import { translate } from '../frame/i18n';
+import { firstName, personById } from '../frame/kit';
 import { navigate } from '../frame/router';
-import { AttachmentsView } from '../files/AttachmentsView';
+import { AttachmentsView } from '../files';
 import { shortMailDate } from './mailFormat';
 import { openSharedMail } from './openSharedMail';
-import { firstWord } from './sharedMailRules';
 
 const BATCH_SHOWN = 8;
 const hourOf = (iso: string) => new Date(iso).toLocaleTimeString(undefined, { hour: 'numeric', minute: '2-digit' });
@@ -48,7 +47,7 @@ export function WaCardBody({ email }: { email: SharedMail }) {
   const files = email.tolmurAttachments ?? [];
   const first = items[0];
   let author = '';
-  if (email.direction === 'out') author = email.sharedBy === data?.me.id ? translate('common.youShort') : firstWord(data ? personById(data, email.sharedBy ?? '')?.name : '');
+  if (email.direction === 'out') author = email.sharedBy === data?.me.id ? translate('common.youShort') : firstName(data ? personById(data, email.sharedBy ?? '')?.name : '');
   else author = email.from?.name || translate('wa.someone');
   return (
     <>
@@ -72,7 +71,7 @@ export function WaCardBody({ email }: { email: SharedMail }) {
       )}
       {email.mediaStatus && email.mediaStatus !== 'ready' ? (
         <div className="small muted">
-          {email.mediaStatus === 'pending' ? byLanguage('Preparando adjunto…', 'Preparing attachment…') : byLanguage('Adjunto original no disponible', 'Original attachment unavailable')}
+          {email.mediaStatus === 'pending' ? translate('chat.preparingAttachment') : translate('chat.originalAttachmentUnavailable')}
         </div>
       ) : null}
     </>

@@ -18,8 +18,8 @@ import { waApi } from './waApi';
 import { WaChatBody } from './WaChatBody';
 import { mergeWaChatPage, waChatId } from './waChatPages';
 import { isWaGroup, isWorkWaChat, setWaWorkOnly, sortWaChats, useWaWorkOnly, waListTime } from './waChats';
-import { waPrivacySyncText, waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waPrivacySyncText, waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import './waPanes.css';
 
 const PAGE = '80';

@@ -7,8 +7,8 @@ import { closeOverlay, currentOverlay, openOverlay, OverlayHost } from '../frame
 import { show, type Shown } from '../frame/testing/render';
 import { WaChatScreen } from './WaChatScreen';
 import { openWaOverlay, openWaOverlayAsync, WaPrivacyBoundary } from './WaPrivacyBoundary';
-import type { WaCheck } from './waPrivacyGuard';
-import { useWaPrivacyReset, useWaSourceGuard } from './waPrivacyHooks';
+import type { WaCheck } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset, useWaSourceGuard } from '../frame/privacy/waPrivacyHooks';
 
 let round = 0;
 let A = '';

@@ -3,8 +3,8 @@ import { useEffect, type ReactNode } from 'react';
 import type { WaScope } from '../core/waScope';
 import { clientStore } from '../core/store/clientStore';
 import { closeOverlay, currentOverlay, openOverlay, type OverlayRender } from '../frame/overlays';
-import type { WaChatRef } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import type { WaChatRef } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 
 /** Shows its children only while the scope may be seen; a privacy change of it calls `onClose`. */
 export function WaPrivacyBoundary({ scope, onClose, children }: { scope: WaScope; onClose: () => void; children: ReactNode }) {

@@ -14,8 +14,8 @@ import { WaConnectDialog } from './WaConnectDialog';
 import { WaDraftsCard } from './WaDraftsCard';
 import { waApi, type WaCategoryCounts, type WaChatFilters, type WaChatPatch } from './waApi';
 import { isWorkWaChat, setWaWorkOnly, useWaWorkOnly, waCategories, waCategoryIcons } from './waChats';
-import { waPrivacyEventMatches, waPrivacySyncText, waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waPrivacyEventMatches, waPrivacySyncText, waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 import './whatsapp.css';
 
 const SEARCH_DELAY_MS = 250;

@@ -1,5 +1,5 @@
 // The user's notes conversation, which reminders made from a WhatsApp chat belong to.
-import { notesConversationId } from '../assistant/assistantEntry';
+import { notesConversationId } from '../assistant';
 import type { Conversation } from '../core/entities';
 import { clientStore } from '../core/store/clientStore';
 import { isSelfChat } from '../frame/kit';

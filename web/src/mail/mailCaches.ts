@@ -1,6 +1,6 @@
 // The mailbox is read live from the provider, so what was read is kept in page memory and shared by
-// every browser: lists by query, details and HTML by message. All of it is one user's mail, so the
-// three caches empty as soon as the session identity changes.
+// every browser: lists by query, details and HTML by message, and what other modules keep of it. All of
+// it is one user's mail, so the caches empty as soon as the session identity changes.
 import { clientStore } from '../core/store/clientStore';
 import type { MailboxMessage, MailDetail, MailProvider } from './mailboxTypes';
 
@@ -44,6 +44,7 @@ export interface MailListEntry {
 const lists = new InsertionCache<MailListEntry>(30);
 const details = new InsertionCache<Promise<MailDetail>>(60);
 const htmls = new InsertionCache<Promise<string>>(30);
+const others: InsertionCache<unknown>[] = [];
 let owner: string | null = null;
 
 /** Empties everything when another session (or nobody) is signed in since the last use. */
@@ -54,6 +55,24 @@ function sameOwner(): void {
   lists.clear();
   details.clear();
   htmls.clear();
+  for (const cache of others) cache.clear();
+}
+
+/** A cache of more of the mail, kept by its owner's module and emptied with these; read it through `ownedMailEntry`. */
+export function ownedMailCache<V>(limit: number): InsertionCache<V> {
+  const cache = new InsertionCache<V>(limit);
+  others.push(cache);
+  return cache;
+}
+
+/** The entry of `key`, made by `make` when missing, for the session now signed in. */
+export function ownedMailEntry<V>(cache: InsertionCache<V>, key: string, make: () => V): V {
+  sameOwner();
+  const held = cache.get(key);
+  if (held !== undefined) return held;
+  const value = make();
+  cache.set(key, value);
+  return value;
 }
 
 export function cachedMailList(key: string): MailListEntry | undefined {

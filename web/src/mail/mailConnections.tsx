@@ -4,25 +4,25 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { confirmWithProof, goToConsent, ProviderConnectionRow } from '../calls/MeetingConnections';
-import { clearProviderProof, createProviderProof } from '../calls/providerProof';
+import { confirmWithProof, goToConsent, ProviderConnectionRow, clearProviderProof, createProviderProof } from '../calls';
 import type { MailConnection } from './mailboxTypes';
 import { providerName } from './mailFormat';
 import { MailProviderIcon } from './ProviderIcons';
+import { sessionGuard } from '../frame/kit';
 
 export function useMailConnections(): { list: MailConnection[] | null; error: string; reload: () => void } {
   const [list, setList] = useState<MailConnection[] | null>(null);
   const [error, setError] = useState('');
   const reload = useCallback(() => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.mailConnections().then(
       (answer) => {
-        if (clientStore.getSessionIdentity() !== identity) return;
+        if (!sameSession()) return;
         setError('');
         setList(answer.connections as MailConnection[]);
       },
       (err: unknown) => {
-        if (clientStore.getSessionIdentity() === identity) setError(errorText(err));
+        if (sameSession()) setError(errorText(err));
       },
     );
   }, []);
@@ -32,10 +32,10 @@ export function useMailConnections(): { list: MailConnection[] | null; error: st
 
 /** Sends the whole page to the provider's consent, with a proof that brings the trip back to this tab. */
 export async function connectMailbox(provider: string): Promise<void> {
-  const identity = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   const userId = clientStore.getState().data?.me.id;
   if (!userId) return;
-  const unchanged = () => clientStore.getSessionIdentity() === identity;
+  const unchanged = () => sameSession();
   try {
     const challenge = await createProviderProof(sessionStorage, userId, provider, unchanged);
     const { url } = await clientStore.connectMailProvider(provider, challenge, 'web');

@@ -1,6 +1,7 @@
 // The mailbox filter and the query one list request sends.
 import { currentLocale, translate } from '../frame/i18n';
 import type { MailProvider } from './mailboxTypes';
+import { localDateKey } from '../core/calendarKeys';
 
 export type MailBox = 'inbox' | 'sent' | 'all';
 export type MailDateRange = 'today' | '7' | '30' | 'year' | 'older' | 'custom' | '';
@@ -78,11 +79,6 @@ export function mailQuery(provider: MailProvider, filter: MailFilter, picked: st
 }
 
 export const mailQueryKey = (query: MailQuery): string => JSON.stringify(query);
-
-export function localDateKey(date: Date): string {
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
 
 function daysBefore(today: Date, days: number): string {
   return localDateKey(new Date(today.getFullYear(), today.getMonth(), today.getDate() - days));

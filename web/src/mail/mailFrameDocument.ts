@@ -3,7 +3,8 @@
 
 export const START_HEIGHT = 160;
 const MIN_HEIGHT = 80;
-const WRAPPER_DEPTH = 4;
+/** How many ancestors of a missing picture may collapse around its placeholder. */
+export const WRAPPER_DEPTH = 4;
 
 /** The frame height that shows the whole body. */
 export function measureBody(doc: Document): number {

@@ -1,6 +1,7 @@
 // The document the mail reader shows: the mail's HTML cleaned of everything that could run, post,
 // navigate or reach the app's own origin, inside a head that fixes the reader's look and policy.
 import DOMPurify, { type DOMPurify as Purifier } from 'dompurify';
+import { ownedMailCache, ownedMailEntry } from './mailCaches';
 
 /** No scripts and no forms; links may open new windows that do not inherit the sandbox. */
 export const MAIL_FRAME_SANDBOX = 'allow-same-origin allow-popups allow-popups-to-escape-sandbox';
@@ -48,7 +49,9 @@ function mailPurifier(): Purifier {
       if (value !== null && !WEB_ADDRESS.test(value)) node.removeAttribute(name);
     }
     const link = node.getAttribute('href') ?? node.getAttribute('xlink:href');
-    if (node.nodeName.toLowerCase() === 'a' && link !== null) {
+    // An image map's area is a link as much as an anchor is.
+    const tag = node.nodeName.toLowerCase();
+    if ((tag === 'a' || tag === 'area') && link !== null) {
       node.setAttribute('target', '_blank');
       node.setAttribute('rel', 'noopener noreferrer');
     }
@@ -77,6 +80,17 @@ export function cleanMailHtml(html: string): string {
 export function cleanMailNodes(html: string): DocumentFragment {
   // Null only for input that cannot be parsed at all: nothing of it is shown.
   return mailPurifier().sanitize(html, { ...CLEANING, RETURN_DOM_FRAGMENT: true }) ?? new DocumentFragment();
+}
+
+/** By the mail's HTML itself; a long mail's nodes weigh many times its text, so only a few stay. */
+const cleanedMails = ownedMailCache<DocumentFragment>(3);
+
+/**
+ * `cleanMailNodes` of a mail, cleaned once while it is kept: the reader copies from these nodes and
+ * never moves them, so a mail opened again skips the cleaning.
+ */
+export function cleanedMail(html: string): DocumentFragment {
+  return ownedMailEntry(cleanedMails, html, () => cleanMailNodes(html));
 }
 
 /** The reader's document before the mail is put in its body: its look and its policy, in force from the start. */

@@ -5,10 +5,11 @@ import type { SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
-import { splitLinks } from '../conversations/messageText';
+import { splitLinks } from '../frame/text/messageText';
 import { MailProviderIcon, WhatsAppIcon } from './ProviderIcons';
 import { mailWhenText, shortMailDate } from './mailFormat';
 import { mailStatusText } from './sharedMailRules';
+import { sessionGuard } from '../frame/kit';
 
 const isWebAddress = (href: string) => /^https?:\/\//i.test(href);
 
@@ -48,15 +49,15 @@ export function useCommentSender(emailId: string) {
     const body = text.trim();
     if (!body || sending) return;
     setSending(true);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.commentMail(emailId, body).then(
       () => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         setText('');
         setSending(false);
       },
       (error: unknown) => {
-        if (identity !== clientStore.getSessionIdentity()) return;
+        if (!sameSession()) return;
         setSending(false);
         showToast(errorText(error));
       },

@@ -66,5 +66,8 @@ describe('the title of a task made from a mail', () => {
     expect(mailTaskTitle(mail({ direction: 'in', from: { email: 'ventas@cliente.co' }, subject: 'Hola' }), 'Reply to')).toBe('Reply to ventas@cliente.co: Hola');
     expect(mailTaskTitle(mail({ direction: 'out', from: ana, subject: 'Re: Precio' }), 'Responder a')).toBe('Re: Precio');
     expect(mailTaskTitle(mail({ direction: 'in', from: bruno, subject: 'x'.repeat(300) }), 'Responder a')).toHaveLength(200);
+    // A pair of surrogates across the cut goes whole: the title ends before it.
+    expect(mailTaskTitle(mail({ direction: 'out', from: ana, subject: `${'x'.repeat(199)}😀` }), 'Responder a')).toBe('x'.repeat(199));
+    expect(mailTaskTitle(mail({ direction: 'in', from: bruno, subject: `${'x'.repeat(180)}😀` }), 'Responder a')).toBe(`Responder a Bruno: ${'x'.repeat(180)}`);
   });
 });

@@ -1,7 +1,9 @@
 // What answering a shared mail needs besides the screen: who it goes to, the copies it proposes, the
 // copy list as typed, the chat's files it can carry and the title of a task made from it.
 import type { Attachment, Message, SharedMail } from '../core/entities';
+import { cutCodeUnits } from '../core/helpers';
 import type { MailAddress } from './mailFormat';
+import { firstName } from '../frame/kit';
 
 /** More copies than the service takes make the list invalid. */
 export const MOST_COPIES = 20;
@@ -62,7 +64,7 @@ export function bareSubject(subject: string): string {
 /** A task's first title: for a received mail the prefix, the sender's first word and the bare subject. */
 export function mailTaskTitle(email: Pick<SharedMail, 'direction' | 'from' | 'subject'>, prefix: string): string {
   const subject = email.subject ?? '';
-  if (email.direction === 'out') return subject.slice(0, 200);
-  const sender = (email.from?.name?.trim() || email.from?.email?.trim() || '').split(/\s+/)[0] ?? '';
-  return `${prefix} ${sender}: ${bareSubject(subject)}`.slice(0, 200);
+  if (email.direction === 'out') return cutCodeUnits(subject, 200);
+  const sender = firstName(email.from?.name?.trim() || email.from?.email);
+  return cutCodeUnits(`${prefix} ${sender}: ${bareSubject(subject)}`, 200);
 }

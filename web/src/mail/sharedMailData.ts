@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'react';
 import type { SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
+import { sessionGuard } from '../frame/kit';
 
 /** Loads under way by mail id: a card that mounts again while its batch is out joins it. */
 let loading = { identity: '', byId: new Map<string, Promise<SharedMail>>() };
@@ -29,14 +30,11 @@ export function useSharedMail(id: string): { email: SharedMail | undefined; miss
   const known = email !== undefined;
   useEffect(() => {
     if (known) return;
-    let live = true;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     loadOnce(id).catch(() => {
-      if (live && identity === clientStore.getSessionIdentity()) setMissingId(id);
+      if (sameSession()) setMissingId(id);
     });
-    return () => {
-      live = false;
-    };
+    return sameSession.end;
     // A card never asks again on its own once it knew the answer: only a new id asks.
   }, [id]);
   return { email, missing: !known && missingId === id };

@@ -4,7 +4,7 @@ import { cutCodeUnits } from '../core/helpers';
 import type { Bootstrap, Conversation, MailPin, Message, SharedMail } from '../core/entities';
 import type { MailPinChange } from '../core/store/mailRequests';
 import { translate } from '../frame/i18n';
-import { conversationTitle } from '../frame/kit';
+import { firstName, conversationTitle } from '../frame/kit';
 
 /** How many files a card shows before the "+n" chip that opens the drawer. */
 export const CARD_CHIPS = 4;
@@ -13,7 +13,6 @@ export const MAX_SHARE_CHATS = 10;
 const PIN_SUBJECT = 300;
 
 /** The first word of a name: how cards and threads name people. */
-export const firstWord = (name: string | null | undefined): string => (name ?? '').trim().split(/\s+/)[0] ?? '';
 
 /** The chips a card shows and how many files the "+n" chip stands for. */
 export function cardChips<T>(files: readonly T[] | undefined): { shown: T[]; more: number } {
@@ -137,7 +136,7 @@ export function mailStatusText(mail: SharedMail, data: Bootstrap, formatDate: (i
     const when = formatDate(mail.repliedAt);
     if (mail.repliedBy === meId) return translate('mail.repliedByYou', { when });
     const name = data.people?.find((p) => p.id === mail.repliedBy)?.name ?? '';
-    return translate('mail.repliedBy', { name: firstWord(name), when });
+    return translate('mail.repliedBy', { name: firstName(name), when });
   }
   if (mail.status === 'scheduled') {
     const sendAt = mail.scheduledReply?.sendAt;

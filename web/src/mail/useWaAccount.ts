@@ -4,8 +4,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { WaAccount } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
 import { loadWaAccountsShared } from './waAccounts';
-import { waVisibilityGuard } from './waPrivacyGuard';
-import { useWaPrivacyReset } from './waPrivacyHooks';
+import { waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
+import { useWaPrivacyReset } from '../frame/privacy/waPrivacyHooks';
 
 /** Replies go out from here only through a connected account that allows it and whose privacy is known. */
 export function canSendFrom(acc: WaAccount | null | undefined): boolean {

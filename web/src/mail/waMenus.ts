@@ -8,7 +8,7 @@ import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { waApi } from './waApi';
 import { suggestedInboxPlace } from './waChats';
-import { waVisibilityGuard } from './waPrivacyGuard';
+import { waVisibilityGuard } from '../frame/privacy/waPrivacyGuard';
 
 type InboxChange = { inboxPinned?: boolean; inboxPlace?: 'groups' | 'dms' | null };
 type OnChanged = (chat: WaChat) => void;

@@ -1,13 +1,15 @@
 // What a WhatsApp chat offers the assistant's side panel. Each action first checks that the chat is still
 // the one the latest render showed and may still be seen; a private chat gets nothing done.
-import type { SidePanelHost } from '../assistant/sideSource';
+import type { SidePanelHost } from '../assistant';
 import { clientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
 import { copyText } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { ensureNotesConversation } from './ensureNotesConversation';
 import { openWaOverlayAsync } from './WaPrivacyBoundary';
-import type { WaCheck, WaChatRef } from './waPrivacyGuard';
+import type { WaCheck, WaChatRef } from '../frame/privacy/waPrivacyGuard';
+import { loadNewIssueDialog } from '../tasks';
+import { reminderDialog } from '../frame/extensions';
 
 /**
  * `composer` gives where a draft goes in the chat itself, or null when the account cannot reply from
@@ -31,7 +33,7 @@ export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaChe
     async task({ title, due }) {
       const ok = guard();
       if (!ok()) return;
-      const { NewIssueDialog } = await import('../tasks/NewIssueDialog');
+      const { NewIssueDialog } = await loadNewIssueDialog();
       if (!ok()) return;
       await openWaOverlayAsync(chat, (close) => <NewIssueDialog defaultTitle={title} defaultDue={due} onClose={close} />);
     },
@@ -41,7 +43,9 @@ export function waSideHost(chat: WaChatRef, chatName: string, guard: () => WaChe
       try {
         const notes = await ensureNotesConversation();
         if (!ok() || !notes) return;
-        const { ReminderDialog } = await import('../conversations/reminders');
+        const loadReminderDialog = reminderDialog.get();
+        if (!loadReminderDialog) return;
+        const ReminderDialog = await loadReminderDialog();
         if (!ok()) return;
         const note = title ? `${chatName}: ${title}` : chatName;
         await openWaOverlayAsync(chat, (close) => <ReminderDialog conv={notes} defaultNote={note} defaultDate={due} onClose={close} />);

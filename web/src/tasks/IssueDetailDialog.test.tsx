@@ -109,6 +109,25 @@ describe('title and composer keys', () => {
     expect(update).not.toHaveBeenCalled();
   });
 
+  it('lets Escape in the sub-task title empty it and keep the dialog; an empty title lets Escape close it', async () => {
+    const onClose = vi.fn();
+    clientStore.set({ issues: { t1: task() } });
+    vi.spyOn(clientStore, 'issueDetail').mockResolvedValue({ issue: task(), children: [], events: [] });
+    const shown = await show('/', <IssueDetailDialog id="t1" onClose={onClose} />);
+    await settle();
+    const field = '.subtask-form input[aria-label="Título de la subtarea"]';
+    await shown.type(field, 'Contar cajas');
+    const escape = () =>
+      act(async () => {
+        shown.$(field)!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+      });
+    await escape();
+    expect(shown.$<HTMLInputElement>(field)!.value).toBe('');
+    expect(onClose).not.toHaveBeenCalled();
+    await escape();
+    expect(onClose).toHaveBeenCalledOnce();
+  });
+
   it('sends a comment with Ctrl+Enter, not with Enter alone', async () => {
     const comment = vi.spyOn(clientStore, 'commentIssue').mockResolvedValue(task());
     const shown = await open();
@@ -142,8 +161,7 @@ describe('title and composer keys', () => {
 });
 
 describe('menu', () => {
-  const openers = { newSubtask: vi.fn(), sideChat: vi.fn() };
-  const labels = (i: Issue) => issueMenuItems(i, data, openers).filter((item) => item.label).map((item) => item.label);
+  const labels = (i: Issue) => issueMenuItems(i, data).filter((item) => item.label).map((item) => item.label);
 
   it.each<[string, Partial<Issue>, boolean, boolean]>([
     ['a chat task', {}, true, true],
@@ -156,9 +174,9 @@ describe('menu', () => {
     expect(shownLabels.includes('Hablar aparte (sidechat)')).toBe(sidechat);
   });
 
-  it('leaves the dialogs out when nobody gives them, and never deletes a ticket', () => {
+  it('puts the sub-task and side chat entries after completing, and never deletes a ticket', () => {
     const items = issueMenuItems(task(), data).map((item) => item.label ?? '—');
-    expect(items).toEqual(['Completar', '—', 'Marcar en curso', 'Marcar en espera', '—', 'Abrir', 'Copiar enlace', 'Eliminar tarea']);
+    expect(items).toEqual(['Completar', '＋ Subtarea', 'Hablar aparte (sidechat)', '—', 'Marcar en curso', 'Marcar en espera', '—', 'Abrir', 'Copiar enlace', 'Eliminar tarea']);
     expect(issueMenuItems(task({ integrationId: 'zd' }), data).some((item) => item.label === 'Eliminar tarea')).toBe(false);
   });
 

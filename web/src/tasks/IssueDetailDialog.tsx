@@ -5,8 +5,8 @@ import type { Attachment, Bootstrap, Issue, IssueEvent, Person } from '../core/e
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import type { IssueFields } from '../core/store/issueRequests';
 import { currentLocale, errorText, translate, useLanguage } from '../frame/i18n';
-import { conversationTitle, PersonAvatar, personById, postableConversations, titleWithPlace } from '../frame/kit';
-import { Modal, openOverlay, showToast } from '../frame/overlays';
+import { firstName, conversationTitle, isSubmitEnter, PersonAvatar, personById, postableConversations, titleWithPlace, sessionGuard } from '../frame/kit';
+import { Modal, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { canDeleteIssue, copyIssueLink, deleteIssueWithConfirm, duePresets, undoStatus } from './issueActions';
 import { issueEventText } from './issueEventText';
@@ -27,19 +27,6 @@ const longDay = (date: string) => new Intl.DateTimeFormat(currentLocale(), { wee
 
 const commentTime = (iso: string) =>
   new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(iso));
-
-/** Opens a task's detail over the current screen. */
-export function openIssueDetail(id: string, onClosed?: () => void): void {
-  openOverlay((close) => (
-    <IssueDetailDialog
-      id={id}
-      onClose={() => {
-        close();
-        onClosed?.();
-      }}
-    />
-  ));
-}
 
 /** The people the "who" chips offer, by the task's visibility, without repeats. */
 function whoChoices(task: Issue, data: Bootstrap): Person[] {
@@ -72,21 +59,18 @@ export function IssueDetailDialog({ id: openedId, onClose }: { id: string; onClo
   const updatedAt = task?.updatedAt;
 
   useEffect(() => {
-    const identity = clientStore.getSessionIdentity();
-    let live = true;
+    const sameSession = sessionGuard();
     clientStore.issueDetail(id).then(
       (answer) => {
-        if (!live || clientStore.getSessionIdentity() !== identity) return;
+        if (!sameSession()) return;
         setEvents(answer.events ?? []);
         setLoadError('');
       },
       (error: unknown) => {
-        if (live && clientStore.getSessionIdentity() === identity) setLoadError(errorText(error));
+        if (sameSession()) setLoadError(errorText(error));
       },
     );
-    return () => {
-      live = false;
-    };
+    return sameSession.end;
   }, [id, updatedAt]);
 
   // A task on screen is seen, also when the inbox that lists it arrives after the dialog opened.
@@ -144,12 +128,12 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
     guard.current = true;
     setSaving(true);
     setError('');
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       await clientStore.updateIssue(task.id, patch);
       return true;
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
       return false;
     } finally {
       guard.current = false;
@@ -222,7 +206,7 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
         aria-label={translate('issue.titleLabel')}
         onChange={(event) => setTitle(event.currentTarget.value)}
         onKeyDown={(event) => {
-          if (event.key === 'Enter') event.currentTarget.blur();
+          if (isSubmitEnter(event)) event.currentTarget.blur();
           if (event.key === 'Escape') {
             event.stopPropagation();
             setTitle(task.title);
@@ -253,7 +237,7 @@ function IssueDetailBody({ task, data, events, loadError, onSwitch, onClose }: B
           <div className="row wrap">
             {whoChoices(task, data).map((p) => {
               const on = assignees.includes(p.id);
-              const name = p.kind === 'agent' ? `🤖 ${p.name}` : p.id === me ? translate('issue.me') : (p.name.split(/\s+/)[0] ?? p.name);
+              const name = p.kind === 'agent' ? `🤖 ${p.name}` : p.id === me ? translate('issue.me') : firstName(p.name);
               return (
                 <button
                   key={p.id}

@@ -2,7 +2,7 @@
 // and a form that adds one. Every change goes to the caller as the fields that changed.
 import { useState } from 'react';
 import type { Issue } from '../core/entities';
-import { byLanguage, useLanguage } from '../frame/i18n';
+import { translate, useLanguage } from '../frame/i18n';
 import { fieldValueText } from './issueLists';
 import { taskColumnsEntry, useMergedTaskColumns } from './taskColumnsCache';
 import { TaskColumnsDialog } from './TaskColumnsDialog';
@@ -36,11 +36,11 @@ export function IssueFieldsEditor({ task, disabled, onSave }: IssueFieldsEditorP
   return (
     <section className="issue-q issue-fields">
       <h4>
-        {byLanguage('Campos', 'Fields')}
+        {translate('columns.fields')}
         {free.length > 0 ? ` · ${free.length}` : ''}
         {canEdit ? (
           <button type="button" className="link-btn issue-fields-columns" onClick={() => setEditing(true)}>
-            {`⚙ ${byLanguage('Columnas y tickets del grupo', 'Group columns & tickets')}`}
+            {`⚙ ${translate('columns.groupColumnsTickets')}`}
           </button>
         ) : null}
       </h4>
@@ -63,8 +63,8 @@ export function IssueFieldsEditor({ task, disabled, onSave }: IssueFieldsEditorP
           <button
             type="button"
             className="link-btn"
-            title={byLanguage('Quitar campo', 'Remove field')}
-            aria-label={`${byLanguage('Quitar', 'Remove')} ${field}`}
+            title={translate('columns.removeField')}
+            aria-label={`${translate('common.remove')} ${field}`}
             disabled={disabled}
             onClick={() => onSave({ [field]: null })}
           >
@@ -80,18 +80,18 @@ export function IssueFieldsEditor({ task, disabled, onSave }: IssueFieldsEditorP
             if (name.trim() && value.trim() && !disabled) add();
           }}
         >
-          <input className="input" maxLength={60} placeholder={byLanguage('Nombre (p. ej. Servicios)', 'Name (e.g. Services)')} value={name} onChange={(e) => setName(e.currentTarget.value)} />
-          <input className="input grow" maxLength={2000} placeholder={byLanguage('Valor', 'Value')} value={value} onChange={(e) => setValue(e.currentTarget.value)} />
+          <input className="input" maxLength={60} placeholder={translate('columns.fieldNameHint')} value={name} onChange={(e) => setName(e.currentTarget.value)} />
+          <input className="input grow" maxLength={2000} placeholder={translate('columns.value')} value={value} onChange={(e) => setValue(e.currentTarget.value)} />
           <button type="submit" className="btn primary" disabled={disabled || !name.trim() || !value.trim()}>
-            {byLanguage('Agregar', 'Add')}
+            {translate('columns.add')}
           </button>
           <button type="button" className="btn" onClick={() => setAdding(false)}>
-            {byLanguage('Cancelar', 'Cancel')}
+            {translate('common.cancel')}
           </button>
         </form>
       ) : (
         <button type="button" className="chip" disabled={disabled || free.length >= MAX_FIELDS} onClick={() => setAdding(true)}>
-          {`＋ ${byLanguage('Agregar campo', 'Add field')}`}
+          {`＋ ${translate('columns.addField')}`}
         </button>
       )}
       {editing && task.conversationId ? <TaskColumnsDialog conversationId={task.conversationId} onClose={() => setEditing(false)} /> : null}

@@ -1,12 +1,9 @@
 // A task's files and the files of one comment. Thumbnails come from the blob cache, never from the
 // service's address; a click opens text files in the viewer and downloads everything else.
 import type { Attachment, Issue } from '../core/entities';
-import { isImage } from '../files/attachmentKinds';
-import { downloadAttachment, useBlobUrl } from '../files/blobCache';
-import { openCodeSheet } from '../files/codeSheet';
-import { isTextPreviewable, textPreviewMaxBytes } from '../files/textPreview';
-import { fileSize } from '../files/attachmentKinds';
+import { isImage, downloadAttachment, useBlobUrl, openCodeSheet, isTextPreviewable, textPreviewMaxBytes, fileSize } from '../files';
 import { translate } from '../frame/i18n';
+import { ShownName } from '../frame/kit';
 
 const opensAsText = (a: Attachment) => isTextPreviewable(a) && (a.sizeBytes ?? 0) <= textPreviewMaxBytes;
 
@@ -24,7 +21,7 @@ function FileCard({ a, onRemove, removeDisabled }: { a: Attachment; onRemove?: (
     <div className="issue-file">
       <button type="button" className="issue-file-open" onClick={() => openFile(a)}>
         <span className="issue-file-thumb">{isImage(a) ? <Thumb a={a} width={96} /> : <span aria-hidden="true">{isTextPreviewable(a) ? '🧾' : '📎'}</span>}</span>
-        <span className="issue-file-name">{a.name}</span>
+        <ShownName className="issue-file-name" name={a.name} file />
         <span className="small muted">
           {fileSize(a.sizeBytes ?? 0)} · {translate(opensAsText(a) ? 'issue.fileOpen' : 'issue.fileDownload')}
         </span>
@@ -57,7 +54,7 @@ export function CommentFiles({ task, ids }: { task: Issue; ids: readonly string[
     <div className="comment-files">
       {files.map((a) => (
         <button key={a.id} type="button" className="comment-file" onClick={() => openFile(a)}>
-          {isImage(a) ? <Thumb a={a} width={120} /> : `📎 ${a.name}`}
+          {isImage(a) ? <Thumb a={a} width={120} /> : <>📎 <ShownName name={a.name} file /></>}
         </button>
       ))}
     </div>

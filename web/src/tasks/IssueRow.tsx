@@ -16,7 +16,7 @@ import {
 } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
 import './tasks.css';
-import { IssueTopicTag } from '../groups/issueTopics';
+import { TaskTopicTag } from './TaskTopicTag';
 
 const MAX_FIELDS = 4;
 
@@ -100,7 +100,7 @@ export const IssueRow = memo(function IssueRow({ i, showWhere = true, showOwner 
       data-issue-id={i.id}
       onDragStart={(event) => startTaskDrag(event, i)}
       {...openTaskProps(i.id, onOpen)}
-      {...contextMenuProps(() => issueMenuItems(i, data, openers))}
+      {...contextMenuProps(() => issueMenuItems(i, data))}
     >
       {child ? <span className="issue-row-child muted">↳</span> : null}
       <IssueCheckbox i={i} size={child ? 18 : 20} />
@@ -113,7 +113,7 @@ export const IssueRow = memo(function IssueRow({ i, showWhere = true, showOwner 
         </span>
         {meta.length > 0 || i.topicId ? (
           <span className="small muted issue-row-meta">
-            {i.topicId ? <IssueTopicTag issueId={i.id} conversationId={i.conversationId} topicId={i.topicId} canEdit={!!chat && chat.canPost !== false} /> : null}
+            {i.topicId ? <TaskTopicTag issueId={i.id} conversationId={i.conversationId} topicId={i.topicId} canEdit={!!chat && chat.canPost !== false} /> : null}
             {meta.join(' · ')}
           </span>
         ) : null}

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { PersonAvatar } from '../frame/kit';
+import { firstName, PersonAvatar } from '../frame/kit';
 import { Modal, openOverlay, showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { issueCandidates } from './issueRules';
@@ -42,7 +42,7 @@ export function IssueSideChatDialog({ task, onClose }: { task: Issue; onClose: (
           const on = chosen.includes(p.id);
           return (
             <button key={p.id} type="button" className={on ? 'chip on' : 'chip'} aria-pressed={on} onClick={() => toggle(p.id)}>
-              <PersonAvatar person={p} size={20} /> {p.name.split(/\s+/)[0]}
+              <PersonAvatar person={p} size={20} /> {firstName(p.name)}
             </button>
           );
         })}

@@ -5,7 +5,7 @@ import type { Issue, IssueReview, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import type { IssueFields } from '../core/store/issueRequests';
 import { errorText, translate } from '../frame/i18n';
-import { orgById, personById } from '../frame/kit';
+import { orgById, personById, sessionGuard } from '../frame/kit';
 import { giveIssueTo } from './issueActions';
 import { ageText, conversationAgents, issueAssigneeIds, issueStage, isPersonalIssue, type IssueStage } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
@@ -79,10 +79,11 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
   const fileIds = uploads.files.map((f) => f.id);
 
   const act = (step: () => Promise<void>, keepNote = false) => async () => {
-    if (running.current) return;
+    // A file still uploading would miss the change it was meant for.
+    if (running.current || uploads.uploading) return;
     running.current = true;
     setBusy(true);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       await step();
       if (!keepNote) {
@@ -92,7 +93,7 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
       }
     } catch (error) {
       // A failure that arrives after a sign-out belongs to nobody on screen.
-      if (clientStore.getSessionIdentity() === identity) onError(errorText(error));
+      if (sameSession()) onError(errorText(error));
     } finally {
       running.current = false;
       setBusy(false);
@@ -105,9 +106,17 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
     await clientStore.commentIssue(i.id, text, fileIds);
     sentNote.current = key;
   };
-  const review = (value: IssueReview) => act(async () => {
+  const sendReview = (value: IssueReview) => act(async () => {
     await clientStore.reviewIssue(i.id, value, text || undefined, fileIds);
   });
+  // A review carries files only together with a note: say so rather than drop them without a word.
+  const review = (value: IssueReview) => () => {
+    if (!text && fileIds.length > 0) {
+      onError(translate('bar.filesNeedNote'));
+      return;
+    }
+    return sendReview(value)();
+  };
   const change = (patch: IssueFields, clearReview = false) => act(async () => {
     await commentFirst();
     if (clearReview && latest().review) await clientStore.reviewIssue(i.id, null);
@@ -123,7 +132,7 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
       onError(translate('bar.returnNeedsNote'));
       return;
     }
-    return review('changes')();
+    return sendReview('changes')();
   };
   const drop = (clearReview = false): Chip => ({ icon: '✖', text: translate('bar.drop'), run: change({ status: 'cancelled' }, clearReview), ghost: true });
   const complete = (clearReview = false, primary = false): Chip => ({ icon: '✅', text: translate('bar.complete'), run: change({ status: 'done' }, clearReview), primary });
@@ -221,7 +230,7 @@ export function IssueStateBar({ i, orgIds, onError }: IssueStateBarProps) {
             type="button"
             className={['chip', chip.primary ? 'primary' : '', chip.ghost ? 'ghost' : ''].filter(Boolean).join(' ')}
             title={chip.title}
-            disabled={busy}
+            disabled={busy || uploads.uploading}
             onClick={() => void chip.run()}
           >
             {`${chip.icon} ${chip.text}`}

@@ -3,8 +3,8 @@
 import { memo, useCallback, useMemo, useState } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { byLanguage, errorText, translate, useLanguage } from '../frame/i18n';
-import { conversationTitle, personById } from '../frame/kit';
+import { errorText, translate, useLanguage } from '../frame/i18n';
+import { firstName, conversationTitle, personById, sessionGuard } from '../frame/kit';
 import { contextMenuProps } from '../frame/overlays';
 import { issueMenuItems } from './issueActions';
 import { IssueCheckbox } from './IssueCheckbox';
@@ -16,7 +16,6 @@ import { taskColumnsEntry, useMergedTaskColumns, useTaskColumnsVersion } from '.
 import { columnNamed, columnValue, fieldNamesOf } from './taskFields';
 import { TaskFieldInput } from './TaskFieldInput';
 import './issueViews.css';
-import { taskOpeners } from './taskOpeners';
 
 /** The field columns: the groups' columns, then the tasks' other field names. */
 export function tableFieldNames(columnNames: readonly string[], tasks: readonly Pick<Issue, 'fields'>[]): string[] {
@@ -47,9 +46,9 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
   );
   const change = useCallback((task: Issue, name: string, value: unknown) => {
     setError('');
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.updateIssue(task.id, { fields: { [name]: value } }).catch((failure: unknown) => {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
     });
   }, []);
   if (!data) return null;
@@ -59,9 +58,9 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
         <thead>
           <tr>
             <th>{translate('issue.title')}</th>
-            <th>{byLanguage('Estado', 'Status')}</th>
-            <th>{byLanguage('Responsables', 'Assignees')}</th>
-            <th>{byLanguage('Fecha', 'Due')}</th>
+            <th>{translate('columns.status')}</th>
+            <th>{translate('columns.assignees')}</th>
+            <th>{translate('columns.due')}</th>
             {names.map((n) => (
               <th key={n}>{n}</th>
             ))}
@@ -105,10 +104,9 @@ interface TableRowProps {
   onChange: (task: Issue, name: string, value: unknown) => void;
 }
 
-const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? name;
 
 function assigneeText(task: Issue, data: Bootstrap): string {
-  const names = issueAssigneeIds(task).map((id) => firstWord(personById(data, id)?.name ?? translate('common.participant')));
+  const names = issueAssigneeIds(task).map((id) => firstName(personById(data, id)?.name ?? translate('common.participant')));
   return names.length > 0 ? names.join(', ') : '—';
 }
 
@@ -128,7 +126,7 @@ const TableRow = memo(function TableRow({ task, who, place, names, onOpen, onCha
       className={closed ? 'issue-table-row is-done' : 'issue-table-row'}
       data-issue-id={task.id}
       {...openTaskProps(task.id, onOpen)}
-      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data, taskOpeners))}
+      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data))}
     >
       <td className="issue-table-title">
         <IssueCheckbox i={task} size={18} />

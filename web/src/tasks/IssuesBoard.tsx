@@ -8,7 +8,7 @@ import { issueIdDragType } from '../frame/grid/dragData';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { saveIssuePreferences, usePersonalPreferences } from '../frame/preferences';
 import type { IssueViewPreferences } from '../frame/preferences/types';
-import { openIssueDetail } from './IssueDetailDialog';
+import { openIssueDetail } from './openIssueDetail';
 import {
   filterCounts, filterIssues, groupLabel, sectionsByGroup, sectionsByPerson, visibleIssues,
   type AssigneeFilter, type IssueFilters, type StatusFilter,
@@ -23,6 +23,7 @@ import { TaskInboxSection } from './TaskInboxSection';
 import { taskOpeners } from './taskOpeners';
 import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
+import { sessionGuard } from '../frame/kit';
 
 type View = NonNullable<IssueViewPreferences['view']>;
 /** The view in effect: the table and flow views are chosen by their stored flags, the others by the account. */
@@ -90,11 +91,11 @@ export function IssuesBoard() {
   const [loaded, setLoaded] = useState(false);
 
   useEffect(() => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     clientStore.loadIssues().then(
-      () => clientStore.getSessionIdentity() === identity && setLoaded(true),
+      () => sameSession() && setLoaded(true),
       (failure: unknown) => {
-        if (clientStore.getSessionIdentity() !== identity) return;
+        if (!sameSession()) return;
         setError(errorText(failure));
         setLoaded(true);
       },

@@ -4,20 +4,19 @@ import { memo, useMemo, useState, type DragEvent, type ReactNode } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
-import { byLanguage, errorText, translate, useLanguage } from '../frame/i18n';
-import { conversationTitle, PersonAvatar, personById } from '../frame/kit';
+import { errorText, translate, useLanguage } from '../frame/i18n';
+import { conversationTitle, PersonAvatar, personById, sessionGuard } from '../frame/kit';
 import { contextMenuProps, openOverlay } from '../frame/overlays';
 import {
   agentAsks, flowCardText, flowColumnLabel, flowColumnOf, flowColumns, flowColumnSince, flowDropSteps, flowPriority, returnNote, type FlowColumn,
 } from './flowRules';
 import { giveIssueTo, issueMenuItems } from './issueActions';
-import { openIssueDetail } from './IssueDetailDialog';
+import { openIssueDetail } from './openIssueDetail';
 import { issueClientName, issueGroupKey } from './issueLists';
 import { openTaskProps, startTaskDrag } from './IssueRow';
 import { ageText, issueAssigneeIds, memberAgents, issueStage, personResolver } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
 import { NewCardDialog } from './NewCardDialog';
-import { taskOpeners } from './taskOpeners';
 import { useStageChanged } from './useStageChanged';
 import './issueViews.css';
 
@@ -88,14 +87,14 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
     }
     setMoving((held) => new Map(held).set(id, to));
     onError('');
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       for (const step of steps) {
         if (step.kind === 'review') await clientStore.reviewIssue(id, step.review, step.note);
         else if (step.kind === 'update') await clientStore.updateIssue(id, step.patch);
       }
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) onError(errorText(failure));
+      if (sameSession()) onError(errorText(failure));
     } finally {
       setMoving((held) => {
         const next = new Map(held);
@@ -118,8 +117,8 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
 
   return (
     <div className="issues-flow">
-      <p className="flow-live small" title={byLanguage('Las tarjetas se mueven solas cuando cambian', 'Cards move by themselves when they change')}>
-        <span className="fc-pulse" aria-hidden="true" /> {byLanguage('En vivo', 'Live')}
+      <p className="flow-live small" title={translate('flow.cardsMoveThemselves')}>
+        <span className="fc-pulse" aria-hidden="true" /> {translate('flow.live')}
       </p>
       <div className="flow-columns">
         {flowColumns.map((column) => {
@@ -137,7 +136,7 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
               <h4>{`${flowColumnLabel(column)} · ${cards.length}`}</h4>
               {column === 'new' ? (
                 <button type="button" className="chip flow-new-card" onClick={() => openNewCard(group)}>
-                  {`＋ ${byLanguage('Nueva tarjeta', 'New card')}`}
+                  {`＋ ${translate('flow.newCard')}`}
                 </button>
               ) : null}
               {cards.slice(0, limit / flowColumns.length).map((task) => (
@@ -156,11 +155,8 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
               {cards.length === 0 ? (
                 <p className="small muted flow-empty">
                   {column === 'new'
-                    ? byLanguage(
-                        'Los tickets nuevos esperan aquí a que alguien los asigne a un agente o a una persona.',
-                        'New tickets wait here until someone assigns them.',
-                      )
-                    : byLanguage('Nada aquí', 'Nothing here')}
+                    ? translate('flow.newTicketsWait')
+                    : translate('flow.nothingHere')}
                 </p>
               ) : null}
             </section>
@@ -193,13 +189,13 @@ const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCusto
   const assignees = issueAssigneeIds(task);
   const files = task.attachments?.length ?? 0;
   const classes = ['card', 'flow-card', isNew ? 'is-new' : '', task.review === 'changes' ? 'is-changes' : '', changed ? `just-changed to-${changed}` : ''];
-  const priorityLabel = byLanguage('Prioridad', 'Priority');
+  const priorityLabel = translate('flow.priority');
   let action: ReactNode = null;
   if (column === 'human' && stage === 'blocked') {
     action = (
       <div className="flow-chips" onClick={(event) => event.stopPropagation()}>
         <button type="button" className="chip primary" onClick={() => openTask(task.id)}>
-          {`💬 ${byLanguage('Responder al agente', 'Answer the agent')}`}
+          {`💬 ${translate('flow.answerAgent')}`}
         </button>
       </div>
     );
@@ -215,7 +211,7 @@ const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCusto
       data-issue-id={task.id}
       onDragStart={(event) => startTaskDrag(event, task)}
       {...openTaskProps(task.id, openTask)}
-      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data, taskOpeners))}
+      {...contextMenuProps(() => issueMenuItems(task, clientStore.getState().data))}
     >
       <div className="flow-card-top small">
         {isNew ? <span className="issue-new-dot" title={translate('issue.new')} aria-label={translate('issue.new')} /> : null}
@@ -227,7 +223,7 @@ const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCusto
           </span>
         ) : null}
         <span className="grow" />
-        <span className="muted flow-age" title={byLanguage('En esta etapa', 'In this stage')}>
+        <span className="muted flow-age" title={translate('flow.inStage')}>
           {ageText(flowColumnSince(task, column))}
         </span>
       </div>
@@ -236,8 +232,8 @@ const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCusto
       </p>
       {client && client !== title ? <p className="small flow-card-client">{client}</p> : null}
       {!client && needsCustomer ? (
-        <p className="small muted flow-card-noclient" title={byLanguage('Ábrela y complétalo en la columna «Cliente»', 'Open it and fill the Client column')}>
-          {byLanguage('Sin cliente', 'No client')}
+        <p className="small muted flow-card-noclient" title={translate('flow.openFillClient')}>
+          {translate('flow.noClient')}
         </p>
       ) : null}
       {category || place ? (
@@ -258,8 +254,8 @@ const FlowCard = memo(function FlowCard({ task, isNew, column, place, needsCusto
           <span className="muted">{translate('issue.noOwner')}</span>
         )}
         <span className="grow" />
-        {task.commentCount ? <span title={byLanguage('Comentarios', 'Comments')}>{`💬 ${task.commentCount}`}</span> : null}
-        {files > 0 ? <span title={byLanguage('Archivos y evidencia', 'Files and evidence')}>{`📎 ${files}`}</span> : null}
+        {task.commentCount ? <span title={translate('flow.comments')}>{`💬 ${task.commentCount}`}</span> : null}
+        {files > 0 ? <span title={translate('flow.filesEvidence')}>{`📎 ${files}`}</span> : null}
       </div>
       {action}
     </div>
@@ -274,25 +270,25 @@ function FlowAssignChips({ task, onError }: { task: Issue; onError: (text: strin
   const agents = useMemo(() => (task.review === 'human' || !people ? [] : memberAgents({ people }, members)), [task.review, people, members]);
   const give = async (agentId: string) => {
     setRunning(true);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       await giveIssueTo(task, agentId);
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) onError(errorText(failure));
+      if (sameSession()) onError(errorText(failure));
     } finally {
       setRunning(false);
     }
   };
   return (
     <div className="flow-chips small" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
-      <span className="muted">{byLanguage('Asignar a', 'Assign to')}</span>
+      <span className="muted">{translate('flow.assignTo')}</span>
       {agents.map((agent) => (
         <button key={agent.id} type="button" className="chip" disabled={running} onClick={() => void give(agent.id)}>
           {`🤖 ${agent.name}`}
         </button>
       ))}
       <button type="button" className="chip ghost" onClick={() => openTask(task.id)}>
-        {`👤 ${byLanguage('Persona…', 'Person…')}`}
+        {`👤 ${translate('flow.person')}`}
       </button>
     </div>
   );

@@ -1,13 +1,14 @@
-import { useEffect, type ReactNode } from 'react';
+import { useEffect } from 'react';
+import { PageQuickActions } from '../frame/extensions';
 import { translate, useLanguage } from '../frame/i18n';
 import { PinToGridButton } from '../frame/grid/PinToGridButton';
 import { getQueryParam, navigate, usePathname } from '../frame/router';
-import { openIssueDetail } from './IssueDetailDialog';
+import { openIssueDetail } from './openIssueDetail';
 import { IssuesBoard } from './IssuesBoard';
 import './tasks.css';
 
 /** The tasks page, with the frame's quick actions in its head; the address's `issue` opens that task's detail over it. */
-export function IssuesScreen({ actions }: { actions?: ReactNode }) {
+export function IssuesScreen() {
   useLanguage();
   usePathname();
   const asked = getQueryParam('issue');
@@ -24,7 +25,7 @@ export function IssuesScreen({ actions }: { actions?: ReactNode }) {
           <h1>{translate('nav.issues')}</h1>
           <div className="page-head-actions">
             <PinToGridButton payload={{ kind: 'section', section: 'tasks' }} name={translate('nav.issues')} />
-            {actions}
+            <PageQuickActions />
           </div>
         </div>
         <IssuesBoard />

@@ -4,9 +4,10 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
-import { localDateKey } from './localDateKey';
+import { localDateKey } from '../core/calendarKeys';
 import { mergeReportTasks, taskStats } from './taskReport';
 import './tasks.css';
+import { sessionGuard } from '../frame/kit';
 
 interface Loaded {
   userId: string;
@@ -39,13 +40,13 @@ export function MyTasksSummary() {
   const [failed, setFailed] = useState(false);
 
   const load = useCallback(() => {
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     const userId = clientStore.getState().data?.me.id;
     if (!userId) return;
     setFailed(false);
     clientStore.issueReport().then(
-      (tasks) => clientStore.getSessionIdentity() === identity && setLoaded({ userId, tasks }),
-      () => clientStore.getSessionIdentity() === identity && setFailed(true),
+      (tasks) => sameSession() && setLoaded({ userId, tasks }),
+      () => sameSession() && setFailed(true),
     );
   }, []);
   useEffect(load, [load, me]);

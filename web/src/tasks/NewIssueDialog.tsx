@@ -54,7 +54,7 @@ export function DestinationOptions({ data }: { data: Bootstrap }) {
   );
 }
 
-/** The one-line title input of the quick forms: Escape empties it. */
+/** The one-line title input of the quick forms: Escape empties it, and only an empty one lets the key on. */
 export function QuickTitleInput({ value, onChange, placeholder, label }: { value: string; onChange: (value: string) => void; placeholder: string; label: string }) {
   return (
     <input
@@ -65,7 +65,9 @@ export function QuickTitleInput({ value, onChange, placeholder, label }: { value
       value={value}
       onChange={(event) => onChange(event.target.value)}
       onKeyDown={(event) => {
-        if (event.key === 'Escape') onChange('');
+        if (event.key !== 'Escape' || value === '') return;
+        event.preventDefault();
+        onChange('');
       }}
     />
   );

@@ -3,7 +3,7 @@ import type { Issue } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
 import { Modal, openOverlay } from '../frame/overlays';
-import { IssueDetailDialog } from './IssueDetailDialog';
+import { openIssueDetail } from './openIssueDetail';
 import { SubtasksSection } from './Subtasks';
 
 export function NewSubtaskDialog({ parentId, conversationId, onClose }: { parentId: string; conversationId?: string; onClose: () => void }) {
@@ -11,10 +11,9 @@ export function NewSubtaskDialog({ parentId, conversationId, onClose }: { parent
   const parent = useClientStore((s) => s.issues[parentId]);
   if (!parent) return null;
   // Opening a sub-task trades this dialog for that sub-task's detail; closing the detail closes the whole.
-  const openChild = (id: string) => openOverlay((close) => <IssueDetailDialog id={id} onClose={close} />);
   return (
     <Modal title={translate('task.dialogTitle', { title: parent.title })} onClose={onClose}>
-      <SubtasksSection parentId={parentId} onOpen={openChild} conversationId={conversationId} />
+      <SubtasksSection parentId={parentId} onOpen={openIssueDetail} conversationId={conversationId} />
       <div className="modal-actions">
         <button type="button" className="btn primary" onClick={onClose}>
           {translate('common.done')}

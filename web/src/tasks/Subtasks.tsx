@@ -4,7 +4,7 @@ import { useState, type FormEvent, type ReactNode } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { orgById, PersonAvatar, personById } from '../frame/kit';
+import { firstName, orgById, PersonAvatar, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { issueChildren } from './issueLists';
 import { isIssueClosed, issueCandidates } from './issueRules';
@@ -14,7 +14,6 @@ import './tasks.css';
 
 type Visibility = NonNullable<Issue['visibility']>;
 
-const firstWord = (name: string) => name.split(/\s+/)[0] ?? name;
 
 /** A sub-task of a chat whose people come from several organizations stays within mine, when I have one. */
 export function defaultSubtaskVisibility(data: Bootstrap, conversationId: string | null | undefined): Visibility {
@@ -133,7 +132,7 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
     const on = assignees.includes(p.id);
     return (
       <button key={p.id} type="button" className={on ? 'chip on' : 'chip'} aria-pressed={on} onClick={() => toggle(p.id)}>
-        <PersonAvatar person={p} size={20} /> {p.id === me ? translate('issue.me') : firstWord(p.name)}
+        <PersonAvatar person={p} size={20} /> {p.id === me ? translate('issue.me') : firstName(p.name)}
       </button>
     );
   };
@@ -184,7 +183,7 @@ function SubtaskForm({ parent, place, data }: { parent: Issue; place: string | n
             <span className="small muted">{translate('task.whoSees')}</span>
           </VisibilityChips>
           {outsiders.length > 0 ? (
-            <p className="hint subtask-outsider">{translate('task.outsiderHint', { name: firstWord(firstOutsider?.name ?? translate('common.participant')) })}</p>
+            <p className="hint subtask-outsider">{translate('task.outsiderHint', { name: firstName(firstOutsider?.name ?? translate('common.participant')) })}</p>
           ) : null}
         </>
       ) : null}

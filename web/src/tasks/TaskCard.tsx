@@ -4,7 +4,7 @@ import { useEffect, useSyncExternalStore, type ReactNode } from 'react';
 import type { Bootstrap, Issue, IssueEvent } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
-import { PersonAvatar, personById } from '../frame/kit';
+import { firstName, PersonAvatar, personById } from '../frame/kit';
 import { contextMenuProps } from '../frame/overlays';
 import { CardDetails } from './cardDetails';
 import { issueMenuItems } from './issueActions';
@@ -12,10 +12,9 @@ import { IssueCheckbox } from './IssueCheckbox';
 import { CommentFiles } from './IssueFiles';
 import { dueLabel, isIssueClosed, issueTimeState } from './issueRules';
 import { IssueStatePill } from './IssueStatePill';
-import { taskOpeners } from './taskOpeners';
 import { TaskReply } from './TaskReply';
 import './taskCards.css';
-import { IssueTopicTag } from '../groups/issueTopics';
+import { TaskTopicTag } from './TaskTopicTag';
 
 const cardDetails = new CardDetails({
   load: (issueId) => clientStore.issueDetail(issueId),
@@ -31,8 +30,6 @@ function useCardComments(issueId: string, count: number | undefined) {
   }, [issueId, count, wanted, shown]);
   return shown;
 }
-
-const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? '';
 
 function personName(data: Bootstrap, id: string | null | undefined): string | null {
   if (id && id === data.me.id) return data.me.name;
@@ -72,11 +69,11 @@ export function TaskCard({ issueId, creatorId, canPost, onOpen, banner, tone, fo
   const owner = task.ownerId ? (task.ownerId === data.me.id ? data.me : personById(data, task.ownerId)) : null;
   const due = time.overdue ? translate('issue.overdue') : time.dueToday ? translate('issue.today') : dueLabel(task);
   return (
-    <div className={classes.filter(Boolean).join(' ')} data-issue-id={task.id} {...contextMenuProps(() => issueMenuItems(task, data, taskOpeners))}>
+    <div className={classes.filter(Boolean).join(' ')} data-issue-id={task.id} {...contextMenuProps(() => issueMenuItems(task, data))}>
       {banner ? <div className={tone ? `task-card-banner is-${tone}` : 'task-card-banner'}>{banner}</div> : null}
       <div className="small muted task-card-top">
-        {`☑ ${translate('task.card', { name: firstWord(personName(data, creatorId) ?? translate('common.participant')) })}`}
-        <IssueTopicTag issueId={task.id} conversationId={task.conversationId} topicId={task.topicId} canEdit={canPost} />
+        {`☑ ${translate('task.card', { name: firstName(personName(data, creatorId) ?? translate('common.participant')) })}`}
+        <TaskTopicTag issueId={task.id} conversationId={task.conversationId} topicId={task.topicId} canEdit={canPost} />
       </div>
       <div className="row task-card-head">
         <IssueCheckbox i={task} size={22} />
@@ -114,7 +111,7 @@ export function TaskCard({ issueId, creatorId, canPost, onOpen, banner, tone, fo
 function CardComment({ event, data, task }: { event: IssueEvent; data: Bootstrap; task: Issue }) {
   const payload = event.payload ?? {};
   const ids = Array.isArray(payload.attachmentIds) ? payload.attachmentIds.map(String) : [];
-  const author = event.actorId === data.me.id ? translate('common.youShort') : firstWord(personName(data, event.actorId) ?? translate('common.participant'));
+  const author = event.actorId === data.me.id ? translate('common.youShort') : firstName(personName(data, event.actorId) ?? translate('common.participant'));
   return (
     <div className="small task-card-comment">
       <b>{author}</b> {typeof payload.body === 'string' ? payload.body : ''}

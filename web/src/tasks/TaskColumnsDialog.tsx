@@ -2,7 +2,7 @@
 // intake with only the dropdown values the saved columns still offer.
 import { useEffect, useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
-import { byLanguage, errorText, useLanguage } from '../frame/i18n';
+import { translate, errorText, useLanguage } from '../frame/i18n';
 import { conversationTitle } from '../frame/kit';
 import { Modal } from '../frame/overlays';
 import { putTaskColumns } from './taskColumnsCache';
@@ -22,7 +22,7 @@ const row = (name: string, type: TaskColumnType, options: string): Row => ({ key
 
 /** The proposal of a group without columns. */
 const proposedRow = () =>
-  row(byLanguage('Tipo', 'Type'), 'select', byLanguage('Bug, Funcionalidad nueva, Mejora', 'Bug, New feature, Improvement'));
+  row(translate('columns.type'), 'select', translate('columns.bugNewFeature'));
 
 function rowsToColumns(rows: readonly Row[]): TaskColumn[] {
   return rows
@@ -93,7 +93,7 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
     }
   };
 
-  const title = byLanguage('Columnas y tickets del grupo', 'Group columns & tickets');
+  const title = translate('columns.groupColumnsTickets');
   if (!data) return null;
   return (
     <Modal title={title} onClose={onClose}>
@@ -101,11 +101,11 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
         {conversationId ? (
           <p className="task-columns-group">{chat ? conversationTitle(data, chat) : ''}</p>
         ) : managed.length === 0 ? (
-          <p className="muted">{byLanguage('No administras ningún grupo.', 'You don’t manage any group.')}</p>
+          <p className="muted">{translate('columns.dontManageAny')}</p>
         ) : (
           <label className="row">
-            <span>{byLanguage('Grupo', 'Group')}</span>
-            <select className="input" aria-label={byLanguage('Grupo', 'Group')} value={group} onChange={(event) => setGroup(event.currentTarget.value)}>
+            <span>{translate('columns.group')}</span>
+            <select className="input" aria-label={translate('columns.group')} value={group} onChange={(event) => setGroup(event.currentTarget.value)}>
               {managed.map((c) => (
                 <option key={c.id} value={c.id}>
                   {conversationTitle(data, c)}
@@ -115,10 +115,7 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
           </label>
         )}
         <p className="small muted">
-          {byLanguage(
-            'Las listas desplegables solo aceptan sus opciones (también por webhook y por el MCP). Separa las opciones con comas.',
-            'Dropdowns only accept their options (also via webhook and MCP). Separate options with commas.',
-          )}
+          {translate('columns.dropdownsOnlyAccept')}
         </p>
         {group && !rows && !error ? <p className="muted">…</p> : null}
         {rows ? (
@@ -129,14 +126,14 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
                   className="input"
                   value={r.name}
                   maxLength={60}
-                  placeholder={byLanguage('Nombre de la columna', 'Column name')}
-                  aria-label={byLanguage('Nombre de la columna', 'Column name')}
+                  placeholder={translate('columns.columnName')}
+                  aria-label={translate('columns.columnName')}
                   onChange={(event) => change(r.key, { name: event.currentTarget.value })}
                 />
                 <select
                   className="input"
                   value={r.type}
-                  aria-label={byLanguage('Tipo de columna', 'Column type')}
+                  aria-label={translate('columns.columnType')}
                   onChange={(event) => change(r.key, { type: event.currentTarget.value as TaskColumnType })}
                 >
                   {taskColumnTypes.map((t) => (
@@ -149,15 +146,15 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
                   <input
                     className="input grow"
                     value={r.options}
-                    placeholder={byLanguage('Opciones: Bug, Mejora…', 'Options: Bug, Improvement…')}
-                    aria-label={byLanguage('Opciones', 'Options')}
+                    placeholder={translate('columns.optionsBugImprovement')}
+                    aria-label={translate('columns.options')}
                     onChange={(event) => change(r.key, { options: event.currentTarget.value })}
                   />
                 ) : null}
                 <button
                   type="button"
                   className="link-btn"
-                  aria-label={byLanguage('Quitar columna', 'Remove column')}
+                  aria-label={translate('columns.removeColumn')}
                   onClick={() => setRows((held) => (held ?? []).filter((x) => x.key !== r.key))}
                 >
                   ×
@@ -165,7 +162,7 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
               </div>
             ))}
             <button type="button" className="chip" disabled={rows.length >= MAX_COLUMNS} onClick={() => setRows((held) => [...(held ?? []), row('', 'select', '')])}>
-              {`＋ ${byLanguage('Agregar columna', 'Add column')}`}
+              {`＋ ${translate('columns.addColumn')}`}
             </button>
           </div>
         ) : null}
@@ -185,10 +182,10 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
         <div className="row task-columns-actions">
           <span className="grow" />
           <button type="button" className="btn" onClick={onClose}>
-            {byLanguage('Cancelar', 'Cancel')}
+            {translate('common.cancel')}
           </button>
           <button type="button" className="btn primary" disabled={!rows || rows.length === 0 || saving || !group} onClick={() => void save()}>
-            {byLanguage('Guardar', 'Save')}
+            {translate('common.save')}
           </button>
         </div>
       </div>

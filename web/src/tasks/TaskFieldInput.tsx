@@ -1,6 +1,7 @@
 // The editor of one column's value, the same in the task detail and the table view. A click on it is its
 // own: it never reaches the row or card under it.
 import { useEffect, useState } from 'react';
+import { isSubmitEnter } from '../frame/kit';
 import { fieldValueText } from './issueLists';
 import { columnInputValue, type TaskColumn } from './taskFields';
 
@@ -63,7 +64,7 @@ export function TaskFieldInput({ column, value, disabled, label = column.name, o
       {...own}
       onChange={(event) => setDraft(event.currentTarget.value)}
       onKeyDown={(event) => {
-        if (event.key !== 'Enter') return;
+        if (!isSubmitEnter(event)) return;
         event.preventDefault();
         event.stopPropagation();
         event.currentTarget.blur();

@@ -64,7 +64,8 @@ export function TaskReply({ task, compact = false, onSent }: { task: Issue; comp
   useDialogDrop(root, uploads, !compact);
   const ticket = !!task.integrationId;
   const body = text.trim();
-  const canSend = !busy && (body !== '' || uploads.files.length > 0);
+  // A file still uploading would miss the comment it was dropped on.
+  const canSend = !busy && !uploads.uploading && (body !== '' || uploads.files.length > 0);
 
   const send = async () => {
     if (!canSend) return;

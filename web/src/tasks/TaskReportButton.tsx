@@ -7,7 +7,7 @@ import { currentLanguage, currentLocale, errorText, translate, useLanguage } fro
 import { conversationTitle, personById } from '../frame/kit';
 import { downloadTextFile } from '../frame/kit/downloadTextFile';
 import { Modal } from '../frame/overlays';
-import { localDateKey } from './localDateKey';
+import { localDateKey } from '../core/calendarKeys';
 import { buildTaskReport, taskReportCsv, taskReportHtml } from './taskReport';
 
 export function TaskReportButton() {

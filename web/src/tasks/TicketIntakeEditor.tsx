@@ -2,7 +2,7 @@
 // is given at once to an agent or a person, starting as assigned or in progress, with dropdown values set.
 import type { Bootstrap, Person } from '../core/entities';
 import { useClientStore } from '../core/store/clientStore';
-import { byLanguage, useLanguage } from '../frame/i18n';
+import { translate, useLanguage } from '../frame/i18n';
 import { personById } from '../frame/kit';
 import type { TaskColumn } from './taskFields';
 
@@ -66,15 +66,12 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
   };
   return (
     <section className="ticket-intake">
-      <h4>{`📥 ${byLanguage('Al llegar un ticket', 'When a ticket arrives')}`}</h4>
+      <h4>{`📥 ${translate('flow.whenTicketArrives')}`}</h4>
       <label className="row">
         <input type="radio" name="intake" checked={!intake} onChange={() => onChange(null)} />
         <span>
           <b>Manual</b>
-          {` · ${byLanguage(
-            'llega sin responsable a «Nuevas» del grupo y una persona decide si se lo pasa a la IA.',
-            'arrives unassigned and a person decides whether to give it to the AI.',
-          )}`}
+          {` · ${translate('flow.arrivesUnassignedPerson')}`}
         </span>
       </label>
       <label className="row">
@@ -86,24 +83,24 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
           onChange={() => fallback && onChange({ assigneeIds: [fallback.id], status: 'open' })}
         />
         <span>
-          <b>{byLanguage('Automático', 'Automatic')}</b>
-          {` · ${byLanguage('se asigna solo apenas llega.', 'assigned as soon as it arrives.')}`}
+          <b>{translate('flow.automatic')}</b>
+          {` · ${translate('flow.assignedSoonArrives')}`}
         </span>
       </label>
       {intake ? (
         <div className="ticket-intake-auto">
           <label className="row">
-            <span>{byLanguage('Pasar a', 'Give to')}</span>
-            <select className="input" aria-label={byLanguage('Pasar a', 'Give to')} value={first} onChange={(event) => onChange({ ...intake, assigneeIds: [event.currentTarget.value] })}>
+            <span>{translate('flow.giveTo')}</span>
+            <select className="input" aria-label={translate('flow.giveTo')} value={first} onChange={(event) => onChange({ ...intake, assigneeIds: [event.currentTarget.value] })}>
               {agents.length > 0 ? (
-                <optgroup label={byLanguage('Agentes IA', 'AI agents')}>
+                <optgroup label={translate('flow.aiAgents')}>
                   {agents.map((p) => (
                     <option key={p.id} value={p.id}>{`🤖 ${p.name}`}</option>
                   ))}
                 </optgroup>
               ) : null}
               {people.length > 0 ? (
-                <optgroup label={byLanguage('Personas', 'People')}>
+                <optgroup label={translate('flow.people')}>
                   {people.map((p) => (
                     <option key={p.id} value={p.id}>
                       {p.name}
@@ -114,10 +111,10 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
             </select>
           </label>
           <label className="row">
-            <span>{byLanguage('Entra como', 'Starts as')}</span>
-            <select className="input" aria-label={byLanguage('Entra como', 'Starts as')} value={intake.status} onChange={(event) => onChange({ ...intake, status: event.currentTarget.value as TicketIntake['status'] })}>
-              <option value="open">{byLanguage('Asignada · por empezar', 'Assigned · not started')}</option>
-              <option value="in_progress">{byLanguage('En proceso', 'In progress')}</option>
+            <span>{translate('flow.startsAs')}</span>
+            <select className="input" aria-label={translate('flow.startsAs')} value={intake.status} onChange={(event) => onChange({ ...intake, status: event.currentTarget.value as TicketIntake['status'] })}>
+              <option value="open">{translate('flow.assignedNotStarted')}</option>
+              <option value="in_progress">{translate('flow.inProgress')}</option>
             </select>
           </label>
           {columns
@@ -137,10 +134,7 @@ export function TicketIntakeEditor({ conversationId, intake, columns, onChange }
             ))}
           {agentAssigned ? (
             <p className="small muted">
-              {byLanguage(
-                'El agente lo toma solo en unos minutos y, al terminar, lo deja en revisión de una persona.',
-                'The agent picks it up within minutes and leaves it for a person to review.',
-              )}
+              {translate('flow.agentPicksUp')}
             </p>
           ) : null}
         </div>

@@ -2,7 +2,7 @@
 // client as title, category), and what dropping a card on another column asks of the service. Pure.
 import type { Issue } from '../core/entities';
 import type { IssueFields, ReviewValue } from '../core/store/issueRequests';
-import { byLanguage } from '../frame/i18n';
+import { translate } from '../frame/i18n';
 import { issueClientName } from './issueLists';
 import { issueAssigneeIds, issueStage, type PersonResolver } from './issueRules';
 
@@ -13,15 +13,15 @@ export const flowColumns: readonly FlowColumn[] = ['new', 'work', 'review', 'hum
 export function flowColumnLabel(column: FlowColumn): string {
   switch (column) {
     case 'new':
-      return byLanguage('📥 Sin asignar', '📥 Unassigned');
+      return translate('flow.unassigned');
     case 'work':
-      return byLanguage('⚙️ En proceso', '⚙️ In progress');
+      return translate('flow.stageInProgress');
     case 'review':
-      return byLanguage('👀 Por revisar', '👀 To review');
+      return translate('flow.review');
     case 'human':
-      return byLanguage('🙋 Necesita una persona', '🙋 Needs a person');
+      return translate('flow.needsPerson');
     case 'done':
-      return byLanguage('✅ Completadas', '✅ Completed');
+      return translate('flow.completed');
   }
 }
 
@@ -89,10 +89,7 @@ export function flowCardText(task: Issue): FlowCardText {
 export type FlowStep = { kind: 'open' } | { kind: 'review'; review: ReviewValue; note?: string } | { kind: 'update'; patch: IssueFields };
 
 export function returnNote(): string {
-  return byLanguage(
-    'Devuelta desde el tablero: revisa los comentarios y archivos más recientes y continúa.',
-    'Returned from the board: check the latest comments and files and continue.',
-  );
+  return translate('flow.returnedBoardCheck');
 }
 
 /** What dropping a task on a column asks for; nothing when it already stands there. */

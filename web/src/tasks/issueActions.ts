@@ -7,7 +7,7 @@ import { copyText, linkOrigin } from '../frame/kit';
 import { showToast, type MenuItem } from '../frame/overlays';
 import { basePath, navigate } from '../frame/router';
 import { isIssueClosed, isPersonalIssue, localDateKey } from './issueRules';
-import { issueTopicMenu } from '../groups/issueTopics';
+import { byPlace, taskMenuEntries, taskMenuPlace } from '../frame/extensions';
 
 /** Completes an open task, or reopens a closed or approved one; the toast offers to undo. */
 export async function toggleIssueDone(task: Issue): Promise<void> {
@@ -97,7 +97,7 @@ export function issueAddress(task: Pick<Issue, 'id' | 'conversationId'>): string
   return task.conversationId ? `/c/${task.conversationId}?issue=${id}` : `/asuntos?issue=${id}`;
 }
 
-/** Openers of the dialogs some menu entries lead to; an entry shows only when its dialog is given. */
+/** Openers of the dialogs a row's "＋" leads to; the row shows its button only when given one. */
 export interface IssueMenuOpeners {
   newSubtask?: (task: Issue) => void;
   sideChat?: (task: Issue) => void;
@@ -107,26 +107,29 @@ function setStatus(task: Issue, status: Issue['status']) {
   clientStore.updateIssue(task.id, { status }).catch((error: unknown) => showToast(errorText(error)));
 }
 
-export function issueMenuItems(task: Issue, data: Bootstrap | null, openers: IssueMenuOpeners = {}): MenuItem[] {
+interface Placed {
+  order: number;
+  item: MenuItem;
+}
+
+/** The menu of a task on every row and card: its own entries and those the features put in the task menu. */
+export function issueMenuItems(task: Issue, data: Bootstrap | null): MenuItem[] {
   const tail: MenuItem[] = [{ icon: '🔗', label: translate('issue.copyLink'), onSelect: () => void copyIssueLink(task.id) }];
   if (canDeleteIssue(task, data)) tail.push({ icon: '🗑', label: translate('issue.deleteTask'), danger: true, onSelect: () => void deleteIssueWithConfirm(task) });
   const open: MenuItem = { icon: '◆', label: translate('issue.open'), onSelect: () => navigate(issueAddress(task)) };
   const toggle = () => void toggleIssueDone(task);
   if (isIssueClosed(task)) return [{ icon: '↺', label: translate('issue.reopen'), onSelect: toggle }, { divider: true }, open, ...tail];
-  const items: MenuItem[] = [{ icon: '✓', label: translate('issue.complete'), onSelect: toggle }];
-  if (!task.parentIssueId && !isPersonalIssue(task)) {
-    const { newSubtask, sideChat } = openers;
-    if (newSubtask) items.push({ icon: '＋', label: translate('task.add'), onSelect: () => newSubtask(task) });
-    if (sideChat && task.visibility !== 'org' && task.visibility !== 'private') {
-      items.push({ icon: '💬', label: translate('task.sidechat'), onSelect: () => sideChat(task) });
-    }
-    items.push({ divider: true });
-  }
-  if (task.status !== 'in_progress') items.push({ icon: '▶', label: translate('issue.markInProgress'), onSelect: () => setStatus(task, 'in_progress') });
-  if (task.status !== 'waiting') items.push({ icon: '⏸', label: translate('issue.markWaiting'), onSelect: () => setStatus(task, 'waiting') });
-  if (task.status !== 'open') items.push({ icon: '○', label: translate('issue.markOpen'), onSelect: () => setStatus(task, 'open') });
-  const topicItem = task.conversationId ? issueTopicMenu(task.id, task.topicId, clientStore.getState().topics[task.conversationId] ?? []) : null;
-  if (topicItem) items.push(topicItem);
-  items.push({ divider: true }, open, ...tail);
-  return items;
+  const own: Placed[] = [{ order: taskMenuPlace.complete, item: { icon: '✓', label: translate('issue.complete'), onSelect: toggle } }];
+  if (!task.parentIssueId && !isPersonalIssue(task)) own.push({ order: taskMenuPlace.work, item: { divider: true } });
+  const status = (item: MenuItem) => own.push({ order: taskMenuPlace.status, item });
+  if (task.status !== 'in_progress') status({ icon: '▶', label: translate('issue.markInProgress'), onSelect: () => setStatus(task, 'in_progress') });
+  if (task.status !== 'waiting') status({ icon: '⏸', label: translate('issue.markWaiting'), onSelect: () => setStatus(task, 'waiting') });
+  if (task.status !== 'open') status({ icon: '○', label: translate('issue.markOpen'), onSelect: () => setStatus(task, 'open') });
+  own.push({ order: taskMenuPlace.open, item: { divider: true } });
+  const ctx = { task, data };
+  const contributed = taskMenuEntries
+    .entries(ctx)
+    .map((entry) => ({ order: entry.order, item: entry.item(ctx) }))
+    .filter((placed): placed is Placed => placed.item !== null);
+  return [...byPlace(own, contributed).map((placed) => placed.item), open, ...tail];
 }

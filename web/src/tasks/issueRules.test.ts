@@ -49,6 +49,12 @@ describe('stage', () => {
     expect(issueAssigneeIds(task({ assigneeIds: [], ownerId: 'me' }))).toEqual([]);
     expect(issueAssigneeIds(task({ ownerId: 'me' }))).toEqual(['me']);
   });
+
+  it('gives a personal task to its owner even with an empty assignee list, and reads it as assigned', () => {
+    const personal = task({ conversationId: null, assigneeIds: [], ownerId: 'me' });
+    expect(issueAssigneeIds(personal)).toEqual(['me']);
+    expect(issueStage(personal)).toBe('assigned');
+  });
 });
 
 describe('stage labels', () => {

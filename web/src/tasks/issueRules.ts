@@ -3,9 +3,9 @@
 import type { Bootstrap, Issue, IssueReview, Person } from '../core/entities';
 import { dictionaries } from '../frame/i18n/dictionaries';
 import { currentLanguage, currentLocale, translate, type Language } from '../frame/i18n';
-import { orgById, personById } from '../frame/kit';
+import { firstName, orgById, personById } from '../frame/kit';
 import { isIssueClosed } from './isIssueClosed';
-import { localDateKey } from './localDateKey';
+import { localDateKey } from '../core/calendarKeys';
 
 export { isIssueClosed };
 
@@ -40,13 +40,16 @@ export function isPersonalIssue(task: Pick<Issue, 'conversationId'>): boolean {
   return !task.conversationId;
 }
 
-/** The listed assignees; without the field, the owner alone. An empty list stays empty. */
-export function issueAssigneeIds(task: Pick<Issue, 'assigneeIds' | 'ownerId'>): string[] {
-  if (task.assigneeIds) return task.assigneeIds;
+/**
+ * The listed assignees; without the field, the owner alone. An empty list stays empty, except on a
+ * personal task: only its owner sees it, so it is the owner's whatever the list says.
+ */
+export function issueAssigneeIds(task: Pick<Issue, 'assigneeIds' | 'ownerId' | 'conversationId'>): string[] {
+  if (task.assigneeIds && (task.assigneeIds.length > 0 || !isPersonalIssue(task))) return task.assigneeIds;
   return task.ownerId ? [task.ownerId] : [];
 }
 
-export function isIssueAssignee(task: Pick<Issue, 'assigneeIds' | 'ownerId'>, userId: string): boolean {
+export function isIssueAssignee(task: Pick<Issue, 'assigneeIds' | 'ownerId' | 'conversationId'>, userId: string): boolean {
   return issueAssigneeIds(task).includes(userId);
 }
 
@@ -65,7 +68,6 @@ export function issueStage(task: Issue): IssueStage {
 
 export type PersonResolver = (id: string) => Pick<Person, 'kind' | 'name'> | null | undefined;
 
-const firstWord = (name: string) => name.trim().split(/\s+/)[0] ?? '';
 
 export function issueStageLabel(stage: IssueStage, language: Language, task?: Issue, resolve?: PersonResolver): string {
   const t = (key: string) => textIn(language, key);
@@ -83,7 +85,7 @@ export function issueStageLabel(stage: IssueStage, language: Language, task?: Is
   if (stage === 'assigned' && agentAssigned) return t('stage.aiAssigned');
   if (stage === 'blocked' && agentAssigned) return t('stage.aiAsks');
   if (stage === 'returned' && (agentAssigned || agentReview)) return t('stage.aiFix');
-  if (stage === 'review' && people.length > 0 && !agentAssigned) return `${t('stage.reviewBy')} ${people.map((p) => firstWord(p.name)).join(', ')}`;
+  if (stage === 'review' && people.length > 0 && !agentAssigned) return `${t('stage.reviewBy')} ${people.map((p) => firstName(p.name)).join(', ')}`;
   if (stage === 'human' && agentReview) return t('stage.aiHuman');
   return t(`stage.${stage}`);
 }

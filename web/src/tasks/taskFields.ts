@@ -1,7 +1,7 @@
 // A group's task columns and the fields of tasks: the column types, how the columns of several groups
 // merge, which field belongs to which column, and what an edited input sends. Pure functions.
 import type { Issue } from '../core/entities';
-import { byLanguage } from '../frame/i18n';
+import { translate } from '../frame/i18n';
 import { fieldValueText } from './issueLists';
 
 export type TaskColumnType = 'select' | 'text' | 'number' | 'checkbox';
@@ -20,13 +20,13 @@ export const taskColumnTypes: readonly TaskColumnType[] = ['select', 'text', 'nu
 export function taskColumnTypeLabel(type: TaskColumnType): string {
   switch (type) {
     case 'select':
-      return byLanguage('Lista desplegable', 'Dropdown');
+      return translate('columns.dropdown');
     case 'text':
-      return byLanguage('Texto', 'Text');
+      return translate('columns.text');
     case 'number':
-      return byLanguage('Número', 'Number');
+      return translate('columns.number');
     case 'checkbox':
-      return byLanguage('Casilla sí/no', 'Checkbox');
+      return translate('columns.checkbox');
   }
 }
 

@@ -84,7 +84,7 @@ platform::Status LinuxDeepLinks::register_schemes() {
   const auto files = xdg_user_files();
   if (!files) return platform::Status::failure("no home folder to register the link schemes in");
   return register_scheme_handler(*executable, *schemes_, *files,
-                                 development_build() ? kDevelopmentHandler : kInstalledHandler);
+                                 scheme_handler_role());
 }
 
 std::optional<std::vector<Url>> LinuxDeepLinks::start_links() {

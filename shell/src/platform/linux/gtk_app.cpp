@@ -65,22 +65,7 @@ GtkApp::GtkApp(const WebContextSettings& settings)
   attach_download_handlers(context_, settings.notification_title);
   trust_development_certificate(context_);
   if (automation_) {
-    webkit_web_context_set_automation_allowed(context_, TRUE);
-    g_signal_connect(context_, "automation-started",
-                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-                       auto* self = static_cast<GtkApp*>(data);
-                       WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, self->product_name_.c_str());
-                       webkit_automation_session_set_application_info(session, info);
-                       webkit_application_info_unref(info);
-                       g_signal_connect(session, "create-web-view",
-                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) -> WebKitWebView* {
-                                          auto* owner = static_cast<GtkApp*>(app);
-                                          return owner->main_window_ ? owner->main_window_->web_view() : nullptr;
-                                        }),
-                                        self);
-                     }),
-                     this);
+    allow_automation(context_, product_name_, [this] { return main_window_ ? main_window_->web_view() : nullptr; });
   }
 }
 

@@ -160,9 +160,7 @@ MainWindow::MainWindow(WebKitWebContext* context, bool controlled_by_automation,
   // WebCodecs the page uploads videos as they are, and audio WebCodecs stays.
   disable_web_feature(web_settings, "WebCodecsVideo");
 
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                           "settings", web_settings, "is-controlled-by-automation",
-                                           controlled_by_automation ? TRUE : FALSE, nullptr));
+  web_view_ = new_web_view(context, content, web_settings, controlled_by_automation);
   g_object_unref(web_settings);
   g_object_unref(content);
   g_object_ref_sink(web_view_);

@@ -36,7 +36,7 @@ function liveLink(token) {
 }
 
 /** Makes a public link of an attachment; `origin` is where the public page is served. */
-function makeLink(origin, attachmentId, user, expiresAt) {
+export function makeLink(origin, attachmentId, user, expiresAt) {
   const entry = state.files.attachments.get(attachmentId);
   const token = randomUUID().replace(/-/g, '');
   const at = expiresAt ?? new Date(Date.now() + LINK_DAYS * 86_400_000).toISOString();

@@ -44,7 +44,8 @@ function ownSignatures(user) {
   return state.signing.signatures.filter((s) => s.ownerId === user.id && !s.deletedAt);
 }
 
-function keepSignature(ownerId, bytes, kind, source) {
+/** Keeps a signature's PNG as the person's own upload and lists it among their saved signatures. */
+export function keepSignature(ownerId, bytes, kind, source) {
   const size = pngSize(bytes);
   const record = storeTestAttachment({ ownerId, conversationId: null, name: 'firma.png', contentType: 'image/png', kind: 'image', base64: bytes.toString('base64'), ...size });
   const saved = { id: record.id, ownerId, kind, source, ...size, createdAt: nowIso() };

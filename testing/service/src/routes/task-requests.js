@@ -43,7 +43,9 @@ function conversationOf(user, id) {
   return conv;
 }
 
-const assigneesOf = (issue) => issue.assigneeIds ?? (issue.ownerId ? [issue.ownerId] : []);
+/** Who has the task: its listed assignees, else its owner; a personal task is always its owner's. */
+const assigneesOf = (issue) =>
+  issue.assigneeIds && (issue.assigneeIds.length > 0 || issue.conversationId !== null) ? issue.assigneeIds : issue.ownerId ? [issue.ownerId] : [];
 
 /** Everyone who may read the task: its chat as far as its visibility lets them, and its named viewers. */
 export function readersOf(issue) {
@@ -58,6 +60,24 @@ export function readersOf(issue) {
 }
 
 const canRead = (user, issue) => readersOf(issue).includes(user.id);
+
+/** Deleting: never a ticket's task; its creator, or whoever manages its chat when the chat is in a workspace. */
+function mayDelete(user, issue) {
+  if (issue.integrationId) return false;
+  if (issue.createdBy === user.id) return true;
+  const conv = conversationById(issue.conversationId);
+  return !!conv?.workspaceId && conv.adminIds.includes(user.id);
+}
+
+/** A change only the task's creator may make: moving a chat's task elsewhere, or choosing who sees it. */
+function checkCreatorChange(user, issue, body) {
+  if (body.conversationId !== undefined && (issue.conversationId === null || issue.createdBy !== user.id)) {
+    throw fail(403, 'forbidden', 'Solo quien creó la tarea puede moverla a otro chat');
+  }
+  if (body.visibility !== undefined && body.visibility !== issue.visibility && issue.createdBy !== user.id) {
+    throw fail(403, 'forbidden', 'Solo quien creó la tarea decide quién la ve');
+  }
+}
 
 function visibleIssue(user, id) {
   const issue = state.tasks.issues.get(id);
@@ -377,11 +397,15 @@ export default function registerTaskRequests(app) {
   });
   app.patch(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
-    return changeIssue(user, visibleIssue(user, req.params.id), bodyOf(req));
+    const issue = visibleIssue(user, req.params.id);
+    const body = bodyOf(req);
+    checkCreatorChange(user, issue, body);
+    return changeIssue(user, issue, body);
   });
   app.delete(`${API}/issues/:id`, (req) => {
     const user = requireUser(req);
     const issue = visibleIssue(user, req.params.id);
+    if (!mayDelete(user, issue)) throw fail(403, 'forbidden', 'Solo quien creó la tarea o administra el grupo puede eliminarla');
     const deleted = [issue.id, ...[...state.tasks.issues.values()].filter((i) => i.parentIssueId === issue.id).map((i) => i.id)];
     for (const id of deleted) {
       const gone = state.tasks.issues.get(id);

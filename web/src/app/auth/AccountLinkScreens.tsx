@@ -9,6 +9,7 @@ import { clientStore, useClientStore } from '../../core/store/clientStore';
 import type { SignupConfirmationPreview } from '../../core/store/session';
 import { initialGrant, McpPermissionsEditor, mcpPermissionsPayload, useWaAccounts, type McpGrant } from '../consent/mcpPermissions';
 import './auth.css';
+import { firstName } from '../../frame/kit';
 
 function Card({ logo, maxWidth, children }: { logo: [number, number]; maxWidth?: number; children: ReactNode }) {
   return (
@@ -72,7 +73,7 @@ export function ConfirmSignupScreen({ token }: { token: string }) {
   const org = preview.orgName ?? '';
   return (
     <Card logo={[180, 78]}>
-      <h1 className="serif auth-title">{translate('confirm.hi', { name: preview.name.trim().split(/\s+/)[0] ?? '' })}</h1>
+      <h1 className="serif auth-title">{translate('confirm.hi', { name: firstName(preview.name) })}</h1>
       <p>{preview.joining && preview.orgName ? translate('confirm.join', { org }) : translate('confirm.create', { org })}</p>
       <p className="muted small">{preview.email}</p>
       <ErrorLine text={error} />

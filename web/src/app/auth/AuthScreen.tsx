@@ -1,6 +1,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
 import { errorText, translate } from '../../frame/i18n';
-import { getQueryParam, navigate, withBase } from '../../frame/router';
+import { MovingMark } from '../../frame/motion';
+import { getQueryParam, navigate } from '../../frame/router';
 import { AppLink } from '../../frame/screens/ScreenPage';
 import { ApiError } from '../../core/apiError';
 import { platform } from '../../core/platform';
@@ -138,7 +139,7 @@ export function AuthScreen({ mode, after }: { mode: AuthMode; after: string | nu
 
   return (
     <AuthFrame>
-      <img src={withBase('/tolmur-logo-animado.svg')} alt="tolmur" width={220} height={96} />
+      <MovingMark mark="/tolmur-logo" alt="tolmur" width={220} height={96} />
       <p className="muted auth-tagline">{translate('brand.tagline')}</p>
       {joining && preview ? (
         <div className="card auth-joining">

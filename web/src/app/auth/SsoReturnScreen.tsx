@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { errorText, translate } from '../../frame/i18n';
-import { currentPathname, getQueryParam, navigate, withBase } from '../../frame/router';
+import { MovingMark } from '../../frame/motion';
+import { currentPathname, getQueryParam, navigate } from '../../frame/router';
 import { isSafeNextPath } from '../nextPath';
 import { clientStore } from '../../core/store/clientStore';
 import './auth.css';
@@ -36,7 +37,7 @@ export function SsoReturnScreen() {
   return (
     <div className="auth">
       <div className="auth-card">
-        <img src={withBase('/tolmur-logo-animado.svg')} alt="tolmur" width={220} height={96} />
+        <MovingMark mark="/tolmur-logo" active={!error} alt="tolmur" width={220} height={96} />
         {error ? (
           <>
             <p className="error" role="alert">

@@ -1,5 +1,5 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
-import { ConversationScreen } from '../../conversations/ConversationScreen';
+import { Suspense, useEffect, useLayoutEffect, useMemo, useRef, type ReactNode, type RefObject } from 'react';
+import { ConversationScreen } from '../../conversations/view/ConversationScreen';
 import { useClientStore } from '../../core/store/clientStore';
 import { useLanguage } from '../../frame/i18n';
 import { effectiveUnread } from '../../frame/kit';
@@ -26,20 +26,25 @@ import {
   useWideScreen,
 } from '../../frame/grid/hooks';
 import { PaneGrips } from '../../frame/grid/PaneGrips';
-import { MailListPane, MailPane } from '../../mail/MailPanes';
-import { WaChatPane, WaChatsPane } from '../../mail/WaPanes';
-import { SectionPane } from './SectionPane';
-import { TasksPane } from './TasksPane';
 import type { PaneFrame } from '../../frame/grid/paneFrame';
 import { activatePane, closePane, focusPane, followConversation, setPaneSpan, togglePaneExpand, togglePanePin } from '../../frame/grid/paneGridStore';
-import { isChatPaneKey, parsePaneKey } from '../../frame/grid/paneKeys';
+import { isChatPaneKey, parsePaneKey, type PaneKey } from '../../frame/grid/paneKeys';
 import { paneName, paneOrderLabel, sectionTitle } from '../../frame/grid/paneNames';
 import { prunePaneTints, usePaneTints } from '../../frame/grid/paneTints';
 import { openTintMenu } from '../../frame/grid/tintMenu';
 import { GridDropOverlay, useGridDrop } from '../../frame/grid/useGridDrop';
 import { useWorkspaceGestures } from '../../frame/grid/workspaceGestures';
+import { lazyScreen, ScreenLoading } from '../../frame/screens/lazyScreen';
 import './grid.css';
 import './tints.css';
+
+// Panes other than chats are fetched when one first opens: a conversation's page carries only itself.
+const MailPane = lazyScreen(() => import('../../mail/MailPanes'), 'MailPane');
+const MailListPane = lazyScreen(() => import('../../mail/MailPanes'), 'MailListPane');
+const WaChatPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatPane');
+const WaChatsPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatsPane');
+const SectionPane = lazyScreen(() => import('./SectionPane'), 'SectionPane');
+const TasksPane = lazyScreen(() => import('./TasksPane'), 'TasksPane');
 
 interface WorkspaceProps {
   id: string | null;
@@ -161,6 +166,10 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
       const alone = !many && id !== null;
       return <ConversationScreen key={alone ? search : undefined} id={key} search={own ? search : ''} pane={many || id === null ? frame : undefined} />;
     }
+    return <Suspense fallback={<ScreenLoading />}>{otherPane(key, parsed, frame)}</Suspense>;
+  };
+
+  const otherPane = (key: string, parsed: Exclude<PaneKey, { kind: 'chat' }>, frame: PaneFrame): ReactNode => {
     if (parsed.kind === 'tasks') return <TasksPane frame={frame} />;
     if (parsed.kind === 'agenda' || parsed.kind === 'trazo' || parsed.kind === 'calls') return <SectionPane kind={parsed.kind} frame={frame} />;
     if (parsed.kind === 'mail') return <MailPane paneKey={key} provider={parsed.provider} id={parsed.id} frame={frame} />;

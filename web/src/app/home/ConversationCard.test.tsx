@@ -3,7 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap, Conversation } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
-import { muteStatusText } from '../../conversations/muteStatus';
+import { muteStatusText } from '../../conversations/quiet/muteStatus';
 import { setLanguage } from '../../frame/i18n';
 import { ConversationCard } from './ConversationCard';
 

@@ -1,8 +1,8 @@
 // One conversation as a card of the today and inbox screens.
 import type { Bootstrap, Conversation } from '../../core/entities';
-import { conversationMenuItems } from '../../conversations/conversationMenuItems';
-import { MemberStack } from '../../conversations/MemberStack';
-import { muteStatusText } from '../../conversations/muteStatus';
+import { conversationMenuItems } from '../../conversations/head/conversationMenuItems';
+import { MemberStack } from '../../conversations/head/MemberStack';
+import { muteStatusText } from '../../conversations/quiet/muteStatus';
 import { useClientStore } from '../../core/store/clientStore';
 import { translate } from '../../frame/i18n';
 import {

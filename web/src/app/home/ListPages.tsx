@@ -1,12 +1,11 @@
-// The groups and private-chat screens, lent the app's quick actions, search results and new chat dialog.
+// The groups and private-chat screens, lent the app's search results and new chat dialog.
 import { DirectsScreen } from '../../groups/DirectsScreen';
 import { GroupsScreen } from '../../groups/GroupsScreen';
 import type { ListScreenPieces } from '../../groups/screenPieces';
-import { openComposeDialog, QuickActions } from '../quick/QuickActions';
+import { openComposeDialog } from '../quick/QuickActions';
 import { QuickSearchResults } from '../quick/QuickSearchResults';
 
 const pieces: ListScreenPieces = {
-  quickActions: <QuickActions />,
   results: (query, order) => <QuickSearchResults query={query} order={order} />,
   openCompose: openComposeDialog,
 };

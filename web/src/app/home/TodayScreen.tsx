@@ -1,15 +1,15 @@
 // Today: a greeting, what waits for the user, their tasks and the latest activity.
 import { useEffect, type ReactNode } from 'react';
-import { openIssueDetail } from '../../tasks/IssueDetailDialog';
+import { openIssueDetail } from '../../tasks';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { TodayEvents } from '../../calls/calendar/EventLists';
-import { RemindersPanel } from '../../conversations/reminders';
+import { RemindersPanel } from '../../conversations/schedule/reminders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { IssueRow } from '../../tasks/IssueRow';
 import { MyTasksSummary } from '../../tasks/MyTasksSummary';
 import { MailNudge } from '../../mail/MailNudge';
 import { currentLocale, translate } from '../../frame/i18n';
-import { useMinuteClock } from '../../frame/kit';
+import { firstName, useMinuteClock } from '../../frame/kit';
 import { openOverlayFrom } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { ConversationCard } from './ConversationCard';
@@ -46,7 +46,7 @@ export function TodayScreen() {
   if (!data) return null;
   const now = new Date();
   const date = now.toLocaleDateString(currentLocale(), { weekday: 'long', day: 'numeric', month: 'long' });
-  const firstName = data.me.name.trim().split(/\s+/)[0] ?? '';
+  const myFirstName = firstName(data.me.name);
   const tasks = myTasks(data, issues);
   const waiting = data.conversations.filter((c) => (c.unread ?? 0) > 0);
   const totalUnread = waiting.reduce((sum, c) => sum + (c.unread ?? 0), 0);
@@ -70,7 +70,7 @@ export function TodayScreen() {
     <div className="page">
       <div className="page-narrow today">
         <p className="today-date">{date.charAt(0).toUpperCase() + date.slice(1)}</p>
-        <h1>{`${translate(greetingKey(now.getHours()))}, ${firstName}.`}</h1>
+        <h1>{`${translate(greetingKey(now.getHours()))}, ${myFirstName}.`}</h1>
         <p className="today-summary">{todaySummary(data)}</p>
         <MyTasksSummary />
         <MailNudge />

@@ -5,7 +5,7 @@ import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { openEventEditor } from '../../calls/meetingActions';
 import { isIssueClosed } from '../../tasks/isIssueClosed';
 import { IssueRow } from '../../tasks/IssueRow';
-import { openIssueDetail } from '../../tasks/IssueDetailDialog';
+import { openIssueDetail } from '../../tasks';
 import { pluralText, translate } from '../../frame/i18n';
 import { ConversationAvatar, formatListTime, OrgMark, orgById, PersonAvatar, personById } from '../../frame/kit';
 import { openOverlayFrom } from '../../frame/overlays';

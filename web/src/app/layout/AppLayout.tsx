@@ -2,7 +2,7 @@ import { Suspense, useEffect, useRef, useState, type DragEvent, type ReactNode }
 import { useClientStore } from '../../core/store/clientStore';
 import { VoiceAssistantButton } from '../../assistant/VoiceAssistantButton';
 import { useRingingCall } from '../../calls/callHooks';
-import { useSleepTimezoneSync } from '../../conversations/dnd';
+import { useSleepTimezoneSync } from '../../conversations/quiet/dnd';
 import { GridSide, useGridSideShown } from '../grid/GridSide';
 import { conversationDragType } from '../../frame/grid/dragData';
 import { translate } from '../../frame/i18n';
@@ -27,12 +27,33 @@ const WaChatsPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatsPane'
 const PROVIDERS: readonly ProviderTab[] = ['whatsapp', 'mail'];
 const noop = () => undefined;
 
-function ConnectionBanner() {
+/** How long a connection may take before the strip says so: a page load or a short drop shows nothing. */
+export const CONNECTION_GRACE_MS = 3000;
+
+export function ConnectionBanner() {
   const connection = useClientStore((s) => s.connection);
-  if (connection === 'online') return null;
+  const away = connection !== 'online';
+  const [late, setLate] = useState(false);
+  const tried = useRef(false);
+  useEffect(() => {
+    if (!away) {
+      setLate(false);
+      return;
+    }
+    const timer = setTimeout(() => setLate(true), CONNECTION_GRACE_MS);
+    return () => clearTimeout(timer);
+  }, [away]);
+  useEffect(() => {
+    // A connection that was tried and failed is told at once.
+    if (connection === 'connecting') tried.current = true;
+    else if (connection === 'offline' && tried.current) setLate(true);
+    else tried.current = false;
+  }, [connection]);
+  if (!away) return null;
+  // Held hidden during the grace, so the page still marks that it is not connected yet.
   return (
-    <div className="conn" role="status">
-      {translate(connection === 'connecting' ? 'conn.connecting' : 'conn.offline')}
+    <div className="conn" role="status" hidden={!late}>
+      {late ? translate(connection === 'connecting' ? 'conn.connecting' : 'conn.offline') : null}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
-import { DndBadge } from '../../conversations/dnd';
-import { usePendingSavedCount } from '../../conversations/savedLinks';
+import { DndBadge } from '../../conversations/quiet/dnd';
+import { usePendingSavedCount } from '../../conversations/links/savedLinks';
 import { GridRailItem } from './GridRailItem';
 import { translate } from '../../frame/i18n';
 import { openContextMenu } from '../../frame/overlays';

@@ -1,5 +1,5 @@
 import { useClientStore } from '../../core/store/clientStore';
-import { DndBadge } from '../../conversations/dnd';
+import { DndBadge } from '../../conversations/quiet/dnd';
 import { translate } from '../../frame/i18n';
 import { navigate, type Route } from '../../frame/router';
 import { RailIcon } from './RailIcons';

@@ -1,7 +1,7 @@
 import { Suspense, useEffect, useRef, useState, type RefObject } from 'react';
 import type { Bootstrap } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { DndStrip } from '../../conversations/dnd';
+import { DndStrip } from '../../conversations/quiet/dnd';
 import { NotificationPrompt } from '../../frame/notices/NotificationPrompt';
 import { ConversationList, DirectsList, InboxList, ListViewButton, MentionsInbox } from '../../groups/ConversationLists';
 import { privateChats } from '../../groups/lists';

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from 'react';
-import { byLanguage } from '../../frame/i18n';
+import { translate } from '../../frame/i18n';
 import {
   clampProviderSidebarWidth,
   providerSidebarLimits,
@@ -157,7 +157,7 @@ export function ProviderSidebarResizer({ shellRef, provider }: { shellRef: RefOb
     if (GESTURE_KEYS.has(event.key) && open.current && open.current.pointerId === null) end('finish');
   };
 
-  const name = provider === 'mail' ? byLanguage('Correo', 'Mail') : 'WhatsApp';
+  const name = provider === 'mail' ? translate('layout.mail') : 'WhatsApp';
   return (
     <div
       ref={separator}
@@ -169,12 +169,9 @@ export function ProviderSidebarResizer({ shellRef, provider }: { shellRef: RefOb
       aria-valuemin={aria.min}
       aria-valuemax={aria.max}
       aria-valuenow={aria.now}
-      aria-valuetext={byLanguage(`${aria.now} píxeles`, `${aria.now} pixels`)}
-      aria-label={byLanguage(`Cambiar ancho lateral de ${name}`, `Resize ${name} sidebar`)}
-      title={byLanguage(
-        'Arrastra para cambiar ancho · flechas ← → · Escape cancela',
-        'Drag to resize · ← → arrows · Escape to cancel',
-      )}
+      aria-valuetext={translate('layout.nowPixels', { now: aria.now })}
+      aria-label={translate('layout.resizeNameSidebar', { name })}
+      title={translate('layout.dragResizeArrows')}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}
       onPointerUp={onPointerEnd('finish')}

@@ -1,6 +1,7 @@
 // The counts and dots of the rail and the bottom tab bar, from the store's state.
 import type { Bootstrap, CalendarEvent, Call, Conversation, Issue } from '../../core/entities';
 import { effectiveUnread, isDerivedThread, isMuted, isSideChat } from '../../frame/kit';
+import { localDateKey } from '../../core/calendarKeys';
 
 export const isGroupConversation = (c: Conversation) => Boolean(c.workspaceId) && !isSideChat(c);
 export const isChatConversation = (c: Conversation) => (c.kind === 'direct' || c.kind === 'multi') && !isDerivedThread(c);
@@ -36,11 +37,6 @@ export function hasEventSoon(data: Bootstrap | null, events: Record<string, Cale
     const invitee = e.invitees?.find((i) => i.userId === me);
     return Boolean(invitee) && invitee?.rsvp !== 'no';
   });
-}
-
-function localDateKey(now: Date): string {
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
 }
 
 export function hasTaskDue(data: Bootstrap | null, issues: Record<string, Issue>, now = new Date()): boolean {

@@ -1,5 +1,5 @@
 // Whether a new message notifies and whether it sounds.
-import { isUntilActive, isUntilForever } from '../../conversations/untilTimes';
+import { isUntilActive, isUntilForever } from '../../conversations/quiet/untilTimes';
 
 export interface NotifyDecision {
   fromOther: boolean;

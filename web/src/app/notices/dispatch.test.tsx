@@ -96,7 +96,8 @@ afterEach(() => {
 
 describe('a new message in a hidden page', () => {
   it.each<[string, string, boolean, string, string]>([
-    ['a direct chat', 'c-direct', false, 'Bruno Salazar · Bruno Salazar', 'mensaje 1'],
+    // A direct chat is titled by the person alone: the chat's title is that same name.
+    ['a direct chat', 'c-direct', false, 'Bruno Salazar', 'mensaje 1'],
     ['a workspace group', 'c-puerto', false, 'Caribe Textiles - Despachos', 'Bruno Salazar: mensaje 1'],
     ['a mention', 'c-ops', true, 'Bruno Salazar te mencionó', 'Operaciones: mensaje 1'],
   ])('%s: title and body', async (_, conversationId, mentioned, title, body) => {
@@ -216,6 +217,16 @@ describe('other notices', () => {
     expect(location.pathname + location.search).toBe('/c/c-ops?m=9');
   });
 
+  it('a reminder without note about a message the page holds says that message', async () => {
+    const { store, dispatchNotice, toasts } = await load();
+    const held = { ...message('c-ops', 9), id: 'm9', body: 'Revisar el contrato' };
+    store.set({ data: boot(), conversations: { 'c-ops': { messages: [held], lastEventSeq: 0, hasMore: false, loaded: true, loading: false } } });
+    const toast = vi.spyOn(toasts, 'showToast');
+    dispatchNotice({ kind: 'reminder', reminder: { id: 'r1', conversationId: 'c-ops', messageId: 'm9', messageSeq: 9, remindAt: '', note: null } });
+    expect(toast.mock.calls[0]?.[0]).toBe('⏰ Revisar el contrato');
+    expect(notifications.map((n) => n.options.body)).toEqual(['Revisar el contrato']);
+  });
+
   it('names dropped mentions, "all" as todos and unknown people as "?"', async () => {
     const { store, dispatchNotice, toasts } = await load();
     store.set({ data: boot() });
@@ -265,6 +276,20 @@ describe('inside the desktop shell', () => {
     history.replaceState(null, '', '/');
     window.dispatchEvent(new Event('focus'));
     expect(location.pathname).toBe('/');
+  });
+
+  it('a deep link opened after the notification wins over the focus that brings the window up', async () => {
+    Object.assign(window, { __TOLMUR_SHELL__: { invoke: () => Promise.resolve(null), listen: () => Promise.resolve(() => {}) } });
+    const { store, dispatchNotice } = await load();
+    const { navigateFromShell } = await import('../../frame/desktop');
+    store.set({ data: boot() });
+    hidden = true;
+    dispatchNotice({ kind: 'message', conversationId: 'c-ops', message: message('c-ops', 4), mentioned: false, muted: false });
+    vi.advanceTimersByTime(30_000);
+    navigateFromShell('/asuntos');
+    window.dispatchEvent(new Event('focus'));
+    expect(location.pathname + location.search).toBe('/asuntos');
+    history.replaceState(null, '', '/');
   });
 });
 

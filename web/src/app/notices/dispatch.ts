@@ -3,14 +3,15 @@ import type { Bootstrap, Conversation } from '../../core/entities';
 import type { StoreNotice } from '../../core/notices';
 import { shellBridge } from '../../core/shellBridge';
 import { clientStore } from '../../core/store/clientStore';
-import { isUntilActive } from '../../conversations/untilTimes';
+import { isUntilActive } from '../../conversations/quiet/untilTimes';
+import { reminderText } from '../../conversations/schedule/reminders';
 import { ringIncomingCall, stopRinging } from '../../calls/ringing';
 import { loadEngine } from '../../calls/callHooks';
 import { currentCall } from '../../calls/liveCallState';
 import type { CallTranscriptEvent } from '../../calls/callTranscripts';
 import { isPaneVisible } from '../../frame/grid/paneGridStore';
 import { currentLanguage, translate } from '../../frame/i18n';
-import { conversationTitle, personById } from '../../frame/kit';
+import { firstName, conversationTitle, personById } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { currentPathname, navigate, withBase } from '../../frame/router';
 import { playMessageSound } from '../../frame/notices/audio';
@@ -58,7 +59,6 @@ function notify({ title, body, tag, target, requireInteraction }: SystemNotice):
   }
 }
 
-const firstWord = (name: string | undefined) => name?.trim().split(/\s+/)[0] ?? '';
 
 function openAction(target: string) {
   return { label: translate('rem.open'), run: () => navigate(target) };
@@ -96,7 +96,7 @@ function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'messag
       ? { title: mentionTitle, body: `${place ?? (title || 'tolmur')}: ${text}` }
       : place
         ? { title: place, body: `${author}: ${text}` }
-        : { title: `${author} · ${title || 'tolmur'}`, body: text };
+        : { title: c?.kind === 'direct' && author ? author : `${author} · ${title || 'tolmur'}`, body: text };
     notify({ ...shown, tag: conversationId, target });
     if (shellBridge()) rememberedChat = { path: target, at: Date.now() };
   } else if (!current) {
@@ -115,7 +115,7 @@ function onMessage(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'messag
 function onReaction(data: Bootstrap, notice: Extract<StoreNotice, { kind: 'reaction' }>, dnd: boolean, canNotify: () => boolean): void {
   const c = conversationOf(data, notice.conversationId);
   if ((!isHidden() && isInView(notice.conversationId)) || dnd || isUntilActive(c?.mutedUntil)) return;
-  const name = firstWord(personById(data, notice.userId)?.name);
+  const name = firstName(personById(data, notice.userId)?.name);
   const text = translate('react.notice', { name, emoji: notice.emoji, excerpt: reactionExcerpt(notice.message) });
   const target = chatPath(notice.conversationId, notice.message.seq);
   if (!isHidden()) showToast(text, openAction(target), 5000);
@@ -198,7 +198,8 @@ export function dispatchNotice(notice: StoreNotice): void {
     case 'reminder': {
       const { reminder } = notice;
       const c = conversationOf(data, reminder.conversationId);
-      const text = reminder.note || (c ? conversationTitle(data, c) : '') || 'tolmur';
+      const about = reminderText(reminder, clientStore.getState().conversations[reminder.conversationId]?.messages);
+      const text = about || (c ? conversationTitle(data, c) : '') || 'tolmur';
       const target = chatPath(reminder.conversationId, reminder.messageId ? reminder.messageSeq : null);
       showToast('⏰ ' + text, openAction(target), 12000);
       if (canNotify()) notify({ title: '⏰ ' + translate('rem.alert'), body: text, tag: reminder.id, target, requireInteraction: true });
@@ -215,6 +216,12 @@ export function takeRememberedChat(now = Date.now()): string | null {
 }
 
 if (typeof window !== 'undefined') {
+  // A move after the notification (a deep link, the user's own click) is newer: focus then opens nothing.
+  const forget = () => {
+    rememberedChat = null;
+  };
+  window.addEventListener('tolmur:navigate', forget);
+  window.addEventListener('popstate', forget);
   window.addEventListener('focus', () => {
     const path = takeRememberedChat();
     if (path) navigate(path);

@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import type { Bootstrap, Person } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { byLanguage, currentLocale, translate } from '../../frame/i18n';
+import { currentLocale, translate } from '../../frame/i18n';
 import { OrgMark, orgById, PersonAvatar } from '../../frame/kit';
 import { contextMenuProps } from '../../frame/overlays';
 import { openPersonProfile } from '../../frame/person/PersonProfileCard';
@@ -32,7 +32,7 @@ function PersonCard({ person, meId }: { person: Person; meId: string }) {
         <div className="person-card-line">{[line, until].filter(Boolean).join(' · ')}</div>
       </div>
       <button type="button" className="btn small" onClick={() => openPersonProfile(person)}>
-        {byLanguage('Perfil', 'Profile')}
+        {translate('people.profile')}
       </button>
       <button type="button" className="btn small" onClick={() => void messagePerson(person)}>
         {'✉ ' + translate('people.sendMessage')}
@@ -47,7 +47,7 @@ function GroupTitle({ data, groupKey, count }: { data: Bootstrap; groupKey: stri
       <h2 className="people-group-title">
         {translate('common.agents')} <span className="muted">{count}</span>
         <button type="button" className="btn small ghost" onClick={() => navigate('/agentes')}>
-          {byLanguage('Ver todos los agentes ›', 'See all agents ›')}
+          {translate('people.seeAllAgents')}
         </button>
       </h2>
     );

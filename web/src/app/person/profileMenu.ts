@@ -1,7 +1,7 @@
 // The menu behind the rail's avatar button, built afresh at every opening so its checks are current.
-import { dndMenuItem } from '../../conversations/dnd';
+import { dndMenuItem } from '../../conversations/quiet/dnd';
 import { clientStore } from '../../core/store/clientStore';
-import { byLanguage, currentLanguage, errorText, setLanguage, storedLanguage, translate } from '../../frame/i18n';
+import { currentLanguage, errorText, setLanguage, storedLanguage, translate } from '../../frame/i18n';
 import { signOut } from '../layout/LogoutButton';
 import { setSoundOn } from '../../frame/notices/audio';
 import { isSoundOn } from '../../frame/notices/soundSetting';
@@ -14,11 +14,11 @@ import { openProfileEditor } from '../../frame/person/openProfileEditor';
 type AvailabilityMode = 'available' | 'busy' | 'focus' | 'dnd' | 'rest';
 
 const availabilityModes: [AvailabilityMode, string, string][] = [
-  ['available', '🟢 Disponible', '🟢 Available'],
-  ['busy', '🔴 Ocupado', '🔴 Busy'],
-  ['focus', '🎯 Concentración', '🎯 Focus'],
-  ['dnd', '🌙 No molestar', '🌙 Do not disturb'],
-  ['rest', '🛌 Descanso', '🛌 Rest'],
+  ['available', '🟢', 'avail.available'],
+  ['busy', '🔴', 'avail.busy'],
+  ['focus', '🎯', 'avail.focus'],
+  ['dnd', '🌙', 'avail.dnd'],
+  ['rest', '🛌', 'avail.rest'],
 ];
 
 const durations = [30, 60, 120, 480];
@@ -65,14 +65,14 @@ export function profileMenuItems(): MenuItem[] {
     { divider: true },
     dndMenuItem(data?.me.dndUntil),
     {
-      label: byLanguage('Disponibilidad', 'Availability'),
+      label: translate('personMenu.availability'),
       icon: '◉',
       items: [
-        ...availabilityModes.map(([mode, es, en]) => ({
-          label: byLanguage(es, en),
+        ...availabilityModes.map(([mode, emoji, key]) => ({
+          label: `${emoji} ${translate(key)}`,
           items: durations.map((minutes) => ({ label: durationLabel(minutes), onSelect: () => void setAvailability(mode, minutes) })),
         })),
-        { label: byLanguage('Quitar estado', 'Clear status'), onSelect: () => void setAvailability(null, null) },
+        { label: translate('personMenu.clearStatus'), onSelect: () => void setAvailability(null, null) },
       ],
     },
     {

@@ -12,7 +12,7 @@ import './quick.css';
 /** The new-chat dialog, as the overlay. */
 export function openComposeDialog(): void {
   void openOverlayFrom(
-    () => import('../../conversations/ComposeDialog'),
+    () => import('../../conversations/compose/ComposeDialog'),
     (dialogs, close) => <dialogs.ComposeDialog onClose={close} />,
   );
 }

@@ -1,15 +1,15 @@
 import { useEffect, useState } from 'react';
 import { useClientStore } from '../../core/store/clientStore';
-import { byLanguage, useLanguage } from '../../frame/i18n';
+import { translate, useLanguage } from '../../frame/i18n';
 import { personalPreferences, updatePersonalPreferences } from '../../frame/preferences';
 import { useAccentColor, useThemePreference, type ThemePreference } from '../../frame/theme';
 
 const DEFAULT_ACCENT = '#0a7c87';
 
-const modes: [ThemePreference, string, string][] = [
-  ['system', 'Automático', 'Automatic'],
-  ['light', 'Día', 'Day'],
-  ['dark', 'Noche', 'Night'],
+const modes: [ThemePreference, string][] = [
+  ['system', 'appearance.automatic'],
+  ['light', 'appearance.day'],
+  ['dark', 'appearance.night'],
 ];
 
 /** Theme and accent colour, saved to the account; the screen changes when the saved record comes back. */
@@ -37,8 +37,8 @@ export function AppearanceSetting() {
 
   return (
     <div className="appearance-setting" style={{ maxWidth: 480 }}>
-      <div className="seg" role="radiogroup" aria-label={byLanguage('Tema', 'Theme')}>
-        {modes.map(([value, es, en]) => (
+      <div className="seg" role="radiogroup" aria-label={translate('appearance.theme')}>
+        {modes.map(([value, key]) => (
           <button
             key={value}
             type="button"
@@ -48,29 +48,26 @@ export function AppearanceSetting() {
             disabled={saving}
             onClick={() => save({ mode: value, accent })}
           >
-            {byLanguage(es, en)}
+            {translate(key)}
           </button>
         ))}
       </div>
       <div className="row">
         <label className="grow" htmlFor="accent-colour">
-          {byLanguage('Color personalizado', 'Custom color')}
+          {translate('appearance.customColor')}
         </label>
         <input id="accent-colour" type="color" value={colour} disabled={saving} onChange={(event) => setColour(event.target.value)} />
         <button type="button" className="btn small" disabled={saving} onClick={() => save({ mode, accent: colour })}>
-          {byLanguage('Aplicar', 'Apply')}
+          {translate('appearance.apply')}
         </button>
       </div>
       {accent ? (
         <button type="button" className="link-btn" disabled={saving} onClick={() => save({ mode, accent: null })}>
-          {byLanguage('Restaurar colores de tolmur', 'Restore tolmur colors')}
+          {translate('appearance.restoreTolmurColors')}
         </button>
       ) : null}
       <p className="hint">
-        {byLanguage(
-          'El tema y tu color se guardan en tu cuenta. El contraste del texto se ajusta automáticamente.',
-          'Your theme and color are saved to your account. Text contrast adjusts automatically.',
-        )}
+        {translate('appearance.themeColorSaved')}
       </p>
     </div>
   );

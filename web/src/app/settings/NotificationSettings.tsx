@@ -1,9 +1,9 @@
 // Quiet time, message sounds, the ringtone and the browser's notification permission.
 import { useEffect, useState, type MouseEvent } from 'react';
-import { dndMenuItem, dndStatusText } from '../../conversations/dnd';
-import { askNotificationPermission } from '../../conversations/notificationPermission';
-import { SleepHoursDialog } from '../../conversations/SleepHoursDialog';
-import { sleepSummaryText } from '../../conversations/sleepHours';
+import { dndMenuItem, dndStatusText } from '../../conversations/quiet/dnd';
+import { askNotificationPermission } from '../../conversations/quiet/notificationPermission';
+import { SleepHoursDialog } from '../../conversations/quiet/SleepHoursDialog';
+import { sleepSummaryText } from '../../conversations/quiet/sleepHours';
 import { messageSounds, ringtones } from '../../core/contract/constants';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../../frame/i18n';

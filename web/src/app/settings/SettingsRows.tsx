@@ -1,5 +1,6 @@
 // The two kinds of rows of the settings page: a card that opens something, and a card with a switch.
 import type { MouseEvent, ReactNode } from 'react';
+import './settings.css';
 
 export function SectionTitle({ children }: { children: ReactNode }) {
   return <h2 className="eyebrow">{children}</h2>;
@@ -7,11 +8,11 @@ export function SectionTitle({ children }: { children: ReactNode }) {
 
 export function SettingsRow({ icon, title, line, onClick }: { icon: ReactNode; title: string; line?: ReactNode; onClick: (event: MouseEvent<HTMLButtonElement>) => void }) {
   return (
-    <button type="button" className="card conv-card settings-row" onClick={onClick}>
+    <button type="button" className="card settings-row" onClick={onClick}>
       <span className="settings-row-icon" aria-hidden="true">
         {icon}
       </span>
-      <span className="conv-card-text">
+      <span className="settings-row-text">
         <b>{title}</b>
         {line ? <span className="muted small">{line}</span> : null}
       </span>
@@ -22,8 +23,8 @@ export function SettingsRow({ icon, title, line, onClick }: { icon: ReactNode; t
 
 export function SwitchRow({ title, hint, checked, onChange, name }: { title: string; hint?: string; checked: boolean; onChange: (checked: boolean) => void; name?: string }) {
   return (
-    <label className="card conv-card check settings-switch" data-switch={name}>
-      <span className="conv-card-text">
+    <label className="card check settings-switch" data-switch={name}>
+      <span className="settings-row-text">
         <b>{title}</b>
         {hint ? <span className="muted small">{hint}</span> : null}
       </span>

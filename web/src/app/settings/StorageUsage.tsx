@@ -2,7 +2,7 @@
 import { useEffect, useState } from 'react';
 import { clientStore } from '../../core/store/clientStore';
 import type { OrgStorageUse, StorageUse } from '../../core/store/files';
-import { formatBytes } from '../../files/formatBytes';
+import { formatBytes } from '../../frame/kit';
 import { currentLanguage, translate, useLanguage } from '../../frame/i18n';
 
 type Kind = keyof StorageUse['breakdown'];

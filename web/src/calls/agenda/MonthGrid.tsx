@@ -7,6 +7,7 @@ import { isMeetingLink } from '../meetingLink';
 import { addDays, midnightOf } from './agendaLayout';
 import { shortWeekday } from './agendaTexts';
 import { EventChip } from './EventChip';
+import { localTimeKey } from '../../core/calendarKeys';
 
 const PER_CELL = 3;
 
@@ -17,8 +18,7 @@ const atTen = (day: Date) => {
 };
 
 const timeOf = (iso: string) => {
-  const at = new Date(iso);
-  return `${String(at.getHours()).padStart(2, '0')}:${String(at.getMinutes()).padStart(2, '0')}`;
+  return localTimeKey(new Date(iso));
 };
 
 export function MonthGrid({ days, anchor, shown, onOpenDay }: { days: Date[]; anchor: Date; shown: CalendarEvent[]; onOpenDay: (day: Date) => void }) {

@@ -2,6 +2,7 @@
 // the hours the time grid shows, and side-by-side columns for meetings whose drawn boxes overlap.
 import type { CalendarEvent } from '../../core/entities';
 import { isAllDayEvent } from '../calendar/eventRules';
+import { twoDigits } from '../../core/calendarKeys';
 
 export type CalendarView = 'day' | 'week' | 'month';
 
@@ -153,7 +154,7 @@ export function layoutDayColumn(events: readonly CalendarEvent[], day: Date, sta
 /** Two-digit 24-hour time of a minute of the day; the day's end is "24:00". */
 export function minuteText(minute: number): string {
   const whole = Math.floor(minute);
-  return `${String(Math.floor(whole / 60)).padStart(2, '0')}:${String(whole % 60).padStart(2, '0')}`;
+  return `${twoDigits(Math.floor(whole / 60))}:${twoDigits(whole % 60)}`;
 }
 
 export const VIEW_KEY = 'tolmur:calView';

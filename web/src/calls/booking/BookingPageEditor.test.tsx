@@ -56,6 +56,18 @@ describe('BookingPageEditor', () => {
     expect(saved).toHaveBeenCalledTimes(1);
   });
 
+  it('takes at most 12 hosts, ignoring further picks', async () => {
+    const many = Array.from({ length: 13 }, (_, i) => ({ id: `h${i}`, name: `Persona ${i}`, kind: 'human', orgId: 'o1' }));
+    clientStore.set({ data: { ...data, people: [data.people![0]!, ...many] } as Bootstrap });
+    const created = vi.spyOn(clientStore, 'createBookingPage').mockResolvedValue({} as never);
+    shown = await show('/agenda', <BookingPageEditor onClose={() => undefined} onSaved={() => undefined} />);
+    for (const p of many) await click(checkbox(p.name));
+    expect(checkbox('Persona 10').checked).toBe(true);
+    expect(checkbox('Persona 11').checked).toBe(false);
+    await shown.submit();
+    expect(created.mock.calls[0]![0]).toMatchObject({ hostIds: ['u1', ...many.slice(0, 11).map((p) => p.id)] });
+  });
+
   it('disables saving with no host or no day', async () => {
     shown = await show('/agenda', <BookingPageEditor onClose={() => undefined} onSaved={() => undefined} />);
     expect(save().disabled).toBe(false);

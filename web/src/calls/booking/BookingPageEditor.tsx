@@ -17,7 +17,11 @@ export interface BookingPageEditorProps {
   onSaved: () => void;
 }
 
-const toggled = <T,>(list: T[], value: T): T[] => (list.includes(value) ? list.filter((v) => v !== value) : [...list, value]);
+/** A ticked value joins, an unticked one leaves; past `max` a further pick is ignored. */
+const toggled = <T,>(list: T[], value: T, max = Infinity): T[] =>
+  list.includes(value) ? list.filter((v) => v !== value) : list.length >= max ? list : [...list, value];
+/** The service takes at most this many hosts on a page. */
+const MAX_HOSTS = 12;
 
 /** Me and the human, non-guest people of my primary organization. */
 export function possibleHosts(data: Bootstrap) {
@@ -127,7 +131,7 @@ export function BookingPageEditor({ page, onClose, onSaved }: BookingPageEditorP
           <legend>{translate('links.f.hosts')}</legend>
           {hosts.map((p) => (
             <label key={p.id} className="row">
-              <input type="checkbox" checked={hostIds.includes(p.id)} onChange={() => setHostIds(toggled(hostIds, p.id))} />
+              <input type="checkbox" checked={hostIds.includes(p.id)} onChange={() => setHostIds(toggled(hostIds, p.id, MAX_HOSTS))} />
               <span>{p.name}</span>
             </label>
           ))}

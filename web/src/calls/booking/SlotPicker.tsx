@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { currentLocale, translate, useLanguage } from '../../frame/i18n';
 import { zonedParts } from '../calendar/eventRules';
 import { bookingErrorText, bookingRequest } from './bookingApi';
+import { twoDigits } from '../../core/calendarKeys';
 
 const EDGE_MS = 50_400_000;
 const AUTO_MOVES = 2;
@@ -20,8 +21,7 @@ interface Month {
   m: number;
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-const monthKey = ({ y, m }: Month) => `${y}-${pad(m + 1)}`;
+const monthKey = ({ y, m }: Month) => `${y}-${twoDigits(m + 1)}`;
 const shifted = ({ y, m }: Month, step: number): Month => ({ y: y + Math.floor((m + step) / 12), m: (((m + step) % 12) + 12) % 12 });
 
 /** The guest's slots by their date in the zone. */
@@ -117,7 +117,7 @@ export function SlotPicker({ slug, tz, onTz, onPick }: SlotPickerProps) {
           <span key={`b${i}`} />
         ))}
         {Array.from({ length: count }, (_, i) => {
-          const date = `${monthKey(month)}-${pad(i + 1)}`;
+          const date = `${monthKey(month)}-${twoDigits(i + 1)}`;
           const open = available.includes(date);
           return (
             <button key={date} type="button" data-date={date} className={date === selected ? 'bk-day selected' : 'bk-day'} disabled={!open} onClick={() => setSelected(date)}>

@@ -6,7 +6,7 @@ import { currentLocale, errorText, translate, useLanguage } from '../../frame/i1
 import { PersonAvatar, personById, useMinuteClock } from '../../frame/kit';
 import { contextMenuOpener, showToast } from '../../frame/overlays';
 import { isMeetingLink } from '../meetingLink';
-import { useEvent } from './EventDetailDialog';
+import { useEvent } from './useEvent';
 import { openEventDetail } from './eventOpeners';
 import { EventPlace } from './EventPlace';
 import { eventMenuItems } from './eventMenu';

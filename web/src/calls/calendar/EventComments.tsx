@@ -71,7 +71,7 @@ export function EventComments({ ev, canPost, autoFocus = false }: EventCommentsP
       {canPost ? (
         <div className="row">
           <input
-            className="grow"
+            className="input grow"
             value={text}
             autoFocus={autoFocus}
             placeholder={translate('comments.placeholder')}

@@ -1,7 +1,6 @@
 // One event in full: when, where, who answered, my answer, outside calendars, comments, and the
 // organizer's edit and cancel.
-import { useEffect, useState } from 'react';
-import type { CalendarEvent } from '../../core/entities';
+import { useState } from 'react';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../../frame/i18n';
 import { PersonAvatar, conversationTitle, personById } from '../../frame/kit';
@@ -14,22 +13,7 @@ import { canManageEvent, canPostIn, myInvite, rsvpMark, rsvpText } from './event
 import { RsvpButtons } from './RsvpButtons';
 import { deviceZone, eventTime, eventWhenText } from './eventRules';
 import { downloadEventIcs, googleCalendarUrl, outlookCalendarUrl } from './outsideCalendars';
-
-/** The stored event, else loaded once; the error text when loading fails. */
-export function useEvent(id: string): { event: CalendarEvent | null; failed: string | null } {
-  const stored = useClientStore((s) => s.events[id] ?? null);
-  const [failed, setFailed] = useState<string | null>(null);
-  const missing = stored === null;
-  useEffect(() => {
-    if (!missing) return;
-    let current = true;
-    clientStore.loadEvent(id).catch((err: unknown) => current && setFailed(errorText(err)));
-    return () => {
-      current = false;
-    };
-  }, [id, missing]);
-  return { event: stored, failed: stored ? null : failed };
-}
+import { useEvent } from './useEvent';
 
 export function EventDetailDialog({ id, onClose }: { id: string; onClose: () => void }) {
   useLanguage();

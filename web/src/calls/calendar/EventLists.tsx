@@ -10,6 +10,7 @@ import { openEventDetail, openEventEditor } from './eventOpeners';
 import { eventMenuItems } from './eventMenu';
 import { myInvite, rsvpMark, rsvpText } from './eventPeople';
 import { eventColors, eventTimeLabel, shortDay } from './eventRules';
+import { localDateKey } from '../../core/calendarKeys';
 import './calendar.css';
 
 const HOUR_MS = 3_600_000;
@@ -77,10 +78,6 @@ export function UpcomingEvents({ conv }: { conv: Conversation }) {
   );
 }
 
-function localDay(at: Date): string {
-  return `${at.getFullYear()}-${at.getMonth()}-${at.getDate()}`;
-}
-
 export function TodayEvents() {
   useLanguage();
   useMinuteClock();
@@ -95,9 +92,9 @@ export function TodayEvents() {
   }, []);
   if (!data) return null;
   const mineIds = new Set(data.conversations.map((c) => c.id));
-  const today = localDay(new Date());
+  const today = localDateKey(new Date());
   const list = Object.values(events)
-    .filter((e) => mineIds.has(e.conversationId) && localDay(new Date(e.startsAt)) === today)
+    .filter((e) => mineIds.has(e.conversationId) && localDateKey(new Date(e.startsAt)) === today)
     .sort(byStart);
   return (
     <section className="today-section today-events">

@@ -1,7 +1,7 @@
 // Who an event concerns: answers and their marks, my own invitation, and who may manage it.
 import type { Bootstrap, CalendarEvent } from '../../core/entities';
 import { translate } from '../../frame/i18n';
-import { personById } from '../../frame/kit';
+import { firstName, personById } from '../../frame/kit';
 
 export type Rsvp = 'yes' | 'no' | 'maybe' | 'pending';
 export const ANSWERS = ['yes', 'maybe', 'no'] as const;
@@ -31,8 +31,7 @@ export function canPostIn(data: Bootstrap, conversationId: string): boolean {
 }
 
 export function firstNameOf(data: Bootstrap, userId: string | null | undefined): string {
-  const name = personById(data, userId)?.name ?? translate('common.participant');
-  return name.trim().split(/\s+/)[0] ?? name;
+  return firstName(personById(data, userId)?.name ?? translate('common.participant'));
 }
 
 export const isPast = (event: CalendarEvent, now = Date.now()) => new Date(event.endsAt).getTime() < now;

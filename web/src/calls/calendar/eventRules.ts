@@ -2,6 +2,7 @@
 // zone through the browser's own zone data, and the date and time texts of events.
 import type { CalendarEvent } from '../../core/entities';
 import { currentLocale, translate } from '../../frame/i18n';
+import { twoDigits } from '../../core/calendarKeys';
 
 const COLOR_COUNT = 10;
 
@@ -85,11 +86,9 @@ export function zonedDateTime(date: string, time: string, zone: string): Date {
   return new Date(wall - zoneOffsetMs(zone, guess));
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
 export function zonedParts(zone: string, instant: Date | string | number): { date: string; time: string } {
   const p = wallClock(zone, new Date(instant).getTime());
-  return { date: `${p.year}-${pad(p.month!)}-${pad(p.day!)}`, time: `${pad(p.hour!)}:${pad(p.minute!)}` };
+  return { date: `${p.year}-${twoDigits(p.month!)}-${twoDigits(p.day!)}`, time: `${twoDigits(p.hour!)}:${twoDigits(p.minute!)}` };
 }
 
 /** Hour and minute, two digits each, in the current locale; optionally in a given zone. */

@@ -1,8 +1,7 @@
 // What other folders use of the calendar: the openers, the card, the lists and the event menu.
 export { EventCard, type EventCardProps } from './EventCard';
 export { EventComments, type EventCommentsProps } from './EventComments';
-export { EventDetailDialog } from './EventDetailDialog';
-export { EventEditor, type EventEditorOptions } from './EventEditor';
+export type { EventEditorOptions } from './EventEditor';
 export { openEventDetail, openEventEditor } from './eventOpeners';
 export { EventRow, TodayEvents, UpcomingEvents } from './EventLists';
 export { eventMenuItems } from './eventMenu';

@@ -44,6 +44,14 @@ describe('the .ics file', () => {
     expect(cancelled.some((l) => l.startsWith('LOCATION:'))).toBe(false);
   });
 
+  it('writes a bare CR, a CR LF and a LF of a text alike as an escaped line break', () => {
+    vi.stubGlobal('location', { protocol: 'https:', origin: 'https://web.example.org' });
+    const text = eventIcs({ ...event, description: 'uno\rdos\r\ntres\ncuatro', location: 'Sala\r3' });
+    expect(text.replace(/\r\n/g, '')).not.toMatch(/[\r\n]/);
+    expect(text.split('\r\n')).toContain('LOCATION:Sala\\n3');
+    expect(text).toContain('DESCRIPTION:uno\\ndos\\ntres\\ncuatro\\n');
+  });
+
   it.each([
     ['a, b; c', 'a-b-c.ics'],
     ['Revisión  --  Q3 (final)!', 'Revisión-Q3-final-.ics'],

@@ -47,7 +47,7 @@ export function outlookCalendarUrl(event: Exported): string {
   return `${OUTLOOK_CALENDAR_HOST}/calendar/0/deeplink/compose?${query}`;
 }
 
-export const icsText = (text: string) => text.replace(/\\/g, '\\\\').replace(/\r?\n/g, '\\n').replace(/([,;])/g, '\\$1');
+export const icsText = (text: string) => text.replace(/\\/g, '\\\\').replace(/\r\n|\r|\n/g, '\\n').replace(/([,;])/g, '\\$1');
 
 export function eventIcs(event: Exported, now = new Date()): string {
   const lines = [

@@ -1,7 +1,7 @@
 // Which group the community page shows, remembered per user, and the posts it lists.
 import type { Conversation, Message } from '../../core/entities';
 import { pageStorage } from '../../core/platform';
-import { isTextMessage, isViewOnce } from '../messageActions';
+import { isTextMessage, isViewOnce } from '../messages/messageActions';
 
 const NEWS_WORDS = ['novedades', 'comunidad', 'announcements', 'community'];
 

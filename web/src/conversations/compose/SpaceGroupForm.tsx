@@ -4,9 +4,9 @@ import { errorText, translate } from '../../frame/i18n';
 import { OrgMark, PersonAvatar } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { goToConversation } from '../../frame/quick/openDirect';
-import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
 import { personRoleLine } from './composeLists';
 import { spaceCandidates, spaceChoices, spaceGroupNameOk, spaceGroupRequest } from './spaceGroup';
+import { newSpace } from '../../frame/extensions';
 
 const NAME_MAX = 120;
 
@@ -40,7 +40,7 @@ export function SpaceGroupForm({ onClose }: { onClose: () => void }) {
             className="btn primary"
             onClick={() => {
               onClose();
-              openNewSpaceDialog({ kind: 'company' });
+              newSpace.get()?.({ kind: 'company' });
             }}
           >
             {translate('dlg.createSpace')}

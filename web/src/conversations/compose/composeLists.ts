@@ -1,7 +1,7 @@
 // What the new chat dialog lists, how its keys act, and what its main button does, over the loaded data.
 import type { Bootstrap, Conversation, Organization, Person } from '../../core/entities';
 import { translate } from '../../frame/i18n';
-import { isSelfChat, orgById, peopleDirectory, personById, recentDirectPeople, type DirectoryGroup } from '../../frame/kit';
+import { firstName, isSelfChat, orgById, peopleDirectory, personById, recentDirectPeople, type DirectoryGroup } from '../../frame/kit';
 import { conversationFormatter, searchChats, searchGroups } from '../../frame/quick/search';
 
 const CHATS = 8;
@@ -95,7 +95,6 @@ export const chatNameAccepted = (name: string) => {
   return length === 0 || (length >= 2 && length <= 120);
 };
 
-export const firstName = (name: string) => name.trim().split(/\s+/)[0] ?? name;
 
 export function createLabel(data: Bootstrap, selected: readonly string[]): string {
   const others = selected.filter((id) => id !== data.me.id);

@@ -1,23 +1,21 @@
 // The right-hand panel of a conversation: who and what it is, its quiet settings, what comes up in it,
 // who can read it, its members with the admin actions, and leaving.
-import { UpcomingEvents } from '../../calls/calendar/EventLists';
+import { Suspense } from 'react';
+import { UpcomingEvents } from '../../calls';
 import type { Bootstrap, Conversation, Person } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../../frame/i18n';
 import { ConversationAvatar, conversationSubtitle, conversationTitle, isMuted, orgById, PersonAvatar } from '../../frame/kit';
-import { openContextMenu, openOverlay, openOverlayFrom, showToast } from '../../frame/overlays';
+import { openContextMenu, openOverlay, showToast } from '../../frame/overlays';
 import { PhotoEditor } from '../../frame/person/PhotoEditor';
 import { pickImageFile } from '../../frame/person/pickImageFile';
 import { navigate } from '../../frame/router';
-import { IntegrationsPanel } from '../../groups/IntegrationsPanel';
-import { ConversationIssuesList } from '../../tasks/ConversationIssuesList';
-import { openIssueDetail } from '../../tasks/IssueDetailDialog';
-import { openNewIssue } from '../../tasks/openNewIssue';
-import { isIssueClosed } from '../../tasks/isIssueClosed';
-import { muteStatusText } from '../muteStatus';
-import { chatSoundMenuItem, muteButtonItems, soundLabel, unmuteConversation } from '../quietMenuItems';
+import { ConversationIssuesList, openIssueDetail, openNewIssue, isIssueClosed } from '../../tasks';
+import { muteStatusText } from '../quiet/muteStatus';
+import { chatSoundMenuItem, muteButtonItems, soundLabel, unmuteConversation } from '../quiet/quietMenuItems';
 import { detailsOpen, memberActionError, useDetailsOpen, useMemberActionError } from './detailsState';
 import './details.css';
+import { addPeople, detailsSections } from '../../frame/extensions';
 
 /** Menus of the panel open just under what opened them. */
 const below = (el: Element) => {
@@ -263,10 +261,7 @@ export function ConversationDetails({ conversation: c }: { conversation: Convers
               className="btn small"
               data-add-people
               onClick={() =>
-                void openOverlayFrom(
-                  () => import('../../groups/AddPeopleDialog'),
-                  (dialogs, close) => <dialogs.AddPeopleDialog conversationId={c.id} onClose={close} />,
-                )
+addPeople.get()?.(c.id)
               }
             >
               {translate('chat.add')}
@@ -279,7 +274,11 @@ export function ConversationDetails({ conversation: c }: { conversation: Convers
           ))}
         </ul>
       </section>
-      {(c.kind === 'group' || c.kind === 'internal') && c.workspaceId ? <IntegrationsPanel conv={c} /> : null}
+      {detailsSections.entries({ conversation: c }).map(({ id, Section }) => (
+        <Suspense key={id} fallback={null}>
+          <Section conv={c} />
+        </Suspense>
+      ))}
       {direct ? null : (
         <button type="button" className="btn small danger details-leave" onClick={leave}>
           {translate('chat.leave')}

@@ -7,14 +7,16 @@ import { attachmentSummaryOf, countLinks, moveIntoPlace } from './applyEvents';
 afterEach(endStores);
 
 describe('bumpMeta', () => {
-  it("moves the marker with the user's own message after a fully read conversation, not after unread ones", async () => {
+  it("moves the marker with the user's own message after a fully read conversation, not after unread ones, whose count it leaves", async () => {
     const { store } = await signedInStore(
       bootstrap([conversation('read', { lastMessageSeq: 10, lastReadSeq: 10 }), conversation('behind', { lastMessageSeq: 10, lastReadSeq: 8, unread: 2 })]),
     );
     store.bumpMeta(message('read', 11, { authorId: ME }));
     store.bumpMeta(message('behind', 11, { authorId: ME }));
     expect(metaOf(store, 'read')).toMatchObject({ lastMessageSeq: 11, lastReadSeq: 11, unread: 0 });
-    expect(metaOf(store, 'behind')).toMatchObject({ lastMessageSeq: 11, lastReadSeq: 8, unread: 3 });
+    expect(metaOf(store, 'behind')).toMatchObject({ lastMessageSeq: 11, lastReadSeq: 8, unread: 2 });
+    store.bumpMeta(message('behind', 12, { authorId: OTHER }));
+    expect(metaOf(store, 'behind')).toMatchObject({ lastMessageSeq: 12, unread: 3 });
   });
 
   it('shows a view-once message as "①" with an empty body in the human preview, and re-sorts the list', async () => {

@@ -70,19 +70,36 @@ function sortedExcept(list: readonly Conversation[], skip: number): boolean {
 /**
  * Moves the entry at `index` of a list whose other entries are newest first to where a stable sort
  * puts it: past those strictly newer or older, never past an equal time, so ties keep their order.
+ * Its place is searched by halves, as a busy conversation's message moves it across hundreds.
  */
 export function moveIntoPlace(list: Conversation[], index: number): void {
   const entry = list[index];
-  let at = index;
-  while (at > 0 && byLastMessage(list[at - 1], entry) > 0) {
-    list[at] = list[at - 1];
-    at -= 1;
+  // The entries before it that are strictly older end that part of the list: it goes before the first.
+  let low = 0;
+  let high = index;
+  while (low < high) {
+    const mid = (low + high) >>> 1;
+    if (byLastMessage(list[mid], entry) > 0) high = mid;
+    else low = mid + 1;
   }
-  while (at < list.length - 1 && byLastMessage(entry, list[at + 1]) > 0) {
-    list[at] = list[at + 1];
-    at += 1;
+  if (low < index) {
+    for (let i = index; i > low; i--) list[i] = list[i - 1];
+    list[low] = entry;
+    return;
   }
-  list[at] = entry;
+  // The entries after it that are strictly newer start the rest: it goes after the last.
+  low = index + 1;
+  high = list.length;
+  while (low < high) {
+    const mid = (low + high) >>> 1;
+    if (byLastMessage(entry, list[mid]) > 0) low = mid + 1;
+    else high = mid;
+  }
+  const at = low - 1;
+  if (at > index) {
+    for (let i = index; i < at; i++) list[i] = list[i + 1];
+    list[at] = entry;
+  }
 }
 
 export abstract class EventApplyLayer extends ReadMarkersLayer {
@@ -128,8 +145,11 @@ export abstract class EventApplyLayer extends ReadMarkersLayer {
     const last = meta.lastMessageSeq ?? 0;
     const history = meta.historyFromSeq ?? 0;
     const allRead = Math.max(meta.lastReadSeq ?? 0, history) >= last;
-    const ownNext = message.authorId === data.me.id && message.seq === last + 1 && allRead;
+    const own = message.authorId === data.me.id;
+    const ownNext = own && message.seq === last + 1 && allRead;
     const lastReadSeq = ownNext ? message.seq : meta.lastReadSeq;
+    // What I wrote myself (a forward, a meeting's card) is never unread to me, even after messages I have not read.
+    if (own && !ownNext) this.seenAhead(meta.id).add(message.seq);
 
     const next: Conversation = {
       ...meta,

@@ -28,6 +28,7 @@ import { deviceName, pageStorage, platform } from '../platform';
 import { refreshTokenStoreFor } from '../refreshTokenStore';
 import { shellBridge } from '../shellBridge';
 import { AdminRequestsLayer } from './adminRequests';
+import { storedSessionMark } from './sessionMark';
 import { makeUseClientStore } from './useClientStore';
 
 export class ClientStore extends AdminRequestsLayer {}
@@ -39,6 +40,7 @@ export const clientStore = new ClientStore({
   deviceName,
   storage: openKvStore(),
   secrets: refreshTokenStoreFor(platform, shellBridge(), pageStorage('localStorage')),
+  sessionMark: platform === 'web' ? storedSessionMark(pageStorage('localStorage')) : undefined,
 });
 
 export const useClientStore = makeUseClientStore(clientStore);

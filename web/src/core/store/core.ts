@@ -4,6 +4,7 @@
 import type { Platform } from '../entities';
 import type { KvStore } from '../kv';
 import type { StoreNotice } from '../notices';
+import type { SessionMark } from './sessionMark';
 import type { RefreshTokenStore } from '../refreshTokenStore';
 import { emptyConversationState, initialClientState, type ClientState, type ConversationState } from './state';
 
@@ -16,6 +17,8 @@ export interface ClientStoreOptions {
   storage: KvStore;
   /** Where a refresh token is kept; absent on the web. */
   secrets?: RefreshTokenStore;
+  /** Whether the web's cookie session was last issued or ended; absent where a refresh token is kept. */
+  sessionMark?: SessionMark;
 }
 
 export abstract class StoreCore {
@@ -46,9 +49,6 @@ export abstract class StoreCore {
   private batching = 0;
   /** The state changed during the batch: the listeners hear of it when it ends. */
   private changedInBatch = false;
-  /** The conversations record this batch made; nobody outside has seen it, so it changes in place. */
-  private batchConversations: Record<string, ConversationState> | null = null;
-
   /**
    * Lays the patch over the state and notifies every listener, in registration order, even for an
    * empty patch; during a batch the listeners hear once, when it ends.
@@ -69,8 +69,7 @@ export abstract class StoreCore {
 
   /**
    * Runs a run of changes as one: the state moves at every step, as it would one change at a time,
-   * and the listeners are notified once at the end. Records copied for the first change of the run
-   * are changed in place by the next ones, so a burst of events costs one copy, not one per event.
+   * and the listeners are notified once at the end.
    */
   batch<T>(run: () => T): T {
     this.batching += 1;
@@ -79,7 +78,6 @@ export abstract class StoreCore {
     } finally {
       this.batching -= 1;
       if (this.batching === 0) {
-        this.batchConversations = null;
         this.endBatch();
         if (this.changedInBatch) {
           this.changedInBatch = false;
@@ -98,15 +96,11 @@ export abstract class StoreCore {
 
   setConv(conversationId: string, patch: Partial<ConversationState>): void {
     const previous = this.state.conversations[conversationId] ?? emptyConversationState();
-    const next = { ...previous, ...patch };
-    if (this.batching > 0 && this.batchConversations === this.state.conversations) {
-      this.batchConversations[conversationId] = next;
-      this.set({ conversations: this.batchConversations });
-    } else {
-      const conversations = { ...this.state.conversations, [conversationId]: next };
-      if (this.batching > 0) this.batchConversations = conversations;
-      this.set({ conversations });
-    }
+    // The index of windows changes in place: an event that touches one of hundreds of windows must
+    // not copy them all. Each window is replaced whole, so selectors compare windows, never the index.
+    const conversations = this.state.conversations;
+    conversations[conversationId] = { ...previous, ...patch };
+    this.set({ conversations });
   }
 
   /** The session generation and the signed-in user's id: "3:u1", or "3:" while nobody is signed in. */

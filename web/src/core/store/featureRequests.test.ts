@@ -138,6 +138,18 @@ describe('tasks', () => {
     expect(merged.map((i) => `${i.id}:${i.title}`)).toEqual(['t1:local', 't2:t2']);
   });
 
+  it('loadIssues drops a task hidden while the list was asked for', async () => {
+    const { store } = readyStore();
+    fakeService({
+      'GET /issues': () => {
+        store.onAccountEvent({ type: 'issue.hidden', issueId: 't2' } as never);
+        return { body: { issues: [issue('t1'), issue('t2')] } };
+      },
+    });
+    expect((await store.loadIssues({ open: true })).map((i) => i.id)).toEqual(['t1']);
+    expect(Object.keys(store.getState().issues)).toEqual(['t1']);
+  });
+
   it('reviewIssue sends the note and files only together', async () => {
     const { store } = readyStore();
     const service = fakeService({ 'PATCH /issues/t1': () => ({ body: issue('t1') }) });

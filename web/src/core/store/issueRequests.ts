@@ -3,6 +3,7 @@
 // change touched is recounted.
 import type { Issue, IssueEvent, IssueReview } from '../entities';
 import { CallRequestsLayer } from './callRequests';
+import { newerIssue } from './issues';
 
 export interface IssueFields {
   title?: string;
@@ -99,10 +100,8 @@ export abstract class IssueRequestsLayer extends CallRequestsLayer {
     this.assertSession(generation);
     const merged: Issue[] = [];
     for (const reported of answer.issues) {
-      const held = this.state.issues[reported.id];
-      const hiddenAt = this.issueHiddenAt.get(reported.id);
-      if (hiddenAt !== undefined && hiddenAt > revision && !held) continue;
-      merged.push(held && (held.updatedAt ?? '') > (reported.updatedAt ?? '') ? held : reported);
+      if (this.hiddenSince(reported.id, revision)) continue;
+      merged.push(newerIssue(this.state.issues[reported.id], reported));
     }
     this.putIssues(merged);
     return merged;

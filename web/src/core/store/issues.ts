@@ -11,6 +11,11 @@ export interface IssueFilter {
 
 const CLOSED = new Set<Issue['status']>(['done', 'cancelled']);
 
+/** The copy of a task to keep: the held one when the service changed it later than the copy that arrives. */
+export function newerIssue(held: Issue | undefined, incoming: Issue): Issue {
+  return held && (held.updatedAt ?? '') > (incoming.updatedAt ?? '') ? held : incoming;
+}
+
 export abstract class IssuesLayer extends CallsLayer {
   /** Tasks hidden from the user by an event, with the revision at which each was hidden. */
   protected issueHiddenRevision = 0;
@@ -31,13 +36,14 @@ export abstract class IssuesLayer extends CallsLayer {
     this.whenIdleInSession(generation, () => this.loadTaskInbox());
   }
 
-  /** Merges tasks into `issues`; a personal task of somebody else is never kept. */
+  /** Merges tasks into `issues`; a personal task of somebody else is never kept, nor a copy older than the held one. */
   putIssues(issues: readonly Issue[]): void {
     if (issues.length === 0) return;
     const me = this.state.data?.me.id;
     const next = { ...this.state.issues };
     for (const issue of issues) {
-      if (issue.conversationId !== null || (me !== undefined && issue.ownerId === me)) next[issue.id] = issue;
+      // A list answer can land after the event of a later change: the copy changed last wins.
+      if (issue.conversationId !== null || (me !== undefined && issue.ownerId === me)) next[issue.id] = newerIssue(next[issue.id], issue);
     }
     this.set({ issues: next });
   }
@@ -60,9 +66,17 @@ export abstract class IssuesLayer extends CallsLayer {
     if (filter.conversationId) query.set('conversationId', filter.conversationId);
     if (filter.mine) query.set('mine', '1');
     if (filter.open) query.set('open', '1');
+    const revision = this.issueHiddenRevision;
     const answer = await this.sharedGet<{ issues: Issue[] }>(`/issues?${query}`);
-    this.putIssues(answer.issues);
-    return answer.issues;
+    const kept = answer.issues.filter((issue) => !this.hiddenSince(issue.id, revision));
+    this.putIssues(kept);
+    return kept;
+  }
+
+  /** Whether an `issue.hidden` took the task away after `revision` and nothing brought it back since. */
+  protected hiddenSince(issueId: string, revision: number): boolean {
+    const hiddenAt = this.issueHiddenAt.get(issueId);
+    return hiddenAt !== undefined && hiddenAt > revision && !this.state.issues[issueId];
   }
 
   /** Replaces the task inbox; a failed load keeps the held inbox and returns it, never failing the caller. */

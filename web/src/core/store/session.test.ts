@@ -4,6 +4,7 @@ import { MemoryKvStore } from '../kv';
 import type { RefreshTokenStore } from '../refreshTokenStore';
 import { fakeService, tokens } from '../testing/fakeService';
 import { ClientStore } from './clientStore';
+import { SESSION_MARK_KEY, storedSessionMark } from './sessionMark';
 
 const ANA = 'u-ana';
 
@@ -108,6 +109,40 @@ describe('refresh', () => {
   });
 });
 
+describe('the web session mark', () => {
+  function markedStore(stored: Map<string, string>) {
+    const storage = { getItem: (k: string) => stored.get(k) ?? null, setItem: (k: string, v: string) => void stored.set(k, v) };
+    const store = new ClientStore({ onNotice: () => {}, baseUrl: 'http://service.test', platform: 'web', deviceName: 'Browser', storage: new MemoryKvStore(), sessionMark: storedSessionMark(storage) });
+    made.push(store);
+    return store;
+  }
+
+  // What the browser did last, and whether the next page start asks the service for a renewal.
+  it.each([
+    { last: 'nothing yet', before: async () => {}, asks: true },
+    { last: 'signed in', before: async (store: ClientStore) => store.login('ana@x.test', 'pw'), asks: true },
+    { last: 'signed out', before: async (store: ClientStore) => { await store.login('ana@x.test', 'pw'); await store.logout(); }, asks: false },
+    { last: 'had its renewal refused', before: async (store: ClientStore) => { await store.refresh(); }, asks: false },
+    { last: 'signed in again after signing out', before: async (store: ClientStore) => { await store.logout(); await store.login('ana@x.test', 'pw'); }, asks: true },
+  ])('a browser that $last asks for a renewal at the next start: $asks', async ({ before, asks }) => {
+    const stored = new Map<string, string>();
+    fakeService({ ...signedIn(), 'POST /auth/refresh': () => ({ status: 401 }), 'POST /auth/logout': () => ({ status: 204 }) });
+    await before(markedStore(stored));
+    const store = markedStore(stored);
+    const service = fakeService({ 'POST /auth/refresh': () => ({ status: 401 }) });
+    await store.start();
+    expect(store.getState().status).toBe('anonymous');
+    expect(service.to('POST', '/auth/refresh')).toHaveLength(asks ? 1 : 0);
+  });
+
+  it('keeps the mark when the renewal only failed to reach the service', async () => {
+    const stored = new Map([[SESSION_MARK_KEY, 'issued']]);
+    fakeService({ 'POST /auth/refresh': () => 'network' });
+    await markedStore(stored).refresh();
+    expect(stored.get(SESSION_MARK_KEY)).toBe('issued');
+  });
+});
+
 describe('sign-in', () => {
   it('puts outbox items left "sending" by an earlier page back to "pending"', async () => {
     const { store, storage } = makeStore();
@@ -209,6 +244,27 @@ describe('sign-out', () => {
     expect(log.at(-1)).toBeNull();
     expect(store.getState()).toMatchObject({ status: 'anonymous', data: null, connection: 'offline' });
     expect('waPrivacy' in store.getState()).toBe(false);
+  });
+});
+
+describe('the page\'s storage at sign-out', () => {
+  afterEach(() => {
+    localStorage.clear();
+    sessionStorage.clear();
+  });
+
+  it.each([
+    ['asked for, removes every key but the device-wide ones', true, ['tolmur:theme']],
+    ['not asked for, keeps them for the same user', false, ['tolmur:pane-tints-assigned', 'tolmur:split', 'tolmur:theme']],
+  ])('%s', async (_label, asked, left) => {
+    const { store } = makeStore(memorySecrets().secrets);
+    fakeService(signedIn());
+    await store.login('ana@x.test', 'pw');
+    for (const key of ['tolmur:pane-tints-assigned', 'tolmur:split', 'tolmur:theme']) localStorage.setItem(key, '1');
+    sessionStorage.setItem('tolmur:meeting-proof', '1');
+    await store.handleSignedOut({ asked });
+    expect(Object.keys(localStorage).sort()).toEqual(left);
+    expect(Object.keys(sessionStorage)).toEqual(asked ? [] : ['tolmur:meeting-proof']);
   });
 });
 

@@ -2,9 +2,9 @@
 // sign-out, the bootstrap load that follows every sign-in, and the page's return online or to view.
 import { readApiError } from '../apiError';
 import { contractVersion, draftKeyPrefix } from '../contract/constants';
+import { removeStorageKeys, sweepUserStorage } from '../deviceWideKeys';
 import type { Bootstrap, Platform } from '../entities';
 import { randomId } from '../helpers';
-import { pageStorage } from '../platform';
 import { challengeFor, makeVerifier } from '../pkce';
 import { mergeSameUserReads } from '../unread';
 import { LAST_USER_KEY, userPrefix, whenIdle } from './persistence';
@@ -62,18 +62,7 @@ export function ssoStateError(): Error & { code: 'sso_state' } {
 
 /** Unsent texts stay with the account that wrote them: a shared profile never shows them to the next one. */
 function dropDrafts(): void {
-  const storage = pageStorage('localStorage');
-  if (!storage) return;
-  try {
-    const keys: string[] = [];
-    for (let i = 0; i < storage.length; i++) {
-      const key = storage.key(i);
-      if (key?.startsWith(draftKeyPrefix)) keys.push(key);
-    }
-    for (const key of keys) storage.removeItem(key);
-  } catch {
-    // A storage that refuses access holds nothing we could remove.
-  }
+  removeStorageKeys('localStorage', (key) => key.startsWith(draftKeyPrefix));
 }
 
 export abstract class SessionLayer extends TokenLayer {
@@ -318,6 +307,7 @@ export abstract class SessionLayer extends TokenLayer {
   /** Signs out on the service and locally; the local sign-out does not wait for the service. */
   async logout(): Promise<void> {
     const call = this.raw('/auth/logout', { method: 'POST', json: {} }).catch(() => undefined);
+    this.opts.sessionMark?.ended();
     await this.handleSignedOut({ asked: true });
     await call;
   }
@@ -333,12 +323,14 @@ export abstract class SessionLayer extends TokenLayer {
     const keeping = asked || !userId ? Promise.resolve([]) : this.keptThroughSignOut(userId).catch(() => []);
     this.resetOnSignOut();
     dropDrafts();
+    const sweeping = asked ? sweepUserStorage() : Promise.resolve();
 
     // A whole new record: no WhatsApp privacy, no local do-not-disturb mark.
     this.state = { ...initialClientState(), status: 'anonymous' };
     this.set({});
 
     await this.opts.secrets?.set(null);
+    await sweeping;
     if (!userId) return;
     const kv = this.opts.storage;
     try {

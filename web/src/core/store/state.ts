@@ -55,6 +55,10 @@ export interface ClientState {
   status: 'loading' | 'anonymous' | 'ready';
   connection: 'offline' | 'connecting' | 'online';
   data: Bootstrap | null;
+  /**
+   * The loaded windows by conversation id. The store adds and replaces windows in this one record (a
+   * changed window is always a new object), so select a window, never the record itself.
+   */
   conversations: Record<string, ConversationState>;
   pending: OutboxItem[];
   typing: Record<string, TypingEntry[]>;

@@ -27,6 +27,7 @@ export abstract class TokenLayer extends WaPrivacyLayer {
     const exp = Date.parse(tokens.accessExpiresAt);
     this.accessExp = Number.isFinite(exp) ? exp : 0;
     if (tokens.refreshToken && this.opts.secrets) await this.opts.secrets.set(tokens.refreshToken);
+    this.opts.sessionMark?.issued();
   }
 
   /** True when an access token is usable afterwards; never fails, not even without network. */
@@ -56,6 +57,8 @@ export abstract class TokenLayer extends WaPrivacyLayer {
       const stored = await secrets.get();
       if (!stored) return false;
       body = { refreshToken: stored };
+    } else if (this.opts.sessionMark?.mayRenew() === false) {
+      return false;
     }
     let response: Response;
     try {
@@ -70,6 +73,7 @@ export abstract class TokenLayer extends WaPrivacyLayer {
     this.refreshNetworkError = false;
     if (!response.ok) {
       this.accessToken = null;
+      if (response.status === 401 || response.status === 403) this.opts.sessionMark?.ended();
       return false;
     }
     let tokens: unknown;

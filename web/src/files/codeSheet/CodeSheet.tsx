@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Attachment } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { byLanguage, errorText, translate, useLanguage } from '../../frame/i18n';
-import { copyText } from '../../frame/kit';
+import { errorText, translate, useLanguage } from '../../frame/i18n';
+import { copyText, sessionGuard } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { fileSize } from '../attachmentKinds';
 import { downloadAttachment, saveLink } from '../blobCache';
@@ -42,13 +42,13 @@ function failure(error: unknown, fallback: string): string {
 async function load(a: Attachment): Promise<Loaded> {
   if ((a.sizeBytes ?? 0) > textPreviewMaxBytes) {
     const size = fileSize(a.sizeBytes ?? 0);
-    return { error: byLanguage(`Es muy grande para verlo aquí (${size}). Descárgalo.`, `Too big to preview (${size}). Download it instead.`) };
+    return { error: translate('code.tooBigPreview', { size }) };
   }
   if (!a.url) throw new Error(translate('att.unavailable'));
   const bytes = new Uint8Array(await (await clientStore.fetchBlob(a.url)).arrayBuffer());
-  if (looksBinary(bytes)) return { error: byLanguage('Este archivo no parece de texto. Descárgalo para abrirlo.', 'This file does not look like text. Download it to open it.') };
+  if (looksBinary(bytes)) return { error: translate('code.fileDoesNot') };
   const language = languageOf(a.name);
-  return { text: new TextDecoder('utf-8').decode(bytes), language: language?.name ?? byLanguage('Texto', 'Plain text') };
+  return { text: new TextDecoder('utf-8').decode(bytes), language: language?.name ?? translate('code.plainText') };
 }
 
 /** A text file in a full-window sheet: read, search, edit, download or send back as a new version. */
@@ -76,15 +76,12 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   const sheetRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
-    const identity = clientStore.getSessionIdentity();
-    let live = true;
+    const sameSession = sessionGuard();
     load(a).then(
-      (loaded) => live && clientStore.getSessionIdentity() === identity && setData(loaded),
-      (error: unknown) => live && clientStore.getSessionIdentity() === identity && setData({ error: failure(error, byLanguage('No se pudo abrir el archivo', 'Could not open the file')) }),
+      (loaded) => sameSession() && setData(loaded),
+      (error: unknown) => sameSession() && setData({ error: failure(error, translate('code.couldNotOpen')) }),
     );
-    return () => {
-      live = false;
-    };
+    return sameSession.end;
   }, [a]);
 
   const text = data && 'text' in data ? data.text : null;
@@ -112,7 +109,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   const currentText = () => editor.current?.text() ?? text ?? '';
 
   const close = () => {
-    if (dirtyRef.current && !window.confirm(byLanguage('¿Descartar los cambios?', 'Discard your changes?'))) return;
+    if (dirtyRef.current && !window.confirm(translate('code.discardChanges'))) return;
     onClose();
   };
   closeRef.current = close;
@@ -149,7 +146,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   };
   const copy = async () => {
     await copyText(currentText());
-    showToast(byLanguage('Copiado', 'Copied'));
+    showToast(translate('common.copied'));
   };
   const download = () => {
     if (text === null) {
@@ -163,22 +160,22 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
   const sendBack = async () => {
     if (!conversationId || sending) return;
     const sent = currentText();
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     setSending(true);
     try {
       const attachment = await clientStore.uploadAttachment(conversationId, new Blob([sent], { type: textType(a) }), a.name);
       await clientStore.send(conversationId, '', null, null, { attachments: [attachment] });
-      if (clientStore.getSessionIdentity() !== identity) return;
+      if (!sameSession()) return;
       editor.current?.setOriginal(sent);
-      showToast(byLanguage('Versión editada enviada al chat', 'Edited version sent to the chat'));
+      showToast(translate('code.editedVersionSent'));
     } catch (error) {
-      if (clientStore.getSessionIdentity() === identity) showToast(failure(error, byLanguage('No se pudo enviar', 'Could not send it')));
+      if (sameSession()) showToast(failure(error, translate('code.couldNotSend')));
     } finally {
       setSending(false);
     }
   };
 
-  const details = text !== null && data && 'language' in data ? [data.language, `${lines} ${byLanguage('líneas', 'lines')}`, fileSize(a.sizeBytes ?? 0)].join(' · ') : fileSize(a.sizeBytes ?? 0);
+  const details = text !== null && data && 'language' in data ? [data.language, `${lines} ${translate('code.lines')}`, fileSize(a.sizeBytes ?? 0)].join(' · ') : fileSize(a.sizeBytes ?? 0);
   const showingPreview = html && preview && text !== null;
   return (
     <div ref={sheetRef} className="code-sheet" role="dialog" aria-modal="true" aria-label={a.name} tabIndex={-1}>
@@ -186,7 +183,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
         <div className="code-sheet-title">
           <span className="code-sheet-name ellipsis">
             {a.name}
-            {dirty ? <span title={byLanguage('Editado', 'Edited')}> ●</span> : null}
+            {dirty ? <span title={translate('code.edited')}> ●</span> : null}
           </span>
           <span className="code-sheet-details small muted">{details}</span>
         </div>
@@ -194,49 +191,49 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
           <button
             type="button"
             className="btn code-sheet-mode"
-            title={preview ? byLanguage('Ver el código HTML', 'Show the HTML code') : byLanguage('Ver la página como se ve', 'Show the page as it looks')}
+            title={preview ? translate('code.showHtmlCode') : translate('code.showPageLooks')}
             onClick={togglePreview}
           >
-            {preview ? byLanguage('</> Código', '</> Code') : byLanguage('👁 Vista', '👁 Preview')}
+            {preview ? translate('code.showCode') : translate('code.showPreview')}
           </button>
         ) : null}
         {!showingPreview && text !== null ? (
           <>
-            <button type="button" className="btn code-sheet-wrap" aria-pressed={wrap} title={byLanguage('Ajustar líneas largas', 'Wrap long lines')} onClick={toggleWrap}>
-              ↩ {byLanguage('Ajustar', 'Wrap')}
+            <button type="button" className="btn code-sheet-wrap" aria-pressed={wrap} title={translate('code.wrapLongLines')} onClick={toggleWrap}>
+              ↩ {translate('code.wrap')}
             </button>
-            <button type="button" className="btn code-sheet-find" title={byLanguage('Buscar (⌘F)', 'Find (⌘F)')} onClick={() => editor.current?.openSearch()}>
-              ⌕ {byLanguage('Buscar', 'Find')}
+            <button type="button" className="btn code-sheet-find" title={translate('code.findTip')} onClick={() => editor.current?.openSearch()}>
+              ⌕ {translate('code.find')}
             </button>
             <button type="button" className="btn code-sheet-edit" aria-pressed={editing} onClick={toggleEditing}>
-              ✎ {editing ? byLanguage('Editando', 'Editing') : byLanguage('Editar', 'Edit')}
+              ✎ {editing ? translate('code.editing') : translate('code.edit')}
             </button>
             <button type="button" className="btn code-sheet-copy" onClick={() => void copy()}>
-              ⧉ {byLanguage('Copiar', 'Copy')}
+              ⧉ {translate('common.copy')}
             </button>
           </>
         ) : null}
         {dirty && conversationId && canPost ? (
           <button type="button" className="btn primary code-sheet-send" disabled={sending} onClick={() => void sendBack()}>
-            ↑ {sending ? '…' : byLanguage('Enviar al chat', 'Send to chat')}
+            ↑ {sending ? '…' : translate('code.sendChat')}
           </button>
         ) : null}
         <button
           type="button"
           className="btn code-sheet-download"
-          title={dirty ? byLanguage('Descargar con tus cambios', 'Download with your changes') : undefined}
+          title={dirty ? translate('code.downloadChanges') : undefined}
           onClick={download}
         >
-          ⤓ {byLanguage('Descargar', 'Download')}
+          ⤓ {translate('code.download')}
         </button>
-        <button type="button" className="icon-btn code-sheet-close" aria-label={byLanguage('Cerrar', 'Close')} title={byLanguage('Cerrar', 'Close')} onClick={close}>
+        <button type="button" className="icon-btn code-sheet-close" aria-label={translate('common.close')} title={translate('common.close')} onClick={close}>
           ×
         </button>
       </div>
       <div className="code-sheet-body">
         {data === null ? (
           <p className="code-sheet-status muted">
-            <span className="spinner" /> {byLanguage('Abriendo…', 'Opening…')}
+            <span className="spinner" /> {translate('code.opening')}
           </p>
         ) : null}
         {data && 'error' in data ? <p className="code-sheet-status code-sheet-error">{data.error}</p> : null}

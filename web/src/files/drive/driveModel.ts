@@ -79,13 +79,6 @@ export function uploadable<T extends { size: number }>(files: readonly T[]): { k
   return { kept, leftOut: files.length - kept.length };
 }
 
-/** Sizes as chips show them: bytes, whole kilobytes, megabytes with one decimal. */
-export function driveSize(bytes: number): string {
-  if (bytes < 1024) return `${bytes} B`;
-  if (bytes < 1_048_576) return `${Math.round(bytes / 1024)} KB`;
-  return `${(bytes / 1_048_576).toFixed(1)} MB`;
-}
-
 export function uploadDate(iso: string): string {
   const date = new Date(iso);
   return Number.isNaN(date.getTime()) ? '' : new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', year: 'numeric' }).format(date);

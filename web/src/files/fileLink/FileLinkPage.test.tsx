@@ -54,6 +54,14 @@ describe('public file page', () => {
     expect(shown.$('.flink-actions')).toBeNull();
   });
 
+  it('shows the card without its end date when the date does not read', async () => {
+    answer(async () => Response.json({ ...info, expiresAt: 'pronto' }));
+    shown = await show('/archivo/x', <FileLinkPage token="x" />);
+    await settle();
+    expect(heading()).toBe('Ana Restrepo te compartió este archivo');
+    expect(shown.$('.flink-until')).toBeNull();
+  });
+
   it('names the file shared from tolmur when the sharer is unknown, and offers the view in a new tab', async () => {
     answer(async () => Response.json({ ...info, sharedBy: undefined, viewable: true, name: '<b>x</b>.pdf', contentType: 'application/pdf' }));
     shown = await show('/archivo/x', <FileLinkPage token="x" />);

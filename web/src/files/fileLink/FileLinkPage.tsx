@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { absoluteUrl } from '../../core/helpers';
 import { translate, useLanguage } from '../../frame/i18n';
 import { withBase } from '../../frame/router';
-import { formatBytes } from '../formatBytes';
+import { formatBytes } from '../../frame/kit';
 import { formatLinkDate, type PublicFileInfo } from '../fileLinks';
 import './fileLink.css';
 
@@ -46,6 +46,7 @@ export default function FileLinkPage({ token }: { token: string }) {
     return () => controller.abort();
   }, [token]);
 
+  const until = loaded.state === 'shown' ? formatLinkDate(loaded.info.expiresAt) : null;
   return (
     <div className="auth public-page flink-page">
       <div className="auth-card">
@@ -79,7 +80,7 @@ export default function FileLinkPage({ token }: { token: string }) {
                 {translate('flink.download')}
               </a>
             </div>
-            <p className="flink-until small muted">{translate('flink.until', { date: formatLinkDate(loaded.info.expiresAt) })}</p>
+            {until ? <p className="flink-until small muted">{translate('flink.until', { date: until })}</p> : null}
           </div>
         ) : null}
         <a className="flink-what small muted" href={PRODUCT_SITE} target="_blank" rel="noopener noreferrer">

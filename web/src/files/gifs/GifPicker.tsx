@@ -1,10 +1,9 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { Attachment } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { errorText } from '../../frame/i18n';
+import { errorText, translate } from '../../frame/i18n';
 import { showToast } from '../../frame/overlays';
 import { postGif, type Gif, type MemeTemplate } from './gifRequests';
-import { gifText } from './gifTexts';
 import { GifSearchPanel } from './GifSearchPanel';
 import { MemeEditor } from './MemeEditor';
 import { memeFileName } from './memeRules';
@@ -119,14 +118,14 @@ export function GifPicker({ conversationId, query, tab: firstTab, onSend, identi
         if (event.target === event.currentTarget && !busy.current) close.current();
       }}
     >
-      <div className="modal gif-picker" role="dialog" aria-modal="true" aria-label={gifText('title')} aria-busy={sending}>
+      <div className="modal gif-picker" role="dialog" aria-modal="true" aria-label={translate('gif.title')} aria-busy={sending}>
         <div className="row">
-          <h3 className="grow">{gifText('title')}</h3>
-          <button type="button" className="icon-btn" aria-label={gifText('close')} title={gifText('close')} disabled={sending} onClick={() => close.current()}>
+          <h3 className="grow">{translate('gif.title')}</h3>
+          <button type="button" className="icon-btn" aria-label={translate('gif.close')} title={translate('gif.close')} disabled={sending} onClick={() => close.current()}>
             ×
           </button>
         </div>
-        <div className="gif-tabs" role="tablist" aria-label={gifText('title')}>
+        <div className="gif-tabs" role="tablist" aria-label={translate('gif.title')}>
           {TABS.map((name) => (
             <button
               key={name}
@@ -141,11 +140,11 @@ export function GifPicker({ conversationId, query, tab: firstTab, onSend, identi
               onClick={() => select(name, false)}
               onKeyDown={onTabKey}
             >
-              {gifText(name)}
+              {translate(name === 'gifs' ? 'gif.gifs' : 'gif.memes')}
             </button>
           ))}
         </div>
-        <div role="tabpanel" className="gif-tabpanel" aria-label={gifText(tab)}>
+        <div role="tabpanel" className="gif-tabpanel" aria-label={translate(tab === 'gifs' ? 'gif.gifs' : 'gif.memes')}>
           {tab === 'gifs' ? (
             <GifSearchPanel initialQuery={query} disabled={sending} onPick={sendGif} />
           ) : template ? (
@@ -156,7 +155,7 @@ export function GifPicker({ conversationId, query, tab: firstTab, onSend, identi
         </div>
         {sending ? (
           <p className="gif-sending small muted" role="status">
-            {gifText('sending')}
+            {translate('gif.sending')}
           </p>
         ) : null}
       </div>

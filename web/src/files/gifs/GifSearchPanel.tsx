@@ -1,8 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { errorText, useLanguage } from '../../frame/i18n';
+import { errorText, useLanguage, translate } from '../../frame/i18n';
 import { fetchGifPage, type Gif, type PoweredBy } from './gifRequests';
 import { maxGifQuery } from './gifRules';
-import { gifText } from './gifTexts';
 import { GifTileGrid } from './GifTileGrid';
 import { LoadFailure, PanelField, PanelHeading, PoweredByLink } from './PanelParts';
 
@@ -96,16 +95,16 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
     if (listing.query === field.trim() && listing.items[0]) onPick(listing.items[0]);
   };
 
-  const placeholder = listing.provider === 'klipy' ? gifText('searchKlipy') : listing.provider === 'openverse' ? gifText('searchFree') : gifText('searchLabel');
+  const placeholder = listing.provider === 'klipy' ? translate('gif.searchKlipy') : listing.provider === 'openverse' ? translate('gif.searchFree') : translate('gif.searchLabel');
   const shownQuery = listing.query;
   return (
     <div className="gif-panel">
       <PanelField inputRef={input} gridScope={scroller} value={field} max={maxGifQuery} label={placeholder} disabled={disabled} onChange={setField} onEnter={pickFirst} />
-      <PanelHeading text={shownQuery ? gifText('results', { q: shownQuery }) : gifText('trending')} loading={loading} />
+      <PanelHeading text={shownQuery ? translate('gif.results', { q: shownQuery }) : translate('gif.trending')} loading={loading} />
       <div ref={scroller} className="gif-scroll" onScroll={checkEnd}>
         <LoadFailure text={failure} onRetry={() => setAttempt((n) => n + 1)} />
         {!loading && !failure && listing.items.length === 0 && listing.query === query ? (
-          <p className="gif-empty small muted">{gifText('empty', { q: shownQuery })}</p>
+          <p className="gif-empty small muted">{translate('gif.empty', { q: shownQuery })}</p>
         ) : null}
         <GifTileGrid
           items={listing.items}
@@ -119,13 +118,13 @@ export function GifSearchPanel({ initialQuery, disabled, onPick }: Props) {
         />
         {listing.next && !loading && !failure ? (
           <button type="button" className="btn gif-more" disabled={disabled} onClick={more}>
-            {gifText('more')}
+            {translate('gif.more')}
           </button>
         ) : null}
       </div>
       <div className="gif-foot small muted">
-        {listing.provider === 'openverse' ? <p className="gif-free-note">{gifText('freeNote')}</p> : null}
-        {touchScreen() ? null : <span className="gif-keys">{gifText('keys')}</span>}
+        {listing.provider === 'openverse' ? <p className="gif-free-note">{translate('gif.freeNote')}</p> : null}
+        {touchScreen() ? null : <span className="gif-keys">{translate('gif.keys')}</span>}
         <PoweredByLink poweredBy={listing.poweredBy} />
       </div>
     </div>

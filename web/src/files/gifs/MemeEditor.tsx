@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { cutCodeUnits } from '../../core/helpers';
 import { fetchTemplateImage, type MemeTemplate } from './gifRequests';
-import { gifText } from './gifTexts';
+import { translate } from '../../frame/i18n';
 import { loadMemeFont } from './memeFont';
 import { drawMeme, maxMemeText, memeCanvasSize } from './memeRules';
 import { OutsideLink } from './PanelParts';
@@ -74,18 +74,18 @@ export function MemeEditor({ template, disabled, onBack, onSend }: Props) {
     <div className="meme-editor">
       <div className="row">
         <button type="button" className="btn" disabled={disabled} onClick={onBack}>
-          {gifText('back')}
+          {translate('gif.back')}
         </button>
         <strong className="grow meme-name">{template.title}</strong>
-        <OutsideLink className="small" url={template.sourceUrl} label={gifText('source')} />
+        <OutsideLink className="small" url={template.sourceUrl} label={translate('gif.source')} />
       </div>
       <div className="meme-stage" style={{ aspectRatio: `${size.width} / ${size.height}`, width: `min(100%, ${Math.round((STAGE_HEIGHT * size.width) / size.height)}px)` }}>
         {stage.state === 'failed' ? (
           <p className="meme-fail small" role="alert">
-            {gifText('memeFail')}
+            {translate('gif.memeFail')}
           </p>
         ) : stage.state === 'loading' ? (
-          <p className="muted small">{gifText('loading')}</p>
+          <p className="muted small">{translate('gif.loading')}</p>
         ) : null}
         <canvas
           ref={canvas}
@@ -93,24 +93,24 @@ export function MemeEditor({ template, disabled, onBack, onSend }: Props) {
           height={size.height}
           role="img"
           hidden={stage.state !== 'ready'}
-          aria-label={`${gifText('preview')}: ${template.title}. ${top} ${bottom}`}
+          aria-label={`${translate('gif.preview')}: ${template.title}. ${top} ${bottom}`}
         />
       </div>
       <label className="meme-field">
-        <span className="small">{gifText('top')}</span>
+        <span className="small">{translate('gif.top')}</span>
         <textarea ref={topField} rows={2} value={top} disabled={disabled} onChange={(e) => setTop(cutCodeUnits(e.target.value, maxMemeText))} onKeyDown={onFieldKey} />
       </label>
       <label className="meme-field">
-        <span className="small">{gifText('bottom')}</span>
+        <span className="small">{translate('gif.bottom')}</span>
         <textarea rows={2} value={bottom} disabled={disabled} onChange={(e) => setBottom(cutCodeUnits(e.target.value, maxMemeText))} onKeyDown={onFieldKey} />
       </label>
       <label className="meme-field">
-        <span className="small">{`${gifText('size')} · ${percent}%`}</span>
+        <span className="small">{`${translate('gif.size')} · ${percent}%`}</span>
         <input type="range" min={60} max={160} step={5} value={percent} disabled={disabled} onChange={(e) => setPercent(Number(e.target.value))} />
       </label>
       <div className="modal-actions">
         <button type="button" className="btn primary" disabled={!canSend} onClick={send}>
-          {gifText('send')}
+          {translate('gif.send')}
         </button>
       </div>
     </div>

@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
-import { errorText } from '../../frame/i18n';
+import { errorText, translate } from '../../frame/i18n';
 import { fetchTemplates, type MemeTemplate, type TemplatePage } from './gifRequests';
-import { gifText } from './gifTexts';
 import { GifTileGrid } from './GifTileGrid';
 import { LoadFailure, PanelField, PanelHeading, PoweredByLink } from './PanelParts';
 
@@ -48,17 +47,17 @@ export function MemeTemplatePanel({ disabled, onOpen }: Props) {
         gridScope={scroller}
         value={filter}
         max={MAX_FILTER}
-        label={gifText('filter')}
+        label={translate('gif.filter')}
         disabled={disabled}
         onChange={setFilter}
         onEnter={() => {
           if (shown[0]) onOpen(shown[0]);
         }}
       />
-      <PanelHeading text={gifText('templates')} loading={!page && !failure} />
+      <PanelHeading text={translate('gif.templates')} loading={!page && !failure} />
       <div ref={scroller} className="gif-scroll">
         <LoadFailure text={failure} onRetry={() => setAttempt((n) => n + 1)} />
-        <GifTileGrid items={shown} label={gifText('templates')} disabled={disabled} onPick={onOpen} onLeave={() => input.current?.focus()} />
+        <GifTileGrid items={shown} label={translate('gif.templates')} disabled={disabled} onPick={onOpen} onLeave={() => input.current?.focus()} />
       </div>
       <div className="gif-foot small muted">
         <PoweredByLink poweredBy={page?.poweredBy} />

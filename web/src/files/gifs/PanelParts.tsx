@@ -2,9 +2,10 @@
 // the outside links the service names.
 import type { KeyboardEvent, RefObject } from 'react';
 import { cutCodeUnits } from '../../core/helpers';
+import { isSubmitEnter } from '../../frame/kit';
 import { webLink } from '../notes/notesModel';
 import type { PoweredBy } from './gifRequests';
-import { gifText } from './gifTexts';
+import { translate } from '../../frame/i18n';
 import { focusGrid } from './GifTileGrid';
 
 interface FieldProps {
@@ -24,7 +25,7 @@ export function PanelField({ inputRef, gridScope, value, max, label, disabled, o
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'ArrowDown') {
       if (focusGrid(gridScope.current)) event.preventDefault();
-    } else if (event.key === 'Enter') {
+    } else if (isSubmitEnter(event)) {
       event.preventDefault();
       if (!disabled) onEnter();
     }
@@ -49,7 +50,7 @@ export function PanelHeading({ text, loading }: { text: string; loading: boolean
   return (
     <div className="gif-heading small row">
       <span className="grow">{text}</span>
-      {loading ? <span className="muted">{gifText('loading')}</span> : null}
+      {loading ? <span className="muted">{translate('gif.loading')}</span> : null}
     </div>
   );
 }
@@ -60,7 +61,7 @@ export function LoadFailure({ text, onRetry }: { text: string | null; onRetry: (
     <div className="gif-failure" role="alert">
       <p className="small">{text}</p>
       <button type="button" className="btn" onClick={onRetry}>
-        {gifText('retry')}
+        {translate('gif.retry')}
       </button>
     </div>
   );

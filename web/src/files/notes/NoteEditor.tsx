@@ -1,10 +1,10 @@
 import { useEffect, useState } from 'react';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { byLanguage, errorText } from '../../frame/i18n';
-import { conversationTitle } from '../../frame/kit';
+import { translate, errorText } from '../../frame/i18n';
+import { conversationTitle, fileSize, isSubmitEnter, sessionGuard } from '../../frame/kit';
 import { Modal } from '../../frame/overlays';
 import { notesApi, type DriveFile, type Note, type NoteTag } from '../drive/driveApi';
-import { driveFileIcon, driveMaxBytes, driveSize } from '../drive/driveModel';
+import { driveFileIcon, driveMaxBytes } from '../drive/driveModel';
 import { pickFiles } from '../pickFiles';
 import { noteLimit, pickTooLarge, tagLabelMax, tagPrefix, webLink, withoutTag, withTag } from './notesModel';
 import { FilePreview } from './FilePreview';
@@ -45,7 +45,7 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
   const addLink = () => {
     const normal = webLink(link);
     if (!normal) {
-      setError(byLanguage('Escribe un enlace http o https válido.', 'Enter a valid http or https link.'));
+      setError(translate('notes.enterValidHttp'));
       return;
     }
     setError('');
@@ -55,54 +55,56 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
 
   const addFiles = async (picked: File[]) => {
     if (pickTooLarge(files.length, picked.length)) {
-      setError(byLanguage('Una nota admite hasta 50 archivos.', 'A note supports up to 50 files.'));
+      setError(translate('notes.noteSupportsUp'));
       return;
     }
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     setBusy(true);
     setError('');
     try {
       for (const file of picked) {
         if (file.size < 1 || file.size > driveMaxBytes) {
-          setError(byLanguage('Cada archivo debe pesar entre 1 byte y 25 MB.', 'Each file must be between 1 byte and 25 MB.'));
+          setError(translate('notes.eachFileMust'));
           return;
         }
         const uploaded = await notesApi.upload(file);
-        if (clientStore.getSessionIdentity() !== identity) return;
+        if (!sameSession()) return;
         setFiles((was) => [...was, uploaded]);
       }
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
     } finally {
       setBusy(false);
     }
   };
 
   const save = async () => {
-    const identity = clientStore.getSessionIdentity();
+    // A file still uploading would be left out of the note and alone in the drive.
+    if (busy) return;
+    const sameSession = sessionGuard();
     setSaving(true);
     setError('');
     try {
       const saved = await notesApi.save(note?.id ?? null, { title: title.trim(), body, tags, fileIds: files.map((f) => f.id), links });
-      if (clientStore.getSessionIdentity() !== identity) return;
+      if (!sameSession()) return;
       onSaved(saved);
       onClose();
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
       setSaving(false);
     }
   };
 
   const remove = async () => {
-    if (!note || !window.confirm(byLanguage('Eliminar esta nota? Los archivos siguen en Mis archivos.', 'Delete this note? Attachments remain in My files.'))) return;
-    const identity = clientStore.getSessionIdentity();
+    if (!note || !window.confirm(translate('notes.deleteNoteAttachments'))) return;
+    const sameSession = sessionGuard();
     try {
       await notesApi.remove(note.id);
-      if (clientStore.getSessionIdentity() !== identity) return;
+      if (!sameSession()) return;
       onDeleted(note.id);
       onClose();
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
     }
   };
 
@@ -110,7 +112,7 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
   const tasks = Object.values(issues);
 
   return (
-    <Modal title={note ? byLanguage('Editar nota privada', 'Edit private note') : byLanguage('Nueva nota privada', 'New private note')} onClose={onClose}>
+    <Modal title={note ? translate('notes.editPrivateNote') : translate('notes.newPrivateNote')} onClose={onClose}>
       <div className="note-editor">
         {error ? (
           <p className="note-error" role="alert">
@@ -118,17 +120,17 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
           </p>
         ) : null}
         <label className="field">
-          <span>{byLanguage('Título', 'Title')}</span>
-          <input className="input note-title" maxLength={200} placeholder={byLanguage('Título de la nota', 'Note title')} value={title} onChange={(event) => setTitle(event.target.value)} />
+          <span>{translate('notes.title')}</span>
+          <input className="input note-title" autoFocus maxLength={200} placeholder={translate('notes.noteTitle')} value={title} onChange={(event) => setTitle(event.target.value)} />
         </label>
         <label className="field">
-          <span>{byLanguage('Texto de la nota', 'Note text')}</span>
-          <textarea className="input note-body" rows={6} maxLength={50_000} placeholder={byLanguage('Escribe aquí…', 'Write here…')} value={body} onChange={(event) => setBody(event.target.value)} />
+          <span>{translate('notes.noteText')}</span>
+          <textarea className="input note-body" rows={6} maxLength={50_000} placeholder={translate('notes.writeHere')} value={body} onChange={(event) => setBody(event.target.value)} />
         </label>
 
         <div className="note-tags">
           {tags.map((tag) => (
-            <button key={`${tag.kind}:${tag.id ?? tag.label}`} type="button" className="chip note-tag" title={byLanguage('Quitar etiqueta', 'Remove tag')} onClick={() => setTags(withoutTag(tags, tag))}>
+            <button key={`${tag.kind}:${tag.id ?? tag.label}`} type="button" className="chip note-tag" title={translate('notes.removeTag')} onClick={() => setTags(withoutTag(tags, tag))}>
               {tagPrefix(tag)}
               {tag.label} ×
             </button>
@@ -138,12 +140,12 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
           <input
             className="input note-label"
             maxLength={tagLabelMax}
-            placeholder={byLanguage('Etiqueta personal', 'Personal tag')}
-            aria-label={byLanguage('Etiqueta personal', 'Personal tag')}
+            placeholder={translate('notes.personalTag')}
+            aria-label={translate('notes.personalTag')}
             value={label}
             onChange={(event) => setLabel(event.target.value)}
             onKeyDown={(event) => {
-              if (event.key !== 'Enter') return;
+              if (!isSubmitEnter(event)) return;
               event.preventDefault();
               addLabel();
             }}
@@ -154,13 +156,13 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
           <select
             className="input note-pick-chat"
             value=""
-            aria-label={byLanguage('Etiquetar grupo o chat…', 'Tag a group or chat…')}
+            aria-label={translate('notes.tagGroupChat')}
             onChange={(event) => {
               const c = conversations.find((x) => x.id === event.target.value);
               if (c && data) setTags(withTag(tags, { kind: 'conversation', id: c.id, label: conversationTitle(data, c) }));
             }}
           >
-            <option value="">{byLanguage('Etiquetar grupo o chat…', 'Tag a group or chat…')}</option>
+            <option value="">{translate('notes.tagGroupChat')}</option>
             {data
               ? conversations.map((c) => (
                   <option key={c.id} value={c.id}>
@@ -172,13 +174,13 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
           <select
             className="input note-pick-task"
             value=""
-            aria-label={byLanguage('Etiquetar tarea…', 'Tag a task…')}
+            aria-label={translate('notes.tagTask')}
             onChange={(event) => {
               const task = issues[event.target.value];
               if (task) setTags(withTag(tags, { kind: 'issue', id: task.id, label: task.title }));
             }}
           >
-            <option value="">{byLanguage('Etiquetar tarea…', 'Tag a task…')}</option>
+            <option value="">{translate('notes.tagTask')}</option>
             {tasks.map((task) => (
               <option key={task.id} value={task.id}>
                 {task.title}
@@ -187,13 +189,13 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
           </select>
         </div>
         <p className="small muted">
-          🔒 {byLanguage('Las etiquetas solo organizan tu nota. No se envía ningún mensaje al grupo, chat o tarea.', 'Tags only organize your note. No message is sent to the group, chat or task.')}
+          🔒 {translate('notes.tagsOnlyOrganize')}
         </p>
 
         <div className="row note-link-tools">
           <input className="input note-link" type="url" placeholder="https://…" value={link} onChange={(event) => setLink(event.target.value)} />
           <button type="button" className="btn note-link-add" disabled={!link.trim() || links.length >= noteLimit} onClick={addLink}>
-            🔗 {byLanguage('Añadir enlace', 'Add link')}
+            🔗 {translate('notes.addLink')}
           </button>
         </div>
         <ul className="note-links">
@@ -202,23 +204,23 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
               <a className="grow ellipsis" href={url} target="_blank" rel="noopener noreferrer">
                 {url}
               </a>
-              <button type="button" className="icon-btn" aria-label={byLanguage('Quitar enlace', 'Remove link')} onClick={() => setLinks(links.filter((l) => l !== url))}>
+              <button type="button" className="icon-btn" aria-label={translate('notes.removeLink')} onClick={() => setLinks(links.filter((l) => l !== url))}>
                 ×
               </button>
             </li>
           ))}
         </ul>
 
-        <button type="button" className="btn note-add-files" disabled={busy || files.length >= noteLimit} onClick={() => pickFiles('any', (picked) => void addFiles(picked))}>
-          📎 {byLanguage('Añadir imágenes, documentos o videos', 'Add images, documents or videos')}
+        <button type="button" className="btn note-add-files" disabled={busy || saving || files.length >= noteLimit} onClick={() => pickFiles('any', (picked) => void addFiles(picked))}>
+          📎 {translate('notes.addImagesDocuments')}
         </button>
         <ul className="note-files">
           {files.map((file) => (
             <li key={file.id} className="row note-file">
               <button type="button" className="grow note-file-open" onClick={() => setPreview(file)}>
-                {driveFileIcon(file.contentType, file.name)} {file.name} <span className="small muted">{driveSize(file.size)}</span>
+                {driveFileIcon(file.contentType, file.name)} {file.name} <span className="small muted">{fileSize(file.size)}</span>
               </button>
-              <button type="button" className="icon-btn" aria-label={byLanguage('Quitar adjunto', 'Remove attachment')} onClick={() => setFiles(files.filter((f) => f.id !== file.id))}>
+              <button type="button" className="icon-btn" aria-label={translate('notes.removeAttachment')} onClick={() => setFiles(files.filter((f) => f.id !== file.id))}>
                 ×
               </button>
             </li>
@@ -228,15 +230,15 @@ export function NoteEditor({ note, onSaved, onDeleted, onClose }: NoteEditorProp
         <div className="row note-actions">
           {note ? (
             <button type="button" className="btn danger note-delete" onClick={() => void remove()}>
-              {byLanguage('Eliminar', 'Delete')}
+              {translate('notes.delete')}
             </button>
           ) : null}
           <span className="grow" />
           <button type="button" className="btn" onClick={onClose}>
-            {byLanguage('Cancelar', 'Cancel')}
+            {translate('common.cancel')}
           </button>
-          <button type="button" className="btn primary note-save" disabled={saving || !title.trim()} onClick={() => void save()}>
-            {saving ? byLanguage('Guardando…', 'Saving…') : byLanguage('Guardar nota', 'Save note')}
+          <button type="button" className="btn primary note-save" disabled={saving || busy || !title.trim()} onClick={() => void save()}>
+            {saving ? translate('notes.saving') : translate('notes.saveNote')}
           </button>
         </div>
       </div>

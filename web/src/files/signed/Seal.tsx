@@ -1,4 +1,4 @@
-import { byLanguage, translate } from '../../frame/i18n';
+import { translate } from '../../frame/i18n';
 
 const CHECK = 'M38 51 L47 60 L64 41';
 
@@ -22,7 +22,7 @@ export function Seal({ refCode, size = 56 }: { refCode: string; size?: number })
       <path id={pathId} d="M 50,50 m -38,0 a 38,38 0 1,1 76,0 a 38,38 0 1,1 -76,0" stroke="none" />
       <text fill="currentColor" stroke="none" fontSize="7.2" fontWeight="600" letterSpacing="0.4">
         <textPath href={`#${pathId}`} textLength="236" lengthAdjust="spacingAndGlyphs">
-          {byLanguage('TOLMUR · FIRMADO ELECTRÓNICAMENTE · ', 'TOLMUR · ELECTRONICALLY SIGNED · ')}
+          {translate('seal.tolmurElectronicallySigned')}
         </textPath>
       </text>
       <path d="M40 45 L47 52 L61 37" strokeWidth="4.5" strokeLinecap="round" strokeLinejoin="round" />

@@ -12,6 +12,7 @@ import { MySignatures } from './MySignatures';
 import { Seal } from './Seal';
 import '../signing/signing.css';
 import './signed.css';
+import { copyText, sessionGuard } from '../../frame/kit';
 
 export interface SigningRecord {
   id: string;
@@ -62,7 +63,7 @@ function whereLine(r: SigningRecord): string {
   return parts.length ? parts.join(' · ') : translate('signed.byMe');
 }
 
-function Fingerprint({ label, value }: { label: string; value: string }) {
+export function Fingerprint({ label, value }: { label: string; value: string }) {
   return (
     <div className="signed-field">
       <span className="small muted">{label}</span>
@@ -70,7 +71,7 @@ function Fingerprint({ label, value }: { label: string; value: string }) {
         type="button"
         className="signed-hash"
         title={translate('common.copy')}
-        onClick={() => void navigator.clipboard?.writeText(value).then(() => showToast(translate('common.copied')), () => undefined)}
+        onClick={() => void copyText(value).then((copied) => showToast(translate(copied ? 'common.copied' : 'chat.couldNotCopy')))}
       >
         <code>{value}</code>
       </button>
@@ -158,8 +159,8 @@ function SignedDocs({ onTotal }: { onTotal: (n: number | null) => void }) {
 
   useEffect(() => {
     const mine = ++asked.current;
-    const identity = clientStore.getSessionIdentity();
-    const current = () => mine === asked.current && identity === clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
+    const current = () => mine === asked.current && sameSession();
     const run = () =>
       clientStore.listSignings({ q, limit: PAGE_SIZE }).then(
         (page) => {
@@ -187,14 +188,14 @@ function SignedDocs({ onTotal }: { onTotal: (n: number | null) => void }) {
     if (!cursor) return;
     setLoadingMore(true);
     const mine = asked.current;
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       const page = await clientStore.listSignings({ q, before: cursor, limit: PAGE_SIZE });
-      if (mine !== asked.current || identity !== clientStore.getSessionIdentity()) return;
+      if (mine !== asked.current || !sameSession()) return;
       setRecords((list) => [...(list ?? []), ...asRecords(page.signings)]);
       setCursor(page.nextBefore ?? null);
     } catch (error) {
-      if (identity === clientStore.getSessionIdentity()) showToast(errorText(error));
+      if (sameSession()) showToast(errorText(error));
     } finally {
       setLoadingMore(false);
     }

@@ -20,6 +20,7 @@ import {
 } from './signatureImage';
 import { loadTypedFonts } from './typedFonts';
 import { toSavedSignature, type SavedSignature } from './useSignatures';
+import { sessionGuard } from '../../frame/kit';
 
 /** What the active tab can hand over: its canvas, or null while nothing is captured. */
 type Capture = { current: () => HTMLCanvasElement | null };
@@ -226,7 +227,7 @@ export function CreateSignature({ kind, onClose, onSaved }: { kind: SignatureKin
   const save = async () => {
     setSaving(true);
     setError('');
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       const canvas = capture.current();
       const max = maxTrimSize(kind);
@@ -236,10 +237,10 @@ export function CreateSignature({ kind, onClose, onSaved }: { kind: SignatureKin
         return;
       }
       const saved = toSavedSignature(await clientStore.createSignature(trimmed.png, kind, tab));
-      if (identity !== clientStore.getSessionIdentity()) return;
+      if (!sameSession()) return;
       if (saved) onSaved({ ...saved, width: saved.width ?? trimmed.width, height: saved.height ?? trimmed.height });
     } catch (err) {
-      if (identity === clientStore.getSessionIdentity()) setError(errorText(err));
+      if (sameSession()) setError(errorText(err));
     } finally {
       setSaving(false);
     }

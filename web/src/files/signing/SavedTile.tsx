@@ -4,6 +4,7 @@ import { showToast } from '../../frame/overlays';
 import { useBlobUrl } from '../blobCache';
 import type { SignatureKind } from './signatureImage';
 import { MAX_SAVED, type SavedSignature } from './useSignatures';
+import { sessionGuard } from '../../frame/kit';
 
 /** A saved signature's image, fetched privately; a spinner while it loads. */
 export function SignatureImage({ s }: { s: SavedSignature }) {
@@ -41,14 +42,14 @@ export function NewSignatureTile({ kind, saved, onOpen }: { kind: SignatureKind;
 /** Asks, deletes the saved signature and drops it from the list; true once gone. */
 export async function deleteSavedSignature(s: SavedSignature, remove: (id: string) => void): Promise<boolean> {
   if (!window.confirm(translate('sign.deleteConfirm'))) return false;
-  const identity = clientStore.getSessionIdentity();
+  const sameSession = sessionGuard();
   try {
     await clientStore.deleteSignature(s.id);
-    if (identity !== clientStore.getSessionIdentity()) return false;
+    if (!sameSession()) return false;
     remove(s.id);
     return true;
   } catch (error) {
-    if (identity === clientStore.getSessionIdentity()) showToast(errorText(error));
+    if (sameSession()) showToast(errorText(error));
     return false;
   }
 }

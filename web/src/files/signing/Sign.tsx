@@ -5,6 +5,7 @@ import type { Attachment } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
 import { currentLanguage, currentLocale, errorText, translate } from '../../frame/i18n';
 import { isDialogShown, showToast } from '../../frame/overlays';
+import { ShownName } from '../../frame/kit';
 import { downloadAttachment } from '../blobCache';
 import {
   MARK_FONT,
@@ -32,6 +33,7 @@ import { CaptureAndUse, SignConfirmDialog, SignaturePicker, TextMarkDialog } fro
 import type { SignatureKind } from './signatureImage';
 import { useSignatures, type SavedSignature } from './useSignatures';
 import './signing.css';
+import { sessionGuard } from '../../frame/kit';
 
 interface SignInfo {
   signing?: { signerName: string; signedAt: string; signedSha256: string } | null;
@@ -83,8 +85,8 @@ function usePdf(a: Attachment) {
   const [failure, setFailure] = useState<string | null>(null);
   const [info, setInfo] = useState<SignInfo | null>(null);
   useEffect(() => {
-    const identity = clientStore.getSessionIdentity();
-    const live = () => identity === clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
+    const live = () => sameSession();
     let closed = false;
     void pdfWorker();
     const bytes = a.url ? clientStore.fetchBlob(a.url).then((blob) => blob.arrayBuffer()) : Promise.reject(new Error(translate('att.unavailable')));
@@ -282,7 +284,7 @@ export default function Sign({ a, startSigning = false, onClose }: SignProps) {
           ×
         </button>
         <span className="sign-name grow" title={a.name}>
-          {a.name}
+          <ShownName name={a.name} file />
         </span>
         {pdf ? <span className="sign-page-line small">{translate('sign.pageOf', { i: page, n: sizes.length })}</span> : null}
         {windowWidth >= NARROW_ZOOM ? (

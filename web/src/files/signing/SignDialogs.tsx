@@ -1,14 +1,16 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { Attachment } from '../../core/entities';
 import { cutCodeUnits } from '../../core/helpers';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { currentLanguage, errorText, translate } from '../../frame/i18n';
+import { isSubmitEnter } from '../../frame/kit';
 import { Modal, showToast } from '../../frame/overlays';
 import { isSignatureMark, newMarkId, placementsOf, todayText, type SignMark } from './marks';
 import { CreateSignature } from './CreateSignature';
 import { NewSignatureTile, SavedTile, deleteSavedSignature } from './SavedTile';
 import type { SignatureKind } from './signatureImage';
 import type { SavedSignature } from './useSignatures';
+import { sessionGuard } from '../../frame/kit';
 
 const MAX_TEXT = 300;
 const MAX_BODY = 2000;
@@ -30,7 +32,7 @@ export function TextMarkDialog({ initial, onClose, onDone }: { initial: string; 
         autoFocus
         onChange={(e) => setText(e.target.value)}
         onKeyDown={(e) => {
-          if (e.key === 'Enter') {
+          if (isSubmitEnter(e)) {
             e.preventDefault();
             done();
           }
@@ -126,7 +128,9 @@ interface ConfirmProps {
 /** The last step: a message, the options, and the send, which one dialog makes at most once. */
 export function SignConfirmDialog({ a, marks, pages, hasDigitalSignature, onBack, onSent }: ConfirmProps) {
   const name = useClientStore((s) => s.data?.me.name ?? '');
-  const [clientMessageId] = useState(newMarkId);
+  // A retry of the same confirmation keeps its id, so a lost answer posts one signed copy; a changed
+  // text or option is a new request, or the service would answer with the copy signed before.
+  const attempt = useRef<{ key: string; id: string } | null>(null);
   const [body, setBody] = useState('');
   const [stamp, setStamp] = useState(true);
   const [certificate, setCertificate] = useState(false);
@@ -145,22 +149,17 @@ export function SignConfirmDialog({ a, marks, pages, hasDigitalSignature, onBack
   const send = async () => {
     setSending(true);
     setError('');
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
+    const request = { body: cutCodeUnits(body.trim(), MAX_BODY), placements: placementsOf(marks), stamp, certificate, acceptBreakingSignatures: accepted };
+    const key = JSON.stringify(request);
+    if (attempt.current?.key !== key) attempt.current = { key, id: newMarkId() };
     try {
-      await clientStore.signPdf(a.id, {
-        clientMessageId,
-        body: cutCodeUnits(body.trim(), MAX_BODY),
-        placements: placementsOf(marks),
-        stamp,
-        certificate,
-        acceptBreakingSignatures: accepted,
-        timeZone: browserTimeZone(),
-      });
-      if (identity !== clientStore.getSessionIdentity()) return;
+      await clientStore.signPdf(a.id, { clientMessageId: attempt.current.id, ...request, timeZone: browserTimeZone() });
+      if (!sameSession()) return;
       showToast(translate('sign.done'));
       onSent();
     } catch (err) {
-      if (identity !== clientStore.getSessionIdentity()) return;
+      if (!sameSession()) return;
       if ((err as { code?: unknown } | null)?.code === 'has_digital_signature') {
         setNeedsAccept(true);
         setError(translate('sign.hasDigital'));

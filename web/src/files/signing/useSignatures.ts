@@ -5,6 +5,7 @@ import { clientStore } from '../../core/store/clientStore';
 import { errorText } from '../../frame/i18n';
 import { showToast } from '../../frame/overlays';
 import type { SignatureKind } from './signatureImage';
+import { sessionGuard } from '../../frame/kit';
 
 export interface SavedSignature {
   id: string;
@@ -53,18 +54,18 @@ export function useSignatures(): { list: SavedSignature[] | null; add: (s: Saved
   const [list, setList] = useState<SavedSignature[] | null>(currentList);
   useEffect(() => {
     listeners.add(setList);
-    const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     const unsubscribe = clientStore.subscribe(() => {
-      if (identity !== clientStore.getSessionIdentity() && knownFor !== clientStore.getSessionIdentity()) publish(currentList());
+      if (!sameSession() && knownFor !== clientStore.getSessionIdentity()) publish(currentList());
     });
     let live = true;
     clientStore.listSignatures().then(
       (answer) => {
-        if (!live || identity !== clientStore.getSessionIdentity()) return;
+        if (!live || !sameSession()) return;
         publish(answer.map(toSavedSignature).filter((s): s is SavedSignature => s !== null));
       },
       (error: unknown) => {
-        if (!live || identity !== clientStore.getSessionIdentity()) return;
+        if (!live || !sameSession()) return;
         showToast(errorText(error));
         publish(currentList() ?? []);
       },

@@ -1,6 +1,6 @@
 // A full-window image viewer: fit, zoom at the pointer, pan, pinch, keyboard control and browsing.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent, type TouchEvent as ReactTouchEvent } from 'react';
-import { byLanguage, translate } from '../../frame/i18n';
+import { translate } from '../../frame/i18n';
 import { contextMenuProps, type MenuItem } from '../../frame/overlays';
 import {
   FITTED,
@@ -209,12 +209,12 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
         <span className="viewer-name" title={shownName}>
           {shownName}
         </span>
-        <div className="viewer-zoom" role="group" aria-label={byLanguage('Zoom de imagen', 'Image zoom')}>
+        <div className="viewer-zoom" role="group" aria-label={translate('image.imageZoom')}>
           <button
             type="button"
             className="icon-btn"
-            aria-label={byLanguage('Alejar', 'Zoom out')}
-            title={byLanguage('Alejar (−)', 'Zoom out (−)')}
+            aria-label={translate('image.zoomOut')}
+            title={translate('image.zoomOutTip')}
             disabled={!ready || scale <= lowestScale(fit)}
             onClick={() => zoomTo(scale / STEP)}
           >
@@ -226,21 +226,21 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
           <button
             type="button"
             className="icon-btn"
-            aria-label={byLanguage('Acercar', 'Zoom in')}
-            title={byLanguage('Acercar (+)', 'Zoom in (+)')}
+            aria-label={translate('image.zoomIn')}
+            title={translate('image.zoomInTip')}
             disabled={!ready || scale >= MAX_SCALE}
             onClick={() => zoomTo(scale * STEP)}
           >
             +
           </button>
-          <button type="button" className="btn" title={byLanguage('Ajustar imagen (0)', 'Fit image (0)')} aria-pressed={view.zoom === null} onClick={fitNow}>
-            {byLanguage('Ajustar', 'Fit')}
+          <button type="button" className="btn" title={translate('image.fitTip')} aria-pressed={view.zoom === null} onClick={fitNow}>
+            {translate('image.fit')}
           </button>
           <button
             type="button"
             className="btn"
-            aria-label={byLanguage('Tamaño real, 100%', 'Actual size, 100%')}
-            title={byLanguage('Tamaño real (1)', 'Actual size (1)')}
+            aria-label={translate('image.actualSize')}
+            title={translate('image.actualSizeTip')}
             onClick={actualSize}
           >
             100%
@@ -261,10 +261,7 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
           ref={stageRef}
           className={stageClass}
           tabIndex={0}
-          aria-label={byLanguage(
-            'Imagen. Más y menos para zoom; 0 para ajustar; 1 para tamaño real. Mayúsculas y flechas para desplazar.',
-            'Image. Plus and minus to zoom; 0 to fit; 1 for actual size. Shift and arrow keys to pan.',
-          )}
+          aria-label={translate('image.imagePlusMinus')}
           onPointerDown={onPointerDown}
           onPointerMove={onPointerMove}
           onPointerUp={forget}
@@ -307,10 +304,7 @@ export function ImageViewer({ name, url, failed, count, onClose, onDownload, onP
         </button>
       </div>
       <p className="viewer-hint small">
-        {byLanguage(
-          'Doble clic: ajustar / ampliar · Rueda: zoom · Arrastrar: mover · Esc: cerrar',
-          'Double-click: fit / zoom · Scroll: zoom · Drag: move · Esc: close',
-        )}
+        {translate('image.doubleClickFit')}
       </p>
     </div>
   );

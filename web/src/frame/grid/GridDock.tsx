@@ -1,4 +1,4 @@
-import { byLanguage } from '../i18n';
+import { translate } from '../i18n';
 import { restoreAllPanes, restorePane } from './collapsedPanes';
 import { activatePane } from './paneGridStore';
 
@@ -15,9 +15,9 @@ export function GridDock({
   tints: Readonly<Record<string, string>>;
 }) {
   return (
-    <div className="grid-dock" role="toolbar" aria-label={byLanguage('Paneles recogidos', 'Tucked-away panels')}>
+    <div className="grid-dock" role="toolbar" aria-label={translate('grid.tuckedAwayPanels')}>
       <span className="grid-dock-label small muted">
-        {byLanguage('Recogidos', 'Tucked away')}
+        {translate('grid.tuckedAway')}
         {' · '}
         {keys.length}
       </span>
@@ -30,7 +30,7 @@ export function GridDock({
             className="grid-dock-chip"
             data-pane={key}
             data-tint={tints[key]}
-            title={byLanguage('Mostrar en la cuadrícula', 'Show in the grid')}
+            title={translate('grid.showGrid')}
             onClick={() => {
               restorePane(key);
               activatePane(key);
@@ -44,7 +44,7 @@ export function GridDock({
       })}
       <button type="button" className="btn small ghost grid-dock-all" onClick={restoreAllPanes}>
         {'▴ '}
-        {byLanguage('Mostrar todos', 'Show all')}
+        {translate('grid.showAll')}
       </button>
     </div>
   );

@@ -1,15 +1,15 @@
-import { byLanguage } from '../i18n';
+import { translate } from '../i18n';
 import { collapsePanes } from './collapsedPanes';
 import type { GridPlan } from './gridPlan';
 import { clearPaneFocus, layoutKinds, setLayoutKind, setSplitSize, swapPaneOrder, type LayoutKind } from './paneGridStore';
 import { tasksPaneKey } from './paneKeys';
 
-const kindLabels: Record<LayoutKind, [string, string]> = {
-  classic: ['Clásico', 'Classic'],
-  custom: ['Paneles a tu medida', 'Custom panels'],
-  'tall-center': ['2 largos + 2 pequeños (centro)', '2 tall + 2 small (center)'],
-  'tall-left': ['Pequeños a la izquierda', 'Small on left'],
-  'tall-right': ['Pequeños a la derecha', 'Small on right'],
+const kindLabels: Record<LayoutKind, string> = {
+  classic: 'grid.kind.classic',
+  custom: 'grid.kind.custom',
+  'tall-center': 'grid.kind.tallCenter',
+  'tall-left': 'grid.kind.tallLeft',
+  'tall-right': 'grid.kind.tallRight',
 };
 
 interface ToolsProps {
@@ -32,7 +32,7 @@ function Ratio({ label, aria, value, onChange }: { label: string; aria: string; 
 }
 
 function positionText(index: number): string {
-  const what = index < 2 ? byLanguage('Largo', 'Tall') : index < 4 ? byLanguage('Pequeño', 'Small') : byLanguage('Panel guardado', 'Saved panel');
+  const what = index < 2 ? translate('grid.tall') : index < 4 ? translate('grid.small') : translate('grid.savedPanel');
   return `${index + 1} · ${what}`;
 }
 
@@ -43,7 +43,7 @@ export function GridLayoutTools({ plan, kind, split, name, orderLabel, setSpan }
       <div className="grid-layout-tools">
         <button type="button" className="btn small grid-back-to-grid" onClick={clearPaneFocus}>
           {'↙ '}
-          {byLanguage('Volver a la cuadrícula', 'Back to grid')}
+          {translate('grid.backGrid')}
         </button>
       </div>
     );
@@ -54,30 +54,30 @@ export function GridLayoutTools({ plan, kind, split, name, orderLabel, setSpan }
   return (
     <div className="grid-layout-tools">
       <label className="grid-tool">
-        <span>{byLanguage('Diseño', 'Layout')}</span>
+        <span>{translate('grid.layout')}</span>
         <select className="grid-layout-kind" value={forced && !plan.tall ? 'custom' : kind} onChange={(event) => setLayoutKind(event.target.value as LayoutKind)}>
           {layoutKinds.map((k) => (
             <option key={k} value={k} disabled={forced && k !== 'custom'}>
-              {byLanguage(...kindLabels[k])}
+              {translate(kindLabels[k])}
             </option>
           ))}
         </select>
       </label>
       <details className="grid-tool grid-sizes">
-        <summary>{byLanguage('Tamaño de paneles', 'Panel sizes')}</summary>
+        <summary>{translate('grid.panelSizes')}</summary>
         {plan.paneOrder.map((key) => {
           const rows = tallSet.has(key) ? 2 : 1;
           const columns = wideSet.has(key) ? 2 : 1;
           return (
             <div key={key} className="grid-size-row">
               <span className="ellipsis">{name(key)}</span>
-              <select aria-label={`${byLanguage('Alto de', 'Height of')} ${name(key)}`} value={rows} onChange={(event) => setSpan(key, Number(event.target.value) as 1 | 2, columns)}>
-                <option value={1}>{byLanguage('1 fila', '1 row')}</option>
-                <option value={2}>{byLanguage('2 filas', '2 rows')}</option>
+              <select aria-label={`${translate('grid.heightOf')} ${name(key)}`} value={rows} onChange={(event) => setSpan(key, Number(event.target.value) as 1 | 2, columns)}>
+                <option value={1}>{translate('grid.1Row')}</option>
+                <option value={2}>{translate('grid.2Rows')}</option>
               </select>
-              <select aria-label={`${byLanguage('Ancho de', 'Width of')} ${name(key)}`} value={columns} onChange={(event) => setSpan(key, rows, Number(event.target.value) as 1 | 2)}>
-                <option value={1}>{byLanguage('1 columna', '1 column')}</option>
-                <option value={2}>{byLanguage('2 columnas', '2 columns')}</option>
+              <select aria-label={`${translate('grid.widthOf')} ${name(key)}`} value={columns} onChange={(event) => setSpan(key, rows, Number(event.target.value) as 1 | 2)}>
+                <option value={1}>{translate('grid.1Column')}</option>
+                <option value={2}>{translate('grid.2Columns')}</option>
               </select>
             </div>
           );
@@ -87,26 +87,26 @@ export function GridLayoutTools({ plan, kind, split, name, orderLabel, setSpan }
         <button
           type="button"
           className="btn small grid-tuck-rest"
-          title={byLanguage('Deja solo el panel activo; los demás quedan en la barra de arriba', 'Leave only the active panel; the rest go to the bar above')}
+          title={translate('grid.leaveOnlyActive')}
           onClick={() => collapsePanes(plan.shown.filter((key) => key !== plan.active))}
         >
           {'▁ '}
-          {byLanguage('Recoger los demás', 'Tuck away the rest')}
+          {translate('grid.tuckAwayRest')}
         </button>
       ) : null}
       {plan.custom ? (
-        <Ratio label={byLanguage('Alto', 'Height')} aria={byLanguage('Alto de paneles pequeños', 'Small panels height')} value={split.row} onChange={(row) => setSplitSize({ row }, true)} />
+        <Ratio label={translate('grid.height')} aria={translate('grid.smallPanelsHeight')} value={split.row} onChange={(row) => setSplitSize({ row }, true)} />
       ) : null}
       {plan.tall ? (
         <>
-          <Ratio label={byLanguage('Ancho', 'Width')} aria={byLanguage('Ancho de columnas', 'Column width')} value={split.col} onChange={(col) => setSplitSize({ col }, true)} />
-          <Ratio label={byLanguage('Alto', 'Height')} aria={byLanguage('Alto de paneles pequeños', 'Small panels height')} value={split.row} onChange={(row) => setSplitSize({ row }, true)} />
+          <Ratio label={translate('grid.width')} aria={translate('grid.columnWidth')} value={split.col} onChange={(col) => setSplitSize({ col }, true)} />
+          <Ratio label={translate('grid.height')} aria={translate('grid.smallPanelsHeight')} value={split.row} onChange={(row) => setSplitSize({ row }, true)} />
           <details className="grid-tool grid-arrange">
-            <summary>{byLanguage('Ordenar paneles', 'Arrange panels')}</summary>
+            <summary>{translate('grid.arrangePanels')}</summary>
             {plan.paneOrder.map((key, index) => (
               <div key={key} className="grid-size-row">
                 <span className="ellipsis">{orderLabel(key)}</span>
-                <select aria-label={byLanguage('Posición del panel', 'Panel position')} value={index} onChange={(event) => swapPaneOrder(key, Number(event.target.value))}>
+                <select aria-label={translate('grid.panelPosition')} value={index} onChange={(event) => swapPaneOrder(key, Number(event.target.value))}>
                   {plan.paneOrder.map((_, i) => (
                     <option key={i} value={i}>
                       {positionText(i)}
@@ -118,7 +118,7 @@ export function GridLayoutTools({ plan, kind, split, name, orderLabel, setSpan }
           </details>
           {plan.paneOrder.slice(4).map((key) => (
             <button key={key} type="button" className="btn small grid-show-saved" data-pane={key} onClick={() => swapPaneOrder(key, 3)}>
-              {byLanguage('Mostrar panel guardado', 'Show saved panel')}
+              {translate('grid.showSavedPanel')}
               {' · '}
               {orderLabel(key)}
             </button>

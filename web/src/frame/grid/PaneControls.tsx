@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { byLanguage, translate } from '../i18n';
+import { translate } from '../i18n';
 import { LayoutShapeMenu } from './LayoutShapeMenu';
 import type { PaneFrame } from './paneFrame';
 
@@ -25,11 +25,11 @@ export function PaneControls({ frame, extra }: { frame: PaneFrame; extra?: React
           title={translate(frame.pinned ? 'grid.unpin' : 'grid.pin')}
           onClick={frame.onPin}
         >
-          📌{frame.pinned ? <span className="pane-pin-word">{byLanguage('Fijado', 'Pinned')}</span> : null}
+          📌{frame.pinned ? <span className="pane-pin-word">{translate('grid.pinnedWord')}</span> : null}
         </button>
       ) : (
         <button type="button" className="btn small ghost" onClick={frame.onOnly}>
-          {frame.expanded ? byLanguage('↙ Vista lateral', '↙ Side panel') : byLanguage('⤢ Expandir', '⤢ Expand')}
+          {frame.expanded ? translate('grid.sidePanel') : translate('grid.expand')}
         </button>
       )}
       {!sidebar && frame.onCollapse ? (

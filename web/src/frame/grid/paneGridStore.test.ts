@@ -362,4 +362,24 @@ describe('focusing a pane', () => {
     expect(document.activeElement === document.querySelector('textarea')).toBe(composer);
     document.body.innerHTML = '';
   });
+
+  it.each([
+    { what: 'gets the cursor', userMoves: false },
+    { what: 'leaves the cursor where the user put it meanwhile', userMoves: true },
+  ])('a composer that shows seconds after the pane opened $what', async ({ userMoves }) => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'performance', 'setTimeout', 'clearTimeout'] });
+    try {
+      document.body.innerHTML = '<input id="elsewhere"><div data-pane="a"></div>';
+      focusPane('a');
+      vi.advanceTimersByTime(4000);
+      if (userMoves) document.querySelector<HTMLElement>('#elsewhere')!.focus();
+      document.querySelector('[data-pane="a"]')!.innerHTML = '<div class="composer"><textarea></textarea></div>';
+      vi.advanceTimersByTime(100);
+      expect(document.activeElement?.id === 'elsewhere').toBe(userMoves);
+      expect(document.activeElement === document.querySelector('textarea')).toBe(!userMoves);
+    } finally {
+      vi.useRealTimers();
+      document.body.innerHTML = '';
+    }
+  });
 });

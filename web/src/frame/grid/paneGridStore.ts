@@ -4,114 +4,18 @@ import { currentPathname, navigate } from '../router';
 import { computeCustomCells, sanitizePositions, type CellPosition } from './customCells';
 import type { GridDragKind } from './dragData';
 import { displayOrder, isChatPaneKey, maxGridPanes, splitTasksPane, tasksPaneKey, unique } from './paneKeys';
-import { readStored, stringList, writeStored } from './storage';
+import {
+  expandedFromUrl, KEYS, layoutKinds, maxOpenKeys, readSplitSize, readState, tallKinds,
+  type GridLayout, type LayoutKind, type OpenPaneResult, type PaneGridState, type PaneMeta,
+} from './paneGridStored';
+import { focusComposerWhenShown } from './paneFocus';
+import { pickReplaceIndex, planSlotPlacement, reorderAfterPlacement } from './paneSlots';
+import { readStored, writeStored } from './storage';
 
-export interface PaneMeta {
-  title: string;
-  sub?: string;
-}
 
-export type LayoutKind = 'classic' | 'tall-center' | 'tall-left' | 'tall-right' | 'custom';
-export const layoutKinds: readonly LayoutKind[] = ['classic', 'custom', 'tall-center', 'tall-left', 'tall-right'];
+export { layoutKinds, type GridDragKind, type GridLayout, type LayoutKind, type OpenPaneResult, type PaneGridState, type PaneMeta };
 
-export interface GridLayout {
-  kind: LayoutKind;
-  order: string[];
-  tall: string[];
-  wide: string[];
-  positions: Record<string, CellPosition>;
-  columns: number[];
-}
-
-export type { GridDragKind };
-export type OpenPaneResult = 'focused' | 'blocked' | 'opened';
-
-export interface PaneGridState {
-  open: string[];
-  pinned: ReadonlySet<string>;
-  meta: Readonly<Record<string, PaneMeta>>;
-  active: string | null;
-  follow: string | null;
-  expanded: string | null;
-  sideOpen: boolean;
-  revision: number;
-  flashed: string | null;
-  dropTarget: GridDragKind | null;
-  returnPath: string | null;
-  layout: GridLayout;
-}
-
-const KEYS = {
-  open: 'tolmur:split',
-  pinned: 'tolmur:split-pinned',
-  meta: 'tolmur:split-meta',
-  side: 'tolmur:grid-side',
-  layout: 'tolmur:grid-layout-v1',
-  size: 'tolmur:split-size',
-} as const;
-
-const maxOpenKeys = maxGridPanes + 1;
 const flashMs = 1600;
-const tallKinds: readonly LayoutKind[] = ['tall-center', 'tall-left', 'tall-right'];
-
-function readMeta(value: unknown): Record<string, PaneMeta> {
-  const out: Record<string, PaneMeta> = {};
-  if (!value || typeof value !== 'object' || Array.isArray(value)) return out;
-  for (const [key, raw] of Object.entries(value as Record<string, unknown>)) {
-    if (!raw || typeof raw !== 'object') continue;
-    const { title, sub } = raw as Record<string, unknown>;
-    if (typeof title !== 'string') continue;
-    out[key] = typeof sub === 'string' ? { title, sub } : { title };
-  }
-  return out;
-}
-
-function readLayout(value: unknown, open: readonly string[]): GridLayout {
-  const raw = value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-  const kind = raw.version === 1 && layoutKinds.includes(raw.kind as LayoutKind) ? (raw.kind as LayoutKind) : 'classic';
-  const columns = Array.isArray(raw.columns)
-    ? raw.columns.slice(0, 10).filter((w): w is number => typeof w === 'number' && Number.isFinite(w) && w > 0 && w <= 1)
-    : [];
-  return {
-    kind,
-    order: stringList(raw.order),
-    tall: raw.tall === undefined ? [tasksPaneKey] : stringList(raw.tall),
-    wide: stringList(raw.wide),
-    positions: sanitizePositions(raw.positions, open),
-    columns,
-  };
-}
-
-function readSplitSize(value: unknown): { col: number; row: number } {
-  if (value && typeof value === 'object' && !Array.isArray(value)) {
-    const { col, row } = value as Record<string, unknown>;
-    if (typeof col === 'number' && typeof row === 'number' && col > 0 && row > 0) return { col, row };
-  }
-  return { col: 0.5, row: 0.5 };
-}
-
-function expandedFromUrl(): string | null {
-  return typeof location === 'undefined' ? null : new URLSearchParams(location.search).get('pane');
-}
-
-function readState(): PaneGridState {
-  const open = unique(stringList(readStored(KEYS.open))).slice(0, maxOpenKeys);
-  const ordered = [...open.filter((key) => key !== tasksPaneKey), ...(open.includes(tasksPaneKey) ? [tasksPaneKey] : [])];
-  return {
-    open: ordered,
-    pinned: new Set(stringList(readStored(KEYS.pinned))),
-    meta: readMeta(readStored(KEYS.meta)),
-    active: null,
-    follow: null,
-    expanded: expandedFromUrl(),
-    sideOpen: readStored(KEYS.side) === true,
-    revision: 0,
-    flashed: null,
-    dropTarget: null,
-    returnPath: null,
-    layout: readLayout(readStored(KEYS.layout), ordered),
-  };
-}
 
 let state: PaneGridState = readState();
 let split = readSplitSize(readStored(KEYS.size));
@@ -237,15 +141,6 @@ function bringIntoTallView(key: string): void {
   saveLayout();
 }
 
-export function pickReplaceIndex(main: readonly string[], pinned: ReadonlySet<string>, preferred: string | null): number {
-  if (preferred !== null && main.includes(preferred)) {
-    const at = main.indexOf(preferred);
-    return pinned.has(preferred) ? -1 : at;
-  }
-  for (let i = main.length - 1; i >= 0; i -= 1) if (!pinned.has(main[i]!)) return i;
-  return -1;
-}
-
 export function openPane(key: string, current: string | null, preferred: string | null = null): OpenPaneResult {
   const start = state.open.length > 0 ? state.open : current ? [current] : [];
   if (start.includes(key)) {
@@ -298,52 +193,9 @@ export function followConversation(id: string): void {
   notify();
 }
 
-function planSlotPlacement(key: string, slot: number): { list: string[]; index: number; replaced: string | null } | null {
-  const { main, tasks } = splitTasksPane(state.open);
-  if (key === tasksPaneKey) {
-    return tasks ? { list: [...state.open], index: state.open.indexOf(tasksPaneKey), replaced: null } : { list: [...main, tasksPaneKey], index: main.length, replaced: null };
-  }
-  if (!Number.isInteger(slot) || slot < 0 || slot > maxGridPanes - 1) return null;
-  const next = [...main];
-  let index: number;
-  let replaced: string | null = null;
-  const at = main.indexOf(key);
-  if (at >= 0) {
-    if (slot >= main.length) {
-      next.splice(at, 1);
-      next.push(key);
-      index = next.length - 1;
-    } else if (slot === at) index = at;
-    else {
-      if (state.pinned.has(main[slot]!)) return null;
-      [next[at], next[slot]] = [next[slot]!, next[at]!];
-      index = slot;
-    }
-  } else if (slot < main.length) {
-    if (state.pinned.has(main[slot]!)) return null;
-    replaced = main[slot]!;
-    next[slot] = key;
-    index = slot;
-  } else {
-    if (main.length >= maxGridPanes) return null;
-    next.push(key);
-    index = next.length - 1;
-  }
-  return { list: tasks ? [...next, tasksPaneKey] : next, index, replaced };
-}
-
-function reorderAfterPlacement(order: readonly string[], old: readonly string[], next: readonly string[], key: string, slot: number): string[] {
-  const oldOrder = displayOrder(order, old);
-  const oldMain = splitTasksPane(old).main;
-  let moved: string[];
-  if (key === tasksPaneKey || slot >= oldMain.length) moved = [...oldOrder.filter((k) => k !== key), key];
-  else moved = oldOrder.map((entry) => next[old.indexOf(entry)] ?? entry);
-  return displayOrder(unique(moved.filter((k) => next.includes(k))), next);
-}
-
 /** Puts a key into a chosen slot and pins it there; -1 when the placement is refused. */
 export function placePaneInSlot(key: string, slot: number, meta?: PaneMeta): number {
-  const plan = planSlotPlacement(key, slot);
+  const plan = planSlotPlacement(state.open, state.pinned, key, slot);
   if (!plan) return -1;
   const old = state.open;
   if (plan.replaced !== null) {
@@ -477,18 +329,7 @@ export function focusPane(key: string, focusComposer = true): void {
     notify();
   }, flashMs);
   notify();
-  if (!focusComposer) return;
-  // A page opened just now may still be loading its screen: look again each frame while the pane flashes.
-  const until = performance.now() + flashMs;
-  const focusComposerOf = () => {
-    // A dialog or menu opened meanwhile (by the very click that made the pane active, say) keeps the focus.
-    if (document.activeElement?.closest('[role="dialog"], .modal, .ctx-menu')) return;
-    const cell = document.querySelector(`[data-pane="${CSS.escape(key)}"]`);
-    const area = (cell ?? document).querySelector<HTMLTextAreaElement>('.composer textarea');
-    if (area) area.focus({ preventScroll: true });
-    else if (performance.now() < until) requestAnimationFrame(focusComposerOf);
-  };
-  requestAnimationFrame(() => requestAnimationFrame(focusComposerOf));
+  if (focusComposer) focusComposerWhenShown(key);
 }
 
 export function setLayoutKind(kind: LayoutKind): void {

@@ -23,12 +23,12 @@ describe('the two dictionaries', () => {
   });
 
   it('hold no empty text and only well-formed keys', () => {
-    for (const dictionary of [es, en]) {
-      for (const [key, text] of Object.entries(dictionary)) {
-        expect(key).toMatch(/^[a-zA-Z]+\.[A-Za-z0-9_.:]+$/);
-        expect(text.trim(), key).not.toBe('');
-      }
-    }
+    // One check over every key (an expect per key costs seconds on a busy machine), naming the bad ones.
+    const wellFormed = /^[a-zA-Z]+\.[A-Za-z0-9_.:]+$/;
+    const bad = [es, en].flatMap((dictionary) =>
+      Object.entries(dictionary).filter(([key, text]) => !wellFormed.test(key) || text.trim() === '').map(([key]) => key),
+    );
+    expect(bad).toEqual([]);
   });
 
   it('take each key from exactly one text module', () => {
@@ -43,7 +43,7 @@ describe('the two dictionaries', () => {
 
 const errorCodes = [
   'confirm_used', 'confirm_expired', 'screen_share_failed', 'link_revoked', 'call_not_live', 'call_full',
-  'calls_disabled', 'mic_denied', 'mic_blocked_os', 'mic_busy', 'mic_missing', 'call_connect_failed', 'calls_unsupported', 'call_busy',
+  'calls_disabled', 'mic_denied', 'mic_blocked_os', 'mic_busy', 'mic_missing', 'call_connect_failed', 'calls_unsupported', 'proof_lost', 'call_busy',
   'updating', 'unauthorized', 'conflict', 'forbidden', 'not_found', 'rate_limited', 'bad_request', 'internal',
   'storage_unavailable', 'network', 'domain_claimed', 'sso_expired', 'sso_state', 'sso_cancelled', 'sso_failed',
   'sso_unavailable', 'sso_personal_account', 'sso_email_unverified', 'account_disabled', 'side_outsider',

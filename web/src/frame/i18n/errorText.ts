@@ -19,6 +19,11 @@ function detailPath(detail: unknown): string {
   return typeof path === 'string' || typeof path === 'number' ? String(path) : '';
 }
 
+/** The browser's own failures: their words are for developers, never shown to the user. */
+function isEngineError(error: unknown): boolean {
+  return (typeof DOMException !== 'undefined' && error instanceof DOMException) || error instanceof TypeError || error instanceof RangeError || error instanceof SyntaxError;
+}
+
 function isUpdating(code: string, status: unknown): boolean {
   if (/^http_50[234]$/.test(code)) return true;
   // A gateway answering without a body while the service restarts arrives coded "internal".
@@ -48,6 +53,7 @@ export function errorText(error: unknown): string {
       return currentLanguage() === 'es' && message ? message : translate(`err.${code}`);
     }
     if (error instanceof TypeError && FETCH_FAILURE.test(error.message)) return translate('err.network');
+    if (isEngineError(error)) return translate('common.error');
     return message || translate('common.error');
   } catch {
     return translate('common.error');

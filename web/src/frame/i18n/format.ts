@@ -1,9 +1,6 @@
 import { currentLocale } from './language';
 import { translate } from './translate';
-
-function twoDigits(n: number): string {
-  return String(n).padStart(2, '0');
-}
+import { twoDigits } from '../../core/calendarKeys';
 
 /** Milliseconds as m:ss, rounded to whole seconds; absent counts as 0. */
 export function formatMinutesSeconds(ms?: number | null): string {

@@ -8,7 +8,6 @@ export {
   languageReady,
   subscribeLanguage,
   useLanguage,
-  byLanguage,
 } from './language';
 export type { TextVars } from './translate';
 export { translate, pluralText } from './translate';

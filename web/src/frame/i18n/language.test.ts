@@ -112,14 +112,6 @@ describe('setLanguage', () => {
     expect(runtime.browserLanguage()).toBe('es');
   });
 
-  it('byLanguage picks the pair member of the current language', async () => {
-    stubBrowser(['es-ES'], 'es-ES');
-    const runtime = await loadRuntime();
-    expect(runtime.byLanguage('Hola', 'Hello')).toBe('Hola');
-    runtime.setLanguage('en');
-    expect(runtime.byLanguage('Hola', 'Hello')).toBe('Hello');
-  });
-
   it('switches to English once its dictionary has loaded, and the later of two quick choices wins', async () => {
     stubBrowser(['es-ES'], 'es-ES');
     const runtime = await loadRuntimeWithoutEnglish();

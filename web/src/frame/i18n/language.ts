@@ -99,8 +99,3 @@ export function subscribeLanguage(callback: () => void): () => void {
 export function useLanguage(): Language {
   return useSyncExternalStore(subscribeLanguage, currentLanguage, currentLanguage);
 }
-
-/** The English text under English, else the Spanish one. */
-export function byLanguage(spanish: string, english: string): string {
-  return language === 'en' ? english : spanish;
-}

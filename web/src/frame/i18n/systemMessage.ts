@@ -1,6 +1,7 @@
 import { currentLocale } from './language';
 import { formatDueDate } from './format';
 import { hasText, translate } from './translate';
+import { twoDigits } from '../../core/calendarKeys';
 
 type Fields = Record<string, unknown>;
 
@@ -42,7 +43,7 @@ function addDerived(fields: Fields): Fields {
   const vars: Fields = { ...fields };
   if (typeof fields.durationSec === 'number') {
     const seconds = Math.floor(fields.durationSec);
-    vars.duration = `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+    vars.duration = `${Math.floor(seconds / 60)}:${twoDigits(seconds % 60)}`;
   }
   if (fields.startsAt !== undefined && fields.startsAt !== null) {
     const at = new Date(fields.startsAt as string | number);

@@ -2,7 +2,7 @@
 import type { ReactNode } from 'react';
 import type { Conversation, Organization, Person } from '../../core/entities';
 import { absoluteUrl } from '../../core/helpers';
-import { byLanguage, currentLocale } from '../i18n';
+import { translate } from '../i18n';
 import { withBase } from '../router';
 import { personColor } from './colors';
 import { assistantUserId, isDerivedThread, isSideChat } from './lookups';
@@ -10,12 +10,12 @@ import { useMinuteClock } from './minuteClock';
 import { initials } from './titles';
 import './kit.css';
 
-const AVAILABILITY: Record<string, { emoji: string; es: string; en: string }> = {
-  available: { emoji: '🟢', es: 'Disponible', en: 'Available' },
-  busy: { emoji: '🔴', es: 'Ocupado', en: 'Busy' },
-  focus: { emoji: '🎯', es: 'Concentración', en: 'Focus' },
-  dnd: { emoji: '🌙', es: 'No molestar', en: 'Do not disturb' },
-  rest: { emoji: '🛌', es: 'Descanso', en: 'Rest' },
+const AVAILABILITY: Record<string, { emoji: string; key: string }> = {
+  available: { emoji: '🟢', key: 'avail.available' },
+  busy: { emoji: '🔴', key: 'avail.busy' },
+  focus: { emoji: '🎯', key: 'avail.focus' },
+  dnd: { emoji: '🌙', key: 'avail.dnd' },
+  rest: { emoji: '🛌', key: 'avail.rest' },
 };
 
 /** The badge a person's availability shows now, or null when it has none or it has ended. */
@@ -25,7 +25,7 @@ export function availabilityBadge(person: Person | null | undefined, now = Date.
   if (availability.until && Date.parse(availability.until) <= now) return null;
   const known = AVAILABILITY[availability.mode];
   if (!known) return null;
-  return { emoji: known.emoji, label: currentLocale().startsWith('en') ? known.en : known.es };
+  return { emoji: known.emoji, label: translate(known.key) };
 }
 
 function RobotGlyph({ size }: { size: number }) {
@@ -54,7 +54,7 @@ function Photo({ url, radius }: { url: string; radius: string }) {
 }
 
 export function AgentAvatar({ person, size }: { person: Person; size: number }) {
-  const label = byLanguage('Agente de IA', 'AI agent');
+  const label = translate('personCard.aiAgent');
   const radius = `${Math.round(0.3 * size)}px`;
   return (
     <span

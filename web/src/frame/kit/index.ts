@@ -10,6 +10,7 @@ export {
   recentDirectPeople,
   workspaceCounterpartOrg,
   postableConversations,
+  tasksAllowed,
   meAsPerson,
   isSideChat,
   isDerivedThread,
@@ -35,13 +36,18 @@ export {
   titleWithPlace,
   conversationPreview,
   initials,
+  firstName,
 } from './titles';
 export { formatListTime, formatDayLabel } from './time';
+export { ShownName, visibleDirectionControls } from './names';
 export { waChatKey, waChatAsConversation, waInboxChats } from './whatsapp';
 export { peopleDirectory, queryMatchesMe, personMatches, type DirectoryGroup } from './people';
 export { personColor, personColorIndex, personColorVar, orgAccentColor } from './colors';
-export { useMinuteClock } from './minuteClock';
+export { useMinuteClock, useMinuteValue } from './minuteClock';
 export { foldText, copyText } from './text';
+export { isSubmitEnter } from './keys';
+export { fileSize, formatBytes } from './sizes';
+export { sessionGuard, type SessionGuard } from './sessionGuard';
 export { PersonAvatar, AgentAvatar, OrgMark, ConversationAvatar, SideChatIcon } from './Avatars';
 export { groupWorkspacesByOrg } from './workspaceGroups';
 export { linkOrigin, conversationUrl, messageUrl, currentConversationId } from './links';

@@ -130,6 +130,14 @@ export function workspaceCounterpartOrg(data: Bootstrap, workspaceId: string | n
   return orgById(data, id);
 }
 
+/**
+ * Whether I may make tasks in the conversation: I can post there (as the conversation says, unless the
+ * caller knows better) and am no guest of its workspace.
+ */
+export function tasksAllowed(data: Bootstrap, c: Conversation, canPost = c.canPost !== false): boolean {
+  return canPost && workspaceOf(data, c)?.myRole !== 'guest';
+}
+
 /** Where I can post: not derived threads, not where I am a guest; in list order. */
 export function postableConversations(data: Bootstrap): Conversation[] {
   const guestIn = new Set((data.workspaces ?? []).filter((w) => w.myRole === 'guest').map((w) => w.id));

@@ -29,3 +29,8 @@ const current = () => minute;
 export function useMinuteClock(): number {
   return useSyncExternalStore(subscribe, current, current);
 }
+
+/** What `read` gives, looked at once a minute; its user re-renders only when that changes (the local day, say). */
+export function useMinuteValue<T>(read: () => T): T {
+  return useSyncExternalStore(subscribe, read, read);
+}

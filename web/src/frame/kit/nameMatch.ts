@@ -1,21 +1,20 @@
 // Finding a person by a name someone typed or an assistant said: accents, case and outer blanks do not
 // count, and a first name stands for the full name.
 import { foldForPrefix } from './text';
+import { firstName } from './titles';
 
 interface Named {
   name: string;
 }
 
-const firstWord = (folded: string) => folded.split(/\s+/)[0] ?? '';
-
 /** The first person whose folded name is the name, or whose first word is the name's first word. */
 export function firstNameMatch<T extends Named>(people: readonly T[], name: string): T | null {
   const wanted = foldForPrefix(name);
   if (!wanted) return null;
-  const word = firstWord(wanted);
+  const word = firstName(wanted);
   return people.find((p) => {
     const folded = foldForPrefix(p.name);
-    return folded === wanted || firstWord(folded) === word;
+    return folded === wanted || firstName(folded) === word;
   }) ?? null;
 }
 
@@ -25,7 +24,7 @@ export function uniqueNameMatch<T extends Named>(people: readonly T[], name: str
   if (!wanted) return null;
   const exact = people.find((p) => foldForPrefix(p.name) === wanted);
   if (exact) return exact;
-  const word = firstWord(wanted);
-  const byWord = people.filter((p) => firstWord(foldForPrefix(p.name)) === word);
+  const word = firstName(wanted);
+  const byWord = people.filter((p) => firstName(foldForPrefix(p.name)) === word);
   return byWord.length === 1 ? byWord[0] : null;
 }

@@ -4,7 +4,8 @@ import { attachmentSummaryText, systemMessageText, translate } from '../i18n';
 import { directPeerId, isSideChat, isSelfChat, myOrgIds, orgById, personById, workspaceCounterpartOrg, workspaceOf } from './lookups';
 import { foldForPrefix, foldText } from './text';
 
-const firstName = (name: string) => name.trim().split(/\s+/)[0] ?? '';
+/** A person's first name as screens write it: the first word of the name, empty for no name. */
+export const firstName = (name: string | null | undefined): string => (name ?? '').trim().split(/\s+/)[0] ?? '';
 const SIDE_PREFIX = 'Consulta · ';
 
 function otherMembers(data: Bootstrap, c: Conversation): string[] {

@@ -1,5 +1,6 @@
 import { useEffect, useRef, type ReactNode } from 'react';
 import { translate } from '../i18n';
+import { isFreeEscape } from './escape';
 
 interface ModalProps {
   title: string;
@@ -14,9 +15,10 @@ export function Modal({ title, onClose, children }: ModalProps) {
   const panelRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
     // Escape belongs to the innermost dialog, the last in the page: a dialog opened inside another
-    // (the photo cropper inside the profile) decides alone whether it may close now.
+    // (the photo cropper inside the profile) decides alone whether it may close now. A field inside it
+    // that took the key keeps the dialog open.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
+      if (!isFreeEscape(event)) return;
       const dialogs = document.querySelectorAll('.modal');
       if (dialogs[dialogs.length - 1] === panelRef.current) closeRef.current();
     };

@@ -1,5 +1,6 @@
 export { openOverlay, closeOverlay, currentOverlay, openOverlayAsync, OverlayHost, type OverlayRender } from './overlay';
 export { Modal, isDialogShown } from './Modal';
+export { isFreeEscape } from './escape';
 export { openOverlayFrom } from './openOverlayFrom';
 export {
   openContextMenu,

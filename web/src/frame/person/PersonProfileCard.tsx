@@ -1,6 +1,6 @@
 import type { Person } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { byLanguage } from '../i18n';
+import { translate } from '../i18n';
 import { orgById, PersonAvatar } from '../kit';
 import { Modal, openOverlay } from '../overlays';
 
@@ -11,11 +11,11 @@ export function PersonProfileCard({ person, onClose }: { person: ProfilePerson; 
   const data = useClientStore((s) => s.data);
   const org = data ? orgById(data, person.orgId) : null;
   const details = [
-    [byLanguage('Cargo', 'Job title'), person.title],
-    [byLanguage('Área', 'Department'), person.area],
-    [byLanguage('Empresa', 'Company'), person.company || org?.name],
-    [byLanguage('Teléfono', 'Phone'), person.phone],
-    [byLanguage('Información personal', 'About'), person.bio],
+    [translate('personCard.jobTitle'), person.title],
+    [translate('personCard.department'), person.area],
+    [translate('personCard.company'), person.company || org?.name],
+    [translate('personCard.phone'), person.phone],
+    [translate('personCard.about'), person.bio],
   ].filter((entry): entry is [string, string] => Boolean(entry[1]));
   return (
     <Modal title={person.name} onClose={onClose}>
@@ -36,11 +36,11 @@ export function PersonProfileCard({ person, onClose }: { person: ProfilePerson; 
           ))}
         </dl>
       ) : (
-        <p className="muted">{byLanguage('Esta persona aún no ha completado su perfil.', 'This person has not completed their profile yet.')}</p>
+        <p className="muted">{translate('personCard.personHasNot')}</p>
       )}
       <div className="row">
         <button type="button" className="btn" onClick={onClose}>
-          {byLanguage('Cerrar', 'Close')}
+          {translate('common.close')}
         </button>
       </div>
     </Modal>

@@ -1,7 +1,7 @@
 // "Tu perfil": the user's own public details and photo.
 import { useEffect, useState } from 'react';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { byLanguage, errorText, translate, useLanguage } from '../i18n';
+import { errorText, translate, useLanguage } from '../i18n';
 import { meAsPerson, orgById, PersonAvatar } from '../kit';
 import { Modal, openOverlay, showToast } from '../overlays';
 import { navigate } from '../router';
@@ -151,14 +151,11 @@ export function ProfileEditor({ onClose }: { onClose: () => void }) {
       ) : null}
       {field('title', translate('profile.jobTitle'), { placeholder: translate('profile.jobTitlePh') })}
       {field('area', translate('profile.area'), { placeholder: translate('profile.areaPh') })}
-      {field('phone', byLanguage('Teléfono', 'Phone'), { type: 'tel' })}
-      {field('company', byLanguage('Empresa', 'Company'), { placeholder: org?.name })}
-      {field('bio', byLanguage('Información personal', 'About me'))}
+      {field('phone', translate('personCard.phone'), { type: 'tel' })}
+      {field('company', translate('personCard.company'), { placeholder: org?.name })}
+      {field('bio', translate('personCard.aboutMe'))}
       <p className="hint">
-        {byLanguage(
-          'Las personas que comparten un equipo o chat contigo pueden ver estos datos.',
-          'These details can be viewed by people who share a team or chat with you.',
-        )}
+        {translate('personCard.theseDetailsCan')}
       </p>
       <p className="muted small">{[me.email, org?.name].filter(Boolean).join(' · ')}</p>
       <button

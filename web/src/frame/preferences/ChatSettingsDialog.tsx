@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import type { Conversation } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { byLanguage, useLanguage } from '../i18n';
+import { translate, useLanguage } from '../i18n';
 import { conversationTitle, personById } from '../kit';
 import { Modal, openOverlay } from '../overlays';
 import { openPersonProfile } from '../person/PersonProfileCard';
@@ -9,30 +9,30 @@ import { navigate } from '../router';
 import { setConversationPreference, usePersonalPreferences } from './personalPreferences';
 import type { ConversationBackground, ConversationFont, ConversationPreferences } from './types';
 
-const backgrounds: [ConversationBackground, string, string][] = [
-  ['default', 'Predeterminado', 'Default'],
-  ['sand', 'Arena', 'Sand'],
-  ['mint', 'Menta', 'Mint'],
-  ['sky', 'Cielo', 'Sky'],
-  ['rose', 'Rosa', 'Rose'],
-  ['dusk', 'Atardecer', 'Dusk'],
+const backgrounds: [ConversationBackground, string][] = [
+  ['default', 'chatPrefs.bg.default'],
+  ['sand', 'chatPrefs.bg.sand'],
+  ['mint', 'chatPrefs.bg.mint'],
+  ['sky', 'chatPrefs.bg.sky'],
+  ['rose', 'chatPrefs.bg.rose'],
+  ['dusk', 'chatPrefs.bg.dusk'],
 ];
 
-const fonts: [ConversationFont, string, string][] = [
-  ['system', 'Predeterminada', 'Default'],
-  ['serif', 'Clásica', 'Classic'],
-  ['mono', 'Monoespaciada', 'Monospaced'],
-  ['rounded', 'Redondeada', 'Rounded'],
+const fonts: [ConversationFont, string][] = [
+  ['system', 'chatPrefs.font.system'],
+  ['serif', 'chatPrefs.font.serif'],
+  ['mono', 'chatPrefs.font.mono'],
+  ['rounded', 'chatPrefs.font.rounded'],
 ];
 
-function ChoiceField<T extends string>(props: { label: string; value: T; choices: [T, string, string][]; disabled: boolean; onChange: (value: T) => void }) {
+function ChoiceField<T extends string>(props: { label: string; value: T; choices: [T, string][]; disabled: boolean; onChange: (value: T) => void }) {
   return (
     <label className="field">
       <span>{props.label}</span>
       <select value={props.value} disabled={props.disabled} onChange={(event) => props.onChange(event.target.value as T)}>
-        {props.choices.map(([value, es, en]) => (
+        {props.choices.map(([value, key]) => (
           <option key={value} value={value}>
-            {byLanguage(es, en)}
+            {translate(key)}
           </option>
         ))}
       </select>
@@ -63,22 +63,22 @@ export function ChatSettingsDialog({ conv, onClose }: { conv: Conversation; onCl
   return (
     <Modal title={data ? conversationTitle(data, conv) : ''} onClose={onClose}>
       <p className="hint">
-        {byLanguage('Estas opciones se guardan para tu cuenta y solo cambian tu vista.', 'These options are saved for your account and only change your view.')}
+        {translate('chatPrefs.theseOptionsSaved')}
       </p>
       <div className="row">
         <button type="button" className="btn" aria-pressed={Boolean(held.favorite)} disabled={saving} onClick={() => save({ favorite: !held.favorite })}>
           {'★ '}
-          {held.favorite ? byLanguage('Quitar de favoritos', 'Remove favorite') : byLanguage('Añadir a favoritos', 'Add favorite')}
+          {held.favorite ? translate('chatPrefs.removeFavorite') : translate('chatPrefs.addFavorite')}
         </button>
         <button type="button" className="btn" aria-pressed={Boolean(held.archived)} disabled={saving} onClick={() => save({ archived: !held.archived })}>
           {'▤ '}
-          {held.archived ? byLanguage('Desarchivar para mí', 'Unarchive for me') : byLanguage('Archivar para mí', 'Archive for me')}
+          {held.archived ? translate('chatPrefs.unarchiveMe') : translate('chatPrefs.archiveMe')}
         </button>
       </div>
       <label className="field">
-        <span>{byLanguage('Sección personal', 'Personal section')}</span>
+        <span>{translate('chatPrefs.personalSection')}</span>
         <select value={held.sectionId ?? ''} disabled={saving} onChange={(event) => save({ sectionId: event.target.value || null })}>
-          <option value="">{byLanguage('Sin sección', 'No section')}</option>
+          <option value="">{translate('chatPrefs.noSection')}</option>
           {preferences.sections.map((section) => (
             <option key={section.id} value={section.id}>
               {section.name}
@@ -94,17 +94,17 @@ export function ChatSettingsDialog({ conv, onClose }: { conv: Conversation; onCl
           navigate('/organizar');
         }}
       >
-        {byLanguage('Crear o gestionar secciones', 'Create or manage sections')}
+        {translate('chatPrefs.createManageSections')}
       </button>
       <ChoiceField
-        label={byLanguage('Fondo de mensajes', 'Message background')}
+        label={translate('chatPrefs.messageBackground')}
         value={held.background ?? 'default'}
         choices={backgrounds}
         disabled={saving}
         onChange={(background) => save({ background })}
       />
       <ChoiceField
-        label={byLanguage('Fuente de mensajes', 'Message font')}
+        label={translate('chatPrefs.messageFont')}
         value={held.font ?? 'system'}
         choices={fonts}
         disabled={saving}
@@ -112,15 +112,15 @@ export function ChatSettingsDialog({ conv, onClose }: { conv: Conversation; onCl
       />
       <label className="check">
         <input type="checkbox" checked={Boolean(held.hideBar)} disabled={saving} onChange={(event) => save({ hideBar: event.target.checked })} />
-        <span>{byLanguage('Ocultar barra de mensajes', 'Hide message toolbar')}</span>
+        <span>{translate('chatPrefs.hideMessageToolbar')}</span>
       </label>
       {people.length ? (
         <>
-          <div className="eyebrow">{byLanguage('Personas del chat', 'Chat participants')}</div>
+          <div className="eyebrow">{translate('chatPrefs.chatParticipants')}</div>
           <div className="row wrap">
             {people.map((person) => (
               <button key={person.id} type="button" className="btn small" onClick={() => openPersonProfile(person)}>
-                {`${person.name} · ${byLanguage('Ver perfil', 'View profile')}`}
+                {`${person.name} · ${translate('chatPrefs.viewProfile')}`}
               </button>
             ))}
           </div>
@@ -128,7 +128,7 @@ export function ChatSettingsDialog({ conv, onClose }: { conv: Conversation; onCl
       ) : null}
       <div className="row">
         <button type="button" className="btn" onClick={onClose}>
-          {byLanguage('Cerrar', 'Close')}
+          {translate('common.close')}
         </button>
       </div>
     </Modal>
@@ -137,7 +137,7 @@ export function ChatSettingsDialog({ conv, onClose }: { conv: Conversation; onCl
 
 export function ChatSettingsButton({ conv }: { conv: Conversation }) {
   const preferences = usePersonalPreferences();
-  const label = byLanguage('Organizar y personalizar este chat', 'Organize and customize this chat');
+  const label = translate('chatPrefs.organizeCustomizeChat');
   return (
     <button
       type="button"

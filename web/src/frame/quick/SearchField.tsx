@@ -1,5 +1,6 @@
 import type { KeyboardEvent, RefObject } from 'react';
 import { translate } from '../i18n';
+import { isSubmitEnter } from '../kit';
 import { firstResultAction } from './actions';
 import { useQuickSearch } from './useQuickSearch';
 import type { QuickSection } from './search';
@@ -16,7 +17,7 @@ interface SearchFieldProps {
 export function SearchField({ value, onChange, placeholder, order, inputRef, hint }: SearchFieldProps) {
   const results = useQuickSearch(value);
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') {
+    if (isSubmitEnter(event)) {
       const action = firstResultAction(results, order);
       if (action) {
         event.preventDefault();

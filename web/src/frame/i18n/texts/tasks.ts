@@ -3,6 +3,8 @@ import type { Mirror } from './mirror';
 /** Task texts: rows and screens, the task detail, its state bar, comments and history. */
 export const es = {
   'issue.newTitle': 'Nueva tarea',
+  'issue.fromMessage': '＋ Tarea',
+  'menu.issue': 'Crear tarea con este mensaje',
   'issue.yours': 'Tus tareas',
   'issue.yoursEmpty': 'No tienes tareas abiertas.',
   'issue.noIssues': 'No hay tareas abiertas aquí.',
@@ -103,6 +105,7 @@ export const es = {
   'issue.open': 'Abrir',
   'task.add': '＋ Subtarea',
   'task.sidechat': 'Hablar aparte (sidechat)',
+  'task.addHere': 'Subtarea de esta tarea',
   'issue.markInProgress': 'Marcar en curso',
   'issue.markWaiting': 'Marcar en espera',
   'issue.markOpen': 'Marcar abierto',
@@ -161,11 +164,14 @@ export const es = {
   'bar.takeInstead': 'Mejor la tomo yo',
   'bar.takeInsteadTip': 'La IA no despliega: queda contigo',
   'bar.returnNeedsNote': 'Escribe por qué la devuelves.',
+  'bar.filesNeedNote': 'Los archivos van con una nota: escribe una o quítalos.',
   'issue.waitingOn': 'Esperando a',
 };
 
 export const en: Mirror<typeof es> = {
   'issue.newTitle': 'New task',
+  'issue.fromMessage': '＋ Task',
+  'menu.issue': 'Make a task from this message',
   'issue.yours': 'Your tasks',
   'issue.yoursEmpty': 'You have no open tasks.',
   'issue.noIssues': 'No open tasks here.',
@@ -266,6 +272,7 @@ export const en: Mirror<typeof es> = {
   'issue.open': 'Open',
   'task.add': '＋ Subtask',
   'task.sidechat': 'Talk privately (sidechat)',
+  'task.addHere': 'Sub-task of this task',
   'issue.markInProgress': 'Mark in progress',
   'issue.markWaiting': 'Mark waiting',
   'issue.markOpen': 'Mark open',
@@ -324,5 +331,6 @@ export const en: Mirror<typeof es> = {
   'bar.takeInstead': 'I’ll take it instead',
   'bar.takeInsteadTip': 'The AI won’t deploy: it stays with you',
   'bar.returnNeedsNote': 'Write why you return it.',
+  'bar.filesNeedNote': 'Files go with a note: write one or remove them.',
   'issue.waitingOn': 'Waiting on',
 };

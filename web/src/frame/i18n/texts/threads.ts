@@ -40,6 +40,8 @@ export const es = {
   'lin.kind.side': 'Sidechat',
 
   'side.title': 'Sidechat privado',
+  'side.placeholder': 'Escribe a {name} en privado…',
+  'side.placeholderMany': 'Escribe en el sidechat privado…',
   'side.body': 'Pregunta en privado sobre este mensaje. En este chat no se publica nada y nadie más sabrá que existe.',
   'side.private': 'Privado: solo lo ven quienes están aquí.',
   'side.why.outsider': 'Es de otra empresa y no está en este chat',
@@ -127,6 +129,8 @@ export const en: Mirror<typeof es> = {
   'lin.kind.side': 'Sidechat',
 
   'side.title': 'Private sidechat',
+  'side.placeholder': 'Write to {name} privately…',
+  'side.placeholderMany': 'Write in the private sidechat…',
   'side.body': 'Ask privately about this message. Nothing is posted in this chat and nobody else will know it exists.',
   'side.private': 'Private: only the people here can see it.',
   'side.why.outsider': 'From another company and not in this chat',

@@ -4,6 +4,7 @@ import type { Mirror } from './mirror';
 export const es = {
   'topic.bar': 'Temas',
   'topic.all': 'Todo',
+  'topic.placeholder': 'Escribe en {name}…',
   'topic.allHint': 'Todos los mensajes, con y sin tema',
   'topic.generalHint': 'Solo los mensajes sin tema',
   'topic.unreadN': '{n} sin leer',
@@ -47,6 +48,7 @@ export const es = {
 export const en: Mirror<typeof es> = {
   'topic.bar': 'Topics',
   'topic.all': 'All',
+  'topic.placeholder': 'Write in {name}…',
   'topic.allHint': 'Every message, with or without a topic',
   'topic.generalHint': 'Only messages without a topic',
   'topic.unreadN': '{n} unread',

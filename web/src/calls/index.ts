@@ -1,0 +1,9 @@
+// What the other features may use of calls, meetings and the calendar.
+export { UpcomingEvents } from './calendar/EventLists';
+export { EventCard, EventRow, openEventDetail, openEventEditor } from './calendar/index';
+export { withEngine } from './callHooks';
+export { ActiveCallBanner, CallButtons } from './ChatCallPieces';
+export { InCallDot } from './InCallDot';
+export { ProviderConnectionRow, confirmWithProof, goToConsent } from './MeetingConnections';
+export { clearProviderProof, createProviderProof } from './providerProof';
+export { loadCallSummaryDialog } from './loaders';

@@ -1,0 +1,2 @@
+// The call summary is fetched when it is first opened.
+export const loadCallSummaryDialog = () => import('./CallSummaryDialog');

@@ -1,0 +1,43 @@
+// When the open view looks again at what is read: when the numbers move, on focus and on visibility
+// changes. A mark-unread of the conversation holds the reading until the user's own move.
+import { useEffect, type RefObject } from 'react';
+import type { Conversation } from '../../core/entities';
+import { onMarkUnread } from './markUnread';
+import type { ReadTracker } from './readTracking';
+
+interface TriggerOptions {
+  id: string;
+  conversation: Conversation;
+  loaded: boolean;
+  catching: boolean;
+  catchingRef: RefObject<boolean>;
+  readTracker: ReadTracker;
+  markVisibleRead: () => void;
+}
+
+export function useReadTriggers({ id, conversation, loaded, catching, catchingRef, readTracker, markVisibleRead }: TriggerOptions): void {
+  useEffect(
+    () =>
+      onMarkUnread((conversationId, marker) => {
+        if (conversationId !== id) return;
+        if (marker === null) readTracker.release();
+        else readTracker.hold(marker);
+      }),
+    [id, readTracker],
+  );
+  const lastMessageSeq = conversation.lastMessageSeq ?? 0;
+  useEffect(() => {
+    if ((conversation.unread ?? 0) > 0 && loaded && !catching && document.visibilityState === 'visible') markVisibleRead();
+  }, [lastMessageSeq, conversation.unread, loaded, catching, markVisibleRead]);
+  useEffect(() => {
+    const again = () => {
+      if (document.visibilityState === 'visible' && !catchingRef.current) requestAnimationFrame(markVisibleRead);
+    };
+    window.addEventListener('focus', again);
+    document.addEventListener('visibilitychange', again);
+    return () => {
+      window.removeEventListener('focus', again);
+      document.removeEventListener('visibilitychange', again);
+    };
+  }, [markVisibleRead]);
+}

@@ -1,0 +1,113 @@
+// The window of rows the message list renders: offsets from measured heights (estimates until a row
+// is measured), the range of rows in view plus an overscan, and the observers that measure rows as
+// their size changes.
+import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
+import type { LinkPreviewMode } from '../../core/store/messageRequests';
+import type { ListItem } from './messageList';
+import { estimate, layoutHeight } from './rowSizes';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from './windowedRows';
+
+const OVERSCAN_PX = 600;
+
+interface RowWindowOptions {
+  items: ListItem[];
+  keyIndex: RowKeyIndex;
+  linkMode: LinkPreviewMode;
+  listRef: RefObject<HTMLDivElement | null>;
+  rowsRef: RefObject<HTMLDivElement | null>;
+  /** After the observers took a change of size. */
+  onResized: () => void;
+}
+
+export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized }: RowWindowOptions) {
+  const [measured, setMeasured] = useState(0);
+  const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
+  const heightsRef = useRef(new MeasuredHeights());
+  // `measured` moves whenever a row's measured height changes.
+  const offsetsBuilt = useRef<RowOffsets | null>(null);
+  const offsets = useMemo(
+    () => (offsetsBuilt.current = nextOffsets(offsetsBuilt.current, items, heightsRef.current, (i) => estimate(items[i], linkMode), keyIndex, keyedRange.start)).offsets,
+    [items, measured],
+  );
+  const range = keepToFirstRow(keyedRange, keyIndex, items.length);
+  const latest = useRef({ range, items, offsets });
+  latest.current = { range, items, offsets };
+  const resized = useRef(onResized);
+  resized.current = onResized;
+
+  /** Moves the window of rendered rows; nothing when it holds those rows already. */
+  const setRange = useCallback((next: RowRange) => {
+    const L = latest.current;
+    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null });
+  }, []);
+
+  const rowsTop = useCallback(() => rowsRef.current?.offsetTop ?? 0, []);
+
+  const computeRange = useCallback((): RowRange => {
+    const list = listRef.current;
+    if (!list) return { start: 0, end: 0 };
+    return rangeFor(latest.current.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
+  }, []);
+
+  /** Takes the heights of the rows in the page; true when one differs from what the offsets hold. */
+  const measureRendered = useCallback((): boolean => {
+    let changed = false;
+    for (const child of rowsRef.current?.children ?? []) {
+      const key = (child as HTMLElement).dataset.key;
+      if (!key) continue;
+      const height = layoutHeight(child);
+      if (heightsRef.current.get(key) !== height) {
+        heightsRef.current.set(key, height);
+        changed = true;
+      }
+    }
+    return changed;
+  }, []);
+
+  /**
+   * Rows drawn this pass are measured now: a tall row still counted at its estimate would move the
+   * range, whose new rows would move it back, without end.
+   */
+  const settle = useCallback(() => {
+    if (measureRendered()) setMeasured((n) => n + 1);
+    else setRange(computeRange());
+  }, []);
+
+  // Row heights and the list's own size: measured as they change.
+  useEffect(() => {
+    const list = listRef.current;
+    const rows = rowsRef.current;
+    if (!list || !rows) return;
+    const sizes = new ResizeObserver((entries) => {
+      let changed = false;
+      for (const e of entries) {
+        const key = (e.target as HTMLElement).dataset.key;
+        if (!key) continue;
+        const height = e.borderBoxSize?.[0]?.blockSize ?? layoutHeight(e.target);
+        if (heightsRef.current.get(key) !== height) {
+          heightsRef.current.set(key, height);
+          changed = true;
+        }
+      }
+      if (changed) flushSync(() => setMeasured((n) => n + 1));
+      else flushSync(() => setRange(computeRange()));
+      resized.current();
+    });
+    sizes.observe(list);
+    for (const child of rows.children) sizes.observe(child);
+    const children = new MutationObserver((records) => {
+      for (const r of records) {
+        r.addedNodes.forEach((n) => n instanceof Element && sizes.observe(n));
+        r.removedNodes.forEach((n) => n instanceof Element && sizes.unobserve(n));
+      }
+    });
+    children.observe(rows, { childList: true });
+    return () => {
+      sizes.disconnect();
+      children.disconnect();
+    };
+  }, [computeRange, setRange]);
+
+  return { offsets, range, setRange, computeRange, rowsTop, settle };
+}

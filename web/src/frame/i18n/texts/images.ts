@@ -1,0 +1,46 @@
+import type { Mirror } from './mirror';
+
+/** Image copy and the image viewer's zoom. */
+export const es = {
+  'image.imageTooLarge': 'Imagen demasiado grande para copiar. Descarga el original.',
+  'image.imageCannotCopied': 'La imagen no se puede copiar. Descarga el original.',
+  'image.browserCannotCopy': 'Este navegador no permite copiar imágenes. Abre o descarga el original.',
+  'image.imageCopiedGif': 'Imagen copiada (fotograma del GIF)',
+  'image.imageCopied': 'Imagen copiada',
+  'image.couldNotCopy': 'No se pudo copiar la imagen',
+  'image.copyImage': 'Copiar imagen',
+  'image.downloadOriginal': 'Descargar original',
+  'image.imageZoom': 'Zoom de imagen',
+  'image.zoomOut': 'Alejar',
+  'image.zoomOutTip': 'Alejar (−)',
+  'image.zoomIn': 'Acercar',
+  'image.zoomInTip': 'Acercar (+)',
+  'image.fitTip': 'Ajustar imagen (0)',
+  'image.fit': 'Ajustar',
+  'image.actualSize': 'Tamaño real, 100%',
+  'image.actualSizeTip': 'Tamaño real (1)',
+  'image.imagePlusMinus': 'Imagen. Más y menos para zoom; 0 para ajustar; 1 para tamaño real. Mayúsculas y flechas para desplazar.',
+  'image.doubleClickFit': 'Doble clic: ajustar / ampliar · Rueda: zoom · Arrastrar: mover · Esc: cerrar',
+};
+
+export const en: Mirror<typeof es> = {
+  'image.imageTooLarge': 'Image too large to copy. Download the original.',
+  'image.imageCannotCopied': 'This image cannot be copied. Download the original.',
+  'image.browserCannotCopy': 'This browser cannot copy images. Open or download the original.',
+  'image.imageCopiedGif': 'Image copied (GIF frame)',
+  'image.imageCopied': 'Image copied',
+  'image.couldNotCopy': 'Could not copy image',
+  'image.copyImage': 'Copy image',
+  'image.downloadOriginal': 'Download original',
+  'image.imageZoom': 'Image zoom',
+  'image.zoomOut': 'Zoom out',
+  'image.zoomOutTip': 'Zoom out (−)',
+  'image.zoomIn': 'Zoom in',
+  'image.zoomInTip': 'Zoom in (+)',
+  'image.fitTip': 'Fit image (0)',
+  'image.fit': 'Fit',
+  'image.actualSize': 'Actual size, 100%',
+  'image.actualSizeTip': 'Actual size (1)',
+  'image.imagePlusMinus': 'Image. Plus and minus to zoom; 0 to fit; 1 for actual size. Shift and arrow keys to pan.',
+  'image.doubleClickFit': 'Double-click: fit / zoom · Scroll: zoom · Drag: move · Esc: close',
+};

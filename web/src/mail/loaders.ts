@@ -1,0 +1,2 @@
+// The mail picker is fetched when it is first opened.
+export const loadPickMailDialog = () => import('./PickMailDialog');

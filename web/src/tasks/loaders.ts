@@ -1,0 +1,2 @@
+// The new-task dialog is fetched when it is first opened.
+export const loadNewIssueDialog = () => import('./NewIssueDialog');
