@@ -4,6 +4,7 @@ import { pageFiles } from './src/frame/build/pageFiles';
 import { pdfAssets } from './src/files/build/pdfAssets';
 
 const featureDoor = /[\\/]src[\\/](conversations|groups|files|tasks|calls|mail|assistant)[\\/]index\.ts$/;
+const frameIndex = /[\\/]src[\\/]frame[\\/](?!desktop[\\/])[^\\/]+[\\/]index\.ts$/;
 
 // The service origin is fixed at build time; empty means the page's own origin.
 // Mode "harness" builds the store harness of the browser tests (harness/, never part of the client)
@@ -24,7 +25,8 @@ export default defineConfig(({ mode }) => ({
     sourcemap: process.env.TOLMUR_SOURCEMAP === "1",
     target: 'es2022',
     // A feature's door only passes on names: a page that uses one of them takes that module alone,
-    // not every module the door names (with its styles) into its own chunk.
-    rollupOptions: { treeshake: { moduleSideEffects: (id: string) => !featureDoor.test(id) } },
+    // not every module the door names (with its styles) into its own chunk. So do the frame's folder
+    // indexes, but the desktop's, which is the shell's start-up itself.
+    rollupOptions: { treeshake: { moduleSideEffects: (id: string) => !featureDoor.test(id) && !frameIndex.test(id) } },
   },
 }));

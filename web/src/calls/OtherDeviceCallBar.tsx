@@ -2,8 +2,7 @@
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate } from '../frame/i18n';
 import { conversationTitle } from '../frame/kit/titles';
-import { openOverlay } from '../frame/overlays';
-import { AddToCallDialog } from './callDialogs';
+import { openOverlayFrom } from '../frame/overlays';
 import { useCurrentCall, withEngine } from './callHooks';
 import { deviceLabel, otherDeviceCall } from './callScreenRules';
 
@@ -29,7 +28,7 @@ export function OtherDeviceCallBar() {
       <button type="button" className="btn small" onClick={() => void withEngine((engine) => engine.joinCall(call.id, false))}>
         {translate('call.joinToo')}
       </button>
-      <button type="button" className="btn small ghost" onClick={() => openOverlay((close) => <AddToCallDialog call={call} onClose={close} />)}>
+      <button type="button" className="btn small ghost" onClick={() => void openOverlayFrom(() => import('./callDialogs'), (dialogs, close) => <dialogs.AddToCallDialog call={call} onClose={close} />)}>
         {translate('call.addShort')}
       </button>
     </div>

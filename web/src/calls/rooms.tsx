@@ -40,7 +40,7 @@ export function enterRoom(roomId: string): Promise<void> {
   return withEngine((engine) => engine.startRoom(roomId));
 }
 
-function NewRoomDialog({ onClose }: { onClose: () => void }) {
+export function NewRoomDialog({ onClose }: { onClose: () => void }) {
   const [title, setTitle] = useState('');
   const [busy, setBusy] = useState(false);
   const [room, setRoom] = useState<Room | null>(null);

@@ -3,10 +3,9 @@ import { useClientStore } from '../../core/store/clientStore';
 import { DndBadge } from '../../conversations/quiet/dnd';
 import { usePendingSavedCount } from '../../conversations/links/savedLinks';
 import { GridRailItem } from './GridRailItem';
-import { translate } from '../../frame/i18n';
-import { openContextMenu } from '../../frame/overlays';
+import { errorText, translate } from '../../frame/i18n';
+import { openContextMenu, showToast } from '../../frame/overlays';
 import { navigate, withBase, type Route } from '../../frame/router';
-import { openProfileMenu } from '../person/profileMenu';
 import { RailIcon } from './RailIcons';
 import { RailItem } from './RailItem';
 import {
@@ -173,7 +172,11 @@ export function AppRail({ route }: { route: Route }) {
         aria-haspopup="menu"
         title={translate('profile.menu')}
         aria-label={translate('profile.menu')}
-        onClick={(event) => openProfileMenu(event.currentTarget)}
+        onClick={(event) => {
+          // The menu's module loads on the first press; the button is read before the event is gone.
+          const button = event.currentTarget;
+          void import('../person/profileMenu').then((menu) => menu.openProfileMenu(button), (err: unknown) => showToast(errorText(err)));
+        }}
       >
         <DndBadge size={34} />
       </button>

@@ -4,7 +4,7 @@ import type { StoreNotice } from '../../core/notices';
 import { shellBridge } from '../../core/shellBridge';
 import { clientStore } from '../../core/store/clientStore';
 import { isUntilActive } from '../../conversations/quiet/untilTimes';
-import { reminderText } from '../../conversations/schedule/reminders';
+import { reminderText } from '../../conversations/schedule/reminderText';
 import { ringIncomingCall, stopRinging } from '../../calls/ringing';
 import { loadEngine } from '../../calls/callHooks';
 import { currentCall } from '../../calls/liveCallState';

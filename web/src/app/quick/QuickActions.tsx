@@ -1,10 +1,10 @@
 import { clientStore } from '../../core/store/clientStore';
 import { openEventEditor } from '../../calls/meetingActions';
-import { openNewRoomDialog, startInstantRoom } from '../../calls/rooms';
+import { loadRooms } from '../../calls/loaders';
 import { openNewSpaceDialog } from '../../groups/openNewSpaceDialog';
-import { translate } from '../../frame/i18n';
+import { errorText, translate } from '../../frame/i18n';
 import { postableConversations } from '../../frame/kit';
-import { isDialogShown, openContextMenu, openOverlayFrom, type MenuItem } from '../../frame/overlays';
+import { isDialogShown, openContextMenu, openOverlayFrom, showToast, type MenuItem } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { quickSearchKeys, quickSearchShortcut } from '../../frame/quick/platform';
 import './quick.css';
@@ -53,8 +53,12 @@ export function quickCreateItems(): MenuItem[] {
   ];
   if (calls) {
     items.push(
-      { label: translate('quick.roomLater'), icon: '🔗', onSelect: () => openNewRoomDialog() },
-      { label: translate('quick.roomNow'), icon: '🎥', onSelect: () => void startInstantRoom() },
+      { label: translate('quick.roomLater'), icon: '🔗', onSelect: () => void openOverlayFrom(loadRooms, (rooms, close) => <rooms.NewRoomDialog onClose={close} />) },
+      {
+        label: translate('quick.roomNow'),
+        icon: '🎥',
+        onSelect: () => void loadRooms().then((rooms) => rooms.startInstantRoom(), (err: unknown) => showToast(errorText(err))),
+      },
     );
   }
   items.push({ label: translate(calls ? 'quick.schedule' : 'cal.newTitle'), icon: '📅', onSelect: () => openEventEditor() });

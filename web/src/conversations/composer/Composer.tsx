@@ -18,7 +18,7 @@ import {
   removeTokenBeforeCaret, textToFile, wrapSelection, writeDraft, type Edit, type RefToken,
 } from './composerText';
 import { useOfferedDrafts } from '../messages/offeredDrafts';
-import { openReactionPicker } from '../messages/reactions';
+import { openReactionPicker } from '../messages/reactionPicker';
 import { ScheduledStrip } from '../schedule/ScheduledList';
 import { SleepNotice } from '../quiet/SleepNotice';
 import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';

@@ -1,6 +1,7 @@
 import type { Bootstrap, Message } from '../../core/entities';
 import { translate } from '../../frame/i18n';
-import { openReactionPicker, reactionNames, reactToMessage } from './reactions';
+import { openReactionPicker } from './reactionPicker';
+import { reactionNames, reactToMessage } from './reactions';
 
 /** The reactions under a message; each chip toggles mine, the last one adds another. */
 export function ReactionsBar({ d, m, canReact, actions }: { d: Bootstrap; m: Message; canReact: boolean; actions: boolean }) {

@@ -10,7 +10,8 @@ import {
   slackForwardText, togglePin, whatsappShareUrl,
 } from './messageActions';
 import { askPrivately } from '../threads/privateReply';
-import { openReactionPicker, reactToMessage } from './reactions';
+import { openReactionPicker } from './reactionPicker';
+import { reactToMessage } from './reactions';
 import { remindMenuItem } from '../schedule/reminders';
 import { threadsAllowed } from '../threads/threads';
 import { messageTopicMenu } from '../topics/topicMenus';

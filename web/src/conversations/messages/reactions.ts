@@ -6,7 +6,6 @@ import { clientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../../frame/i18n';
 import { orgById, personById } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
-import { tinyStore } from '../../frame/overlays/tinyStore';
 import { formatWeekdayTime } from '../../frame/text/scheduleTimes';
 
 const THREE_HOURS = 10_800_000;
@@ -66,20 +65,3 @@ export function reactionNames(data: Bootstrap, reaction: Reaction): string {
   if (names.length <= 1) return names.join('');
   return `${names.slice(0, -1).join(', ')} ${translate('common.and')} ${names[names.length - 1]}`;
 }
-
-export interface PickerRequest {
-  x: number;
-  y: number;
-  onPick: (emoji: string) => void;
-  quick: boolean;
-  actions: boolean;
-}
-
-/** The page's one emoji picker: null while closed. */
-export const reactionPicker = tinyStore<PickerRequest | null>(null);
-
-export function openReactionPicker(x: number, y: number, onPick: (emoji: string) => void, options: { quick?: boolean; actions?: boolean } = {}): void {
-  reactionPicker.set({ x, y, onPick, quick: options.quick ?? false, actions: options.actions ?? false });
-}
-
-export const closeReactionPicker = () => reactionPicker.set(null);

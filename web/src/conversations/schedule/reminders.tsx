@@ -11,8 +11,8 @@ import { navigate } from '../../frame/router';
 import { askNotificationPermission } from '../quiet/notificationPermission';
 import { formatWeekdayTime, formatWhen, whenPresets } from '../../frame/text/scheduleTimes';
 import { localMinuteKey } from '../../core/calendarKeys';
+import { bodyNote, reminderText } from './reminderText';
 
-const NOTE_FROM_BODY = 120;
 const MAX_NOTE = 300;
 const HOUR = 3_600_000;
 const TICK_MS = 30_000;
@@ -27,15 +27,6 @@ export async function createMessageReminder(conversationId: string, date: Date, 
   } catch (error) {
     failToast(error);
   }
-}
-
-const bodyNote = (message?: Message | null) => cutCodeUnits(message?.body ?? '', NOTE_FROM_BODY);
-
-/** What a reminder says: its note, else the text of the message it is about while the store holds it, else nothing. */
-export function reminderText(r: Reminder, messages: readonly Message[] | undefined): string {
-  if (r.note) return r.note;
-  const message = r.messageId ? messages?.find((m) => m.id === r.messageId) : undefined;
-  return bodyNote(message).trim();
 }
 
 export function remindMenuItem(conversation: Conversation, message?: Message | null): MenuItem {
