@@ -7,6 +7,7 @@ import { withFakeMediaBrowser } from './support/fakeMedia';
 import { installStoppedClock } from './support/clock';
 import { fixture, signInClean } from './support/features';
 import { openHarness } from './support/harness';
+import { scripted, sessionStarted } from './support/mediaScript';
 import { people } from './support/session';
 import { workerServiceUrl } from './support/workerService';
 
@@ -60,13 +61,6 @@ const ringing = (kind: 'audio' | 'video', id = CALL) =>
   });
 const toasts = async (page: Page) => (await page.locator('.toast .grow').allTextContents()).filter(Boolean);
 const alert = (page: Page) => page.locator('[role="alertdialog"]');
-const scripted = (page: Page, step: string) => page.evaluate((s) => new Function('script', s)(window.harness!.mediaScript), step);
-// The media session opens a few steps after the call's request and watches a step later still:
-// report it started once it watches.
-async function sessionStarted(page: Page) {
-  await expect.poll(() => page.evaluate(() => !!window.harness!.mediaScript.last?.observer)).toBe(true);
-  await scripted(page, 'script.last.observer.started()');
-}
 
 describe('the incoming call', () => {
   it('rings, reports it, and goes when another device answers, when declined there, and on "Ahora no"', async () => {

@@ -8,6 +8,7 @@ import { noticeHandler } from '../src/core/notices';
 import { useClientStore } from '../src/core/store/clientStore';
 import { ContextMenuHost, OverlayHost, ToastHost } from '../src/frame/overlays';
 import { installAudioUnlock, useDocumentTitle } from '../src/frame/notices';
+import { initTheme } from '../src/frame/theme';
 import { ringIncomingCall, stopRinging } from '../src/calls/ringing';
 import { loadEngine } from '../src/calls/callHooks';
 import type { CallTranscriptEvent } from '../src/calls/callTranscripts';
@@ -46,8 +47,9 @@ export function mountCallScreens(conversationId?: string): void {
     // As the frame's dispatcher: the service's transcript events go to the live call's captions.
     if (notice.kind === 'callTranscript') void loadEngine().then((engine) => engine.onCallTranscriptEvent(notice.event as unknown as CallTranscriptEvent));
   };
-  // As at the app's start: the first gesture unlocks the page's sounds.
+  // As at the app's start: the first gesture unlocks the page's sounds, and the theme follows the system's.
   installAudioUnlock();
+  initTheme();
   const host = document.createElement('div');
   host.id = 'call-screens';
   document.body.append(host);

@@ -6,7 +6,7 @@ import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from '../e2e/support/browser';
+import { withFakeMediaBrowser } from '../e2e/support/fakeMedia';
 import { repoRoot, startService, type RunningService } from '../e2e/support/service';
 import { layoutPage } from '../e2e/layout-support';
 import { ANA } from '../e2e/frame-support';
@@ -22,6 +22,8 @@ const THEMES = ['light', 'dark'] as const;
 const SHOTS = resolve(repoRoot, 'build/test-results/looks');
 
 let demo: RunningService;
+// With a fake camera and microphone, for the call in progress; the demo needs no reset between screens.
+const mediaBrowser = withFakeMediaBrowser(() => Promise.resolve());
 let browser: Browser;
 let dictionaryCharacters = '';
 
@@ -40,11 +42,11 @@ async function dictionaryText(): Promise<string> {
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
-  [demo, browser, dictionaryCharacters] = await Promise.all([startService(['--demo']), launchBrowser(), dictionaryText()]);
+  browser = mediaBrowser();
+  [demo, dictionaryCharacters] = await Promise.all([startService(['--demo']), dictionaryText()]);
 });
 afterAll(async () => {
   await close();
-  await browser?.close();
   await demo?.stop();
 });
 

@@ -214,6 +214,48 @@ export function probePage({ cut, extraCharacters }: ProbeOptions): string[] {
     if (ratio < 2.5) faults.push(`contrast ${ratio.toFixed(2)}:1: ${describe(el)}`);
   }
 
+  // A header that stays put while the rest scrolls under it: what passes beneath must not show
+  // through. Its own box or something inside it has to paint over every point of it.
+  const solid = (el: Element) => {
+    const style = getComputedStyle(el);
+    return style.backgroundImage !== 'none' || (parse(style.backgroundColor)?.[3] ?? 0) >= 1;
+  };
+  const scrollsDown = (el: Element) => /auto|scroll/.test(getComputedStyle(el).overflowY) && el.scrollHeight > el.clientHeight + 1;
+  for (const el of document.querySelectorAll<HTMLElement>('body *')) {
+    const style = getComputedStyle(el);
+    if (style.position !== 'sticky' || !shown(el) || isCut(el)) continue;
+    // It sticks inside the nearest box that clips: when that box never scrolls down while one around
+    // it does, the header goes away with the rows instead.
+    if (style.top !== 'auto' || style.bottom !== 'auto') {
+      let holder = el.parentElement;
+      while (holder && holder !== document.body && /^(visible|clip) (visible|clip)$/.test(`${getComputedStyle(holder).overflowX} ${getComputedStyle(holder).overflowY}`)) holder = holder.parentElement;
+      let outer = holder && holder !== document.body && !scrollsDown(holder) ? holder.parentElement : null;
+      while (outer && !scrollsDown(outer)) outer = outer.parentElement;
+      if (outer) faults.push(`header that never sticks: ${describe(el).slice(0, 60)} in ${describe(holder!).split(' ')[0]}, which does not scroll while ${describe(outer).split(' ')[0]} does`);
+    }
+    const { box } = visiblePart(el);
+    if (empty(box)) continue;
+    const points = [0.2, 0.5, 0.8].flatMap((fx) => [0.3, 0.7].map((fy) => [box.left + (box.right - box.left) * fx, box.top + (box.bottom - box.top) * fy]));
+    for (const [x, y] of points) {
+      const stack = document.elementsFromPoint(x, y);
+      const first = stack.findIndex((s) => el.contains(s));
+      if (first < 0) continue;
+      let covered = false;
+      let under: Element | undefined;
+      for (const s of stack.slice(first)) {
+        if (el.contains(s)) covered ||= solid(s);
+        else {
+          if (!s.contains(el)) under = s;
+          break;
+        }
+      }
+      if (!covered && under) {
+        faults.push(`see-through header: ${describe(el).slice(0, 60)} over ${describe(under).split(' ')[0]}`);
+        break;
+      }
+    }
+  }
+
   // Characters no loaded font draws: they come out as the same empty box as a code point nobody has.
   const text = [...new Set([...extraCharacters].filter((c) => /[^\s]/.test(c)))].join('');
   if (text) {

@@ -1,6 +1,10 @@
 // Every screen of the client and every dialog, menu, panel and popover a user opens from one, as the
 // looks check visits them against the demo: a new screen or surface is one more row here.
 import type { Page } from 'playwright-core';
+import { ANA } from '../e2e/frame-support';
+import { gotoHarness } from '../e2e/support/harness';
+import { sessionStarted } from '../e2e/support/mediaScript';
+import { login } from '../e2e/support/session';
 
 const WA_ACCOUNT = 'wa-ana-personal';
 const WA_CHAT = encodeURIComponent('573001112233@s.whatsapp.net');
@@ -26,6 +30,20 @@ export interface Surface {
 const click = (selector: string) => (page: Page) => page.locator(`${selector}:visible`).first().click();
 const clickText = (text: string | RegExp) => (page: Page) => page.getByRole('button', { name: text }).first().click();
 
+/**
+ * A video call in progress in a group chat. No media service answers the demo, so the call screens
+ * run on the store harness's page with the scripted media session of the call browser tests.
+ */
+async function liveCall(page: Page) {
+  await gotoHarness(page, new URL(page.url()).origin, { media: 'scripted' });
+  await login(page, ANA.email);
+  await page.evaluate(() => window.harness!.mountCallScreens());
+  await page.evaluate(async (id) => (await window.harness!.callEngine()).startCall(id, 'video'), chat(11).slice(3));
+  await sessionStarted(page);
+  // The camera's first frames give the dock its height.
+  await page.waitForFunction(() => [...document.querySelectorAll('.call-dock video')].every((v) => (v as HTMLVideoElement).readyState >= 2));
+}
+
 export const SURFACES: Surface[] = [
   { name: 'today', path: '/', ready: '.main h1' },
   { name: 'assistant', path: '/', ready: '.qx-bubble-btn', open: click('.qx-bubble-btn') },
@@ -47,8 +65,20 @@ export const SURFACES: Surface[] = [
   { name: 'trace', path: '/trazo', ready: '.main h1' },
   { name: 'agenda', path: '/agenda', ready: '.cal-box' },
   { name: 'agenda-scrolled', path: '/agenda', ready: '.cal-box', open: (page) => page.locator('.cal-box').last().scrollIntoViewIfNeeded() },
+  // The week scrolled down inside its grid: the day names stay over the hours passing under them.
+  { name: 'agenda-week-scrolled', path: '/agenda', ready: '.cal-box', open: async (page) => {
+    await clickText('Semana')(page);
+    const day = (await page.locator('.cal-day').first().boundingBox())!;
+    await page.mouse.move(day.x + day.width / 2, day.y + 40);
+    await page.mouse.wheel(0, 360);
+    await page.waitForFunction(() => {
+      for (let up = document.querySelector('.cal-grid'); up; up = up.parentElement) if (up.scrollTop > 0) return true;
+      return false;
+    });
+  } },
   { name: 'agenda-event', path: '/agenda', ready: '.cal-box', open: click('.cal-box'), opened: '.event-comments' },
   { name: 'calls', path: '/llamadas', ready: '.main h1' },
+  { name: 'call-dock', path: '/llamadas', ready: '.main h1', open: liveCall, opened: '.call-dock .call-elapsed' },
   { name: 'mail', path: '/correo', ready: '.mail-row-open' },
   { name: 'mail-preview', path: '/correo', ready: '.mail-row-open', open: click('.mail-row-open'), opened: '.mail-preview' },
   { name: 'whatsapp', path: '/whatsapp', ready: '.wa-chat-open' },
