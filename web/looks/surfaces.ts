@@ -78,7 +78,6 @@ export const SURFACES: Surface[] = [
   } },
   { name: 'agenda-event', path: '/agenda', ready: '.cal-box', open: click('.cal-box'), opened: '.event-comments' },
   { name: 'calls', path: '/llamadas', ready: '.main h1' },
-  { name: 'call-dock', path: '/llamadas', ready: '.main h1', open: liveCall, opened: '.call-dock .call-elapsed' },
   { name: 'mail', path: '/correo', ready: '.mail-row-open' },
   { name: 'mail-preview', path: '/correo', ready: '.mail-row-open', open: click('.mail-row-open'), opened: '.mail-preview' },
   { name: 'whatsapp', path: '/whatsapp', ready: '.wa-chat-open' },
@@ -101,5 +100,7 @@ export const SURFACES: Surface[] = [
   { name: 'settings', path: '/ajustes', ready: '.main h1' },
   { name: 'spaces', path: '/espacios', ready: '.main' },
   { name: 'grid', path: '/cuadricula', ready: '.main' },
+  // Last: the call stays open in the demo, and every screen after it would show it going on elsewhere.
+  { name: 'call-dock', path: '/llamadas', ready: '.main h1', open: liveCall, opened: '.call-dock .call-elapsed' },
 ];
 
