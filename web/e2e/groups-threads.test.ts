@@ -37,6 +37,8 @@ describe('a thread from a message', () => {
     await page.locator('.lineage-bar', { hasText: 'De «Operaciones»' }).waitFor();
     await brunoWrites(thread, 'Ya salió el camión');
     await page.locator(row(2, thread)).waitFor();
+    // The reply was read in the thread before the user goes back: only the next one is unread there.
+    await expect.poll(async () => (await requestsTo('POST', `${API}/${thread}/read`)).map((r) => r.body)).toContainEqual({ seq: 2 });
 
     await page.locator('.lineage-from').click();
     await waitForPath(page, `/c/${conv}?m=1`);
