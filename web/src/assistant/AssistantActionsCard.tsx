@@ -2,12 +2,11 @@ import { memo, useState } from 'react';
 import type { Message } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate } from '../frame/i18n';
-import { firstName, personById, PersonAvatar } from '../frame/kit';
+import { firstName, personById, PersonAvatar, useSessionGuard } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { isActionsBody, parseActionsPayload, type ProposedAction, type QxActionsPayload } from './assistantRules';
 import { ProposedActionCard } from './ProposedActionCard';
-import { useAnswerGuard } from './answerGuard';
 import './assistant.css';
 
 export interface AssistantActionsCardProps {
@@ -26,7 +25,7 @@ export function AssistantActionsCard({ messageId, conversationId, p }: Assistant
   const [overrides, setOverrides] = useState<ReadonlyMap<string, Override>>(new Map());
   const change = (id: string, fields: Override) =>
     setOverrides((map) => new Map(map).set(id, { ...map.get(id), ...fields }));
-  const askNow = useAnswerGuard();
+  const askNow = useSessionGuard();
 
   if (p.forUserId !== me) {
     const first = firstName(addressee);

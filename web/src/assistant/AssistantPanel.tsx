@@ -13,7 +13,7 @@ import { ProposedActionCard } from './ProposedActionCard';
 import { cancelSpeech, speakReply } from './speech';
 import { VoiceCapture } from './voiceCapture';
 import './assistant.css';
-import { firstName } from '../frame/kit';
+import { firstName, useSessionGuard } from '../frame/kit';
 
 
 const sentAtOnce = ['ai.s.report', 'ai.s.pending', 'ai.s.due'];
@@ -67,8 +67,8 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
   closeRef.current = onClose;
   const voiceOk = voiceInputSupported();
 
-  /** Whether an answer may still change the panel: it is open, for the same session. */
-  const stillHere = (asked: string) => aliveRef.current && asked === clientStore.getSessionIdentity();
+  /** Taken before a request: whether its answer may still change the panel (open, same session). */
+  const guardNow = useSessionGuard();
 
   const setTurns = (change: (list: AssistantTurn[]) => AssistantTurn[]) => {
     const next = change(turnsRef.current);
@@ -84,28 +84,28 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
 
   const runAction = async (a: ProposedAction, text?: string): Promise<void> => {
     if (!a.token) return;
-    const asked = clientStore.getSessionIdentity();
+    const stillHere = guardNow();
     patch(a.id, { status: 'done', error: null, ...(text ? { text } : {}) });
     try {
       const result = await clientStore.request<{ undoToken?: string; link?: string } | null>('/assistant/run', {
         method: 'POST',
         json: text ? { token: a.token, text } : { token: a.token },
       });
-      if (!stillHere(asked)) return;
+      if (!stillHere()) return;
       patch(a.id, { token: undefined, undoToken: result?.undoToken, ...(result?.link ? { link: result.link } : {}) });
     } catch (error) {
-      if (stillHere(asked)) patch(a.id, { status: 'failed', error: errorText(error) });
+      if (stillHere()) patch(a.id, { status: 'failed', error: errorText(error) });
     }
   };
 
   const undoAction = async (a: ProposedAction) => {
     if (!a.undoToken) return;
-    const asked = clientStore.getSessionIdentity();
+    const stillHere = guardNow();
     try {
       await clientStore.request('/assistant/run', { method: 'POST', json: { token: a.undoToken } });
-      if (stillHere(asked)) patch(a.id, { status: 'undone', undoToken: undefined });
+      if (stillHere()) patch(a.id, { status: 'undone', undoToken: undefined });
     } catch (error) {
-      if (stillHere(asked)) patch(a.id, { error: errorText(error) });
+      if (stillHere()) patch(a.id, { error: errorText(error) });
     }
   };
 
@@ -124,9 +124,9 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
     const confirmable = options.retry ? [] : confirmableActions(turnsRef.current);
     if (confirmable.length > 0 && sendConfirmPattern.test(text)) {
       append({ role: 'user', content: text });
-      const asked = clientStore.getSessionIdentity();
+      const stillHere = guardNow();
       void Promise.all(confirmable.map((a) => runAction(a))).then(() => {
-        if (!stillHere(asked)) return;
+        if (!stillHere()) return;
         const reply = confirmable.length === 1 ? translate('ai.sentOne') : translate('ai.sentAll', { n: confirmable.length });
         append({ role: 'assistant', content: reply });
         answer(reply, fromVoice);
@@ -138,7 +138,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
   };
 
   const askTurn = async (fromVoice: boolean) => {
-    const asked = clientStore.getSessionIdentity();
+    const stillHere = guardNow();
     busyRef.current = true;
     setBusy(true);
     try {
@@ -146,7 +146,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
         method: 'POST',
         json: { aiConsent: true, messages: requestMessages(turnsRef.current), timezone: assistantTimeZone(), lang: currentLanguage() },
       });
-      if (!stillHere(asked)) return;
+      if (!stillHere()) return;
       const reply = result?.reply ?? '';
       const turn: Omit<AssistantTurn, 'at'> = { role: 'assistant', content: reply, actions: result?.actions ?? [], suggestions: result?.suggestions ?? [] };
       // An answer with nothing in it is not kept: the user's turn stays last, with its retry.
@@ -157,7 +157,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
       append(turn);
       if (reply) answer(reply, fromVoice);
     } catch (error) {
-      if (!stillHere(asked)) return;
+      if (!stillHere()) return;
       setFailure({ text: error instanceof ApiError && error.status === 503 ? translate('ai.unavailable') : errorText(error), turn: true });
     } finally {
       busyRef.current = false;
@@ -166,7 +166,7 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
   };
 
   const transcribe = async (recording: Blob) => {
-    const asked = clientStore.getSessionIdentity();
+    const stillHere = guardNow();
     setTranscribing(true);
     try {
       const result = await clientStore.request<{ text?: string } | null>(`/assistant/transcribe?lang=${currentLanguage()}`, {
@@ -174,13 +174,13 @@ export function AssistantPanel({ userId, listenOnOpen, onClose }: AssistantPanel
         body: recording,
         headers: { 'content-type': 'application/octet-stream', 'x-file-type': recording.type, 'x-ai-consent': '1' },
       });
-      if (!stillHere(asked)) return;
+      if (!stillHere()) return;
       setTranscribing(false);
       const heard = (result?.text ?? '').trim();
       if (heard) send(heard, { voice: true });
       else setFailure({ text: translate('ai.heardNothing'), turn: false });
     } catch (error) {
-      if (!stillHere(asked)) return;
+      if (!stillHere()) return;
       setTranscribing(false);
       setFailure({ text: error instanceof ApiError && error.status === 503 ? translate('ai.voiceUnavailable') : errorText(error), turn: false });
     }

@@ -1,21 +1,15 @@
 // The panel's history and the reading-aloud switch, kept in localStorage. Storage that cannot be read
 // starts the history empty, and writes that fail are skipped: the panel works without them.
+import { pageStorage } from '../core/platform';
+import { readKey, writeKey, writeStored } from '../frame/kit';
 import { keptTurns, type AssistantTurn } from './assistantRules';
 
 const turnsPrefix = 'tolmur:assistant:';
 const speakKey = 'tolmur:assistantSpeak';
 
-function storage(): Storage | null {
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
-
 /** The user's history; reading it removes every other user's, so one history stays on the device. */
 export function loadAssistantTurns(userId: string): AssistantTurn[] {
-  const store = storage();
+  const store = pageStorage('localStorage');
   if (!store) return [];
   try {
     const own = turnsPrefix + userId;
@@ -38,26 +32,14 @@ function isTurn(t: unknown): t is AssistantTurn {
 }
 
 export function saveAssistantTurns(userId: string, turns: readonly AssistantTurn[]): void {
-  try {
-    storage()?.setItem(turnsPrefix + userId, JSON.stringify(turns.slice(-keptTurns)));
-  } catch {
-    // Full or refused storage: the history lives on in the open panel only.
-  }
+  writeStored(turnsPrefix + userId, turns.slice(-keptTurns));
 }
 
 /** Reading replies aloud is on unless it was turned off. */
 export function speakRepliesOn(): boolean {
-  try {
-    return storage()?.getItem(speakKey) !== '0';
-  } catch {
-    return true;
-  }
+  return readKey(speakKey) !== '0';
 }
 
 export function setSpeakReplies(on: boolean): void {
-  try {
-    storage()?.setItem(speakKey, on ? '1' : '0');
-  } catch {
-    // Not kept: the switch still holds for this page.
-  }
+  writeKey(speakKey, on ? '1' : '0');
 }

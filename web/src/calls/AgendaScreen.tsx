@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { Bootstrap, CalendarEvent } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
-import { readKey, writeKey } from '../frame/theme/storage';
+import { readKey, writeKey } from '../frame/kit';
 import { PageQuickActions } from '../frame/extensions';
 import { EventRow } from './calendar/EventLists';
 import { openEventEditor } from './calendar/eventOpeners';

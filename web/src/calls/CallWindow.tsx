@@ -13,6 +13,7 @@ import { CallPanel } from './CallPanel';
 import { callParticipantIds, clampDockPos, dockPosApplies, elapsedSeconds, movedEnough, participantName, readDockPos, type Point } from './callScreenRules';
 import { useCallPip } from './useCallPip';
 import { embeddedConversation, type EmbeddedConversationProps } from '../frame/extensions';
+import { readKey, writeKey, writeStored } from '../frame/kit';
 
 export const DOCK_POS_KEY = 'tolmur:call-dock-pos';
 
@@ -22,11 +23,7 @@ const ConversationScreen = lazy(async (): Promise<{ default: ComponentType<Embed
 });
 
 function savedPos(): Point | null {
-  try {
-    return readDockPos(localStorage.getItem(DOCK_POS_KEY));
-  } catch {
-    return null;
-  }
+  return readDockPos(readKey(DOCK_POS_KEY));
 }
 
 const windowSize = () => ({ width: window.innerWidth, height: window.innerHeight });
@@ -165,19 +162,11 @@ export function CallWindow() {
     endedDrag.current = d.moved;
     if (!d.moved || !dock) return;
     const box = dock.getBoundingClientRect();
-    try {
-      localStorage.setItem(DOCK_POS_KEY, JSON.stringify({ x: Math.round(box.left), y: Math.round(box.top) }));
-    } catch {
-      // The position is only a comfort.
-    }
+    writeStored(DOCK_POS_KEY, { x: Math.round(box.left), y: Math.round(box.top) });
   };
   const onHeadDoubleClick = () => {
     if (full) return;
-    try {
-      localStorage.removeItem(DOCK_POS_KEY);
-    } catch {
-      // Nothing was saved then.
-    }
+    writeKey(DOCK_POS_KEY, null);
     setPos(null);
   };
   const onTitle = () => {

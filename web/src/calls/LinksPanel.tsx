@@ -8,7 +8,7 @@ import { navigate } from '../frame/router';
 import { showErrorToast } from './callHooks';
 import { LINKS_EVENT, copyAddress, enterRoom, openNewRoomDialog, publicAddress } from './rooms';
 import './callPages.css';
-import { firstName, sessionGuard } from '../frame/kit';
+import { firstName, sessionGuard, readKey, writeKey } from '../frame/kit';
 
 const OPEN_KEY = 'tolmur.agenda.links';
 const RELOAD_MS = 30_000;
@@ -23,11 +23,7 @@ interface Links {
 const EMPTY: Links = { rooms: [], pages: [], bookings: [] };
 
 function readOpen(): boolean {
-  try {
-    return localStorage.getItem(OPEN_KEY) === '1';
-  } catch {
-    return false;
-  }
+  return readKey(OPEN_KEY) === '1';
 }
 
 /** Confirmed bookings whose end has not come. */
@@ -181,11 +177,7 @@ export function LinksPanel() {
   const { links, reload } = useLinks(open);
   const toggle = () => {
     setOpen((was) => {
-      try {
-        localStorage.setItem(OPEN_KEY, was ? '0' : '1');
-      } catch {
-        // Without storage the panel only forgets its state at the next load.
-      }
+      writeKey(OPEN_KEY, was ? '0' : '1');
       return !was;
     });
   };

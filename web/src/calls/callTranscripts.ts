@@ -2,7 +2,8 @@
 // batches, and the recorder of this page's own microphone with its uploads. The engine calls
 // `syncAudioRecorder` after every change of its state, feeds `onLiveTranscript` from its media
 // session and flushes the queue before it hangs up.
-import { ApiError } from '../core/apiError';
+import type { ApiError } from '../core/apiError';
+import { readPublicAnswer } from '../core/publicAnswer';
 import type { TranscriptSegment } from '../core/store/callRequests';
 import { clientStore } from '../core/store/clientStore';
 import { absoluteUrl } from '../core/helpers';
@@ -184,14 +185,7 @@ async function uploadGuestAudio(credentials: GuestCredentials, blob: Blob, meta:
       'x-duration-ms': String(Math.round(meta.durationMs)),
     },
   });
-  if (response.ok) return;
-  let error: { code?: unknown; message?: unknown } | undefined;
-  try {
-    error = (JSON.parse(await response.text()) as { error?: typeof error }).error;
-  } catch {
-    // A body that is not JSON leaves the status to speak.
-  }
-  throw new ApiError(response.status, typeof error?.code === 'string' ? error.code : 'internal', typeof error?.message === 'string' ? error.message : '');
+  await readPublicAnswer<unknown>(response);
 }
 
 /** Two tries; an answer below 500 is final, a network failure or a 5xx gets one more after 2 s. */

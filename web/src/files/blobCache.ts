@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import type { Attachment } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { parseWaPath, waScopeMatches, type WaPrivacyEvent } from '../core/waScope';
-import { errorText, translate } from '../frame/i18n';
+import { errorTextOr, translate } from '../frame/i18n';
 import { showToast } from '../frame/overlays';
 
 const MAX_BYTES = 67_108_864;
@@ -159,10 +159,7 @@ export function saveLink(url: string, name: string, rel?: string): void {
   link.remove();
 }
 
-export function failureText(error: unknown): string {
-  const text = errorText(error);
-  return text === translate('common.error') ? translate('att.unavailable') : text;
-}
+export const failureText = (error: unknown): string => errorTextOr(error, translate('att.unavailable'));
 
 /** Saves an attachment under its name. */
 export async function downloadAttachment(a: Attachment): Promise<void> {

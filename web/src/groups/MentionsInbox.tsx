@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react'
 import type { Bootstrap } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { attachmentSummaryText, errorText, translate } from '../frame/i18n';
-import { formatListTime, PersonAvatar, personById, sessionGuard } from '../frame/kit';
+import { formatListTime, PersonAvatar, personById, sessionGuard, readKey, writeKey } from '../frame/kit';
 import { showToast } from '../frame/overlays';
 import { navigate } from '../frame/router';
 import { inboxState, mentionPieces, mentionPlace, nextToAnswer, readMentionItems, type MentionItem } from './mentionInbox';
@@ -15,19 +15,11 @@ const DEBOUNCE_MS = 250;
 const PAGE = 50;
 
 function storedPending(): boolean {
-  try {
-    return localStorage.getItem(PENDING_KEY) !== '0';
-  } catch {
-    return true;
-  }
+  return readKey(PENDING_KEY) !== '0';
 }
 
 function storePending(on: boolean): void {
-  try {
-    localStorage.setItem(PENDING_KEY, on ? '1' : '0');
-  } catch {
-    // A page without storage keeps the choice for its own life.
-  }
+  writeKey(PENDING_KEY, on ? '1' : '0');
 }
 
 function useDebounced(value: string): string {

@@ -1,6 +1,7 @@
 // What the lists remember on this device: folded heads, open task lists and the groups view. Every list
 // on the page subscribes to the same holders, so folding in one re-renders them all.
 import { useSyncExternalStore } from 'react';
+import { readKey, writeKey } from '../frame/kit';
 
 interface Holder<T> {
   get: () => T;
@@ -12,24 +13,14 @@ function holder<T>(key: string, read: (raw: string | null) => T, write: (value: 
   let value: T | undefined;
   const listeners = new Set<() => void>();
   const get = () => {
-    if (value === undefined) {
-      try {
-        value = read(localStorage.getItem(key));
-      } catch {
-        value = read(null);
-      }
-    }
+    if (value === undefined) value = read(readKey(key));
     return value;
   };
   return {
     get,
     set(next) {
       value = next;
-      try {
-        localStorage.setItem(key, write(next));
-      } catch {
-        // Unwritable storage: the choice lasts for this page.
-      }
+      writeKey(key, write(next));
       for (const l of [...listeners]) l();
     },
     subscribe(listener) {

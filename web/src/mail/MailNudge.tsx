@@ -5,15 +5,12 @@ import { translate, useLanguage } from '../frame/i18n';
 import { navigate } from '../frame/router';
 import { MailProviderIcon } from './ProviderIcons';
 import './mailReply.css';
+import { readKey, writeKey } from '../frame/kit';
 
 const DISMISSED_KEY = 'tolmur:mail-nudge-off';
 
 function dismissed(): boolean {
-  try {
-    return localStorage.getItem(DISMISSED_KEY) === '1';
-  } catch {
-    return false;
-  }
+  return readKey(DISMISSED_KEY) === '1';
 }
 
 interface Connection {
@@ -62,11 +59,7 @@ export function MailNudge() {
         aria-label={translate('common.close')}
         onClick={() => {
           setOff(true);
-          try {
-            localStorage.setItem(DISMISSED_KEY, '1');
-          } catch {
-            // Hidden for this page anyway.
-          }
+          writeKey(DISMISSED_KEY, '1');
         }}
       >
         ×

@@ -7,10 +7,10 @@ import { Modal } from '../frame/overlays';
 import { forgetMailLists, getMailCached, liveMailHtmlCached } from './mailCaches';
 import { MailReplyBox } from './LiveReply';
 import type { MailboxMessage, MailDetail, MailProvider } from './mailboxTypes';
-import { addressName, mailSizeText } from './mailFormat';
+import { addressName } from './mailFormat';
 import { MailFrame } from './MailFrame';
 import { MailHeader } from './MailHeader';
-import { sessionGuard } from '../frame/kit';
+import { sessionGuard, mailSizeText } from '../frame/kit';
 
 export interface MailPreviewProps {
   provider: MailProvider;

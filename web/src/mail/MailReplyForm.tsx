@@ -5,10 +5,10 @@ import { useMemo, useRef, useState } from 'react';
 import type { SharedMail } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { currentLanguage, errorText, translate, useLanguage } from '../frame/i18n';
-import { firstName, personById } from '../frame/kit';
+import { firstName, personById, readKey, writeKey, mailSizeText } from '../frame/kit';
 import { openContextMenu, showToast } from '../frame/overlays';
 import { whenPresets } from '../frame/text/scheduleTimes';
-import { addressName, mailSizeText, mailWhenText, providerName } from './mailFormat';
+import { addressName, mailWhenText, providerName } from './mailFormat';
 import { chatFiles, defaultCopies, MOST_FILES, parseCopies, replyRecipients } from './mailReplyRules';
 import './mailReply.css';
 import { localMinuteKey } from '../core/calendarKeys';
@@ -16,22 +16,8 @@ import { localMinuteKey } from '../core/calendarKeys';
 const MIN_AHEAD_MS = 60_000;
 const draftKey = (id: string) => `tolmur:mail-draft:${id}`;
 
-function readDraft(id: string): string {
-  try {
-    return localStorage.getItem(draftKey(id)) ?? '';
-  } catch {
-    return '';
-  }
-}
-
-function writeDraft(id: string, text: string): void {
-  try {
-    if (text) localStorage.setItem(draftKey(id), text);
-    else localStorage.removeItem(draftKey(id));
-  } catch {
-    // A draft that cannot be kept still goes when sent.
-  }
-}
+const readDraft = (id: string) => readKey(draftKey(id)) ?? '';
+const writeDraft = (id: string, text: string) => writeKey(draftKey(id), text || null);
 
 
 export function MailReplyForm({ email, onSent }: { email: SharedMail; onSent: () => void }) {

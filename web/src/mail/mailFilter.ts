@@ -97,7 +97,7 @@ export function datePreset(preset: MailDatePreset, today = new Date()): Pick<Mai
     case '30':
       return { after: daysBefore(today, 30), before: '', range: preset };
     case 'year':
-      return { after: `${today.getFullYear()}-01-01`, before: '', range: preset };
+      return { after: localDateKey(new Date(today.getFullYear(), 0, 1)), before: '', range: preset };
     case 'older':
       return { after: '', before: daysBefore(today, 365), range: preset };
   }

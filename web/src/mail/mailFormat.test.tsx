@@ -1,6 +1,6 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import { addressName, HighlightTerms, mailSizeText, mailWhenText, shortMailDate, splitHighlights } from './mailFormat';
+import { addressName, HighlightTerms, mailWhenText, shortMailDate, splitHighlights } from './mailFormat';
 
 const NOW = new Date(2026, 11, 16, 10, 30);
 const at = (...parts: [number, number, number, number?, number?]) => new Date(...(parts as [number, number, number, number, number])).toISOString();
@@ -23,19 +23,6 @@ describe('shortMailDate', () => {
 it('mailWhenText gives weekday, day, month, hour and minute', () => {
   expect(mailWhenText(at(2026, 11, 17, 8, 0), 'en-US').replace(/\u202f/g, ' ')).toBe('Thu, Dec 17, 8:00 AM');
   expect(mailWhenText(undefined, 'en-US')).toBe('');
-});
-
-describe('mailSizeText', () => {
-  it.each([
-    [0, '1 KB'],
-    [300, '1 KB'],
-    [1536, '2 KB'],
-    [1_048_575, '1024 KB'],
-    [1_048_576, '1.0 MB'],
-    [2_411_724, '2.3 MB'],
-  ])('%d bytes read %s', (bytes, text) => {
-    expect(mailSizeText(bytes)).toBe(text);
-  });
 });
 
 it.each([

@@ -39,14 +39,6 @@ export function addressName(address: MailAddress | null | undefined): string {
   return address?.name || address?.email || '';
 }
 
-const MIB = 1_048_576;
-
-/** One decimal in megabytes from 1 MB, else whole kilobytes (at least 1). */
-export function mailSizeText(bytes: number): string {
-  if (bytes >= MIB) return `${(bytes / MIB).toFixed(1)} MB`;
-  return `${Math.max(1, Math.round(bytes / 1024))} KB`;
-}
-
 /** The search words worth marking: longer than one character and not a provider operator like "from:". */
 export function highlightWords(q: string): string[] {
   return q.split(/\s+/).filter((word) => word.length > 1 && !word.includes(':'));

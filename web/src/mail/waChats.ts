@@ -2,7 +2,7 @@
 // page-wide work-only filter.
 import { useSyncExternalStore } from 'react';
 import type { WaCategory, WaChat } from '../core/entities';
-import { formatListTime } from '../frame/kit';
+import { formatListTime, readKey, writeKey } from '../frame/kit';
 import { isWaGroupJid } from '../frame/kit/whatsapp';
 
 export const waCategories: readonly WaCategory[] = ['trabajo', 'clientes', 'familia', 'amigos', 'comunidad', 'otros'];
@@ -55,11 +55,7 @@ export function isWorkWaChat(chat: WaChat): boolean {
 const WORK_ONLY_KEY = 'tolmur:wa-work-only';
 
 function readWorkOnly(): boolean {
-  try {
-    return localStorage.getItem(WORK_ONLY_KEY) === '1';
-  } catch {
-    return false;
-  }
+  return readKey(WORK_ONLY_KEY) === '1';
 }
 
 let workOnly = readWorkOnly();
@@ -67,11 +63,7 @@ const workOnlyListeners = new Set<() => void>();
 
 export function setWaWorkOnly(on: boolean): void {
   workOnly = on;
-  try {
-    localStorage.setItem(WORK_ONLY_KEY, on ? '1' : '0');
-  } catch {
-    // The filter still holds for this page.
-  }
+  writeKey(WORK_ONLY_KEY, on ? '1' : '0');
   for (const listener of [...workOnlyListeners]) listener();
 }
 

@@ -23,7 +23,7 @@ import { TaskInboxSection } from './TaskInboxSection';
 import { taskOpeners } from './taskOpeners';
 import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
-import { sessionGuard } from '../frame/kit';
+import { sessionGuard, readKey, writeKey } from '../frame/kit';
 
 type View = NonNullable<IssueViewPreferences['view']>;
 /** The view in effect: the table and flow views are chosen by their stored flags, the others by the account. */
@@ -35,20 +35,12 @@ const FLOW_KEY = 'tolmur.issues.flow';
 const INBOX_KEY = 'tolmur.issues.inbox-open';
 
 function readFlag(key: string): boolean | null {
-  try {
-    const value = localStorage.getItem(key);
-    return value === null ? null : value === '1';
-  } catch {
-    return null;
-  }
+  const value = readKey(key);
+  return value === null ? null : value === '1';
 }
 
 function writeFlag(key: string, on: boolean): void {
-  try {
-    localStorage.setItem(key, on ? '1' : '0');
-  } catch {
-    // The choice holds for this visit only.
-  }
+  writeKey(key, on ? '1' : '0');
 }
 
 const assigneeChoices: { value: AssigneeFilter; label: string; tip?: string }[] = [

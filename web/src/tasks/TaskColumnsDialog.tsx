@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate, errorText, useLanguage } from '../frame/i18n';
-import { conversationTitle } from '../frame/kit';
+import { conversationTitle, sessionGuard } from '../frame/kit';
 import { Modal } from '../frame/overlays';
 import { putTaskColumns } from './taskColumnsCache';
 import { MAX_COLUMNS, readColumns, splitOptions, taskColumnTypeLabel, taskColumnTypes, type TaskColumn, type TaskColumnType } from './taskFields';
@@ -48,8 +48,7 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
   useEffect(() => {
     if (!group) return;
     const identity = clientStore.getSessionIdentity();
-    const current = () => live && clientStore.getSessionIdentity() === identity;
-    let live = true;
+    const current = sessionGuard();
     setRows(null);
     setIntake({ loaded: false });
     setError('');
@@ -66,9 +65,7 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
       },
       (failure: unknown) => current() && setError(errorText(failure)),
     );
-    return () => {
-      live = false;
-    };
+    return current.end;
   }, [group]);
 
   const chat = data?.conversations.find((c) => c.id === group);
@@ -80,13 +77,14 @@ export function TaskColumnsDialog({ conversationId, onClose }: { conversationId?
     setSaving(true);
     setError('');
     const identity = clientStore.getSessionIdentity();
+    const sameSession = sessionGuard();
     try {
       const answer = await clientStore.setTaskColumns(group, rowsToColumns(rows));
       putTaskColumns(group, answer, identity);
       if (intake.loaded) await clientStore.setTicketIntake(group, intakeToSave(intake.value, readColumns(answer.columns)));
-      if (clientStore.getSessionIdentity() === identity) onClose();
+      if (sameSession()) onClose();
     } catch (failure) {
-      if (clientStore.getSessionIdentity() === identity) setError(errorText(failure));
+      if (sameSession()) setError(errorText(failure));
     } finally {
       busy.current = false;
       setSaving(false);

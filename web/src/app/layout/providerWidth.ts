@@ -1,4 +1,6 @@
 // The widths of the mail and WhatsApp sidebars: their limits, the stored widths and the resize gesture.
+import { readStored, writeStored } from '../../frame/kit';
+
 export type Provider = 'whatsapp' | 'mail';
 
 const STORAGE_KEY = 'tolmur:provider-sidebar-width:v1';
@@ -13,12 +15,8 @@ export interface ProviderSidebarLimits {
 const storable = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value) && value >= 120 && value <= 1440;
 
 function readAll(): Record<string, unknown> {
-  try {
-    const parsed: unknown = JSON.parse(localStorage.getItem(STORAGE_KEY) ?? 'null');
-    return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
+  const parsed = readStored(STORAGE_KEY);
+  return typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
 }
 
 /** The stored width at text size 1, else 272. */
@@ -36,11 +34,7 @@ export function storeProviderWidth(provider: Provider, width: number): void {
     if (storable(value)) kept[name] = value;
   }
   kept[provider] = width;
-  try {
-    localStorage.setItem(STORAGE_KEY, JSON.stringify(kept));
-  } catch {
-    // Unwritable storage: the width lasts for this page only.
-  }
+  writeStored(STORAGE_KEY, kept);
 }
 
 export function providerSidebarLimits(shellWidth: number, railWidth: number, zoom: number): ProviderSidebarLimits {

@@ -1,5 +1,6 @@
 // Which list the sidebar column shows, kept across reloads, and the expanded provider in the address.
 import { useSyncExternalStore } from 'react';
+import { readKey, writeKey } from '../../frame/kit';
 
 export type SidebarTab = 'all' | 'groups' | 'dms' | 'whatsapp' | 'mail';
 export type ProviderTab = 'whatsapp' | 'mail';
@@ -8,12 +9,8 @@ const TAB_KEY = 'tolmur:sidebarTab';
 const KNOWN = new Set<SidebarTab>(['groups', 'dms', 'whatsapp', 'mail']);
 
 export function readStoredTab(): SidebarTab {
-  try {
-    const stored = localStorage.getItem(TAB_KEY) as SidebarTab | null;
-    return stored && KNOWN.has(stored) ? stored : 'all';
-  } catch {
-    return 'all';
-  }
+  const stored = readKey(TAB_KEY) as SidebarTab | null;
+  return stored && KNOWN.has(stored) ? stored : 'all';
 }
 
 let tab: SidebarTab = readStoredTab();
@@ -47,11 +44,7 @@ function dropProviderParam(): void {
 export function setSidebarTab(next: SidebarTab): void {
   dropProviderParam();
   tab = next;
-  try {
-    localStorage.setItem(TAB_KEY, next);
-  } catch {
-    // Unwritable storage: the tab lasts for this page only.
-  }
+  writeKey(TAB_KEY, next);
   for (const listener of [...listeners]) listener();
   window.dispatchEvent(new Event('tolmur:provider'));
 }

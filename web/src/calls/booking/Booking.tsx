@@ -4,7 +4,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { ApiError } from '../../core/apiError';
 import { currentLanguage, currentLocale, translate, useLanguage } from '../../frame/i18n';
 import { isBookingHost, withBase, type Route } from '../../frame/router';
-import { readKey, writeKey } from '../../frame/theme/storage';
+import { readKey, writeKey } from '../../frame/kit';
 import { SlotPicker } from './SlotPicker';
 import { bookingCalendarLinks, bookingErrorText, bookingRequest, isNotFound, type Booking as BookingRecord, type PublicBookingPage } from './bookingApi';
 import './booking.css';

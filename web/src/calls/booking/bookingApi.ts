@@ -1,7 +1,7 @@
 // The public booking site's requests and the calendar links of a booking. These pages have no
 // session: plain requests with only the client header, no authorization and no cookies.
 import { ApiError } from '../../core/apiError';
-import { readPublicAnswer } from '../publicAnswer';
+import { readPublicAnswer } from '../../core/publicAnswer';
 import { absoluteUrl } from '../../core/helpers';
 import { currentLanguage, errorText } from '../../frame/i18n';
 import { GOOGLE_CALENDAR_HOST, compactUtc, icsText } from '../calendar/outsideCalendars';

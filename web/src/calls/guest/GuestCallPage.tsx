@@ -1,9 +1,11 @@
 // The page by which someone without an account joins a call from its guest link, or a meeting room
 // from its code. Its requests are public: no session, no cookies.
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
-import { ApiError } from '../../core/apiError';
+import type { ApiError } from '../../core/apiError';
 import { absoluteUrl } from '../../core/helpers';
+import { readPublicAnswer } from '../../core/publicAnswer';
 import { errorText, translate } from '../../frame/i18n';
+import { readKey, writeKey } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { withBase } from '../../frame/router';
 import { loadEngine, useCurrentCall } from '../callHooks';
@@ -27,34 +29,10 @@ type Loaded = { info: GuestInformation } | { invalid: true } | { error: string }
 export async function loadGuestInformation(target: { token?: string; room?: string }): Promise<GuestInformation> {
   const path = target.room ? `/rooms/${encodeURIComponent(target.room)}` : `/call-links/${encodeURIComponent(target.token ?? '')}`;
   const response = await fetch(absoluteUrl(`/api/v1${path}`), { headers: { 'x-brondix-client': 'web' }, credentials: 'omit' });
-  let body: unknown = null;
-  try {
-    body = JSON.parse(await response.text());
-  } catch {
-    // An unreadable body counts as empty.
-  }
-  if (!response.ok) {
-    const error = (body as { error?: { code?: unknown; message?: unknown } } | null)?.error;
-    throw new ApiError(response.status, typeof error?.code === 'string' ? error.code : 'internal', typeof error?.message === 'string' ? error.message : '');
-  }
-  return body as GuestInformation;
+  return readPublicAnswer<GuestInformation>(response);
 }
 
-function readName(): string {
-  try {
-    return localStorage.getItem(NAME_KEY) ?? '';
-  } catch {
-    return '';
-  }
-}
-
-function saveName(name: string): void {
-  try {
-    localStorage.setItem(NAME_KEY, name);
-  } catch {
-    // The name is only a convenience for the next visit.
-  }
-}
+const readName = () => readKey(NAME_KEY) ?? '';
 
 export default function GuestCall({ token, room }: { token?: string; room?: string }) {
   const live = useCurrentCall();
@@ -91,7 +69,7 @@ export default function GuestCall({ token, room }: { token?: string; room?: stri
   const join = (video: boolean) => {
     const trimmed = name.trim();
     if (!trimmed || joining) return;
-    saveName(trimmed);
+    writeKey(NAME_KEY, trimmed);
     setEnding(null);
     setJoining(true);
     loadEngine()

@@ -1,6 +1,6 @@
 // Which group the community page shows, remembered per user, and the posts it lists.
 import type { Conversation, Message } from '../../core/entities';
-import { pageStorage } from '../../core/platform';
+import { readKey, writeKey } from '../../frame/kit';
 import { isTextMessage, isViewOnce } from '../messages/messageActions';
 
 const NEWS_WORDS = ['novedades', 'comunidad', 'announcements', 'community'];
@@ -22,16 +22,12 @@ export function textMessagesNewestFirst(messages: readonly Message[]): Message[]
 
 /** The stored choice while it is still one of my groups, else a group named like a news channel. */
 export function chosenCommunityId(userId: string, list: readonly Conversation[]): string | null {
-  const stored = pageStorage('localStorage')?.getItem(communityKey(userId)) ?? null;
+  const stored = readKey(communityKey(userId));
   const candidates = groupConversations(list);
   if (stored && candidates.some((c) => c.id === stored)) return stored;
   return findCommunityGroup(candidates)?.id ?? null;
 }
 
 export function storeCommunityChoice(userId: string, conversationId: string): void {
-  try {
-    pageStorage('localStorage')?.setItem(communityKey(userId), conversationId);
-  } catch {
-    // A full or denied storage only forgets the choice for the next visit.
-  }
+  writeKey(communityKey(userId), conversationId);
 }

@@ -1,13 +1,13 @@
 // Files that reach the composer by paste and drop: which transfers carry outside files, the names
 // pasted screenshots get, and a page that never opens a stray dropped file.
 import type { DragEvent as ReactDragEvent } from 'react';
-import { twoDigits } from '../../core/calendarKeys';
+import { localDateKey, twoDigits } from '../../core/calendarKeys';
 
 /** Set while a drag that began inside the page runs: such a drag never counts as outside files. */
 export let dragInProgress = false;
 
 export function screenshotName(date: Date, ext: string): string {
-  const day = `${date.getFullYear()}${twoDigits(date.getMonth() + 1)}${twoDigits(date.getDate())}`;
+  const day = localDateKey(date).replaceAll('-', '');
   const time = `${twoDigits(date.getHours())}${twoDigits(date.getMinutes())}${twoDigits(date.getSeconds())}`;
   return `captura-${day}-${time}.${ext}`;
 }

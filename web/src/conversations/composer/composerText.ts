@@ -2,6 +2,7 @@
 // conversation references.
 import { draftKeyPrefix } from '../../core/contract/constants';
 import type { Attachment, MessageRef } from '../../core/entities';
+import { readKey, writeKey } from '../../frame/kit';
 
 /** Above this many characters the text goes as a file; the service takes 1 to this many. */
 export const maxTextChars = 8000;
@@ -11,20 +12,11 @@ export const tooLongText = 'El texto supera 1 MiB. Adjunta el archivo original.'
 export const draftKey = (conversationId: string) => draftKeyPrefix + conversationId;
 
 export function readDraft(conversationId: string): string {
-  try {
-    return localStorage.getItem(draftKey(conversationId)) ?? '';
-  } catch {
-    return '';
-  }
+  return readKey(draftKey(conversationId)) ?? '';
 }
 
 export function writeDraft(conversationId: string, text: string): void {
-  try {
-    if (text) localStorage.setItem(draftKey(conversationId), text);
-    else localStorage.removeItem(draftKey(conversationId));
-  } catch {
-    // A full or refused storage only loses the draft.
-  }
+  writeKey(draftKey(conversationId), text || null);
 }
 
 const FENCE_EXT: Readonly<Record<string, string>> = {

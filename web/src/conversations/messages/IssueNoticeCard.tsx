@@ -9,7 +9,7 @@ import type { Message } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { currentLocale, errorText, formatDueDate, translate, useLanguage } from '../../frame/i18n';
 import { Modal, openContextMenu, openOverlay, showToast, type MenuItem } from '../../frame/overlays';
-import { personById } from '../../frame/kit';
+import { personById, readKey, writeKey } from '../../frame/kit';
 import { CommentsLine } from '../../mail';
 import { isIssueClosed, issueTimeState, TaskCard } from '../../tasks';
 
@@ -53,14 +53,8 @@ export function noticeFields(fields: Record<string, unknown>): NoticePayload | n
   }
 }
 
-function localStorageOrNothing(): Pick<Storage, 'getItem' | 'setItem'> {
-  try {
-    return window.localStorage;
-  } catch {
-    // Storage refused by the browser: the page alone remembers what it played.
-    return { getItem: () => null, setItem: () => {} };
-  }
-}
+/** Where a storage is refused the page alone remembers what it played. */
+const playedKeys = { getItem: readKey, setItem: writeKey };
 
 const startTime = (iso: string) => {
   const at = new Date(iso);
@@ -75,7 +69,7 @@ export function IssueNoticeCard({ m, p, canPost, live, onIssue }: IssueNoticeCar
 
   useEffect(() => {
     if (!live || (p.k !== 'issue.done' && p.k !== 'issue.overdue')) return;
-    if (document.visibilityState !== 'visible' || !firstTimeOnly(localStorageOrNothing(), m.id)) return;
+    if (document.visibilityState !== 'visible' || !firstTimeOnly(playedKeys, m.id)) return;
     const box = ref.current?.getBoundingClientRect();
     const origin = box ? { x: box.left + box.width / 2, y: box.top + Math.min(box.height, EFFECT_HEIGHT_PX) / 2 } : undefined;
     if (p.k === 'issue.done') confettiBurst(origin);

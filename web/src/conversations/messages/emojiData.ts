@@ -2,6 +2,7 @@
 // tone the picker keeps.
 import { normalizeEmoji } from '../../core/contract/emoji';
 import { currentLanguage } from '../../frame/i18n';
+import { readKey, readStored, stringList, writeKey, writeStored } from '../../frame/kit';
 
 export interface EmojiItem {
   e: string;
@@ -107,38 +108,21 @@ const SKIN_KEY = 'brondix:emoji-skin';
 const MAX_RECENT = 24;
 
 export function readRecentEmoji(): string[] {
-  try {
-    const list: unknown = JSON.parse(localStorage.getItem(RECENT_KEY) ?? '[]');
-    return Array.isArray(list) ? list.filter((e): e is string => typeof e === 'string').slice(0, MAX_RECENT) : [];
-  } catch {
-    return [];
-  }
+  return stringList(readStored(RECENT_KEY)).slice(0, MAX_RECENT);
 }
 
 export function rememberEmoji(emoji: string): void {
   const next = [emoji, ...readRecentEmoji().filter((e) => e !== emoji)].slice(0, MAX_RECENT);
-  try {
-    localStorage.setItem(RECENT_KEY, JSON.stringify(next));
-  } catch {
-    // Recents are a courtesy.
-  }
+  writeStored(RECENT_KEY, next);
 }
 
 export function readSkinTone(): number {
-  try {
-    const tone = Number(localStorage.getItem(SKIN_KEY) ?? '0');
-    return Number.isInteger(tone) && tone >= 0 && tone <= 5 ? tone : 0;
-  } catch {
-    return 0;
-  }
+  const tone = Number(readKey(SKIN_KEY) ?? '0');
+  return Number.isInteger(tone) && tone >= 0 && tone <= 5 ? tone : 0;
 }
 
 export function storeSkinTone(tone: number): void {
-  try {
-    localStorage.setItem(SKIN_KEY, String(tone));
-  } catch {
-    // The tone is then kept for this page only.
-  }
+  writeKey(SKIN_KEY, String(tone));
 }
 
 /** The emoji in a skin tone (1-5) when it has variants; tone 0 is the default yellow. */

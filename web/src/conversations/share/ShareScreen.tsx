@@ -5,7 +5,7 @@ import { maxFileBytes } from '../../core/contract/constants';
 import type { Attachment, Bootstrap, Conversation } from '../../core/entities';
 import { cutCodeUnits } from '../../core/helpers';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { errorText, translate, useLanguage } from '../../frame/i18n';
+import { errorTextOr, translate, useLanguage } from '../../frame/i18n';
 import { conversationSubtitle, conversationTitle, sessionGuard } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { navigate, usePathname } from '../../frame/router';
@@ -143,7 +143,7 @@ export function ShareScreen() {
       });
     } catch (failure) {
       if (!sameSession()) return;
-      setError(errorText(failure) || translate('share.failed'));
+      setError(errorTextOr(failure, translate('share.failed')));
       setProgress(null);
       setSending(false);
       return;

@@ -1,7 +1,7 @@
 // The text size of each conversation: a factor per conversation kept in one localStorage object,
 // read once on first use; a conversation without an entry shows at 1.
 import { useEffect, useSyncExternalStore, type RefObject } from 'react';
-import { readStored, writeStored } from '../../frame/grid/storage';
+import { readStored, writeStored } from '../../frame/kit';
 
 const KEY = 'tolmur:conv-zoom';
 export const zoomMin = 0.7;

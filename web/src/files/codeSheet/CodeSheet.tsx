@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Attachment } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
-import { errorText, translate, useLanguage } from '../../frame/i18n';
+import { errorTextOr, translate, useLanguage } from '../../frame/i18n';
 import { copyText, sessionGuard } from '../../frame/kit';
 import { showToast } from '../../frame/overlays';
 import { fileSize } from '../attachmentKinds';
@@ -32,11 +32,6 @@ function isHtml(a: Attachment): boolean {
 function textType(a: Attachment): string {
   const type = (a.contentType ?? '').trim();
   return !type || baseType(type) === 'application/octet-stream' ? 'text/plain;charset=utf-8' : type;
-}
-
-function failure(error: unknown, fallback: string): string {
-  const text = errorText(error);
-  return text === translate('common.error') ? fallback : text;
 }
 
 async function load(a: Attachment): Promise<Loaded> {
@@ -79,7 +74,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
     const sameSession = sessionGuard();
     load(a).then(
       (loaded) => sameSession() && setData(loaded),
-      (error: unknown) => sameSession() && setData({ error: failure(error, translate('code.couldNotOpen')) }),
+      (error: unknown) => sameSession() && setData({ error: errorTextOr(error, translate('code.couldNotOpen')) }),
     );
     return sameSession.end;
   }, [a]);
@@ -169,7 +164,7 @@ export function CodeSheet({ a, conversationId, onClose }: CodeSheetProps) {
       editor.current?.setOriginal(sent);
       showToast(translate('code.editedVersionSent'));
     } catch (error) {
-      if (sameSession()) showToast(failure(error, translate('code.couldNotSend')));
+      if (sameSession()) showToast(errorTextOr(error, translate('code.couldNotSend')));
     } finally {
       setSending(false);
     }

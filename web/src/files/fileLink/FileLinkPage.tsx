@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { absoluteUrl } from '../../core/helpers';
+import { readPublicAnswer } from '../../core/publicAnswer';
 import { translate, useLanguage } from '../../frame/i18n';
 import { withBase } from '../../frame/router';
 import { formatBytes } from '../../frame/kit';
@@ -19,7 +20,7 @@ function linkPath(token: string, tail = ''): string {
 async function loadInfo(token: string, signal: AbortSignal): Promise<PublicFileInfo | null> {
   try {
     const response = await fetch(linkPath(token), { headers: { 'x-brondix-client': 'web' }, credentials: 'omit', signal });
-    return response.ok ? ((await response.json()) as PublicFileInfo) : null;
+    return await readPublicAnswer<PublicFileInfo | null>(response);
   } catch {
     return null;
   }

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Attachment } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
-import { currentLanguage, currentLocale, errorText, translate } from '../../frame/i18n';
+import { currentLanguage, currentLocale, errorTextOr, translate } from '../../frame/i18n';
 import { isDialogShown, showToast } from '../../frame/overlays';
 import { ShownName } from '../../frame/kit';
 import { downloadAttachment } from '../blobCache';
@@ -99,10 +99,9 @@ function usePdf(a: Attachment) {
       (error: unknown) => {
         if (closed || !live()) return;
         if (error instanceof PdfPasswordError) setFailure(translate('sign.encrypted'));
-        else {
-          const text = error instanceof Error && /PDF|Invalid/i.test(error.name) ? '' : errorText(error);
-          setFailure(text && text !== translate('common.error') ? text : translate('sign.cantOpen'));
-        }
+        // pdf.js's own failures speak to developers: the reader gets the screen's text.
+        else if (error instanceof Error && /PDF|Invalid/i.test(error.name)) setFailure(translate('sign.cantOpen'));
+        else setFailure(errorTextOr(error, translate('sign.cantOpen')));
       },
     );
     clientStore.signInfo(a.id).then(

@@ -1,6 +1,6 @@
 // The rules of voice notes that need no microphone or speaker: the recording format, the level of a
 // sample, the waveform sent with a note, its file name, and which notes the user has heard.
-import { pageStorage } from '../../core/platform';
+import { readStored, stringList, writeStored } from '../../frame/kit';
 
 /** In order of preference; the first the browser can record wins. */
 export const voiceRecorderMimeTypes = ['audio/webm;codecs=opus', 'audio/mp4', 'audio/webm', 'audio/ogg;codecs=opus'] as const;
@@ -60,12 +60,7 @@ export function playerBars(waveform: readonly number[] | null | undefined): numb
 }
 
 export function readHeard(): string[] {
-  try {
-    const value: unknown = JSON.parse(pageStorage('localStorage')?.getItem(HEARD_KEY) ?? '[]');
-    return Array.isArray(value) ? value.filter((id): id is string => typeof id === 'string') : [];
-  } catch {
-    return [];
-  }
+  return stringList(readStored(HEARD_KEY));
 }
 
 export function isHeard(id: string): boolean {
@@ -76,11 +71,7 @@ export function isHeard(id: string): boolean {
 export function markHeard(id: string): void {
   const heard = readHeard();
   if (heard.includes(id)) return;
-  try {
-    pageStorage('localStorage')?.setItem(HEARD_KEY, JSON.stringify([...heard, id].slice(-MAX_HEARD)));
-  } catch {
-    // A full or blocked storage only forgets which notes were heard.
-  }
+  writeStored(HEARD_KEY, [...heard, id].slice(-MAX_HEARD));
 }
 
 export const PLAYER_SPEEDS = [1, 1.5, 2] as const;

@@ -1,6 +1,6 @@
 // Tucked-away panes: keys shown as chips in the dock above the grid instead of as cells.
 import { useSyncExternalStore } from 'react';
-import { readStored, stringList, writeStored } from './storage';
+import { readStored, stringList, writeStored } from '../kit/storage';
 
 const KEY = 'tolmur:split-collapsed';
 let collapsed: string[] = stringList(readStored(KEY)).slice(0, 12);

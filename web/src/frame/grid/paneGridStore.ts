@@ -10,7 +10,7 @@ import {
 } from './paneGridStored';
 import { focusComposerWhenShown } from './paneFocus';
 import { pickReplaceIndex, planSlotPlacement, reorderAfterPlacement } from './paneSlots';
-import { readStored, writeStored } from './storage';
+import { readStored, writeStored } from '../kit/storage';
 
 
 export { layoutKinds, type GridDragKind, type GridLayout, type LayoutKind, type OpenPaneResult, type PaneGridState, type PaneMeta };

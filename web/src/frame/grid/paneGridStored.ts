@@ -3,7 +3,7 @@
 import { sanitizePositions, type CellPosition } from './customCells';
 import type { GridDragKind } from './dragData';
 import { maxGridPanes, tasksPaneKey, unique } from './paneKeys';
-import { readStored, stringList } from './storage';
+import { readStored, stringList } from '../kit/storage';
 
 export interface PaneMeta {
   title: string;

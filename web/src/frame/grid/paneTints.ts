@@ -2,7 +2,7 @@
 // the tint each pane shows, kept in localStorage and read once at page load.
 import { tinyStore, useTinyStore } from '../overlays/tinyStore';
 import { getOpenPanes } from './paneGridStore';
-import { readStored, writeStored } from './storage';
+import { readStored, writeStored } from '../kit/storage';
 
 export type PaneTintId = 'sage' | 'sky' | 'lilac' | 'peach' | 'sand' | 'rose';
 /** A choice: a palette colour, or "none" for no colour at all. */

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { errorText } from './errorText';
+import { errorText, errorTextOr } from './errorText';
 import { setLanguage } from './language';
 
 afterEach(() => setLanguage('es'));
@@ -62,5 +62,17 @@ describe('errorText', () => {
       },
     };
     expect(errorText(hostile)).toBe('No se pudo completar');
+  });
+});
+
+describe('errorTextOr', () => {
+  it.each([
+    ['a failure with its own message', { code: 'x', message: 'El archivo ya no existe' }, 'El archivo ya no existe'],
+    ['a failure with a known code', { code: 'not_found', message: '' }, 'No encontrado o fuera de tu alcance'],
+    ['a failure that says nothing', {}, 'Adjunto no disponible'],
+    ['a browser failure', new DOMException('boom', 'AbortError'), 'Adjunto no disponible'],
+    ['nothing at all', null, 'Adjunto no disponible'],
+  ])('%s', (_case, failure, shown) => {
+    expect(errorTextOr(failure, 'Adjunto no disponible')).toBe(shown);
   });
 });

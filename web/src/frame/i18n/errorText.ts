@@ -59,3 +59,12 @@ export function errorText(error: unknown): string {
     return translate('common.error');
   }
 }
+
+/**
+ * The failure's own text, or the screen's `fallback` where the failure says nothing of itself and
+ * only the generic "could not complete" would show.
+ */
+export function errorTextOr(error: unknown, fallback: string): string {
+  const shown = errorText(error);
+  return shown === translate('common.error') ? fallback : shown;
+}

@@ -11,7 +11,7 @@ export {
 } from './language';
 export type { TextVars } from './translate';
 export { translate, pluralText } from './translate';
-export { errorText } from './errorText';
+export { errorText, errorTextOr } from './errorText';
 export { systemMessageText } from './systemMessage';
 export type { AttachmentCounts } from './format';
 export { attachmentSummaryText, formatDueDate, formatMinutesSeconds } from './format';

@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from 'react';
+import { readKey, writeKey } from '../kit/storage';
 import { hasDictionary, loadDictionary } from './dictionaries';
 
 export type Language = 'es' | 'en';
@@ -25,11 +26,7 @@ export function browserLanguage(): Language {
 
 /** The user's own choice, or null while the language follows the browser. */
 export function storedLanguage(): Language | null {
-  try {
-    return asLanguage(localStorage.getItem(STORAGE_KEY));
-  } catch {
-    return null;
-  }
+  return asLanguage(readKey(STORAGE_KEY));
 }
 
 function writeRootLanguage(language: Language): void {
@@ -64,12 +61,7 @@ let latest = 0;
  * takes over all the same and every text falls back to Spanish. Of two quick choices the later wins.
  */
 export function setLanguage(choice: Language | null): void {
-  try {
-    if (choice === null) localStorage.removeItem(STORAGE_KEY);
-    else localStorage.setItem(STORAGE_KEY, choice);
-  } catch {
-    // The choice still holds for this page when storage refuses it.
-  }
+  writeKey(STORAGE_KEY, choice);
   const next = choice ?? browserLanguage();
   const ticket = ++latest;
   if (hasDictionary(next)) {

@@ -46,8 +46,9 @@ export { personColor, personColorIndex, personColorVar, orgAccentColor } from '.
 export { useMinuteClock, useMinuteValue } from './minuteClock';
 export { foldText, copyText } from './text';
 export { isSubmitEnter } from './keys';
-export { fileSize, formatBytes } from './sizes';
-export { sessionGuard, type SessionGuard } from './sessionGuard';
+export { fileSize, formatBytes, mailSizeText } from './sizes';
+export { readKey, writeKey, readStored, writeStored, stringList } from './storage';
+export { sessionGuard, useSessionGuard, type SessionGuard } from './sessionGuard';
 export { PersonAvatar, AgentAvatar, OrgMark, ConversationAvatar, SideChatIcon } from './Avatars';
 export { groupWorkspacesByOrg } from './workspaceGroups';
 export { linkOrigin, conversationUrl, messageUrl, currentConversationId } from './links';

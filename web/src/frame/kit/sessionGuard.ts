@@ -1,3 +1,4 @@
+import { useCallback, useEffect, useRef } from 'react';
 import { clientStore } from '../../core/store/clientStore';
 
 /** Taken before an await: tells afterwards whether the result may still be shown. */
@@ -21,4 +22,22 @@ export function sessionGuard(): SessionGuard {
       live = false;
     },
   });
+}
+
+/**
+ * For a component's handlers: each call takes a guard before a request, and that guard also fails
+ * once the component has left the screen.
+ */
+export function useSessionGuard(): () => () => boolean {
+  const mounted = useRef(false);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+  return useCallback(() => {
+    const sameSession = sessionGuard();
+    return () => mounted.current && sameSession();
+  }, []);
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fileSize, formatBytes } from './sizes';
+import { fileSize, formatBytes, mailSizeText } from './sizes';
 
 describe('fileSize', () => {
   it.each([
@@ -42,5 +42,18 @@ describe('formatBytes', () => {
 
   it('reads Spanish unless told otherwise', () => {
     expect(formatBytes(1536)).toBe('1,5 KB');
+  });
+});
+
+describe('mailSizeText', () => {
+  it.each([
+    [0, '1 KB'],
+    [300, '1 KB'],
+    [1536, '2 KB'],
+    [1_048_575, '1024 KB'],
+    [1_048_576, '1.0 MB'],
+    [2_411_724, '2.3 MB'],
+  ])('%d bytes read %s', (bytes, text) => {
+    expect(mailSizeText(bytes)).toBe(text);
   });
 });

@@ -1,4 +1,5 @@
-// Byte amounts as people read them: the chips' short form and the storage screens' steps of 1024.
+// Byte amounts as people read them: the chips' short form, the mail attachments' and the storage
+// screens' steps of 1024.
 
 /** Size text of chips: whole kilobytes, and megabytes with one decimal below 10 MB. */
 export function fileSize(bytes: number): string {
@@ -6,6 +7,12 @@ export function fileSize(bytes: number): string {
   if (bytes < 1_048_576) return `${Math.round(bytes / 1024)} KB`;
   const mb = bytes / 1_048_576;
   return `${bytes < 10_485_760 ? mb.toFixed(1) : Math.round(mb)} MB`;
+}
+
+/** Size text of mail attachments: one decimal in megabytes from 1 MB, else whole kilobytes (at least 1). */
+export function mailSizeText(bytes: number): string {
+  if (bytes >= 1_048_576) return `${(bytes / 1_048_576).toFixed(1)} MB`;
+  return `${Math.max(1, Math.round(bytes / 1024))} KB`;
 }
 
 const UNITS = ['B', 'KB', 'MB', 'GB', 'TB'];

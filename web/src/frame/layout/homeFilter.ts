@@ -1,5 +1,6 @@
 import type { Conversation } from '../../core/entities';
 import { isMuted } from '../kit';
+import { readKey, writeKey } from '../kit/storage';
 
 export type HomeFilter = 'all' | 'unread' | 'mentions';
 
@@ -24,18 +25,10 @@ export function matchesHomeFilter(c: Conversation, filter: string): boolean {
 const HOME_TAB_KEY = 'brondix:homeTab';
 
 export function readHomeFilter(): HomeFilter {
-  try {
-    const stored = localStorage.getItem(HOME_TAB_KEY);
-    return stored === 'unread' || stored === 'mentions' ? stored : 'all';
-  } catch {
-    return 'all';
-  }
+  const stored = readKey(HOME_TAB_KEY);
+  return stored === 'unread' || stored === 'mentions' ? stored : 'all';
 }
 
 export function storeHomeFilter(filter: HomeFilter): void {
-  try {
-    localStorage.setItem(HOME_TAB_KEY, filter);
-  } catch {
-    // Unwritable storage: the filter lasts for this page only.
-  }
+  writeKey(HOME_TAB_KEY, filter);
 }

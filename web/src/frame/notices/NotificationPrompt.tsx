@@ -1,17 +1,14 @@
 // The sidebar's note that asks for the browser's notification permission.
 import { useState } from 'react';
 import { translate } from '../i18n';
+import { readKey, writeKey } from '../kit/storage';
 
 const ASK_LATER_KEY = 'tolmur:notifyAskLater';
 const ASK_AGAIN_AFTER_MS = 604_800_000;
 
 function askLaterTime(): number {
-  try {
-    const stored = Number(localStorage.getItem(ASK_LATER_KEY) ?? '');
-    return Number.isFinite(stored) ? stored : 0;
-  } catch {
-    return 0;
-  }
+  const stored = Number(readKey(ASK_LATER_KEY) ?? '');
+  return Number.isFinite(stored) ? stored : 0;
 }
 
 function permission(): NotificationPermission | null {
@@ -31,11 +28,7 @@ export function NotificationPrompt() {
   };
   const later = () => {
     const until = Date.now() + ASK_AGAIN_AFTER_MS;
-    try {
-      localStorage.setItem(ASK_LATER_KEY, String(until));
-    } catch {
-      // Hidden for this page at least.
-    }
+    writeKey(ASK_LATER_KEY, String(until));
     setLaterUntil(until);
   };
   return (

@@ -1,22 +1,16 @@
 // The message-sound switch, kept per device.
+import { readKey, writeKey } from '../kit/storage';
+
 const KEY = 'tolmur:sound';
 const subscribers = new Set<(on: boolean) => void>();
 
 export function isSoundOn(): boolean {
-  try {
-    return localStorage.getItem(KEY) !== '0';
-  } catch {
-    return true;
-  }
+  return readKey(KEY) !== '0';
 }
 
 /** Stores the switch and tells the subscribers; `setSoundOn` of the audio module also plays the test tone. */
 export function saveSoundOn(on: boolean): void {
-  try {
-    localStorage.setItem(KEY, on ? '1' : '0');
-  } catch {
-    // The switch still applies to the subscribers of this page.
-  }
+  writeKey(KEY, on ? '1' : '0');
   for (const callback of [...subscribers]) callback(on);
 }
 

@@ -1,6 +1,6 @@
 // Crops a picture to a square and compresses it before it is uploaded.
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { errorText, translate, useLanguage } from '../i18n';
+import { errorTextOr, translate, useLanguage } from '../i18n';
 import { Modal, showToast } from '../overlays';
 import { encodePhoto } from './encodePhoto';
 import {
@@ -138,7 +138,7 @@ export function PhotoEditor({ file, title, onSave, onClose }: PhotoEditorProps) 
       showToast(translate('photo.saved'));
       onClose();
     } catch (err) {
-      setError(errorText(err) || translate('photo.failed'));
+      setError(errorTextOr(err, translate('photo.failed')));
       setSaving(false);
     }
   };

@@ -1,3 +1,5 @@
+import { twoDigits } from '../../core/calendarKeys';
+
 export type Theme = 'light' | 'dark';
 
 /** The page colour of each theme: the surface a custom accent must read against. */
@@ -13,9 +15,7 @@ function channels(colour: string): [number, number, number] {
   return [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16)) as [number, number, number];
 }
 
-function hex2(n: number): string {
-  return n.toString(16).padStart(2, '0');
-}
+const hex2 = (n: number): string => twoDigits(n.toString(16));
 
 /** Each channel moved a fraction `t` of the way toward `level` (0 black, 255 white). */
 export function mixColor(colour: string, level: number, t: number): string {

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from 'react';
-import { readKey, writeKey } from './storage';
+import { readKey, writeKey } from '../kit/storage';
 
 export const textSizeSteps = [0.9, 1, 1.12, 1.25, 1.4] as const;
 export type TextSize = (typeof textSizeSteps)[number];

@@ -1,6 +1,6 @@
 import { useSyncExternalStore } from 'react';
 import { accentPalette, accentVariableNames, isHexColor, themeBackground, type Theme } from './color';
-import { readKey, writeKey } from './storage';
+import { readKey, writeKey } from '../kit/storage';
 
 export type ThemePreference = 'system' | 'light' | 'dark';
 
