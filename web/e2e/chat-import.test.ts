@@ -1,5 +1,5 @@
-// Importing a WhatsApp export into a conversation from the composer's "+" menu: one post per message in
-// the export's order with its author and time, or the whole text as one post.
+// Importing a WhatsApp export into a conversation from the composer's "+" menu or its "⤓" button: one post
+// per message in the export's order with its author and time, or the whole text as one post.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { conv, menuItem, messagesBrowser, openSeeded, row, stored, toast } from './messages-support';
@@ -77,6 +77,28 @@ describe('importing from WhatsApp', () => {
     await dialog(page).locator('button[type=submit]').click();
     await expect.poll(async () => (await imported()).length).toBe(2);
     expect((await imported())[1]).toMatchObject({ body: 'una nota de Slack', forwarded: { source: 'slack', author: 'Equipo Norte', sentAt: null } });
+    await page.context().close();
+  });
+
+  it.each([
+    [1440, 900],
+    [390, 844],
+  ])('at %ix%i opens from the composer\'s own "⤓" button, which stays inside the composer with the others', async (width, height) => {
+    const page = await openSeeded(browserOf(), [{ body: 'antes' }], { width, height });
+    const composer = page.locator('.composer');
+    const button = composer.locator('.composer-row > button[aria-label="Importar de otra app"]');
+    expect(await button.getAttribute('title')).toBe('Importar de otra app');
+    const frame = (await composer.boundingBox())!;
+    for (const control of await composer.locator('.composer-row > *').all()) {
+      const box = (await control.boundingBox())!;
+      expect(box.x).toBeGreaterThanOrEqual(frame.x);
+      expect(box.x + box.width).toBeLessThanOrEqual(frame.x + frame.width);
+    }
+    await button.click();
+    await dialog(page).locator('h3', { hasText: 'Importar mensajes' }).waitFor();
+    await dialog(page).locator('textarea').fill(EXPORT);
+    await dialog(page).locator('button[type=submit]').click();
+    await expect.poll(async () => (await imported()).length).toBe(5);
     await page.context().close();
   });
 

@@ -351,6 +351,8 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
     ]);
   };
 
+  const openImport = () => void openOverlayFrom(() => import('../importing/ImportDialog'), (dialog, close) => <dialog.ImportDialog conversationId={id} onClose={close} />);
+
   const plusMenu = (button: HTMLElement) => {
     const box = button.getBoundingClientRect();
     const here = { conversation, data };
@@ -358,7 +360,7 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       { label: translate('bar.plus'), disabled: true },
       { label: translate('att.fromPhotos'), icon: '🖼', onSelect: () => pickFiles('media', drafts.add) },
       { label: translate('att.fromFiles'), icon: '📎', onSelect: () => pickFiles('any', drafts.add) },
-      { label: translate('imp.action'), icon: '⤓', onSelect: () => void openOverlayFrom(() => import('../importing/ImportDialog'), (dialog, close) => <dialog.ImportDialog conversationId={id} onClose={close} />) },
+      { label: translate('imp.action'), icon: '⤓', onSelect: openImport },
       ...composerPlusEntries.entries(here).map((entry) => entry.item(here)),
     ];
     openContextMenu(box.left, box.top - 8, items);
@@ -425,6 +427,9 @@ export function Composer({ id, title, data, conversation, reply, onReply, topicI
       <div className="composer-row">
         <button type="button" className="icon-btn" disabled={longUpload} title={translate('bar.plus')} aria-label={translate('bar.plus')} onClick={(event) => plusMenu(event.currentTarget)}>
           +
+        </button>
+        <button type="button" className="icon-btn" disabled={longUpload} title={translate('imp.action')} aria-label={translate('imp.action')} onClick={openImport}>
+          ⤓
         </button>
         <button type="button" className="icon-btn" disabled={longUpload} title={translate('react.insert')} aria-label={translate('react.insert')} onClick={(event) => insertEmoji(event.currentTarget)}>
           ☺
