@@ -44,7 +44,12 @@ export function sharedPrefix<T>(a: readonly T[], b: readonly T[]): number {
 export function upsertBySeq(messages: readonly Message[], message: Message): Message[] {
   // A short window is searched: keeping positions and notes for it would cost more than the search.
   const long = messages.length >= LONG_WINDOW;
-  const index = long ? positionOf(messages, message.id) : messages.findIndex((m) => m.id === message.id);
+  return upsertAt(messages, message, long ? positionOf(messages, message.id) : messages.findIndex((m) => m.id === message.id));
+}
+
+/** `upsertBySeq` for a caller that knows where the message's id stands in the list (-1: nowhere). */
+export function upsertAt(messages: readonly Message[], message: Message, index: number): Message[] {
+  const long = messages.length >= LONG_WINDOW;
   if (index >= 0) {
     const next = messages.slice();
     next[index] = message;

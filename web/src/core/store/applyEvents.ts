@@ -2,7 +2,7 @@
 // list entry (preview, order, unread count), whether it came as an event or as the outbox's answer.
 import type { Attachment, AttachmentSummary, Conversation, LastHumanPreview, Message } from '../entities';
 import type { ConversationEvent } from '../events';
-import { cutCodeUnits, upsertBySeq } from '../helpers';
+import { cutCodeUnits } from '../helpers';
 import { PREVIEW_UNITS, ReadMarkersLayer } from './readMarkers';
 
 const VIEW_ONCE_PREVIEW = '\u2460';
@@ -176,14 +176,11 @@ export abstract class EventApplyLayer extends ReadMarkersLayer {
     let messages = this.state.conversations[id]?.messages ?? [];
     switch (event.type) {
       case 'message.updated':
-        this.noticeReaction(
-          messages.find((m) => m.id === event.message.id),
-          event.message,
-        );
-        messages = upsertBySeq(messages, event.message);
+        this.noticeReaction(this.messageInWindow(id, messages, event.message.id), event.message);
+        messages = this.windowWith(id, messages, event.message);
         break;
       case 'message.created':
-        messages = upsertBySeq(messages, event.message);
+        messages = this.windowWith(id, messages, event.message);
         break;
       case 'members.changed': {
         this.patchConversationMeta(id, event.adminIds ? { memberIds: event.memberIds, adminIds: event.adminIds } : { memberIds: event.memberIds });

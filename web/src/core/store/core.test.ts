@@ -24,6 +24,52 @@ describe('store state and notification', () => {
     expect(calls).toEqual(['a', 'b', 'a']);
   });
 
+  // What each listener hears during two sets, when listeners change their registrations while notified.
+  it.each<[string, (store: LayerStore, calls: string[]) => void, string[]]>([
+    ['the same function twice is called twice; one unsubscribe ends one registration', (store, calls) => {
+      const a = () => calls.push('a');
+      const off = store.subscribe(a);
+      store.subscribe(a);
+      store.subscribe(() => calls.push('b'));
+      store.set({});
+      off();
+      off();
+    }, ['a', 'a', 'b', 'a', 'b']],
+    ['a listener ended by an earlier one is not called, in that notification or after', (store, calls) => {
+      let offB = () => {};
+      store.subscribe(() => {
+        calls.push('a');
+        offB();
+      });
+      offB = store.subscribe(() => calls.push('b'));
+      store.set({});
+    }, ['a', 'a']],
+    ['a listener subscribed while notified hears from the next change on', (store, calls) => {
+      let added = false;
+      store.subscribe(() => {
+        calls.push('a');
+        if (!added) store.subscribe(() => calls.push('new'));
+        added = true;
+      });
+      store.subscribe(() => calls.push('b'));
+      store.set({});
+    }, ['a', 'b', 'a', 'b', 'new']],
+    ['a change made by a listener notifies everyone again before the rest hear of the first', (store, calls) => {
+      store.subscribe(() => {
+        calls.push(`a${store.getState().waRevision}`);
+        if (store.getState().waRevision === 1) store.set({ waRevision: 2 });
+      });
+      store.subscribe(() => calls.push(`b${store.getState().waRevision}`));
+      store.set({ waRevision: 1 });
+    }, ['a1', 'a2', 'b2', 'b2', 'a2', 'b2']],
+  ])('%s', (_name, arrange, expected) => {
+    const store = new LayerStore();
+    const calls: string[] = [];
+    arrange(store, calls);
+    store.set({});
+    expect(calls).toEqual(expected);
+  });
+
   it('replaces the record and keeps the identity of fields the patch does not name', () => {
     const store = new LayerStore();
     const before = store.getState();

@@ -1,12 +1,13 @@
 // The frame of the client store: options, the observable state and its change notification, and the
 // session identity. The store's groups (requests, persistence, session, socket, ...) each add their
 // members in a layer of their own over this one; clientStore.ts assembles them into `ClientStore`.
-import type { Platform } from '../entities';
+import type { Message, Platform } from '../entities';
 import type { KvStore } from '../kv';
 import type { StoreNotice } from '../notices';
 import type { SessionMark } from './sessionMark';
 import type { RefreshTokenStore } from '../refreshTokenStore';
 import { emptyConversationState, initialClientState, type ClientState, type ConversationState } from './state';
+import { WindowIndex } from './windowIndex';
 
 export interface ClientStoreOptions {
   onNotice: (notice: StoreNotice) => void;
@@ -21,8 +22,17 @@ export interface ClientStoreOptions {
   sessionMark?: SessionMark;
 }
 
+/** One call of `subscribe`: the same function subscribed twice is called twice, and each unsubscribe ends only its own. */
+interface Registration {
+  listener: () => void;
+  active: boolean;
+}
+
 export abstract class StoreCore {
-  protected readonly listeners = new Set<() => void>();
+  /** In registration order, with ended registrations until the next notification leaves them out. */
+  private registrations: Registration[] = [];
+  /** The active registrations a notification walks; a new array after a subscription changed, never changed itself. */
+  private notified: Registration[] | null = null;
   protected state: ClientState = initialClientState();
   /** Raised by every sign-in and sign-out; requests of an older generation fail. */
   protected sessionGeneration = 0;
@@ -34,14 +44,15 @@ export abstract class StoreCore {
   }
 
   subscribe(listener: () => void): () => void {
-    // A wrapper per registration, so the same function subscribed twice is called twice and each
-    // unsubscribe removes only its own registration.
-    const entry = () => listener();
-    this.listeners.add(entry);
-    this.listenerList = null;
+    const registration: Registration = { listener, active: true };
+    // A notification may be walking the array: it must not see a registration made during it.
+    if (this.registrations === this.notified) this.registrations = this.registrations.slice();
+    this.registrations.push(registration);
+    this.notified = null;
     return () => {
-      this.listeners.delete(entry);
-      this.listenerList = null;
+      if (!registration.active) return;
+      registration.active = false;
+      this.notified = null;
     };
   }
 
@@ -54,17 +65,19 @@ export abstract class StoreCore {
    * empty patch; during a batch the listeners hear once, when it ends.
    */
   set(patch: Partial<ClientState>): void {
+    if (patch.conversations && patch.conversations !== this.state.conversations) this.windowIds.clear();
     this.state = { ...this.state, ...patch };
     if (this.batching > 0) this.changedInBatch = true;
     else this.notify();
   }
 
-  /** The listeners in registration order, taken again only after a subscription changed. */
-  private listenerList: (() => void)[] | null = null;
-
   private notify(): void {
-    const listeners = (this.listenerList ??= [...this.listeners]);
-    for (const listener of listeners) if (this.listeners.has(listener)) listener();
+    if (!this.notified) {
+      this.registrations = this.registrations.filter((r) => r.active);
+      this.notified = this.registrations;
+    }
+    // A registration ended by an earlier listener of this notification is not called.
+    for (const registration of this.notified) if (registration.active) registration.listener();
   }
 
   /**
@@ -103,6 +116,19 @@ export abstract class StoreCore {
     this.set({ conversations });
   }
 
+  /** Where message ids stand in the windows, kept in step with the windows the store makes through it. */
+  private readonly windowIds = new WindowIndex();
+
+  /** The conversation's window with the message in place: its id replaced where it stands, or added in seq order. */
+  protected windowWith(conversationId: string, window: readonly Message[], message: Message): Message[] {
+    return this.windowIds.upsert(conversationId, window, message);
+  }
+
+  /** The message of that id in the conversation's window, if it holds one. */
+  protected messageInWindow(conversationId: string, window: readonly Message[], id: string): Message | undefined {
+    return this.windowIds.find(conversationId, window, id);
+  }
+
   /** The session generation and the signed-in user's id: "3:u1", or "3:" while nobody is signed in. */
   getSessionIdentity(): string {
     return `${this.sessionGeneration}:${this.state.data?.me.id ?? ''}`;
@@ -112,7 +138,9 @@ export abstract class StoreCore {
   // calls its parent first, and touches only its own fields, so a new layer needs no edit elsewhere.
 
   /** Sign-out: the layer ends its timers, channels and bookkeeping of the session. */
-  protected resetOnSignOut(): void {}
+  protected resetOnSignOut(): void {
+    this.windowIds.clear();
+  }
 
   /**
    * Sign-in, before the store turns "ready": the layer reads what it keeps of the user on this device

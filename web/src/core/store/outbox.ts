@@ -5,7 +5,7 @@
 import { ApiError } from '../apiError';
 import { socketEvents } from '../contract/constants';
 import type { Attachment, ForwardedSource, Mention, Message, MessageRef } from '../entities';
-import { randomId, upsertBySeq } from '../helpers';
+import { randomId } from '../helpers';
 import { SocketLayer } from './socket';
 import type { ClientState, OutboxItem } from './state';
 
@@ -318,7 +318,7 @@ export abstract class OutboxLayer extends SocketLayer {
   /** The stored message merges into its window (when loaded) and its conversation's list entry. */
   private landMessage(message: Message): void {
     const window = this.state.conversations[message.conversationId];
-    if (window?.loaded) this.setConv(message.conversationId, { messages: upsertBySeq(window.messages, message) });
+    if (window?.loaded) this.setConv(message.conversationId, { messages: this.windowWith(message.conversationId, window.messages, message) });
     this.bumpMeta(message);
   }
 

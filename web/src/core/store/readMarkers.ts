@@ -2,7 +2,7 @@
 // moment later, and its confirmations (and changes from the user's other devices) land only when they
 // are not older than what is held, as settled by the service's `readRevision`.
 import type { Conversation, Message } from '../entities';
-import { cutCodeUnits, upsertBySeq } from '../helpers';
+import { cutCodeUnits } from '../helpers';
 import { unreadAfter as unreadRule } from '../unread';
 import { NoticesLayer } from './notices';
 
@@ -179,7 +179,7 @@ export abstract class ReadMarkersLayer extends NoticesLayer {
   /** A message changed by one of the store's own operations: into its window and its preview. */
   upsertLocal(message: Message): void {
     const window = this.state.conversations[message.conversationId];
-    if (window?.loaded) this.setConv(message.conversationId, { messages: upsertBySeq(window.messages, message) });
+    if (window?.loaded) this.setConv(message.conversationId, { messages: this.windowWith(message.conversationId, window.messages, message) });
     this.patchPreviewIfLast(message);
   }
 }
