@@ -38,6 +38,7 @@ describe('availability from the profile menu', () => {
     await chooseAvailability(page, '🔴 Ocupado', '30 min');
     const after = await page.evaluate(() => Date.now());
 
+    await expect.poll(async () => (await double(serviceUrl()).requests(AVAILABILITY)).length).toBe(1);
     const [sent] = await double(serviceUrl()).requests(AVAILABILITY);
     expect(sent.method).toBe('PUT');
     const body = sent.body as { mode: string; until: string };
@@ -78,6 +79,7 @@ describe('availability from the profile menu', () => {
     await double(serviceUrl()).clearRequests();
     await chooseAvailability(page, 'Quitar estado');
     await expect.poll(() => railMark(page).count()).toBe(0);
+    await expect.poll(async () => (await double(serviceUrl()).requests(AVAILABILITY)).length).toBe(1);
     const [cleared] = await double(serviceUrl()).requests(AVAILABILITY);
     expect(cleared.body).toEqual({ mode: null, until: null });
     await page.context().close();
