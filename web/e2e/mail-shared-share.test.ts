@@ -81,6 +81,11 @@ describe('pinning a mail', () => {
     expect(await pinned.locator('.pinned-mail-row .conv-title').textContent()).toBe(subject.slice(0, 300));
     await page.reload();
     await page.locator('.pinned-mail-list .pinned-mail-row').waitFor();
+
+    // The private chats' list shows the pin too, under the assistant's and the notes' rows.
+    await page.evaluate(() => localStorage.setItem('tolmur:sidebarTab', 'dms'));
+    await page.reload();
+    await page.locator('.self-row + .pinned-mail-list .pinned-mail-row').waitFor();
     await page.context().close();
   });
 });

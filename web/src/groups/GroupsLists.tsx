@@ -7,6 +7,7 @@ import { openContextMenu, type MenuItem } from '../frame/overlays';
 import { withBase } from '../frame/router';
 import { lazyScreen } from '../frame/screens/lazyScreen';
 import { openAssistantChat, openNotesChat } from '../assistant';
+import { PinnedMailList } from '../mail';
 import { foldActions, foldMenuItems } from './foldMenu';
 import { groupItems, itemConversation, MixedList, withThreads, type ListProps } from './listPieces';
 import { directEntries, waEntries } from './lists';
@@ -84,7 +85,12 @@ export function DirectsList({ tab, activeConv }: ListProps) {
   );
   return (
     <>
-      {tab === 'all' ? <AssistantRows activeConv={activeConv} /> : null}
+      {tab === 'all' ? (
+        <>
+          <AssistantRows activeConv={activeConv} />
+          <PinnedMailList where="main" />
+        </>
+      ) : null}
       <MixedList items={entries} activeConv={activeConv} empty="inbox.nothing" toConversation={itemConversation} />
     </>
   );

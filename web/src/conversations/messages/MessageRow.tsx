@@ -258,8 +258,10 @@ export const MessageRow = memo(function MessageRow({ m, cont, author, orgName, m
             {m.editedAt ? <span className="msg-edited small muted"> {translate('msg.edited')}</span> : null}
           </div>
         )}
+        {!m.deletedAt && !isViewOnce(m) && m.attachments?.length ? (
+          <AttachmentsView list={m.attachments} conversationId={canReact ? m.conversationId : undefined} onCreateIssue={voiceNoteTask(data, m.conversationId)} />
+        ) : null}
         {linkMode && !m.deletedAt && !isViewOnce(m) && !isEditing ? <MessageLinkPreviews m={m} mode={linkMode} /> : null}
-        {!m.deletedAt && !isViewOnce(m) && m.attachments?.length ? <AttachmentsView list={m.attachments} conversationId={m.conversationId} onCreateIssue={voiceNoteTask(data, m.conversationId)} /> : null}
         {!m.deletedAt ? <ReactionsBar d={data} m={m} canReact={canReact} actions={actions} /> : null}
         {branches && onOpenBranch ? (
           <>

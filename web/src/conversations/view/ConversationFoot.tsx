@@ -1,7 +1,7 @@
 // What sits between the message list and the composer: the empty side chat's hint and its quick
 // replies, who is typing, the assistant's thinking, consent and offers.
 import { lazy, Suspense } from 'react';
-import { AiConsentBanner, AssistantThinking, conversationSource, loadReplyForMeButton } from '../../assistant';
+import { AiConsentBanner, conversationSource, loadReplyForMeButton } from '../../assistant';
 import type { Bootstrap, Conversation } from '../../core/entities';
 import type { TypingEntry } from '../../core/store/state';
 import { addPeople } from '../../frame/extensions';
@@ -34,7 +34,6 @@ export function ConversationFoot({ data, conversation, host, typing, emptySide, 
       {emptySide ? <p className="conv-line muted side-empty">{'💬 '}{translate('side.emptyChat')}</p> : null}
       {onQuickReply ? <SideQuickReplies onSend={onQuickReply} onAsk={() => addPeople.get()?.(id)} /> : null}
       <TypingLine entries={typing} people={(userId) => personById(data, userId)?.name ?? ''} />
-      <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
       {isAssistantDirect(conversation) ? <AiConsentBanner /> : null}
       {onContinueSide ? (
         <div className="row qx-continue-row">

@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
-import { MessageSelectionBar, conversationSource, loadSuggestRepliesPanel } from '../../assistant';
+import { AssistantThinking, MessageSelectionBar, conversationSource, loadSuggestRepliesPanel } from '../../assistant';
 import { ActiveCallBanner } from '../../calls';
 import type { Bootstrap, Conversation, Message } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import type { ConversationState } from '../../core/store/state';
 import type { PaneFrame } from '../../frame/grid/paneFrame';
 import { translate } from '../../frame/i18n';
-import { conversationTitle, isSideChat, personColor } from '../../frame/kit';
+import { conversationTitle, isAssistantDirect, isSideChat, personColor } from '../../frame/kit';
 import { openOverlay } from '../../frame/overlays';
 import { ChatSearch } from './ChatSearch';
 import { mentionsMe } from '../messages/MessageBody';
@@ -421,6 +421,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
             setFilter={setFilter}
           />
         </div>
+        <AssistantThinking conversationId={id} inDm={isAssistantDirect(conversation)} />
         <MessageSelectionBar
           n={selected.size}
           onClear={clearSelection}
