@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { withFakeMediaBrowser } from '../e2e/support/fakeMedia';
 import { repoRoot, startService, type RunningService } from '../e2e/support/service';
 import { layoutPage } from '../e2e/layout-support';
-import { ANA } from '../e2e/frame-support';
+import { ANA, newContext } from '../e2e/frame-support';
 import { loadFontsFor, probePage } from './probe';
 import { SURFACES, type Surface } from './surfaces';
 
@@ -66,6 +66,12 @@ async function open(surface: Surface): Promise<Page> {
     await page.setViewportSize({ width: SIZES[0][0], height: SIZES[0][1] });
     await page.emulateMedia({ colorScheme: 'light' });
     await page.goto(page.url().replace(/(\/\/[^/]+).*$/, `$1${surface.path}`));
+  } else if (surface.visitor) {
+    await close();
+    const context = await newContext(browser, { viewport: { width: SIZES[0][0], height: SIZES[0][1] } });
+    page = await context.newPage();
+    await page.goto(new URL(surface.path, demo.url).toString());
+    current = { path: surface.path, page };
   } else {
     await close();
     page = await layoutPage(browser, {

@@ -25,6 +25,8 @@ export interface Surface {
   cut?: string[];
   /** English instead of Spanish. */
   english?: boolean;
+  /** Opened by a visitor who is not signed in, as from a link someone sent: the page has no app frame. */
+  visitor?: boolean;
 }
 
 const click = (selector: string) => (page: Page) => page.locator(`${selector}:visible`).first().click();
@@ -99,6 +101,10 @@ export const SURFACES: Surface[] = [
   { name: 'signed', path: '/firmas', ready: '.main h1' },
   { name: 'settings', path: '/ajustes', ready: '.main h1' },
   { name: 'spaces', path: '/espacios', ready: '.main' },
+  { name: 'workspace', path: '/w/0c000000-0000-4000-8000-000000000001', ready: '.workspace h1' },
+  // The public pages, as a visitor opens them from a link.
+  { name: 'booking-page', path: '/cita/visita-andes', ready: '.bk-title', visitor: true },
+  { name: 'file-link', path: '/archivo/acta-recepcion-empaques-demo', ready: '.flink-card', visitor: true },
   { name: 'grid', path: '/cuadricula', ready: '.main' },
   // Last: the call stays open in the demo, and every screen after it would show it going on elsewhere.
   { name: 'call-dock', path: '/llamadas', ready: '.main h1', open: liveCall, opened: '.call-dock .call-elapsed' },
