@@ -207,7 +207,9 @@ async function idleOfClient(build, bareWindow) {
   await sitIdle('chat, unfocused');
   other.kill();
   step('the client to take the focus back');
-  execFileSync('xdotool', ['windowactivate', '--sync', clientWindowIds()[0]]);
+  // A search while the other window is still going away fails on it and finds nothing: look again.
+  const clientId = await waitFor('the client window', () => clientWindowIds()[0], 15000, 200);
+  execFileSync('xdotool', ['windowactivate', '--sync', clientId]);
   await waitFor('the client to have the focus', async () => (await state()).focused, 15000, 200);
 
   step('the call to go to the floating window');
