@@ -22,7 +22,7 @@ import {
 } from './callRules';
 import { flushTranscriptBatch, onLiveTranscript, setTranscriptGuest, syncAudioRecorder } from './callTranscripts';
 import { currentCall, patchCall, publishCall, subscribeCall, type LiveCall, type VideoTileInfo } from './liveCallState';
-import { readPublicAnswer } from './publicAnswer';
+import { readPublicAnswer } from '../core/publicAnswer';
 import { openMediaSession, type MediaDevice, type MediaSession, type MediaTile } from './mediaSession';
 import { callDevices } from './callDevices';
 

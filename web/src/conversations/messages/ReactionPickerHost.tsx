@@ -1,9 +1,10 @@
-import { lazy, Suspense } from 'react';
+import { Suspense } from 'react';
 import { PaperPortal } from '../../frame/overlays';
 import { useTinyStore } from '../../frame/overlays/tinyStore';
+import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { reactionPicker } from './reactionPicker';
 
-const ReactionPicker = lazy(() => import('./ReactionPicker').then((module) => ({ default: module.ReactionPicker })));
+const ReactionPicker = lazyScreen(() => import('./ReactionPicker'), 'ReactionPicker');
 
 /** Where the page's one emoji picker shows while one is open. */
 export function ReactionPickerHost() {

@@ -1,2 +1,0 @@
-// The call engine's guest requests read their answers through this path.
-export { readPublicAnswer } from '../core/publicAnswer';
