@@ -13,6 +13,10 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     maxWorkers: workers,
+    // The files of a worker share its loaded modules (playwright's client, the support files): loading
+    // them again for every file cost a second of processor time per file. No file keeps state in a
+    // shared module beyond its own hooks, which set it before each use.
+    isolate: false,
     // A page under a loaded machine can take seconds to show what a test waits for; a poll ends as soon
     // as its check holds, so the long limit costs a passing run nothing.
     expect: { poll: { timeout: 10_000 } },

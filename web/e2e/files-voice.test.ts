@@ -6,13 +6,13 @@ import { PNG } from './attachments-support';
 import { control, resetService } from './frame-support';
 import { ids, layoutPage } from './layout-support';
 import { seed, service } from './conversation-support';
-import { chromiumOptions } from './support/chromium';
+import { fullChromiumOptions } from './support/chromium';
 import { installStoppedClock } from './support/clock';
 
 const conv = ids.convOps;
 let browser: Browser;
 beforeAll(async () => {
-  browser = await chromium.launch({ ...chromiumOptions, args: [...(chromiumOptions.args ?? []), '--use-fake-device-for-media-stream', '--autoplay-policy=no-user-gesture-required'] });
+  browser = await chromium.launch({ ...fullChromiumOptions, args: [...(fullChromiumOptions.args ?? []), '--use-fake-device-for-media-stream', '--autoplay-policy=no-user-gesture-required'] });
 });
 afterAll(async () => {
   await browser?.close();

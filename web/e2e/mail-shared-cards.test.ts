@@ -1,10 +1,12 @@
 // Shared mail cards in a chat against the double: batched loading of 120 cards, an unavailable mail,
 // file chips, the reply button's rule, and how attachments open (a PDF in a window, an SVG only as a
 // download, its script never run).
+import { chromium } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { control } from './frame-support';
 import { conversationBrowser, openAt } from './conversation-support';
 import { batchRequests, ids, shareCards } from './mail-shared-support';
+import { fullChromiumOptions } from './support/chromium';
 
 const browserOf = conversationBrowser();
 const chat = (conversationId: string) => `/c/${conversationId}`;
@@ -90,7 +92,9 @@ describe('shared mail cards', () => {
         { name: 'oferta.pdf', contentType: 'application/pdf', text: '%PDF-1.4\n%%EOF' },
       ],
     });
-    const page = await openAt(browserOf(), chat(ids.convOps));
+    // The PDF opens in the browser's own viewer, which only the full browser has.
+    const full = await chromium.launch(fullChromiumOptions);
+    const page = await openAt(full, chat(ids.convOps));
     const card = page.locator('.mail-card', { hasText: 'Planos' });
     await card.waitFor();
     const opened: string[] = [];
@@ -101,6 +105,6 @@ describe('shared mail cards', () => {
     const [pdf] = await Promise.all([page.context().waitForEvent('page'), card.locator('.mail-chip', { hasText: 'oferta.pdf' }).click()]);
     await expect.poll(() => pdf.url()).toMatch(/^blob:/);
     expect(await page.evaluate(() => localStorage.getItem('tolmur:svg-ran'))).toBeNull();
-    await page.context().close();
+    await full.close();
   });
 });

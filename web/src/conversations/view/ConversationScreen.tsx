@@ -261,7 +261,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     id, entry, window_, messages, topicsReady: topics.ready, activeIds, catching, setCatching, catchingRef, fetchingOlder, setFetchingOlder, unreadFailed, setUnreadFailed, setFilter, setDividerSeq, followRef, pendingScrollRef,
   });
 
-  useReadTriggers({ id, conversation, loaded: window_.loaded, catching, catchingRef, readTracker, markVisibleRead });
+  useReadTriggers({ id, conversation, loaded: window_.loaded, lastLoadedSeq: messages[messages.length - 1]?.seq ?? 0, catching, catchingRef, readTracker, markVisibleRead });
 
   const jumpLatest = useCallback(() => {
     catchingRef.current = false;

@@ -1,4 +1,5 @@
-// When the open view looks again at what is read: when the numbers move, on focus and on visibility
+// When the open view looks again at what is read: when the numbers move or a newer message reaches
+// the view (a catch-up can bring it after the list's numbers moved), on focus and on visibility
 // changes. A mark-unread of the conversation holds the reading until the user's own move.
 import { useEffect, type RefObject } from 'react';
 import type { Conversation } from '../../core/entities';
@@ -9,13 +10,15 @@ interface TriggerOptions {
   id: string;
   conversation: Conversation;
   loaded: boolean;
+  /** The newest message the view holds: it can land after the numbers have moved. */
+  lastLoadedSeq: number;
   catching: boolean;
   catchingRef: RefObject<boolean>;
   readTracker: ReadTracker;
   markVisibleRead: () => void;
 }
 
-export function useReadTriggers({ id, conversation, loaded, catching, catchingRef, readTracker, markVisibleRead }: TriggerOptions): void {
+export function useReadTriggers({ id, conversation, loaded, lastLoadedSeq, catching, catchingRef, readTracker, markVisibleRead }: TriggerOptions): void {
   useEffect(
     () =>
       onMarkUnread((conversationId, marker) => {
@@ -28,7 +31,7 @@ export function useReadTriggers({ id, conversation, loaded, catching, catchingRe
   const lastMessageSeq = conversation.lastMessageSeq ?? 0;
   useEffect(() => {
     if ((conversation.unread ?? 0) > 0 && loaded && !catching && document.visibilityState === 'visible') markVisibleRead();
-  }, [lastMessageSeq, conversation.unread, loaded, catching, markVisibleRead]);
+  }, [lastMessageSeq, lastLoadedSeq, conversation.unread, loaded, catching, markVisibleRead]);
   useEffect(() => {
     const again = () => {
       if (document.visibilityState === 'visible' && !catchingRef.current) requestAnimationFrame(markVisibleRead);
