@@ -93,7 +93,10 @@ if (existsSync(timesFile)) {
     .filter(Boolean)
     .map((line) => line.split('\t'))
     .map(([name, seconds]) => [name, Number(seconds)]);
-  const total = stages.reduce((sum, [, seconds]) => sum + seconds, 0);
+  const summed = stages.reduce((sum, [, seconds]) => sum + seconds, 0);
+  // The run's own clock (./dev writes it at the end): stages that ran side by side count once.
+  const runFile = join(dir, 'run-seconds');
+  const total = existsSync(runFile) ? Number(readFileSync(runFile, 'utf8')) || summed : summed;
   const width = Math.max(5, ...stages.map(([name]) => name.length));
   lines.push('stage times:');
   for (const [name, seconds] of stages) lines.push(`  ${name.padEnd(width)}  ${clock(seconds).padStart(7)}`);
@@ -101,6 +104,7 @@ if (existsSync(timesFile)) {
   const budget = budgetMinutes(cores);
   const share = Math.round((total / 60 / budget) * 100);
   lines.push(`  ${'total'.padEnd(width)}  ${clock(total).padStart(7)}  of the ${budget}-minute budget for ${cores} cores (${share}%)`);
+  if (summed > total + 60) lines.push(`  (the stages add up to ${clock(summed)}: the shell's ran beside the web's)`);
 }
 
 /**
