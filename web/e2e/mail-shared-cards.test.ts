@@ -94,17 +94,20 @@ describe('shared mail cards', () => {
     });
     // The PDF opens in the browser's own viewer, which only the full browser has.
     const full = await chromium.launch(fullChromiumOptions);
-    const page = await openAt(full, chat(ids.convOps));
-    const card = page.locator('.mail-card', { hasText: 'Planos' });
-    await card.waitFor();
-    const opened: string[] = [];
-    page.context().on('page', (other) => opened.push(other.url()));
-    const [download] = await Promise.all([page.waitForEvent('download'), card.locator('.mail-chip', { hasText: 'plano.svg' }).click()]);
-    expect(download.suggestedFilename()).toBe('plano.svg');
-    expect(opened).toEqual([]);
-    const [pdf] = await Promise.all([page.context().waitForEvent('page'), card.locator('.mail-chip', { hasText: 'oferta.pdf' }).click()]);
-    await expect.poll(() => pdf.url()).toMatch(/^blob:/);
-    expect(await page.evaluate(() => localStorage.getItem('tolmur:svg-ran'))).toBeNull();
-    await full.close();
+    try {
+      const page = await openAt(full, chat(ids.convOps));
+      const card = page.locator('.mail-card', { hasText: 'Planos' });
+      await card.waitFor();
+      const opened: string[] = [];
+      page.context().on('page', (other) => opened.push(other.url()));
+      const [download] = await Promise.all([page.waitForEvent('download'), card.locator('.mail-chip', { hasText: 'plano.svg' }).click()]);
+      expect(download.suggestedFilename()).toBe('plano.svg');
+      expect(opened).toEqual([]);
+      const [pdf] = await Promise.all([page.context().waitForEvent('page'), card.locator('.mail-chip', { hasText: 'oferta.pdf' }).click()]);
+      await expect.poll(() => pdf.url()).toMatch(/^blob:/);
+      expect(await page.evaluate(() => localStorage.getItem('tolmur:svg-ran'))).toBeNull();
+    } finally {
+      await full.close();
+    }
   });
 });
