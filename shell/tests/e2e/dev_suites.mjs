@@ -44,9 +44,11 @@ function windowPixels(id) {
 }
 
 // The sign-in page is the one screen that shows the animated logo, whose dot is the brand's orange.
-// The page pauses its animations while its window lacks the focus, perhaps on a frame without the
-// dot, so the window is given the focus first.
-function showsTheLogo(id) {
+// The window is given the focus first, as a user's click would. It is looked up on every probe: the
+// first window of the shell to show may be its tray icon.
+function showsTheLogo() {
+  const id = shellWindow();
+  if (!id) return false;
   try {
     xdotool('windowactivate', id);
   } catch {
@@ -61,12 +63,24 @@ function showsTheLogo(id) {
   return false;
 }
 
+// The shell's tray icon is a window of the same class, so its main window is the largest one shown.
 const shellWindow = () => {
+  let ids;
   try {
-    return xdotool('search', '--onlyvisible', '--classname', '^tolmur-e2e-web$').split('\n')[0] || null;
+    ids = xdotool('search', '--onlyvisible', '--classname', '^tolmur-e2e-web$').split('\n').filter(Boolean);
   } catch {
     return null;
   }
+  const area = (id) => {
+    try {
+      const [, w, h] = xdotool('getwindowgeometry', id).match(/Geometry: (\d+)x(\d+)/) ?? [];
+      return Number(w) * Number(h) || 0;
+    } catch {
+      return 0; // gone meanwhile
+    }
+  };
+  const sized = ids.map((id) => ({ id, area: area(id) })).filter((w) => w.area > 0).sort((a, b) => b.area - a.area);
+  return sized[0]?.id ?? null;
 };
 
 // Starts `./dev run`, waits for the shell's window and answers what it started, to be checked later.
@@ -76,12 +90,12 @@ async function devRun() {
   run.stdout.on('data', (d) => (output += d));
   run.stderr.on('data', (d) => (output += d));
   const ended = new Promise((done) => run.once('exit', (code, signal) => done({ code, signal })));
-  const window = await waitFor('the shell window of ./dev run', () => {
+  await waitFor('the shell window of ./dev run', () => {
     if (run.exitCode !== null) throw new Error(`./dev run ended with ${run.exitCode}:\n${output.slice(-2000)}`);
     return shellWindow();
   }, 240000, 500);
   const started = processTree(run.pid).map(processIdentity).filter(Boolean);
-  return { run, ended, window, started, output: () => output };
+  return { run, ended, started, output: () => output };
 }
 
 // Quits the shell the way a user does: "Salir de tolmur" in its tray menu.
@@ -133,7 +147,7 @@ export const devRunSuite = {
       async run({ runs, assert }) {
         runs.push(await devRun());
         // The first start of a new profile on a small machine draws its first page slowest of all.
-        await waitFor('the sign-in page', () => showsTheLogo(runs[0].window), 90000, 500)
+        await waitFor('the sign-in page', () => showsTheLogo(), 90000, 500)
           .catch((error) => { throw new Error(`${error.message}\n./dev run said:\n${runs[0].output().slice(-3000)}`); });
         assert.equal(await portIsFree(SERVICE_PORT), false);
       },
@@ -156,7 +170,7 @@ export const devRunSuite = {
       async run({ runs, assert }) {
         const second = await devRun();
         runs.push(second);
-        await waitFor('the sign-in page', () => showsTheLogo(second.window), 30000, 500);
+        await waitFor('the sign-in page', () => showsTheLogo(), 30000, 500);
         await quitFromTray();
         const { code } = await Promise.race([second.ended, sleep(20000).then(() => ({ code: 'still running' }))]);
         assert.equal(code, 0, second.output().slice(-2000));
