@@ -1,5 +1,5 @@
-import { chromium, type Browser } from 'playwright-core';
-import { afterAll, beforeAll } from 'vitest';
+import { chromium, type Browser, type BrowserContext } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { chromiumOptions } from './chromium';
 import { workerBrowserEndpoint } from './workerService';
 
@@ -15,9 +15,21 @@ export function launchBrowser(): Promise<Browser> {
 /** The browser of the current test file: launched before its tests, closed after them. */
 export let browser: Browser;
 
+/**
+ * Also closes, after each test, the contexts the test opened. A page left open keeps its socket and
+ * timers: when the double is reset for the next test it reconnects and asks again, and its requests
+ * take the scripted answers the next test set for its own page.
+ */
 export function withBrowser(): void {
+  let kept = new Set<BrowserContext>();
   beforeAll(async () => {
     browser = await launchBrowser();
+  });
+  beforeEach(() => {
+    kept = new Set(browser.contexts());
+  });
+  afterEach(async () => {
+    await Promise.all(browser.contexts().filter((context) => !kept.has(context)).map((context) => context.close()));
   });
   afterAll(async () => {
     await browser?.close();
