@@ -51,9 +51,9 @@ describe('password sign-in', () => {
       '/api/v1/issues/inbox': 1,
       '/api/v1/calls/active': 1,
     });
-    // The live call of the bootstrap's conversations arrives through the active-call list.
-    const calls = await page.evaluate(() => Object.keys(window.clientStore!.getState().calls));
-    expect(calls).toEqual(['0d000000-0000-4000-8000-000000000002']);
+    // The live call of the bootstrap's conversations arrives through the active-call list, once the
+    // page has read the answer the double logged the request of.
+    await expect.poll(() => page.evaluate(() => Object.keys(window.clientStore!.getState().calls))).toEqual(['0d000000-0000-4000-8000-000000000002']);
   });
 
   it('asks for active calls only when the bootstrap offers calls', async () => {

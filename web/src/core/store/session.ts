@@ -179,11 +179,16 @@ export abstract class SessionLayer extends TokenLayer {
     this.sharedGets.clear();
     this.set({ waRevision: this.state.waRevision + 1 });
     try {
-      if (Date.now() - this.lastBootstrapAt > RESYNC_BOOTSTRAP_AGE_MS) await this.loadBootstrap();
+      const reloaded = Date.now() - this.lastBootstrapAt > RESYNC_BOOTSTRAP_AGE_MS;
+      if (reloaded) await this.loadBootstrap();
       const data = this.state.data;
       for (const meta of data?.conversations ?? []) {
         const loaded = this.state.conversations[meta.id];
-        if (loaded?.loaded && (meta.lastEventSeq ?? 0) > loaded.lastEventSeq) void this.catchUp?.(meta.id).catch(() => {});
+        if (!loaded?.loaded) continue;
+        // A bootstrap kept from before the channel was ready knows nothing of what happened while no
+        // channel carried events (a message written as the page opened a chat): every loaded window
+        // asks for it, or it stays missing until the next gap.
+        if (!reloaded || (meta.lastEventSeq ?? 0) > loaded.lastEventSeq) void this.catchUp?.(meta.id).catch(() => {});
       }
     } catch {
       // The next return online or to the page tries again.

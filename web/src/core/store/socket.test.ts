@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { tokens } from '../testing/fakeService';
 import type { FakeSocket } from '../testing/fakeSocket';
-import { settle, signedInStore } from '../testing/signedInStore';
+import { bootstrap, conversation, settle, signedInStore } from '../testing/signedInStore';
 
 const sockets = vi.hoisted(() => [] as FakeSocket[]);
 vi.mock('socket.io-client', async () => (await import('../testing/fakeSocket')).fakeSocketModule(sockets));
@@ -63,6 +63,22 @@ describe('connect', () => {
     vi.setSystemTime(Date.now() + 5001);
     socket().serverEmit('ready');
     await vi.waitFor(() => expect(service.to('GET', '/bootstrap')).toHaveLength(2));
+  });
+
+  it('on a ready that keeps the bootstrap, asks every loaded window for the events no channel carried', async () => {
+    const { store, service, socket } = await signedInStore(sockets, {
+      boot: bootstrap({ conversations: [conversation('c1', { lastEventSeq: 4 }), conversation('c2', { lastEventSeq: 9 })] }),
+      routes: {
+        'GET /conversations/c1/events': () => ({ body: { events: [{ type: 'pins.changed', conversationId: 'c1', eventSeq: 5, messageIds: ['m1'] }] } }),
+      },
+    });
+    // Opened as the channel was still on its way: its window knows the bootstrap's number, and a
+    // message written meanwhile reached no socket.
+    store.setConv('c1', { loaded: true, lastEventSeq: 4 });
+    socket().serverEmit('ready');
+    await vi.waitFor(() => expect(store.getState().conversations.c1.lastEventSeq).toBe(5));
+    expect(service.to('GET', '/bootstrap')).toHaveLength(1);
+    expect(service.sent.filter((r) => r.path.includes('/events')).map((r) => r.path)).toEqual(['/conversations/c1/events?after=4&limit=200']);
   });
 
   it('routes the service events to their handlers', async () => {
