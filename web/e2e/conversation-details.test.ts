@@ -24,7 +24,8 @@ async function openConversation(fields: { memberIds: string[]; adminIds: string[
   const page = await layoutPage(browser, { width: 1280 });
   page.on('dialog', (d) => void d.accept());
   await goTo(page, `/c/${id}`);
-  await panel(page).waitFor();
+  // The panel's code arrives after the conversation's: its place shows first, its members after.
+  await panel(page).locator('[data-member]').first().waitFor();
   return { page, id };
 }
 

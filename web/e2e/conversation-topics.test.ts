@@ -39,6 +39,7 @@ describe('topics', () => {
     const page = await openWith([topic('tu', 'Usado', { icon: '🌐', color: 'blue' })]);
     await page.locator('.topic-new').click();
     const editor = page.getByRole('dialog', { name: 'Nuevo tema' });
+    await editor.waitFor();
     expect(await editor.getByRole('radio', { checked: true }).evaluateAll((r) => r.map((x) => x.getAttribute('aria-label') ?? x.textContent))).toEqual(['🌱', 'Verde']);
     await editor.getByPlaceholder('Nombre del tema').fill('  Rutas  ');
     await editor.getByPlaceholder('Nombre del tema').press('Enter');

@@ -1,6 +1,7 @@
 // What the other features may use of calls, meetings and the calendar.
-export { UpcomingEvents } from './calendar/EventLists';
-export { EventCard, EventRow, openEventDetail, openEventEditor } from './calendar/index';
+export { EventRow, UpcomingEvents } from './calendar/EventLists';
+export { EventCard } from './calendar/EventCard';
+export { openEventDetail, openEventEditor } from './calendar/eventOpeners';
 export { withEngine } from './callHooks';
 export { ActiveCallBanner, CallButtons } from './ChatCallPieces';
 export { InCallDot } from './InCallDot';

@@ -4,7 +4,7 @@ import { clientStore } from '../core/store/clientStore';
 import { openOverlayFrom } from '../frame/overlays';
 import { translate } from '../frame/i18n';
 
-export { gifCommand } from './gifs/gifRules';
+export { gifCommand } from './gifs/gifCommand';
 
 export interface GifPickerOptions {
   conversationId: string;

@@ -10,7 +10,8 @@ import { conversationTitle, PersonAvatar, personById } from '../frame/kit';
 import { contextMenuProps } from '../frame/overlays';
 import { issueMenuItems, type IssueMenuOpeners } from './issueActions';
 import { IssueCheckbox } from './IssueCheckbox';
-import { fieldValueText, isClientField, issueChildren, issueClientName } from './issueLists';
+import { issueChildren } from './issueChildren';
+import { fieldValueText, isClientField, issueClientName } from './issueLists';
 import {
   dueLabel, hasRestrictedVisibility, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueStage, issueTimeState, visibilityLabel,
 } from './issueRules';

@@ -3,9 +3,9 @@
 import { useEffect } from 'react';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { translate, useLanguage } from '../frame/i18n';
-import { issueChildren } from './issueLists';
+import { issueChildren } from './issueChildren';
 import { isIssueClosed } from './issueRules';
-import { openNewSubtask } from './NewSubtaskDialog';
+import { openNewSubtask } from './taskOpeners';
 import './taskCards.css';
 
 export interface SideIssueStripProps {

@@ -6,7 +6,7 @@ import { clientStore, useClientStore } from '../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { firstName, orgById, PersonAvatar, personById } from '../frame/kit';
 import { showToast } from '../frame/overlays';
-import { issueChildren } from './issueLists';
+import { issueChildren } from './issueChildren';
 import { isIssueClosed, issueCandidates } from './issueRules';
 import { IssueRow } from './IssueRow';
 import { MIN_TITLE, QuickTitleInput } from './NewIssueDialog';

@@ -11,6 +11,7 @@ import { isIssueClosed } from './isIssueClosed';
 import { openNewTaskFrom } from './newTaskFromMessage';
 import { openNewIssue } from './openNewIssue';
 import { OriginTaskLink } from './OriginTaskLink';
+import { openIssueSideChat, openNewSubtask } from './taskOpeners';
 
 /** A task that can have sub-tasks and side chats: an open top-level one of a conversation. */
 const takesTaskWork = (task: Issue) => !isIssueClosed(task) && !task.parentIssueId && !!task.conversationId;
@@ -35,8 +36,6 @@ function installMessageEntries(): void {
   messageTaskLink.fill(OriginTaskLink);
 }
 
-const openNewSubtask = (task: Pick<Issue, 'id'>) => void import('./NewSubtaskDialog').then((dialog) => dialog.openNewSubtask(task));
-
 export function installTaskContributions(): void {
   taskMenuEntries.add({
     id: 'tasks.subtask',
@@ -48,7 +47,7 @@ export function installTaskContributions(): void {
     id: 'tasks.sideChat',
     order: taskMenuPlace.sideChat,
     when: ({ task }) => takesTaskWork(task) && task.visibility !== 'org' && task.visibility !== 'private',
-    item: ({ task }) => ({ icon: '💬', label: translate('task.sidechat'), onSelect: () => void import('./IssueSideChatDialog').then((dialog) => dialog.openIssueSideChat(task)) }),
+    item: ({ task }) => ({ icon: '💬', label: translate('task.sidechat'), onSelect: () => openIssueSideChat(task) }),
   });
   installMessageEntries();
   composerPlusEntries.add({

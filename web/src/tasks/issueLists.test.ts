@@ -2,9 +2,10 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap, Issue } from '../core/entities';
 import { setLanguage } from '../frame/i18n';
 import {
-  fieldValueText, filterCounts, filterIssues, issueChildren, issueClientName, issueGroupKey, matchesAssignee, sectionsByGroup, sectionsByPerson, topLevelIssues, visibleIssues,
+  fieldValueText, filterCounts, filterIssues, issueClientName, issueGroupKey, matchesAssignee, sectionsByGroup, sectionsByPerson, topLevelIssues, visibleIssues,
   type AssigneeFilter, type IssueFilters, type StatusFilter,
 } from './issueLists';
+import { issueChildren } from './issueChildren';
 import { issueStageOrder } from './issueRules';
 
 const data = {

@@ -1,11 +1,11 @@
-// How task lists are cut: sub-tasks under their parents, the set the user may see, the filters of the
+// How task lists are cut: top-level tasks, the set the user may see, the filters of the
 // tasks screen, its sections, the client a task is for and the text of its fields. Pure functions.
 import type { Bootstrap, Issue } from '../core/entities';
 import { translate } from '../frame/i18n';
 import { conversationTitle, personById } from '../frame/kit';
 import { foldForPrefix } from '../frame/kit/text';
 import {
-  closedIssueOrder, hasRestrictedVisibility, isIssueAssignee, isIssueClosed, isPersonalIssue, issueAssigneeIds, issueStage, sortByUrgency,
+  closedIssueOrder, hasRestrictedVisibility, isIssueAssignee, isPersonalIssue, issueAssigneeIds, issueStage, sortByUrgency,
   type IssueStage,
 } from './issueRules';
 
@@ -13,32 +13,6 @@ export const PERSONAL = '__personal';
 export const NO_OWNER = '__none';
 
 type IssueMap = Readonly<Record<string, Issue>>;
-
-const childrenCache = new WeakMap<IssueMap, Map<string, Issue[]>>();
-
-/** The sub-tasks of each parent, open ones first and then oldest first; worked out once per state of the map. */
-function childrenIndex(issues: IssueMap): Map<string, Issue[]> {
-  let index = childrenCache.get(issues);
-  if (index) return index;
-  index = new Map();
-  for (const task of Object.values(issues)) {
-    if (!task.parentIssueId) continue;
-    const list = index.get(task.parentIssueId);
-    if (list) list.push(task);
-    else index.set(task.parentIssueId, [task]);
-  }
-  for (const list of index.values()) {
-    list.sort((a, b) => Number(isIssueClosed(a)) - Number(isIssueClosed(b)) || (a.createdAt ?? '').localeCompare(b.createdAt ?? ''));
-  }
-  childrenCache.set(issues, index);
-  return index;
-}
-
-const none: readonly Issue[] = Object.freeze([]);
-
-export function issueChildren(issues: IssueMap, parentId: string): readonly Issue[] {
-  return childrenIndex(issues).get(parentId) ?? none;
-}
 
 /** The list without the sub-tasks whose parent is known and also in the list. */
 export function topLevelIssues(list: readonly Issue[], issues: IssueMap): Issue[] {

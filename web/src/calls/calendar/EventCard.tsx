@@ -9,11 +9,13 @@ import { isMeetingLink } from '../meetingLink';
 import { useEvent } from './useEvent';
 import { openEventDetail } from './eventOpeners';
 import { EventPlace } from './EventPlace';
-import { eventMenuItems } from './eventMenu';
 import { firstNameOf, isPast, myInvite, rsvpText, type ANSWERS } from './eventPeople';
 import { RsvpButtons } from './RsvpButtons';
 import { eventColors, eventTime, isAllDayEvent, longDay } from './eventRules';
 import './calendar.css';
+
+// The card's menu, with its outside calendars, is fetched when it first opens.
+const loadEventMenu = () => import('./eventMenu');
 
 export interface EventCardProps {
   eventId: string;
@@ -51,7 +53,7 @@ export function EventCard({ eventId, creatorId, banner, tone, footer }: EventCar
       className={classes}
       data-event-id={event.id}
       style={{ borderLeftColor: colors.fg }}
-      onContextMenu={contextMenuOpener(() => eventMenuItems(event))}
+      onContextMenu={contextMenuOpener(() => loadEventMenu().then((menu) => menu.eventMenuItems(event)))}
     >
       {banner ? <div className="event-card-banner">{banner}</div> : null}
       <div className="small muted">

@@ -19,7 +19,7 @@ import {
 } from './composerText';
 import { useOfferedDrafts } from '../messages/offeredDrafts';
 import { openReactionPicker } from '../messages/reactionPicker';
-import { ScheduledStrip } from '../schedule/ScheduledList';
+import { ScheduledStrip } from '../schedule/ScheduledStrip';
 import { SleepNotice } from '../quiet/SleepNotice';
 import { openScheduleMenu, scheduleMenuItems } from './scheduleMenu';
 import { formatSendTime } from '../../frame/text/scheduleTimes';

@@ -3,7 +3,7 @@ import { setLanguage } from '../../frame/i18n';
 import { show, type Shown } from '../../frame/testing/render';
 import { reminderStart } from '../schedule/reminders';
 import { cardText } from '../schedule/ScheduledList';
-import { momentOf, PickSendTimeDialog } from './scheduleMenu';
+import { momentOf, PickSendTimeDialog } from './PickSendTimeDialog';
 
 let shown: Shown | null = null;
 beforeEach(() => {

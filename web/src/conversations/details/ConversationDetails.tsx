@@ -6,14 +6,13 @@ import type { Bootstrap, Conversation, Person } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { currentLocale, errorText, translate, useLanguage } from '../../frame/i18n';
 import { ConversationAvatar, conversationSubtitle, conversationTitle, isMuted, orgById, PersonAvatar } from '../../frame/kit';
-import { openContextMenu, openOverlay, showToast } from '../../frame/overlays';
-import { PhotoEditor } from '../../frame/person/PhotoEditor';
+import { openContextMenu, openOverlayFrom, showToast } from '../../frame/overlays';
 import { pickImageFile } from '../../frame/person/pickImageFile';
 import { navigate } from '../../frame/router';
 import { ConversationIssuesList, openIssueDetail, openNewIssue, isIssueClosed } from '../../tasks';
 import { muteStatusText } from '../quiet/muteStatus';
 import { chatSoundMenuItem, muteButtonItems, soundLabel, unmuteConversation } from '../quiet/quietMenuItems';
-import { detailsOpen, memberActionError, useDetailsOpen, useMemberActionError } from './detailsState';
+import { detailsOpen, memberActionError } from './detailsState';
 import './details.css';
 import { addPeople, detailsSections } from '../../frame/extensions';
 
@@ -22,30 +21,6 @@ const below = (el: Element) => {
   const r = el.getBoundingClientRect();
   return [r.left, r.bottom] as const;
 };
-
-/** The "ⓘ" of the conversation head. */
-export function DetailsToggle() {
-  const open = useDetailsOpen();
-  return (
-    <button type="button" className="icon-btn conv-details-toggle" aria-pressed={open} title={translate('chat.details')} aria-label={translate('chat.details')} onClick={() => detailsOpen.set(!open)}>
-      ⓘ
-    </button>
-  );
-}
-
-/** The failure of the last member action, above the messages, apart from the loader's own line. */
-export function MemberActionError({ conversationId }: { conversationId: string }) {
-  const error = useMemberActionError();
-  if (!error || error.conversationId !== conversationId) return null;
-  return (
-    <p className="conv-line error conv-member-error" role="alert">
-      {error.text}{' '}
-      <button type="button" className="link-btn" aria-label={translate('common.close')} onClick={() => memberActionError.set(null)}>
-        ×
-      </button>
-    </p>
-  );
-}
 
 function memberAction(c: Conversation, work: () => Promise<unknown>) {
   memberActionError.set(null);
@@ -59,7 +34,10 @@ function changePhoto(c: Conversation) {
       showToast(translate('photo.invalid'));
       return;
     }
-    openOverlay((close) => <PhotoEditor file={file} title={translate('photo.cropGroupTitle')} onSave={(image) => clientStore.setConversationAvatar(c.id, image)} onClose={close} />);
+    void openOverlayFrom(
+      () => import('../../frame/person/PhotoEditor'),
+      (editor, close) => <editor.PhotoEditor file={file} title={translate('photo.cropGroupTitle')} onSave={(image) => clientStore.setConversationAvatar(c.id, image)} onClose={close} />,
+    );
   });
 }
 
@@ -176,9 +154,8 @@ function TasksBlock({ c, guest }: { c: Conversation; guest: boolean }) {
 /** The panel where the conversation view has room for it: never in a grid pane or an embedded view. */
 export function ConversationDetails({ conversation: c }: { conversation: Conversation }) {
   useLanguage();
-  const open = useDetailsOpen();
   const data = useClientStore((s) => s.data);
-  if (!open || !data) return null;
+  if (!data) return null;
   const direct = c.kind === 'direct';
   const ws = data.workspaces?.find((w) => w.id === c.workspaceId);
   const guest = ws?.myRole === 'guest';

@@ -9,14 +9,12 @@ import { maxGridPanes } from '../../frame/grid/paneKeys';
 import type { PaneFrame } from '../../frame/grid/paneFrame';
 import { translate } from '../../frame/i18n';
 import { isSideChat, OrgMark, orgById, personById } from '../../frame/kit';
-import { openContextMenu, openOverlay } from '../../frame/overlays';
-import { ChatSettingsDialog } from '../../frame/preferences';
+import { openContextMenu } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { conversationMenuItems } from './conversationMenuItems';
 import { setConversationZoom, useConversationZoom, zoomMax, zoomMin, zoomStep } from '../view/conversationZoom';
-import { DetailsToggle } from '../details/ConversationDetails';
-import { openPickPane } from '../view/PickPaneDialog';
-import { openPinsDialog } from './PinsDialog';
+import { DetailsToggle } from '../details/DetailsToggle';
+import { openChatSettings, openPickPane, openPinsDialog } from './headDialogs';
 import { addPeople } from '../../frame/extensions';
 
 export interface HeadOptionsProps {
@@ -90,7 +88,7 @@ export function HeadOptions({ conversation: c, pane, embedded, pins, onJump, onS
         <Option className="head-people" icon="＋" label={translate('bar.people')} onClick={() => addPeople.get()?.(c.id)} />
       ) : null}
       {!embedded ? (
-        <Option className="head-customize" icon="🎨" label={translate('chat.customizeChat')} onClick={() => openOverlay((close) => <ChatSettingsDialog conv={c} onClose={close} />)} />
+        <Option className="head-customize" icon="🎨" label={translate('chat.customizeChat')} onClick={() => openChatSettings(c)} />
       ) : null}
       {c.workspaceId ? <Option className="head-space" icon="▦" label={translate('chat.space')} onClick={() => navigate(`/w/${c.workspaceId}`)} /> : null}
       {calls && c.canPost !== false && !side ? (

@@ -6,7 +6,7 @@ import { translate } from '../../frame/i18n';
 import { navigate, withBase } from '../../frame/router';
 import { ConversationHeaderBar } from './ConversationHeaderBar';
 import { openIssueDetail, openNewIssue } from '../../tasks';
-import { openPinsDialog } from './PinsDialog';
+import { openPinsDialog } from './headDialogs';
 
 export interface HeadStripProps {
   conversation: Conversation;

@@ -5,7 +5,7 @@ import { cutCodeUnits } from '../../core/helpers';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { translate } from '../../frame/i18n';
 import { PersonAvatar, personById, sessionGuard } from '../../frame/kit';
-import { Modal, openOverlay } from '../../frame/overlays';
+import { Modal } from '../../frame/overlays';
 import { shownBody } from '../messages/messageActions';
 
 const EXCERPT_UNITS = 140;
@@ -42,8 +42,4 @@ export function PinsDialog({ conv, onJump, onClose }: { conv: Conversation; onJu
       </div>
     </Modal>
   );
-}
-
-export function openPinsDialog(conv: Conversation, onJump: (seq: number) => void): void {
-  openOverlay((close) => <PinsDialog conv={conv} onJump={onJump} onClose={close} />);
 }

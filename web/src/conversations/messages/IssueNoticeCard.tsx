@@ -3,7 +3,6 @@
 // ways to put it right), and the comment lines of both.
 import { useEffect, useRef, useState } from 'react';
 import { EventCard, openEventDetail } from '../../calls';
-import { confettiBurst, firstTimeOnly, sadEffect } from './effects';
 import { dueDatePresets } from '../../frame/text/messageText';
 import type { Message } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
@@ -69,11 +68,15 @@ export function IssueNoticeCard({ m, p, canPost, live, onIssue }: IssueNoticeCar
 
   useEffect(() => {
     if (!live || (p.k !== 'issue.done' && p.k !== 'issue.overdue')) return;
-    if (document.visibilityState !== 'visible' || !firstTimeOnly(playedKeys, m.id)) return;
+    if (document.visibilityState !== 'visible') return;
     const box = ref.current?.getBoundingClientRect();
     const origin = box ? { x: box.left + box.width / 2, y: box.top + Math.min(box.height, EFFECT_HEIGHT_PX) / 2 } : undefined;
-    if (p.k === 'issue.done') confettiBurst(origin);
-    else sadEffect(origin);
+    // The celebrations are fetched by the first card that plays one.
+    void import('./effects').then((effects) => {
+      if (!effects.firstTimeOnly(playedKeys, m.id)) return;
+      if (p.k === 'issue.done') effects.confettiBurst(origin);
+      else effects.sadEffect(origin);
+    });
     // Once per card: a message's payload does not change.
   }, []);
 

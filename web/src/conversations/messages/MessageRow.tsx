@@ -19,7 +19,7 @@ import { messageActionContext } from './messageActionContext';
 import type { MessageBranches } from '../threads/threads';
 import type { Conversation } from '../../core/entities';
 import { ViewOnceMessage } from './ViewOnce';
-import { ForwardedTag } from '../share/ForwardDialog';
+import { ForwardedTag } from '../share/ForwardedTag';
 import { MessageEditor } from './MessageEditor';
 import { isTextMessage, isViewOnce, shownBody } from './messageActions';
 import { isEmojiOnly } from './messageRules';

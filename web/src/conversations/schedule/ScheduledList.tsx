@@ -1,4 +1,4 @@
-// Scheduled messages as cards, lists and the strip above a conversation's composer.
+// Scheduled messages as cards and lists.
 import './schedule.css';
 import { useState } from 'react';
 import { cutCodeUnits } from '../../core/helpers';
@@ -6,7 +6,7 @@ import type { ScheduledMessage } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../../frame/i18n';
 import { conversationTitle } from '../../frame/kit';
-import { Modal, openOverlay, showToast } from '../../frame/overlays';
+import { showToast } from '../../frame/overlays';
 import { AppLink } from '../../frame/screens/ScreenPage';
 import { maxTextChars } from '../composer/composerText';
 import { openScheduleMenu } from '../composer/scheduleMenu';
@@ -107,28 +107,5 @@ export function ScheduledList({ conversationId }: { conversationId?: string }) {
         <ScheduledRow key={s.id} s={s} showWhere={!conversationId} />
       ))}
     </div>
-  );
-}
-
-export function ScheduledStrip({ conversationId }: { conversationId: string }) {
-  const scheduled = useClientStore((s) => s.scheduled);
-  const here = scheduled.filter((s) => s.conversationId === conversationId);
-  if (here.length === 0) return null;
-  const failed = here.filter((s) => s.status === 'failed').length;
-  const next = here.find((s) => s.status !== 'failed');
-  let text: string;
-  if (failed > 0) text = `⚠ ${translate('sched.failedCount', { n: failed })}`;
-  else text = `🕒 ${here.length === 1 ? translate('sched.oneHere') : translate('sched.manyHere', { n: here.length })}`;
-  if (next) text += ` · ${translate('sched.next', { when: formatSendTime(next.sendAt) })}`;
-  const open = () =>
-    openOverlay((close) => (
-      <Modal title={translate('sched.titleHere')} onClose={close}>
-        <ScheduledList conversationId={conversationId} />
-      </Modal>
-    ));
-  return (
-    <button type="button" className={`sched-strip${failed > 0 ? ' is-failed' : ''}`} onClick={open}>
-      <span className="grow">{text}</span> <span className="link-btn">{translate('sched.see')}</span>
-    </button>
   );
 }

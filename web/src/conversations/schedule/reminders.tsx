@@ -1,4 +1,4 @@
-// Personal reminders about a conversation or a message: setting them, their cards and lists.
+// Personal reminders about a conversation or a message: the dialog that sets one at any time, their cards and lists.
 import './schedule.css';
 import { useEffect, useState } from 'react';
 import type { Conversation, Message, Reminder } from '../../core/entities';
@@ -6,11 +6,11 @@ import { cutCodeUnits } from '../../core/helpers';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../../frame/i18n';
 import { conversationTitle } from '../../frame/kit';
-import { Modal, openOverlay, showToast, type MenuItem } from '../../frame/overlays';
+import { Modal, showToast } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
-import { askNotificationPermission } from '../quiet/notificationPermission';
-import { formatWeekdayTime, formatWhen, whenPresets } from '../../frame/text/scheduleTimes';
+import { formatWhen } from '../../frame/text/scheduleTimes';
 import { localMinuteKey } from '../../core/calendarKeys';
+import { createMessageReminder } from './createReminder';
 import { bodyNote, reminderText } from './reminderText';
 
 const MAX_NOTE = 300;
@@ -18,27 +18,6 @@ const HOUR = 3_600_000;
 const TICK_MS = 30_000;
 
 const failToast = (error: unknown) => showToast(errorText(error));
-
-export async function createMessageReminder(conversationId: string, date: Date, messageId?: string | null, note?: string | null): Promise<void> {
-  try {
-    await clientStore.createReminder({ conversationId, messageId: messageId ?? null, note: note || null, remindAt: date.toISOString() });
-    showToast(translate('toast.reminderSet', { when: formatWhen(date) }));
-    askNotificationPermission();
-  } catch (error) {
-    failToast(error);
-  }
-}
-
-export function remindMenuItem(conversation: Conversation, message?: Message | null): MenuItem {
-  const items: MenuItem[] = whenPresets().map((p) => ({
-    label: p.label,
-    hint: formatWeekdayTime(p.date),
-    onSelect: () => void createMessageReminder(conversation.id, p.date, message?.id, bodyNote(message)),
-  }));
-  items.push({ divider: true });
-  items.push({ label: translate('when.custom'), onSelect: () => openOverlay((close) => <ReminderDialog conv={conversation} message={message} onClose={close} />) });
-  return { label: translate('menu.remind'), icon: '⏰', items };
-}
 
 /** Where the dialog's time field starts: 09:00 of a given day, else an hour from now. */
 export function reminderStart(defaultDate: string | undefined, now = new Date()): string {

@@ -1,21 +1,20 @@
-// Forwarding messages to other conversations of the network, and the tag a forwarded message carries.
+// Forwarding messages to other conversations of the network.
 import { useMemo, useState } from 'react';
 import type { Bootstrap, Conversation, ForwardedSource, Message } from '../../core/entities';
 import { cutCodeUnits } from '../../core/helpers';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { attachmentSummaryText, errorText, translate } from '../../frame/i18n';
 import { conversationTitle, directPeerId, orgById, PersonAvatar, personById, postableConversations, sessionGuard } from '../../frame/kit';
-import { Modal, openOverlay, showToast } from '../../frame/overlays';
+import { Modal, showToast } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { MemberStack } from '../head/MemberStack';
-import { isViewOnce, messageStamp, shownBody } from '../messages/messageActions';
+import { isViewOnce, shownBody } from '../messages/messageActions';
+import { authorOf } from './forwardAuthor';
 
 export const maxForwardTargets = 10;
 const PREVIEW_LINES = 4;
 const LINE_UNITS = 120;
 const QUOTE_UNITS = 240;
-
-const authorOf = (data: Bootstrap, m: Message) => (m.authorId ? personById(data, m.authorId)?.name ?? null : null);
 
 /** The conversations a forward may go to, newest activity first, without the sources' own. */
 export function forwardTargets(data: Bootstrap, sources: readonly Message[], search: string): Conversation[] {
@@ -145,46 +144,4 @@ export function ForwardDialog({ sources, onClose }: { sources: readonly Message[
       </div>
     </Modal>
   );
-}
-
-export function openForwardDialog(sources: readonly Message[], onClosed?: () => void): void {
-  openOverlay((close) => (
-    <ForwardDialog
-      sources={sources}
-      onClose={() => {
-        close();
-        onClosed?.();
-      }}
-    />
-  ));
-}
-
-/** The line above a forwarded message or a private reply: where it came from, and when. */
-export function ForwardedTag({ d, m }: { d: Bootstrap; m: Message }) {
-  const f = m.forwarded;
-  if (!f) return null;
-  const from = f.fromConversationId ? d.conversations.find((c) => c.id === f.fromConversationId) : undefined;
-  if (f.messageId) {
-    const excerpt = f.excerpt ?? '';
-    const text = m.authorId === d.me.id ? translate('preply.you', { excerpt }) : translate('preply.other', { name: authorOf(d, m) ?? '', excerpt });
-    return (
-      <div className="fwd-tag src-private small muted">
-        {'✉ '}
-        {text}
-        {from ? (
-          <>
-            {' '}
-            {translate('preply.in', { name: conversationTitle(d, from) })}{' '}
-            <button type="button" className="link-btn" onClick={() => navigate(`/c/${from.id}${f.messageSeq ? `?m=${f.messageSeq}` : ''}`)}>
-              {translate('preply.open')}
-            </button>
-          </>
-        ) : null}
-      </div>
-    );
-  }
-  const source = translate(`src.${f.source}`);
-  const what = from ? translate('fwd.fromConv', { name: conversationTitle(d, from) }) : f.author ? translate('fwd.fromBy', { source, author: f.author }) : translate('fwd.from', { source });
-  const when = f.sentAt ? ` · ${f.sentAt.includes('T') ? messageStamp(f.sentAt) : f.sentAt}` : '';
-  return <div className={`fwd-tag src-${f.source} small muted`}>{`↪ ${what}${when}`}</div>;
 }

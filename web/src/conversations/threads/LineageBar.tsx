@@ -4,9 +4,8 @@ import type { Conversation } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
 import { translate, useLanguage } from '../../frame/i18n';
 import { conversationTitle, isSideChat } from '../../frame/kit';
-import { openOverlay } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
-import { ReturnResultDialog } from './ReturnResultDialog';
+import { openReturnResult } from './openBranchDialogs';
 import { threadTitle } from './threads';
 import './threads.css';
 
@@ -26,7 +25,7 @@ export function LineageBar({ conv }: { conv: Conversation }) {
   const side = isSideChat(conv);
   const parentName = parent ? conversationTitle(data, parent) : '';
   const openParent = () => navigate(`/c/${conv.parentId}${conv.parentMessageSeq ? `?m=${conv.parentMessageSeq}` : ''}`);
-  const openReturn = () => openOverlay((close) => <ReturnResultDialog conv={conv} parentName={parentName} onClose={close} />);
+  const openReturn = () => openReturnResult(conv, parentName);
   return (
     <div className="lineage-bar small" role="group" aria-label={translate('lin.label')}>
       <span className="muted">{translate('lin.label')}</span>

@@ -5,7 +5,7 @@ import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../../frame/i18n';
 import { firstName, isSubmitEnter, orgById, personById, PersonAvatar, sessionGuard } from '../../frame/kit';
 import { Modal } from '../../frame/overlays';
-import { searchCandidates, sideChatCandidates, sideSuggestions, type SideCandidate } from './threads';
+import { searchCandidates, sideChatCandidates, sideSuggestions, type SideCandidate } from './sideCandidates';
 import './threads.css';
 
 const QUESTION_MAX = 4000;

@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { Bootstrap, Conversation, Message } from '../../core/entities';
 import { setLanguage } from '../../frame/i18n';
-import { searchCandidates, shortExcerpt, sideChatCandidates, sideSuggestions, threadName, threadsOf, threadTitle } from './threads';
+import { searchCandidates, sideChatCandidates, sideSuggestions } from './sideCandidates';
+import { shortExcerpt, threadName, threadsOf, threadTitle } from './threads';
 
 beforeEach(() => setLanguage('es'));
 

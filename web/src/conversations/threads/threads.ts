@@ -1,17 +1,15 @@
-// The rules of branch conversations that need no screen: a thread's name and kinds, the branches of a
-// conversation or message, and who may be asked in a private side chat.
+// The rules of branch conversations that need no screen: a thread's name and kinds, and the branches of a
+// conversation or message.
 import { cutCodeUnits } from '../../core/helpers';
-import type { Bootstrap, Conversation, Message, Organization, Person } from '../../core/entities';
+import type { Bootstrap, Conversation, Organization } from '../../core/entities';
 import { translate } from '../../frame/i18n';
-import { childrenByParent, conversationTitle, isSideChat, orgById, personById, firstName } from '../../frame/kit';
-import { myOrgIds, workspaceOf } from '../../frame/kit/lookups';
+import { childrenByParent, conversationTitle, isSideChat, orgById, personById } from '../../frame/kit';
+import { workspaceOf } from '../../frame/kit/lookups';
 
 export type ThreadKind = 'same' | 'internal' | 'directive';
 
 const EXCERPT_UNITS = 40;
 const QUOTE_UNITS = 220;
-const SUGGESTIONS = 6;
-const RECENT_DIRECTS = 6;
 
 const squeeze = (text: string) => text.replace(/\s+/g, ' ').trim();
 
@@ -40,7 +38,7 @@ export function threadsAllowed(data: Bootstrap, conv: Conversation): boolean {
   return !conv.parentId;
 }
 
-const newestFirst = (a: Conversation, b: Conversation) => (b.lastMessageAt ?? '').localeCompare(a.lastMessageAt ?? '');
+export const newestFirst = (a: Conversation, b: Conversation) => (b.lastMessageAt ?? '').localeCompare(a.lastMessageAt ?? '');
 
 /** The conversation's branches (of one message when given): open ones first, then the newest. */
 export function threadsOf(data: Bootstrap, conversationId: string, messageId?: string): Conversation[] {
@@ -52,53 +50,6 @@ const TITLE_PREFIX = /^(sidechat|consulta|hilo|thread|interno|internal|derivada|
 
 /** The branch's title without the word its kind put in front. */
 export const threadTitle = (data: Bootstrap, c: Conversation) => conversationTitle(data, c).replace(TITLE_PREFIX, '');
-
-export interface SideCandidate {
-  person: Person;
-  group: 'chat' | 'colleague' | 'outsider';
-  /** Why the person cannot be picked; null when they can. */
-  reason: 'side.why.blocked' | 'side.why.outsider' | null;
-}
-
-const GROUP_ORDER = { chat: 0, colleague: 1, outsider: 2 };
-
-/** Everyone but the user, grouped by how near they are to the chat; outsiders and blocked people cannot be picked. */
-export function sideChatCandidates(data: Bootstrap, conv: Conversation, blocked: ReadonlySet<string>): SideCandidate[] {
-  const members = new Set(conv.memberIds ?? []);
-  const orgs = myOrgIds(data);
-  const list = (data.people ?? [])
-    .filter((p) => p.id !== data.me.id)
-    .map((person): SideCandidate => {
-      const group = members.has(person.id) ? 'chat' : person.orgId && orgs.has(person.orgId) ? 'colleague' : 'outsider';
-      const reason = blocked.has(person.id) ? 'side.why.blocked' : group === 'outsider' ? 'side.why.outsider' : null;
-      return { person, group, reason };
-    });
-  return list.sort((a, b) => GROUP_ORDER[a.group] - GROUP_ORDER[b.group] || a.person.name.localeCompare(b.person.name));
-}
-
-/** The candidates a search shows; outsiders only while something is typed. */
-export function searchCandidates(data: Bootstrap, list: readonly SideCandidate[], query: string): SideCandidate[] {
-  const q = query.trim().toLowerCase();
-  if (!q) return list.filter((c) => c.group !== 'outsider');
-  return list.filter(({ person: p }) =>
-    [p.name, p.title, p.area, orgById(data, p.orgId)?.name].some((field) => field?.toLowerCase().includes(q)),
-  );
-}
-
-/** Up to six pickable people the message points to: its author, people it names, and those of my latest direct chats. */
-export function sideSuggestions(data: Bootstrap, list: readonly SideCandidate[], message: Message): SideCandidate[] {
-  const body = message.body.toLowerCase();
-  const directs = data.conversations
-    .filter((c) => c.kind === 'direct' && (c.memberIds ?? []).some((id) => id !== data.me.id))
-    .sort(newestFirst)
-    .slice(0, RECENT_DIRECTS);
-  const recent = new Set(directs.flatMap((c) => c.memberIds ?? []));
-  const named = (p: Person) => {
-    const first = firstName(p.name).toLowerCase();
-    return !!first && body.includes(first);
-  };
-  return list.filter((c) => !c.reason && (c.person.id === message.authorId || named(c.person) || recent.has(c.person.id))).slice(0, SUGGESTIONS);
-}
 
 export interface MessageBranches {
   threads: Conversation[];

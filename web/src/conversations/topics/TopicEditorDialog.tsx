@@ -5,7 +5,7 @@ import type { Topic } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../../frame/i18n';
 import { isSubmitEnter } from '../../frame/kit';
-import { Modal, openOverlay, showToast } from '../../frame/overlays';
+import { Modal, showToast } from '../../frame/overlays';
 import { activeTopics } from './topics';
 import { firstUnused, maxActiveTopics, topicIcons, topicNameMax } from './topicRules';
 import './topics.css';
@@ -109,9 +109,4 @@ export function TopicEditorDialog({ conversationId, list, onClose, onCreated, ed
       </div>
     </Modal>
   );
-}
-
-/** Opens the editor for a new topic of the conversation, or on `edit` when given. */
-export function openTopicEditor(conversationId: string, topics: readonly Topic[], onCreated?: (topic: Topic) => void, edit?: Topic): void {
-  openOverlay((close) => <TopicEditorDialog conversationId={conversationId} list={topics} onClose={close} onCreated={onCreated} edit={edit} />);
 }

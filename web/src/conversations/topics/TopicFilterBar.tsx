@@ -6,11 +6,10 @@ import type { Conversation, Topic } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 import { errorText, translate, useLanguage } from '../../frame/i18n';
 import { personById } from '../../frame/kit';
-import { contextMenuProps, openOverlay, showToast, type MenuItem } from '../../frame/overlays';
+import { contextMenuProps, showToast, type MenuItem } from '../../frame/overlays';
 import { allTopicsFilter, orderTopics } from '../view/messageList';
 import { scrollIntoViewWithin } from '../view/scrollWithin';
-import { ArchivedTopicsDialog } from './ArchivedTopicsDialog';
-import { openTopicEditor } from './TopicEditorDialog';
+import { openArchivedTopics, openTopicEditor } from './topicDialogs';
 import { activeTopics } from './topics';
 import { byPosition, droppedOrder, topicColorClass } from './topicRules';
 import './topics.css';
@@ -196,7 +195,7 @@ export function TopicFilterBar({ conv, list, filter, onFilter, counts, unread = 
           className="topic-flag topic-archived-open c-gray is-compact"
           title={translate('topic.archivedN', { n: archivedCount })}
           aria-label={translate('topic.archivedN', { n: archivedCount })}
-          onClick={() => openOverlay((close) => <ArchivedTopicsDialog list={list} onClose={close} />)}
+          onClick={() => openArchivedTopics(list)}
         >
           🗄
         </button>

@@ -4,7 +4,7 @@ import type { Message, Topic } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
 import { errorText, translate } from '../../frame/i18n';
 import { openContextMenu, showToast, type MenuItem } from '../../frame/overlays';
-import { openTopicEditor } from './TopicEditorDialog';
+import { openTopicEditor } from './topicDialogs';
 import { byPosition } from './topicRules';
 
 const TAG_UNDO_MS = 4500;

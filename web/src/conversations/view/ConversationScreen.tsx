@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
 import { AssistantThinking, MessageSelectionBar, conversationSource, loadSuggestRepliesPanel } from '../../assistant';
 import { ActiveCallBanner } from '../../calls';
@@ -9,22 +9,22 @@ import type { PaneFrame } from '../../frame/grid/paneFrame';
 import { translate } from '../../frame/i18n';
 import { conversationTitle, isAssistantDirect, isSideChat, personColor } from '../../frame/kit';
 import { openOverlay } from '../../frame/overlays';
-import { ChatSearch } from './ChatSearch';
+import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { mentionsMe } from '../messages/MessageBody';
 import { useCatchUp } from './catchUp';
 import { activeTopics, useTopics } from '../topics/topics';
 import { TopicFilterBar } from '../topics/TopicFilterBar';
 import { messagesPerTopic } from '../topics/topicRules';
 import { LineageBar } from '../threads/LineageBar';
-import { NewSideChatDialog } from '../threads/NewSideChatDialog';
-import { SideChatConnector } from '../threads/SideChatConnector';
+import { openNewSideChat } from '../threads/openBranchDialogs';
 import { ThreadsButton } from '../threads/ThreadsButton';
 import { SideAnchorBlock } from '../threads/SideAnchorBlock';
 import { ConversationHead } from '../head/ConversationHead';
 import { useConversationZoom, useWheelZoom } from './conversationZoom';
 import { HeadStrip } from '../head/HeadStrip';
 import { useRerenderAt } from '../quiet/untilTimes';
-import { ConversationDetails, MemberActionError } from '../details/ConversationDetails';
+import { DetailsPanel } from '../details/DetailsPanel';
+import { MemberActionError } from '../details/MemberActionError';
 import { Composer } from '../composer/Composer';
 import { useConversationHost, type ConversationHost } from './conversationHost';
 import { isTextMessage } from '../messages/messageActions';
@@ -56,6 +56,9 @@ import { useRowItems } from './rowItems';
 import './conversation.css';
 import '../messages/messageActions.css';
 
+
+const ChatSearch = lazyScreen(() => import('./ChatSearch'), 'ChatSearch');
+const SideChatConnector = lazyScreen(() => import('../threads/SideChatConnector'), 'SideChatConnector');
 
 const BOTTOM_PX = 60;
 const MAX_SUGGEST_IDS = 30;
@@ -368,7 +371,11 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
           />
         )}
         <TopicFilterBar conv={conversation} list={topics.list} filter={shownFilter} onFilter={chooseFilter} counts={topicCounts} unread={counts} canPost={canPost} />
-        {searching ? <ChatSearch conv={conversation} onJump={onJump} onClose={closeSearch} scroller={listRef} /> : null}
+        {searching ? (
+          <Suspense fallback={null}>
+            <ChatSearch conv={conversation} onJump={onJump} onClose={closeSearch} scroller={listRef} />
+          </Suspense>
+        ) : null}
         {dropHint ? <div className="conv-drop-hint">{'⤓ '}{translate('att.drop', { name: title })}</div> : null}
         {conversation.deriveKind !== 'side' ? <ActiveCallBanner conversationId={id} /> : null}
         <MemberActionError conversationId={id} />
@@ -462,7 +469,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
             onSent={() => (followRef.current = true)}
             dropTarget={dropTarget}
             onEditLast={editLast}
-            onAskSide={(person, about) => openOverlay((close) => <NewSideChatDialog conv={conversation} message={about} initialUserIds={[person.id]} onClose={close} onOpened={setSideId} />)}
+            onAskSide={(person, about) => openNewSideChat({ conv: conversation, message: about, initialUserIds: [person.id], onOpened: setSideId })}
             onBlankChange={setComposerBlank}
           />
         ) : (
@@ -489,8 +496,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
           <ConversationScreen key={sideChat.id} id={sideChat.id} embedded={{ onClose: () => setSideId(null), anchor: sideAnchor, onSeeAnchor: sideAnchor ? () => void jumpTo(sideAnchor.seq) : undefined }} />
         </aside>
       ) : null}
-      {sideChat?.parentMessageId ? <SideChatConnector host={rootRef.current} anchorId={sideChat.parentMessageId} color={personColor(sideAnchor?.authorId)} /> : null}
-      {embedded || pane || sideChat || (side && offersSide) ? null : <ConversationDetails conversation={conversation} />}
+      {sideChat?.parentMessageId ? (
+        <Suspense fallback={null}>
+          <SideChatConnector host={rootRef.current} anchorId={sideChat.parentMessageId} color={personColor(sideAnchor?.authorId)} />
+        </Suspense>
+      ) : null}
+      {embedded || pane || sideChat || (side && offersSide) ? null : <DetailsPanel conversation={conversation} />}
     </div>
   );
 }

@@ -7,7 +7,7 @@ import { openPane } from '../../frame/grid/paneGridStore';
 import { maxGridPanes, splitTasksPane } from '../../frame/grid/paneKeys';
 import { translate } from '../../frame/i18n';
 import { ConversationAvatar, conversationTitle, directPeerId, lastActivityAt, PersonAvatar, personById } from '../../frame/kit';
-import { Modal, openOverlay, showToast } from '../../frame/overlays';
+import { Modal, showToast } from '../../frame/overlays';
 
 const MAX_CHOICES = 80;
 
@@ -64,8 +64,4 @@ export function PickPaneDialog({ activeId, onClose }: { activeId: string; onClos
       </ul>
     </Modal>
   );
-}
-
-export function openPickPane(activeId: string): void {
-  openOverlay((close) => <PickPaneDialog activeId={activeId} onClose={close} />);
 }

@@ -84,8 +84,7 @@ describe('task and reminder', () => {
   it('opens the reminder dialog with the note and the day at 09:00', async () => {
     shown = await show('/c/c1', hosts());
     await act(async () => void conversationHost('c1').reminder({ title: 'Revisar contrato', due: '2026-03-02' }));
-    await settle();
-    expect(document.querySelector<HTMLInputElement>('input[type="datetime-local"]')?.value).toBe('2026-03-02T09:00');
+    await vi.waitFor(() => expect(document.querySelector<HTMLInputElement>('input[type="datetime-local"]')?.value).toBe('2026-03-02T09:00'));
     expect(document.querySelector('textarea')?.value).toBe('Revisar contrato');
   });
 });

@@ -8,7 +8,6 @@ import { openOverlayAsync, showToast } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { writeDraft } from '../composer/composerText';
 import { offerComposerDraft } from '../messages/offeredDrafts';
-import { ReminderDialog } from '../schedule/reminders';
 import { loadNewIssueDialog } from '../../tasks';
 
 export interface HostTask {
@@ -47,6 +46,7 @@ export function conversationHost(conversationId: string): ConversationHost {
       const conv = state.data?.conversations.find((c) => c.id === conversationId);
       if (!conv) return;
       const message = messageId ? (state.conversations[conversationId]?.messages.find((m) => m.id === messageId) ?? null) : null;
+      const { ReminderDialog } = await import('../schedule/reminders');
       await openOverlayAsync((close) => <ReminderDialog conv={conv} message={message} defaultNote={title} defaultDate={due} onClose={close} />);
     },
     async messagePerson(name, text) {

@@ -4,7 +4,7 @@ import type { Bootstrap, Message } from '../../core/entities';
 import { translate } from '../../frame/i18n';
 import type { MessageSelection } from '../messages/messageMenu';
 import { copyWithToast, deleteSelection, selectionParts, selectionText } from '../messages/messageActions';
-import { openForwardDialog } from '../share/ForwardDialog';
+import { openForwardDialog } from '../share/openForwardDialog';
 import { useEscape } from './viewKeys';
 
 const noIds: ReadonlySet<string> = new Set();

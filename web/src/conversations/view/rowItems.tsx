@@ -5,7 +5,7 @@ import { AssistantActionsMessage, isAssistantActionsMessage } from '../../assist
 import type { Bootstrap, Conversation, Message } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
 import { assistantUserId, formatDayLabel, isAssistantDirect, isSideChat, orgById, personById } from '../../frame/kit';
-import { openContextMenu, openOverlay } from '../../frame/overlays';
+import { openContextMenu } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { openIssueDetail } from '../../tasks';
 import { LinkGroup } from '../links/LinkGroup';
@@ -17,9 +17,8 @@ import { openReactionPicker } from '../messages/reactionPicker';
 import { reactionActionsOn, reactToMessage } from '../messages/reactions';
 import { useRowData } from '../messages/rowData';
 import { SystemMessage } from '../messages/SystemMessage';
-import { openForwardDialog } from '../share/ForwardDialog';
-import { DeriveThreadDialog } from '../threads/DeriveThreadDialog';
-import { NewSideChatDialog } from '../threads/NewSideChatDialog';
+import { openForwardDialog } from '../share/openForwardDialog';
+import { openDeriveThread, openNewSideChat } from '../threads/openBranchDialogs';
 import { branchesByMessage, threadsAllowed } from '../threads/threads';
 import type { ListItem, MessageIndex } from './messageList';
 
@@ -79,8 +78,8 @@ export function useRowItems(options: RowItemsOptions) {
   const branchDialogs = embedded
     ? {}
     : {
-        onDerive: (m: Message) => openOverlay((close) => <DeriveThreadDialog conv={conversation} message={m} onClose={close} />),
-        onSideChat: (m: Message) => openOverlay((close) => <NewSideChatDialog conv={conversation} message={m} onClose={close} onOpened={setSideId} />),
+        onDerive: (m: Message) => openDeriveThread(conversation, m),
+        onSideChat: (m: Message) => openNewSideChat({ conv: conversation, message: m, onOpened: setSideId }),
       };
   const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, embedded, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs });
   menuContext.current = { data, conversation, canReact: canPost, actions, selectable, embedded, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs };

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorText, useLanguage, translate } from '../../frame/i18n';
 import { fetchGifPage, type Gif, type PoweredBy } from './gifRequests';
-import { maxGifQuery } from './gifRules';
+import { maxGifQuery } from './gifCommand';
 import { GifTileGrid } from './GifTileGrid';
 import { LoadFailure, PanelField, PanelHeading, PoweredByLink } from './PanelParts';
 

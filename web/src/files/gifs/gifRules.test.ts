@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { gifCommand, gridKeyNavigation, masonryLayout, type Tile } from './gifRules';
+import { gifCommand } from './gifCommand';
+import { gridKeyNavigation, masonryLayout, type Tile } from './gifRules';
 
 describe('gifCommand', () => {
   it.each([

@@ -1,18 +1,5 @@
-// Pure rules of the GIF picker: the "/gif" command, the masonry placement of the tiles and the keys
-// that move through them.
-import { cutCodeUnits } from '../../core/helpers';
-
-export const maxGifQuery = 100;
+// Pure rules of the GIF picker: the masonry placement of the tiles and the keys that move through them.
 export const gridGap = 6;
-
-const COMMAND = /^\/gifs?(?:\s([\s\S]*))?$/i;
-
-/** The search words of a "/gif" or "/gifs" message (possibly empty), or null for any other text. */
-export function gifCommand(text: string): string | null {
-  const found = COMMAND.exec(text.trim());
-  if (!found) return null;
-  return cutCodeUnits((found[1] ?? '').replace(/\s+/g, ' ').trim(), maxGifQuery);
-}
 
 /** What a tile needs to know of its item; dimensions may be unknown. */
 export interface Shaped {

@@ -1,5 +1,7 @@
 import type { MouseEvent as ReactMouseEvent, TouchEvent as ReactTouchEvent } from 'react';
+import { errorText } from '../i18n';
 import { tinyStore } from './tinyStore';
+import { showToast } from './toasts';
 
 export interface MenuItem {
   label?: string;
@@ -35,15 +37,20 @@ export function currentContextMenu(): ContextMenuState | null {
 
 type ItemsSource = () => MenuItem[];
 
-/** The right-click handler of an element with a menu; a keyboard-made event (at 0) opens beside the element. */
-export function contextMenuOpener(getItems: ItemsSource) {
+/**
+ * The right-click handler of an element with a menu; a keyboard-made event (at 0) opens beside the element.
+ * Items still to be fetched open once they are there; a failure to fetch them shows as a toast.
+ */
+export function contextMenuOpener(getItems: () => MenuItem[] | Promise<MenuItem[]>) {
   return (event: ReactMouseEvent<Element>) => {
     event.preventDefault();
     event.stopPropagation();
     const rect = (event.currentTarget as Element).getBoundingClientRect();
     const x = event.clientX === 0 ? rect.left + 16 : event.clientX;
     const y = event.clientY === 0 ? rect.top + rect.height / 2 : event.clientY;
-    openContextMenu(x, y, getItems());
+    const items = getItems();
+    if (Array.isArray(items)) openContextMenu(x, y, items);
+    else items.then((list) => openContextMenu(x, y, list), (err: unknown) => showToast(errorText(err)));
   };
 }
 

@@ -2,7 +2,7 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clampMenuPosition, ContextMenuHost, submenuPosition } from './ContextMenuHost';
-import { closeContextMenu, contextMenuProps, currentContextMenu, openContextMenu, type MenuItem } from './contextMenu';
+import { closeContextMenu, contextMenuOpener, contextMenuProps, currentContextMenu, openContextMenu, type MenuItem } from './contextMenu';
 import { Modal } from './Modal';
 import { closeOverlay, currentOverlay, openOverlay, openOverlayAsync, OverlayHost } from './overlay';
 import { setPaperHost } from './paper';
@@ -243,6 +243,21 @@ describe('context menus', () => {
     onContextMenu({ clientX: 5, clientY: 7, currentTarget: el, preventDefault, stopPropagation } as never);
     expect(currentContextMenu()).toMatchObject({ x: 5, y: 7 });
     closeContextMenu();
+  });
+
+  it('opens fetched items where the right click was once they come, and says why when they never do', async () => {
+    const el = document.createElement('div');
+    let arrive: (items: MenuItem[]) => void = () => {};
+    const click = { clientX: 30, clientY: 40, currentTarget: el, preventDefault: vi.fn(), stopPropagation: vi.fn() } as never;
+    contextMenuOpener(() => new Promise<MenuItem[]>((resolve) => (arrive = resolve)))(click);
+    expect(currentContextMenu()).toBeNull();
+    await act(async () => arrive([{ label: 'Uno' }]));
+    expect(currentContextMenu()).toMatchObject({ x: 30, y: 40, items: [{ label: 'Uno' }] });
+    closeContextMenu();
+
+    await act(async () => contextMenuOpener(() => Promise.reject(new Error('sin red')))(click));
+    expect(currentContextMenu()).toBeNull();
+    expect(host.querySelector('.toast')?.textContent).toContain('sin red');
   });
 
   it.each([
