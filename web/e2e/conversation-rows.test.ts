@@ -37,11 +37,25 @@ describe('rows', () => {
       ],
       reads: { [ids.ana]: 7 },
     });
-    const page = await openAt(browserOf(), `/c/${conv}`);
+    // Every row ever drawn as a continuation, from the first one on: the opening must not draw a row
+    // one way and then the other.
+    const recordContinuations = () => {
+      const seen = new Set<string>();
+      (window as unknown as { continued: Set<string> }).continued = seen;
+      new MutationObserver(() => document.querySelectorAll('.cont[id^="msg-"]').forEach((el) => seen.add(el.id))).observe(document, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['class'],
+      });
+    };
+    const page = await openAt(browserOf(), `/c/${conv}`, { prepare: async (context) => void (await context.addInitScript(recordContinuations)) });
     await page.waitForSelector(row(8));
     for (const [seq, why, cont] of table) {
       expect(await page.locator(`${row(seq)}.cont`).count(), why).toBe(cont ? 1 : 0);
     }
+    const continued = await page.evaluate(() => [...(window as unknown as { continued: Set<string> }).continued].sort());
+    expect(continued, 'rows ever drawn as continuations').toEqual([row(3).slice(1)]);
     expect(await page.locator('.conv-day').allTextContents()).toEqual(['Ayer', 'Hoy']);
     expect(await page.locator(row(7)).count()).toBe(0);
     await page.evaluate((path) => {

@@ -16,6 +16,8 @@ function unreadOf(c: Conversation, seenAhead: ReadonlySet<number>): number {
 /**
  * A new bootstrap of the user already shown: a marker held at a newer revision than the service's
  * stays, and every count is lowered by the messages seen ahead, never above the service's count.
+ * Message numbers only grow, so an entry already past the bootstrap's last message took a live
+ * message after the service answered: its last message and count stay rather than roll back.
  */
 export function mergeSameUserReads(
   held: readonly Conversation[],
@@ -26,11 +28,15 @@ export function mergeSameUserReads(
   return incoming.map((fresh) => {
     const old = heldById.get(fresh.id);
     let c = fresh;
+    if (old && (old.lastMessageSeq ?? 0) > (fresh.lastMessageSeq ?? 0)) {
+      const { lastMessageSeq, lastMessageAt, lastMessagePreview, lastHumanPreview, unread } = old;
+      c = { ...fresh, lastMessageSeq, lastMessageAt, lastMessagePreview, lastHumanPreview, unread, linkCount: old.linkCount ?? fresh.linkCount };
+    }
     if (old && (old.readRevision ?? 0) > (fresh.readRevision ?? 0)) {
-      c = { ...fresh, lastReadSeq: old.lastReadSeq, readRevision: old.readRevision, unreadMentions: old.unreadMentions };
+      c = { ...c, lastReadSeq: old.lastReadSeq, readRevision: old.readRevision, unreadMentions: old.unreadMentions };
     }
     const computed = unreadOf(c, seenAhead(c.id));
-    const unread = Math.min(fresh.unread ?? computed, computed);
-    return unread === fresh.unread && c === fresh ? fresh : { ...c, unread };
+    const unread = Math.min(c.unread ?? computed, computed);
+    return unread === c.unread && c === fresh ? fresh : { ...c, unread };
   });
 }

@@ -12,6 +12,7 @@ import { openOverlay } from '../../frame/overlays';
 import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { mentionsMe } from '../messages/MessageBody';
 import { useCatchUp } from './catchUp';
+import { firstUnreadTarget } from './readPosition';
 import { activeTopics, useTopics } from '../topics/topics';
 import { TopicFilterBar } from '../topics/TopicFilterBar';
 import { messagesPerTopic } from '../topics/topicRules';
@@ -166,9 +167,14 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
 
   // Rows, their keys and offsets are carried over from the last render as far as they did not change.
   const rowsBuilt = useRef<MessageRows | null>(null);
+  // While the opening waits for its topics, the rows already show the divider above the first unread
+  // it will settle on, so no row is drawn once as a continuation and then again apart.
+  const waitingTarget = catching && entry && dividerSeq === null ? firstUnreadTarget(messages, entry.readFrom, entry.unread, window_.hasMore) : null;
+  const rowsDivider = dividerSeq ?? (typeof waitingTarget === 'object' && waitingTarget ? waitingTarget.seq : null);
   const unfolded = useMemo(
-    () => (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues })),
-    [messages, pending, id, dividerSeq, shownFilter, activeIds, showActivity, jumped, issues],
+    () =>
+      (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq: rowsDivider, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues })),
+    [messages, pending, id, rowsDivider, shownFilter, activeIds, showActivity, jumped, issues],
   );
   const [expandedLinks, setExpandedLinks] = useState<ReadonlySet<string>>(noIds);
   const rows = useMemo(() => foldLinkRows(unfolded, expandedLinks, highlightSeq, base), [unfolded, expandedLinks, highlightSeq, base]);

@@ -136,12 +136,26 @@ describe('catchUp', () => {
     expect([store.getState().conversations.c1.lastEventSeq, notified]).toEqual([160, 1]);
   });
 
-  it('runs one loop per conversation at a time', async () => {
+  it('runs one loop per conversation at a time, which asks once more for a call made while its request was out', async () => {
     const { store } = await signedInStore(bootstrap([conversation('c1')]));
     store.setConv('c1', { loaded: true, lastEventSeq: 10 });
-    const service = fakeService({ 'GET /conversations/c1/events': eventLog(10, 0) });
+    const answers: Array<() => void> = [];
+    const created = (seq: number): ConversationEvent => ({ type: 'message.created', conversationId: 'c1', eventSeq: seq, message: message('c1', seq) });
+    const service = fakeService({
+      'GET /conversations/c1/events': () =>
+        new Promise((done) => answers.push(() => done({ body: { events: answers.length > 1 ? [created(11)] : [] } }))),
+    });
+    const first = store.catchUp('c1');
+    await vi.waitFor(() => expect(answers).toHaveLength(1));
+    // Message 11 is written after the first request left: only a second request brings it.
     await Promise.all([store.catchUp('c1'), store.catchUp('c1')]);
     expect(service.sent).toHaveLength(1);
+    answers[0]();
+    await vi.waitFor(() => expect(answers).toHaveLength(2));
+    answers[1]();
+    await first;
+    expect(service.sent.map((r) => new URL(r.path, 'http://x').searchParams.get('after'))).toEqual(['10', '10']);
+    expect(store.getState().conversations.c1.lastEventSeq).toBe(11);
   });
 });
 

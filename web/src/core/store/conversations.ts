@@ -49,6 +49,8 @@ export abstract class ConversationsLayer extends EventApplyLayer {
   protected opening = new Map<string, Opening>();
   /** Conversations whose event catch-up is running. */
   protected catchingUp = new Set<string>();
+  /** Windows asked to catch up while their loop ran: its request may have left before the events the caller knows of. */
+  private catchUpAgain = new Set<string>();
 
   /**
    * Completes when the window is ready. Concurrent callers share one opening, which carries none of
@@ -140,9 +142,12 @@ export abstract class ConversationsLayer extends EventApplyLayer {
     }
   }
 
-  /** The replay loop of a window; one per conversation at a time; never fails. */
+  /** The replay loop of a window; one per conversation at a time, asking once more for a call that came while it ran; never fails. */
   override async catchUp(conversationId: string): Promise<void> {
-    if (this.catchingUp.has(conversationId)) return;
+    if (this.catchingUp.has(conversationId)) {
+      this.catchUpAgain.add(conversationId);
+      return;
+    }
     this.catchingUp.add(conversationId);
     let reset = false;
     try {
@@ -157,12 +162,14 @@ export abstract class ConversationsLayer extends EventApplyLayer {
           return;
         }
         this.applyPage(conversationId, answer.events);
-        if (answer.events.length < EVENTS_PAGE) return;
+        if (answer.events.length === EVENTS_PAGE) continue;
+        if (!this.catchUpAgain.delete(conversationId)) return;
       }
     } catch {
       // The next gap, opening or resync tries again.
     } finally {
       this.catchingUp.delete(conversationId);
+      this.catchUpAgain.delete(conversationId);
       if (reset) this.openConversation(conversationId, true).catch(() => {});
     }
   }

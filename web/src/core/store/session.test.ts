@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { Bootstrap, Conversation } from '../entities';
+import type { Bootstrap, Conversation, Message } from '../entities';
 import { MemoryKvStore } from '../kv';
 import type { RefreshTokenStore } from '../refreshTokenStore';
 import { fakeService, tokens } from '../testing/fakeService';
@@ -175,6 +175,23 @@ describe('sign-in', () => {
     const [c1, c2] = store.getState().data!.conversations;
     expect(c1).toMatchObject({ lastReadSeq: 18, readRevision: 5, unread: 2 });
     expect(c2).toMatchObject({ lastReadSeq: 10, unread: 10 });
+  });
+
+  it('keeps a live message that came while a bootstrap answered before it was on its way', async () => {
+    const { store } = makeStore();
+    const service = fakeService(signedIn());
+    await store.login('ana@x.test', 'pw');
+    store.set({ data: bootstrap({ conversations: [conversation('c1', { lastMessagePreview: 'diez' })] }) });
+    let answer!: () => void;
+    service.routes['GET /bootstrap'] = () =>
+      new Promise((done) => (answer = () => done({ body: bootstrap({ conversations: [conversation('c1', { lastMessagePreview: 'diez', name: 'Renombrado' })] }) })));
+    const reload = store.loadBootstrap();
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    const message: Message = { id: 'm11', conversationId: 'c1', seq: 11, authorId: 'u-bruno', kind: 'text', body: 'once', createdAt: '2026-12-17T10:00:00Z' };
+    store.onConversationEvent({ type: 'message.created', conversationId: 'c1', eventSeq: 11, message });
+    answer();
+    await reload;
+    expect(store.getState().data!.conversations[0]).toMatchObject({ name: 'Renombrado', lastMessageSeq: 11, lastMessagePreview: 'once', unread: 1 });
   });
 
   it('drops the windows of conversations the bootstrap no longer lists and stores its live call', async () => {
