@@ -3,7 +3,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { inflateSync } from 'node:zlib';
-import { childrenOf, endEarlierShells, ownShell, sleep, waitFor, windowInfo } from './desktop.mjs';
+import { childrenOf, endEarlierShells, isRunning, ownShell, processIdentity, sleep, waitFor, windowInfo } from './desktop.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -51,6 +51,7 @@ export async function launchShell(binary, env = {}, args = []) {
   // The driver's child is the program; the program's children are its web and network processes.
   const [programPid] = childrenOf(driver.pid);
   if (programPid) ownShell(programPid);
+  const program = programPid ? processIdentity(programPid) : null;
 
   // Runs `fn` in the page; resolves to {ok, value} or {ok:false, error, type} so a rejection's
   // exact form (a plain string) can be checked.
@@ -117,6 +118,9 @@ export async function launchShell(binary, env = {}, args = []) {
       } catch {
         // the program may have ended already
       }
+      // The driver ends the program it started once the session is gone; a driver ended before
+      // that leaves the program running, to be waited for by the next start.
+      if (program) await waitFor('the program to end', () => !isRunning(program), 5000).catch(() => undefined);
       driver.kill();
       await sleep(300);
     },
