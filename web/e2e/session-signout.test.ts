@@ -82,6 +82,8 @@ describe('a sign-out the user asks for', () => {
     expect(await page.locator('.auth-unsent').count()).toBe(0);
     // The browser knows its session ended: a new page load does not ask for a renewal it would be refused.
     const service = double(serviceUrl());
+    // The sign-out on the service goes out beside the local one and may reach it after the page shows.
+    await expect.poll(async () => (await service.requests('/api/v1/auth/logout')).length).toBe(1);
     await service.clearRequests();
     await page.reload();
     await page.locator('form input[type="email"]').waitFor();
