@@ -130,6 +130,8 @@ describe('runs of link-only messages', () => {
 
     await group.locator('.link-group-more').click();
     const items = page.locator('.ctx-menu').last().locator('.ctx-item');
+    // The menu opens once its items are fetched.
+    await items.first().waitFor();
     expect(await items.allTextContents()).toEqual(['🔗1 · a.test›', '🔗2 · a.test›', '🔗3 · a.test›']);
     await items.nth(1).click();
     expect(await page.locator('.ctx-menu').last().locator('.ctx-item', { hasText: 'Responder' }).count()).toBeGreaterThan(0);

@@ -1,18 +1,17 @@
 // The counters bar of a conversation: pins, open tasks, open threads, the agenda and links, each a
 // button that opens what it counts, with a mark when something there wants attention.
-import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { EventRow, openEventEditor } from '../../calls';
+import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Conversation, Issue } from '../../core/entities';
 import { useClientStore } from '../../core/store/clientStore';
-import { currentLocale, translate, useLanguage } from '../../frame/i18n';
-import { formatListTime, isSideChat } from '../../frame/kit';
-import { Modal } from '../../frame/overlays';
+import { errorText, translate, useLanguage } from '../../frame/i18n';
+import { showToast } from '../../frame/overlays';
 import { setConversationPreference, usePersonalPreferences } from '../../frame/preferences/personalPreferences';
-import { ConversationIssuesList, isIssueClosed } from '../../tasks';
+import { isIssueClosed } from '../../tasks';
 import { localDateKey } from '../../core/calendarKeys';
-import { useConversationAgenda, type AgendaItem } from './conversationAgenda';
+import { useConversationAgenda } from './conversationAgenda';
 import { HeaderAnchorContext, HeaderPopoverContext } from './OverflowPopover';
-import { threadsOf, threadTitle } from '../threads/threads';
+import { threadsOf } from '../threads/threads';
+import type { BarDialogKind } from './BarDialogs';
 import './headerBar.css';
 
 export interface ConversationHeaderBarProps {
@@ -26,7 +25,9 @@ export interface ConversationHeaderBarProps {
   onOpenThread: (conversationId: string) => void;
 }
 
-type BarDialog = 'issues' | 'threads' | 'agenda' | null;
+type BarDialogs = typeof import('./BarDialogs');
+
+const loadBarDialogs = () => import('./BarDialogs');
 
 const NARROW_PX = 520;
 const CROWDED_PX = 1100;
@@ -61,7 +62,8 @@ export function ConversationHeaderBar({ conv, pinnedCount, canOpenIssues, onPins
   const issues = useClientStore((s) => s.issues);
   const preferences = usePersonalPreferences();
   const hidden = preferences.conversations[conv.id]?.hideBar === true;
-  const [dialog, setDialog] = useState<BarDialog>(null);
+  const [dialog, setDialog] = useState<BarDialogKind | null>(null);
+  const [dialogs, setDialogs] = useState<BarDialogs | null>(null);
   const hostOpen = useContext(HeaderPopoverContext);
   const anchor = useContext(HeaderAnchorContext);
   const rootRef = useRef<HTMLDivElement>(null);
@@ -82,6 +84,26 @@ export function ConversationHeaderBar({ conv, pinnedCount, canOpenIssues, onPins
     if (wasOpen.current && !hostOpen) setDialog(null);
     wasOpen.current = hostOpen;
   }, [hostOpen]);
+
+  // The dialogs arrive with the first one opened; until then the asked one waits in `dialog`, so closing
+  // the popover meanwhile still leaves nothing open.
+  useEffect(() => {
+    if (!dialog || dialogs) return;
+    let live = true;
+    loadBarDialogs().then(
+      (loaded) => {
+        if (live) setDialogs(loaded);
+      },
+      (err: unknown) => {
+        if (!live) return;
+        showToast(errorText(err));
+        setDialog(null);
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [dialog, dialogs]);
 
   const openTasks = useMemo(() => Object.values(issues).filter((i) => i.conversationId === conv.id && !isIssueClosed(i)).sort(byDue), [issues, conv.id]);
   const threads = useMemo(() => (data ? threadsOf(data, conv.id) : []), [data, conv.id]);
@@ -111,151 +133,19 @@ export function ConversationHeaderBar({ conv, pinnedCount, canOpenIssues, onPins
       <button type="button" className="icon-btn hbar-hide" aria-label={hideLabel} title={hideLabel} onClick={() => void setConversationPreference(conv.id, { hideBar: true }).catch(() => {})}>
         ⌃
       </button>
-      {dialog === 'issues' ? (
-        <Modal title={translate('bar.issuesTitle')} onClose={() => setDialog(null)}>
-          <ConversationIssuesList
-            conversationId={conv.id}
-            canCreate={canOpenIssues}
-            onOpen={(issueId) => {
-              setDialog(null);
-              onOpenIssue(issueId);
-            }}
-          />
-        </Modal>
-      ) : null}
-      {dialog === 'threads' ? (
-        <Modal title={translate('bar.threadsTitle')} onClose={() => setDialog(null)}>
-          {threads.length === 0 ? <p className="muted">{translate('bar.noThreads')}</p> : null}
-          <div className="hbar-rows">
-            {threads.map((t) => (
-              <ThreadRow
-                key={t.id}
-                thread={t}
-                onOpen={() => {
-                  setDialog(null);
-                  onOpenThread(t.id);
-                }}
-              />
-            ))}
-          </div>
-        </Modal>
-      ) : null}
-      {dialog === 'agenda' ? (
-        <Modal title={translate('bar.agendaTitle')} onClose={() => setDialog(null)}>
-          <AgendaList
-            items={agenda}
-            onIssue={(issueId) => {
-              setDialog(null);
-              onOpenIssue(issueId);
-            }}
-          />
-          <div className="hbar-actions">
-            {canOpenIssues ? (
-              <button
-                type="button"
-                className="btn small"
-                onClick={() => {
-                  setDialog(null);
-                  onNewIssue();
-                }}
-              >
-                {'＋ '}
-                {translate('bar.newIssue')}
-              </button>
-            ) : null}
-            {conv.canPost !== false ? (
-              <button
-                type="button"
-                className="btn small"
-                onClick={() => {
-                  setDialog(null);
-                  openEventEditor({ conversationId: conv.id });
-                }}
-              >
-                {'＋ '}
-                {translate('bar.newEvent')}
-              </button>
-            ) : null}
-          </div>
-        </Modal>
+      {dialog && dialogs ? (
+        <dialogs.BarDialog
+          kind={dialog}
+          conv={conv}
+          canOpenIssues={canOpenIssues}
+          threads={threads}
+          agenda={agenda}
+          onClose={() => setDialog(null)}
+          onOpenIssue={onOpenIssue}
+          onNewIssue={onNewIssue}
+          onOpenThread={onOpenThread}
+        />
       ) : null}
     </div>
   );
-}
-
-/** "1 reply", "n replies" (the first message is the thread's own), nothing before any. */
-export function repliesText(lastMessageSeq: number | undefined): string {
-  const n = (lastMessageSeq ?? 0) - 1;
-  if (n <= 0) return '';
-  return n === 1 ? translate('bar.replyOne') : translate('bar.repliesN', { n });
-}
-
-function ThreadRow({ thread, onOpen }: { thread: Conversation; onOpen: () => void }) {
-  const data = useClientStore((s) => s.data);
-  if (!data) return null;
-  const side = isSideChat(thread);
-  const line = [
-    translate(side || thread.kind === 'internal' ? 'bar.private' : 'bar.public'),
-    translate('bar.peopleN', { n: thread.memberIds?.length ?? 0 }),
-    repliesText(thread.lastMessageSeq),
-    formatListTime(thread.lastMessageAt),
-  ]
-    .filter(Boolean)
-    .join(' · ');
-  const unread = thread.unread ?? 0;
-  return (
-    <button type="button" className="hbar-row hbar-thread" data-conversation-id={thread.id} onClick={onOpen}>
-      <span aria-hidden="true">{side ? '🔒' : '💬'}</span>
-      <span className="hbar-row-main">
-        <span className="ellipsis">{threadTitle(data, thread)}</span>
-        <span className="muted small">{line}</span>
-      </span>
-      {unread > 0 ? <span className="hbar-pill">{unread}</span> : null}
-      <span className="hbar-tag">{thread.returnedAt ? `✓ ${translate('bar.solved')}` : translate('bar.open')}</span>
-    </button>
-  );
-}
-
-const dueDayFormat = () => new Intl.DateTimeFormat(currentLocale(), { weekday: 'short', day: 'numeric', month: 'short' });
-const reminderFormat = () => new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
-
-function AgendaList({ items, onIssue }: { items: readonly AgendaItem[]; onIssue: (issueId: string) => void }) {
-  const events = useClientStore((s) => s.events);
-  const issues = useClientStore((s) => s.issues);
-  const reminders = useClientStore((s) => s.reminders);
-  if (items.length === 0) return <p className="muted">{translate('bar.noAgenda')}</p>;
-  const today = localDateKey();
-  const rows: ReactNode[] = [];
-  for (const item of items) {
-    if (item.kind === 'event') {
-      const ev = events[item.id];
-      if (ev) rows.push(<EventRow key={item.key} ev={ev} showConv={false} />);
-    } else if (item.kind === 'due') {
-      const task = issues[item.id];
-      if (!task?.dueDate) continue;
-      rows.push(
-        <button key={item.key} type="button" className="hbar-row hbar-due" data-issue-id={task.id} onClick={() => onIssue(task.id)}>
-          <span aria-hidden="true">◆</span>
-          <span className="hbar-row-main">
-            <span className="ellipsis">{task.title}</span>
-            <span className="muted small">{translate('bar.dueOn', { date: dueDayFormat().format(new Date(`${task.dueDate}T12:00:00`)) })}</span>
-          </span>
-          {task.dueDate < today ? <span className="hbar-tag is-overdue">{translate('bar.overdue')}</span> : null}
-        </button>,
-      );
-    } else {
-      const reminder = reminders.find((r) => r.id === item.id);
-      if (!reminder) continue;
-      rows.push(
-        <div key={item.key} className="hbar-row hbar-reminder">
-          <span aria-hidden="true">⏰</span>
-          <span className="hbar-row-main">
-            <span className="ellipsis">{reminder.note || translate('bar.reminder')}</span>
-            <span className="muted small">{`${translate('bar.onlyYou')} · ${reminderFormat().format(new Date(reminder.remindAt))}`}</span>
-          </span>
-        </div>,
-      );
-    }
-  }
-  return <div className="hbar-rows">{rows}</div>;
 }

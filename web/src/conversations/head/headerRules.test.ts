@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { setLanguage } from '../../frame/i18n';
-import { barLabelsHidden, repliesText } from './ConversationHeaderBar';
+import { barLabelsHidden } from './ConversationHeaderBar';
+import { repliesText } from './BarDialogs';
 import { popoverPosition } from './OverflowPopover';
 import { noticeFields } from '../messages/IssueNoticeCard';
 

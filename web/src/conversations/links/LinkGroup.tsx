@@ -5,7 +5,7 @@ import type { Bootstrap, LinkPreview, Message } from '../../core/entities';
 import { cutCodeUnits } from '../../core/helpers';
 import { translate } from '../../frame/i18n';
 import { firstName, orgById, PersonAvatar, personById, ShownName } from '../../frame/kit';
-import { openContextMenu, type MenuItem } from '../../frame/overlays';
+import { openContextMenuOf, type MenuItem } from '../../frame/overlays';
 import { LinkPreviewCard } from './LinkPreviews';
 import { previewsOf, webLinksIn } from './linkRules';
 import { timeOf } from '../messages/MessageRow';
@@ -22,8 +22,8 @@ export interface LinkGroupProps {
   d: Bootstrap;
   msgs: readonly Message[];
   onExpand: () => void;
-  /** The menu of one message opened at a point. */
-  menuFor: (m: Message, at: { x: number; y: number }) => MenuItem[];
+  /** The menu of one message opened at a point, once its items are there. */
+  menuFor: (m: Message, at: { x: number; y: number }) => Promise<MenuItem[]>;
 }
 
 export const LinkGroup = memo(function LinkGroup({ d, msgs, onExpand, menuFor }: LinkGroupProps) {
@@ -33,15 +33,17 @@ export const LinkGroup = memo(function LinkGroup({ d, msgs, onExpand, menuFor }:
   const org = author?.orgId ? orgById(d, author.orgId)?.name : null;
   const links = msgs.flatMap((m) => linksOf(m).map((p) => ({ m, p })));
   const name = author?.name ?? translate('chat.formerParticipant');
-  const groupMenu = (at: { x: number; y: number }): MenuItem[] =>
+  const groupMenu = (at: { x: number; y: number }): Promise<MenuItem[]> =>
     msgs.length === 1
       ? menuFor(first, at)
-      : links.map(({ m, p }) => ({ label: `🔗${cutCodeUnits(p.title || p.url, MENU_TITLE_UNITS)}`, items: menuFor(m, at) }));
-  const openAt = (event: MouseEvent, items: (at: { x: number; y: number }) => MenuItem[]) => {
+      : Promise.all(links.map(({ m }) => menuFor(m, at))).then((menus) =>
+          links.map(({ p }, i) => ({ label: `🔗${cutCodeUnits(p.title || p.url, MENU_TITLE_UNITS)}`, items: menus[i] })),
+        );
+  const openMenu = (at: { x: number; y: number }, items: (at: { x: number; y: number }) => Promise<MenuItem[]>) => openContextMenuOf(at.x, at.y, items(at));
+  const openAt = (event: MouseEvent, items: (at: { x: number; y: number }) => Promise<MenuItem[]>) => {
     event.preventDefault();
     event.stopPropagation();
-    const at = { x: event.clientX, y: event.clientY };
-    openContextMenu(at.x, at.y, items(at));
+    openMenu({ x: event.clientX, y: event.clientY }, items);
   };
   return (
     <div
@@ -67,8 +69,7 @@ export const LinkGroup = memo(function LinkGroup({ d, msgs, onExpand, menuFor }:
           </button>
           <button type="button" className="icon-btn link-group-more" title={translate('menu.open')} aria-label={translate('menu.open')} onClick={(event) => {
             const box = event.currentTarget.getBoundingClientRect();
-            const at = { x: box.left, y: box.bottom + 4 };
-            openContextMenu(at.x, at.y, groupMenu(at));
+            openMenu({ x: box.left, y: box.bottom + 4 }, groupMenu);
           }}>
             ⋯
           </button>

@@ -5,13 +5,13 @@ import { AssistantActionsMessage, isAssistantActionsMessage } from '../../assist
 import type { Bootstrap, Conversation, Message } from '../../core/entities';
 import { clientStore } from '../../core/store/clientStore';
 import { assistantUserId, formatDayLabel, isAssistantDirect, isSideChat, orgById, personById } from '../../frame/kit';
-import { openContextMenu } from '../../frame/overlays';
+import { openContextMenuOf, type MenuItem } from '../../frame/overlays';
 import { navigate } from '../../frame/router';
 import { openIssueDetail } from '../../tasks';
 import { LinkGroup } from '../links/LinkGroup';
 import { mentionsMe } from '../messages/MessageBody';
 import { copyFullMessage, isTextMessage, isViewOnce, saveEdit, shownBody } from '../messages/messageActions';
-import { messageMenuItems, type MessageSelection } from '../messages/messageMenu';
+import type { MessageSelection } from '../messages/messageMenu';
 import { MessageRow, PendingRow, type RowActions } from '../messages/MessageRow';
 import { openReactionPicker } from '../messages/reactionPicker';
 import { reactionActionsOn, reactToMessage } from '../messages/reactions';
@@ -21,6 +21,9 @@ import { openForwardDialog } from '../share/openForwardDialog';
 import { openDeriveThread, openNewSideChat } from '../threads/openBranchDialogs';
 import { branchesByMessage, threadsAllowed } from '../threads/threads';
 import type { ListItem, MessageIndex } from './messageList';
+
+// A message's menu is needed only once one is opened.
+const loadMessageMenu = () => import('../messages/messageMenu');
 
 interface RowItemsOptions {
   id: string;
@@ -83,8 +86,12 @@ export function useRowItems(options: RowItemsOptions) {
       };
   const menuContext = useRef({ data, conversation, canReact: canPost, actions, selectable, embedded, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs });
   menuContext.current = { data, conversation, canReact: canPost, actions, selectable, embedded, pinned: (m: Message) => pinSet.has(m.id), selection, onReply: setReply, onEdit: startEdit, onForward, onAskQx, ...branchDialogs };
-  const menuFor = useCallback((m: Message, at: { x: number; y: number }) => messageMenuItems(m, at, menuContext.current), []);
-  const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenu(at.x, at.y, menuFor(m, at)), [menuFor]);
+  const menuFor = useCallback((m: Message, at: { x: number; y: number }): Promise<MenuItem[]> => {
+    // The menu is built from the view as it was when asked, not when its module arrives.
+    const context = menuContext.current;
+    return loadMessageMenu().then((menu) => menu.messageMenuItems(m, at, context));
+  }, []);
+  const onMenu = useCallback((m: Message, at: { x: number; y: number }) => openContextMenuOf(at.x, at.y, menuFor(m, at)), [menuFor]);
   const allowThreads = !embedded && threadsAllowed(data, conversation);
   const rowActions = useMemo<RowActions>(() => ({
     react: (m, emoji, on) => void reactToMessage(m, emoji, on, { actions: menuContext.current.actions }),

@@ -48,10 +48,14 @@ export function contextMenuOpener(getItems: () => MenuItem[] | Promise<MenuItem[
     const rect = (event.currentTarget as Element).getBoundingClientRect();
     const x = event.clientX === 0 ? rect.left + 16 : event.clientX;
     const y = event.clientY === 0 ? rect.top + rect.height / 2 : event.clientY;
-    const items = getItems();
-    if (Array.isArray(items)) openContextMenu(x, y, items);
-    else items.then((list) => openContextMenu(x, y, list), (err: unknown) => showToast(errorText(err)));
+    openContextMenuOf(x, y, getItems());
   };
+}
+
+/** Opens a menu whose items may still be on their way: once they are there, or as a toast when they fail. */
+export function openContextMenuOf(x: number, y: number, items: readonly MenuItem[] | Promise<readonly MenuItem[]>): void {
+  if (items instanceof Promise) items.then((list) => openContextMenu(x, y, list), (err: unknown) => showToast(errorText(err)));
+  else openContextMenu(x, y, items);
 }
 
 const MOVE_TOLERANCE = 10;

@@ -7,6 +7,7 @@ export {
   closeContextMenu,
   currentContextMenu,
   contextMenuOpener,
+  openContextMenuOf,
   longPressProps,
   contextMenuProps,
   type MenuItem,
