@@ -71,11 +71,14 @@ describe('what the browser asks', () => {
     await search(page).fill('factura');
     await page.clock.runFor(400);
     await service().held(held.id);
+    // Waited for from here, so an answer that came back early shows as such instead of as a lost wait.
+    let staleCame = false;
+    const stale = page.waitForResponse((r) => r.url().includes('q=factura')).then((r) => ((staleCame = true), r));
     await search(page).fill('laura');
     await page.clock.runFor(400);
     await expect.poll(() => heading(page)).toBe('15 resultados en todo tu Gmail');
     const laura = await rowIds(page);
-    const stale = page.waitForResponse((r) => r.url().includes('q=factura'));
+    expect(staleCame, 'the held answer came back before it was let through').toBe(false);
     await service().release(held.id);
     await (await stale).finished();
     await page.clock.runFor(1);
