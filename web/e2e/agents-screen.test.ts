@@ -117,9 +117,12 @@ describe('two organizations', () => {
     await svc.script({ method: 'GET', path: `/api/v1/organizations/${CARIBE}/agents`, status: 200, body: listOf('caribe-bot') });
     const page = await agentsPage();
     await svc.held(andes.id);
+    // Waited for from here: a wait set up just before the release can miss the answer it lets through.
+    let lateCame = false;
+    const late = page.waitForResponse((r) => r.url().endsWith(`/organizations/${ORG}/agents`)).then((r) => ((lateCame = true), r));
     await page.locator('.agents-orgs button', { hasText: 'Caribe Puertos' }).click();
     await card(page, 'caribe-bot').waitFor();
-    const late = page.waitForResponse((r) => r.url().endsWith(`/organizations/${ORG}/agents`));
+    expect(lateCame, 'the held answer came back before it was let through').toBe(false);
     await svc.release(andes.id);
     await (await late).finished();
     // The page has read the late answer and drawn after it: what it shows is still the chosen organization's.

@@ -71,7 +71,7 @@ describe('what the browser asks', () => {
     await search(page).fill('factura');
     await page.clock.runFor(400);
     await service().held(held.id);
-    // Waited for from here, so an answer that came back early shows as such instead of as a lost wait.
+    // Waited for from here: a wait set up just before the release can miss the answer it lets through.
     let staleCame = false;
     const stale = page.waitForResponse((r) => r.url().includes('q=factura')).then((r) => ((staleCame = true), r));
     await search(page).fill('laura');
