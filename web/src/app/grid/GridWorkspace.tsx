@@ -4,10 +4,7 @@ import { useClientStore } from '../../core/store/clientStore';
 import { useLanguage } from '../../frame/i18n';
 import { effectiveUnread } from '../../frame/kit';
 import { collapsePane, pruneCollapsedPanes, restorePane, useCollapsedPanes } from '../../frame/grid/collapsedPanes';
-import { GridDock } from '../../frame/grid/GridDock';
 import { GridEmpty } from '../../frame/grid/GridEmpty';
-import { GridLayoutTools } from '../../frame/grid/GridLayoutTools';
-import { GridTrackHandles } from '../../frame/grid/GridTrackHandles';
 import { planGrid, type GridPlan } from '../../frame/grid/gridPlan';
 import {
   useActivePane,
@@ -25,7 +22,6 @@ import {
   useWidePanes,
   useWideScreen,
 } from '../../frame/grid/hooks';
-import { PaneGrips } from '../../frame/grid/PaneGrips';
 import type { PaneFrame } from '../../frame/grid/paneFrame';
 import { activatePane, closePane, focusPane, followConversation, setPaneSpan, togglePaneExpand, togglePanePin } from '../../frame/grid/paneGridStore';
 import { isChatPaneKey, parsePaneKey, type PaneKey } from '../../frame/grid/paneKeys';
@@ -33,8 +29,8 @@ import { paneName, paneOrderLabel, sectionTitle } from '../../frame/grid/paneNam
 import { prunePaneTints, usePaneTints } from '../../frame/grid/paneTints';
 import { openTintMenu } from '../../frame/grid/tintMenu';
 import { GridDropOverlay, useGridDrop } from '../../frame/grid/useGridDrop';
-import { useWorkspaceGestures } from '../../frame/grid/workspaceGestures';
 import { lazyScreen, ScreenLoading } from '../../frame/screens/lazyScreen';
+import { useModuleWhen } from '../../frame/screens/useModuleWhen';
 import './grid.css';
 import './tints.css';
 
@@ -45,6 +41,7 @@ const WaChatPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatPane');
 const WaChatsPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatsPane');
 const SectionPane = lazyScreen(() => import('./SectionPane'), 'SectionPane');
 const TasksPane = lazyScreen(() => import('./TasksPane'), 'TasksPane');
+const loadGridExtras = () => import('../../frame/grid/gridExtras');
 
 interface WorkspaceProps {
   id: string | null;
@@ -143,11 +140,14 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
   const withSize = wide && !side && plan.expanded === null;
   const many = plan.shown.length > 1;
   const drop = useGridDrop({ plan, wide, name });
-  const gestures = withSize && many;
-  const moves = useWorkspaceGestures(rootRef, splitRef, plan, gestures, en);
+  const showTools = plan.expanded !== null || (wide && many);
+  const docked = plan.docked.length > 0 && plan.expanded === null;
+  const extras = useModuleWhen(loadGridExtras, many || showTools || docked);
+  const gestureTools = withSize && many ? extras : null;
+  const inEffect = { tall: plan.tallSet, wide: plan.wideSet };
 
   const frameOf = (key: string): PaneFrame => ({
-    size: withSize ? { rows: plan.tallSet.includes(key) ? 2 : 1, columns: plan.wideSet.includes(key) ? 2 : 1, set: (r, c) => setSpan(key, r, c), place: many ? (where) => moves.place(key, where) : undefined } : undefined,
+    size: withSize ? { rows: plan.tallSet.includes(key) ? 2 : 1, columns: plan.wideSet.includes(key) ? 2 : 1, set: (r, c) => setSpan(key, r, c), place: gestureTools ? (where) => gestureTools.placeFullHeight(splitRef.current, key, where, inEffect, plan.readingOrder) : undefined } : undefined,
     onCollapse: plan.tucking && many ? () => collapsePane(key) : undefined,
     visible: plan.visible.has(key),
     active: plan.active === key,
@@ -178,14 +178,13 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
     return <WaChatsPane frame={frame} />;
   };
 
-  const showTools = plan.expanded !== null || (wide && many);
-  const rootClass = ['split-root', gestures ? 'has-pane-gestures' : '', side ? 'is-side' : '', plan.expanded !== null ? 'is-expanded' : '', drop.label !== null ? 'is-dropping' : ''].filter(Boolean).join(' ');
+  const rootClass = ['split-root', gestureTools ? 'has-pane-gestures' : '', side ? 'is-side' : '', plan.expanded !== null ? 'is-expanded' : '', drop.label !== null ? 'is-dropping' : ''].filter(Boolean).join(' ');
   const splitClass = ['split', `n${plan.shown.length}`, plan.custom ? 'is-custom' : '', plan.tall ? 'is-tall' : '', many ? 'is-many' : ''].filter(Boolean).join(' ');
 
   return (
     <div ref={rootRef} className={rootClass} {...drop.handlers}>
-      {plan.docked.length > 0 && plan.expanded === null ? <GridDock keys={plan.docked} name={name} unread={unread} tints={tints} /> : null}
-      {showTools ? <GridLayoutTools plan={plan} kind={kind} split={split} name={name} orderLabel={(key) => paneOrderLabel(key, data) || sectionTitle(key)} setSpan={setSpan} /> : null}
+      {docked && extras ? <extras.GridDock keys={plan.docked} name={name} unread={unread} tints={tints} /> : null}
+      {showTools && extras ? <extras.GridLayoutTools plan={plan} kind={kind} split={split} name={name} orderLabel={(key) => paneOrderLabel(key, data) || sectionTitle(key)} setSpan={setSpan} /> : null}
       <div className="grid-main-body">
         {plan.shown.length === 0 ? (
           <GridEmpty />
@@ -212,11 +211,11 @@ export function GridWorkspace({ id, search = '', side = false }: WorkspaceProps)
                   onPointerDownCapture={frame.active ? undefined : () => activatePane(key)}
                 >
                   {content(key, frame)}
-                  {gestures ? <PaneGrips en={en} /> : null}
+                  {gestureTools ? <gestureTools.PaneGrips en={en} /> : null}
                 </section>
               );
             })}
-            {gestures ? <GridTrackHandles root={splitRef} revision={moves.revision} onCommit={moves.onCommit} en={en} /> : null}
+            {gestureTools ? <gestureTools.GridGestures root={rootRef} grid={splitRef} plan={plan} en={en} /> : null}
           </div>
         )}
       </div>

@@ -1,7 +1,6 @@
-// What the grid workspace does with pane gestures, handle drags and full-height placements: each is
-// measured off the screen and stored through the model, which turns the layout into custom panels.
+// What the grid workspace does with pane gestures and handle drags: each is measured off the screen and
+// stored through the model, which turns the layout into custom panels.
 import type { RefObject } from 'react';
-import { placeFullHeight, type FullHeightSide } from './fullHeightPlacement';
 import { measurePanePositions } from './gridMeasure';
 import type { GridPlan } from './gridPlan';
 import { useLayoutColumns, useLayoutKind, useLayoutOrder, usePanePositions, useSplitSize } from './hooks';
@@ -10,7 +9,6 @@ import { applyMeasuredLayout, movePaneTo, setPaneSpan } from './paneGridStore';
 
 export interface WorkspaceGestures {
   onCommit: (widths: number[], row: number) => void;
-  place: (key: string, side: FullHeightSide) => void;
   /** Changes whenever the layout on screen may have changed. */
   revision: string;
 }
@@ -19,7 +17,6 @@ export function useWorkspaceGestures(
   root: RefObject<HTMLElement | null>,
   grid: RefObject<HTMLElement | null>,
   plan: GridPlan,
-  enabled: boolean,
   en: boolean,
 ): WorkspaceGestures {
   const kind = useLayoutKind();
@@ -31,7 +28,7 @@ export function useWorkspaceGestures(
   const measured = () => measurePanePositions(grid.current, inEffect);
 
   usePaneGestures(root, {
-    enabled,
+    enabled: true,
     order: plan.shown,
     tall: plan.tallSet,
     wide: plan.wideSet,
@@ -57,7 +54,6 @@ export function useWorkspaceGestures(
       const now = measured();
       applyMeasuredLayout(now.positions, now.tall, now.wide, plan.readingOrder, widths, ratio);
     },
-    place: (key, side) => placeFullHeight(grid.current, key, side, inEffect, plan.readingOrder),
     revision: [kind, plan.shown.join(','), order.join(','), plan.tallSet.join(','), plan.wideSet.join(','), JSON.stringify(positions), columns.join(','), row].join('|'),
   };
 }
