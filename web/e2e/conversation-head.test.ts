@@ -10,6 +10,7 @@ import { openChatOptions, openOptionsPanel } from './head-support';
 import { stopClockSoon } from './support/clock';
 import { ids, layoutPage, overrideBootstrap } from './layout-support';
 import { row, seedMessages, stored } from './messages-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = gridBrowser();
 const conv = ids.convOps;
@@ -62,6 +63,8 @@ describe('the text size of a conversation', () => {
   it('stays at 1 in a side chat beside its parent, which shows open-full and close but no size, customise or details', async () => {
     const page = await seededChat();
     const [first] = await stored(conv);
+    // The side chat made elsewhere reaches the page on its socket: it must be connected to hear it.
+    await socketConnected(page);
     const side = (await asAna('POST', `/api/v1/conversations/${conv}/side`, { messageId: first.id, userIds: [ids.bruno] })) as { id: string };
     await ctrlWheel(page, -100, 2);
     await expect.poll(() => storedZoom(page)).toEqual({ [conv]: 1.2 });

@@ -6,6 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { control, pagePath, waitForPath } from './frame-support';
 import { asAna } from './composer-support';
 import { conv, ids, menuItem, messagesBrowser, openSeeded, requestsTo, row, rowMenu, stored } from './messages-support';
+import { socketConnected } from './support/socket';
 
 const browserOf = messagesBrowser();
 const API = '/api/v1/conversations';
@@ -109,6 +110,8 @@ describe('a private side chat', () => {
   it('rises as a sheet without a connector in a narrow window, says when it is empty and offers ready answers', async () => {
     const page = await openSeeded(browserOf(), [{ body: '¿Llega hoy el contenedor?' }], { width: 800 });
     const [first] = await stored(conv);
+    // The side chat made on her other device reaches this page on its socket: it must be connected to hear it.
+    await socketConnected(page);
     const { id: sideId } = (await asAna('POST', `${API}/${conv}/side`, { messageId: first.id, userIds: [ids.bruno] })) as { id: string };
     const chip = page.locator(`${row(1)} .side-chip`);
     await chip.click();
@@ -130,6 +133,7 @@ describe('bringing a side chat’s answer back', () => {
   it('suggests without consent, summarises only once allowed, and posts the answer into the parent', async () => {
     const page = await openSeeded(browserOf(), [{ body: '¿Llega hoy el contenedor?' }]);
     const [first] = await stored(conv);
+    await socketConnected(page);
     const side = (await asAna('POST', `${API}/${conv}/side`, { messageId: first.id, userIds: [ids.bruno], question: '¿Cuándo llega?' })) as { id: string };
     await brunoWrites(side.id, 'Llega a las 3');
     await page.locator(`${row(1)} .side-chip`, { hasText: '2 respuestas' }).click();
