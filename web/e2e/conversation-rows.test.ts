@@ -70,9 +70,20 @@ describe('rows', () => {
     const topics = [{ id: 'topic-t', name: 'Tarifas' }, { id: 'topic-u', name: 'Urgente' }];
     const body = (n: number, topicId?: string) => ({ authorId: ids.bruno, body: `mensaje ${n}`, ...(topicId ? { topicId } : {}) });
     await seed(conv, { messages: [body(1), body(2), body(3, 'topic-u'), body(4), body(5, 'topic-t'), body(6), body(7)], reads: { [ids.ana]: 4 }, topics });
-    const page = await openAt(browserOf(), `/c/${conv}`);
+    // The topics' answer is held until the rows are drawn: the rows must not wait for it to be filtered.
+    let releaseTopics = () => {};
+    const topicsHeld = new Promise<void>((release) => (releaseTopics = release));
+    const page = await openAt(browserOf(), `/c/${conv}`, {
+      prepare: async (context) => {
+        await context.route(`**/api/v1/conversations/${conv}/topics`, async (route) => {
+          if (route.request().method() === 'GET') await topicsHeld;
+          await route.fallback();
+        });
+      },
+    });
     await page.waitForSelector(row(5));
-    for (const hidden of [1, 3, 6, 7]) expect(await page.locator(row(hidden)).count()).toBe(0);
+    for (const hidden of [1, 3, 6, 7]) expect(await page.locator(row(hidden)).count(), 'before the topics are known').toBe(0);
+    releaseTopics();
     const next = page.locator('.conv-jump-topic');
     await next.waitFor();
     expect(await next.textContent()).toBe('General: 2 sin leer');

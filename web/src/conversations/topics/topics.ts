@@ -1,7 +1,7 @@
 // A conversation's topics as the conversation view needs them: the store's list, whether it can be
 // relied on yet, and the ids of the active ones before a jump picks the filter.
 import { useEffect, useState } from 'react';
-import type { Topic } from '../../core/entities';
+import type { Message, Topic } from '../../core/entities';
 import { clientStore, useClientStore } from '../../core/store/clientStore';
 
 const noTopics: Topic[] = [];
@@ -9,6 +9,13 @@ const noTopics: Topic[] = [];
 /** Topics that are not archived. */
 export function activeTopics(list: readonly Topic[]): Topic[] {
   return list.filter((t) => !t.archivedAt);
+}
+
+/** The topics the messages themselves name, which stand in for the active ones until the list is there. */
+export function carriedTopicIds(messages: readonly Message[]): Set<string> {
+  const ids = new Set<string>();
+  for (const m of messages) if (m.topicId) ids.add(m.topicId);
+  return ids;
 }
 
 /** The store's topics of the conversation, loaded whenever the id changes; ready once held or failed. */

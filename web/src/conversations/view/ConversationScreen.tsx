@@ -13,7 +13,7 @@ import { lazyScreen } from '../../frame/screens/lazyScreen';
 import { mentionsMe } from '../messages/MessageBody';
 import { useCatchUp } from './catchUp';
 import { firstUnreadTarget } from './readPosition';
-import { activeTopics, useTopics } from '../topics/topics';
+import { activeTopics, carriedTopicIds, useTopics } from '../topics/topics';
 import { TopicFilterBar } from '../topics/TopicFilterBar';
 import { messagesPerTopic } from '../topics/topicRules';
 import { LineageBar } from '../threads/LineageBar';
@@ -171,10 +171,16 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   // it will settle on, so no row is drawn once as a continuation and then again apart.
   const waitingTarget = catching && entry && dividerSeq === null ? firstUnreadTarget(messages, entry.readFrom, entry.unread, window_.hasMore) : null;
   const rowsDivider = dividerSeq ?? (typeof waitingTarget === 'object' && waitingTarget ? waitingTarget.seq : null);
+  // Nor is a row drawn and then filtered away: until the topics are known, every topic the messages
+  // carry counts as active, and a waiting opening already shows the first unread's topic.
+  const carriedIds = useMemo(() => (topics.ready ? null : carriedTopicIds(messages)), [topics.ready, messages]);
+  const rowsTopicIds = carriedIds ?? activeIds;
+  const waitingTopic = typeof waitingTarget === 'object' && waitingTarget?.topicId && rowsTopicIds.has(waitingTarget.topicId) ? waitingTarget.topicId : null;
+  const rowsFilter = shownFilter ?? waitingTopic;
   const unfolded = useMemo(
     () =>
-      (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq: rowsDivider, filter: shownFilter, activeTopicIds: activeIds, showActivity, jumped, issues })),
-    [messages, pending, id, rowsDivider, shownFilter, activeIds, showActivity, jumped, issues],
+      (rowsBuilt.current = messageRows(rowsBuilt.current, { messages, pending, conversationId: id, dividerSeq: rowsDivider, filter: rowsFilter, activeTopicIds: rowsTopicIds, showActivity, jumped, issues })),
+    [messages, pending, id, rowsDivider, rowsFilter, rowsTopicIds, showActivity, jumped, issues],
   );
   const [expandedLinks, setExpandedLinks] = useState<ReadonlySet<string>>(noIds);
   const rows = useMemo(() => foldLinkRows(unfolded, expandedLinks, highlightSeq, base), [unfolded, expandedLinks, highlightSeq, base]);
