@@ -170,12 +170,13 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
   // While the opening waits for its topics, the rows already show the divider above the first unread
   // it will settle on, so no row is drawn once as a continuation and then again apart.
   const waitingTarget = catching && entry && dividerSeq === null ? firstUnreadTarget(messages, entry.readFrom, entry.unread, window_.hasMore) : null;
-  const rowsDivider = dividerSeq ?? (typeof waitingTarget === 'object' && waitingTarget ? waitingTarget.seq : null);
+  const waitingFirst = typeof waitingTarget === 'object' ? waitingTarget : null;
+  const rowsDivider = dividerSeq ?? waitingFirst?.seq ?? null;
   // Nor is a row drawn and then filtered away: until the topics are known, every topic the messages
   // carry counts as active, and a waiting opening already shows the first unread's topic.
   const carriedIds = useMemo(() => (topics.ready ? null : carriedTopicIds(messages)), [topics.ready, messages]);
   const rowsTopicIds = carriedIds ?? activeIds;
-  const waitingTopic = typeof waitingTarget === 'object' && waitingTarget?.topicId && rowsTopicIds.has(waitingTarget.topicId) ? waitingTarget.topicId : null;
+  const waitingTopic = waitingFirst?.topicId && rowsTopicIds.has(waitingFirst.topicId) ? waitingFirst.topicId : null;
   const rowsFilter = shownFilter ?? waitingTopic;
   const unfolded = useMemo(
     () =>

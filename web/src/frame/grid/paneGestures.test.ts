@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { installPaneGestures, type PaneGestureOptions } from './paneGestures';
 
-const options: PaneGestureOptions = { enabled: true, order: ['a'], tall: [], wide: [], en: true, onResize: () => {}, onMove: () => {} };
+const options: PaneGestureOptions = { order: ['a'], tall: [], wide: [], en: true, onResize: () => {}, onMove: () => {} };
 
 function grid(): HTMLElement {
   const root = document.createElement('div');

@@ -7,7 +7,6 @@ import { measureGrid, resizeStep, type GridMeasure, type ResizeMode, type Span }
 import { followPointer, type PointerSession } from './pointerSession';
 
 export interface PaneGestureOptions {
-  enabled: boolean;
   /** The shown panes; a gesture whose pane left them ends without a result. */
   order: readonly string[];
   tall: readonly string[];
@@ -268,7 +267,7 @@ export function installPaneGestures(root: HTMLElement, options: () => PaneGestur
   };
 }
 
-/** Pane moves and resizes on the grid root while enabled; re-installed when the shown order changes. */
+/** Pane moves and resizes on the grid root; re-installed when the shown order changes. */
 export function usePaneGestures(root: RefObject<HTMLElement | null>, options: PaneGestureOptions): void {
   const latest = useRef(options);
   useLayoutEffect(() => {
@@ -277,7 +276,7 @@ export function usePaneGestures(root: RefObject<HTMLElement | null>, options: Pa
   const orderKey = options.order.join('\n');
   useEffect(() => {
     const element = root.current;
-    if (!options.enabled || !element) return;
+    if (!element) return;
     return installPaneGestures(element, () => latest.current);
-  }, [root, options.enabled, orderKey]);
+  }, [root, orderKey]);
 }

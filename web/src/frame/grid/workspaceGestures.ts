@@ -28,7 +28,6 @@ export function useWorkspaceGestures(
   const measured = () => measurePanePositions(grid.current, inEffect);
 
   usePaneGestures(root, {
-    enabled: true,
     order: plan.shown,
     tall: plan.tallSet,
     wide: plan.wideSet,
