@@ -89,7 +89,9 @@ describe('layouts', () => {
     await page.waitForSelector(cell('trazo:'));
     expect(await shownPanes(page)).toEqual([a, b, 'agenda:', 'trazo:']);
     expect(await page.locator(cell('calls:')).getAttribute('hidden')).not.toBeNull();
+    // The layout tools come with the grid's extras, a moment after the panes.
     const saved = page.locator('.grid-show-saved');
+    await saved.nth(1).waitFor();
     expect(await saved.allTextContents()).toEqual(['Mostrar panel guardado · Llamadas', 'Mostrar panel guardado · Correo']);
     await saved.first().click();
     expect(await shownPanes(page)).toEqual([a, b, 'agenda:', 'calls:']);
