@@ -1,5 +1,19 @@
-import { describe, expect, it } from 'vitest';
-import { systemDisplay } from './SystemMessage';
+import { act } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import type { Message } from '../../core/entities';
+import { setLanguage } from '../../frame/i18n';
+import { show } from '../../frame/testing/render';
+import { SystemMessage, systemDisplay } from './SystemMessage';
+
+// The cards' chunk arrives when the test lets it.
+let cardsArrive: () => void = () => undefined;
+const arrival = new Promise<void>((done) => {
+  cardsArrive = done;
+});
+vi.mock('./SystemCard', async (actual) => {
+  await arrival;
+  return actual();
+});
 
 describe('systemDisplay', () => {
   it.each([
@@ -27,5 +41,20 @@ describe('systemDisplay', () => {
 
   it('offers the transcript only for a transcript line', () => {
     expect(systemDisplay('{"k":"call.ended","callId":"c"}')).toEqual({ kind: 'line' });
+  });
+});
+
+describe('a card while its chunk is on its way', () => {
+  it('holds the row with the kind line, then draws the card in the same row', async () => {
+    setLanguage('en');
+    const m = { id: 'm1', conversationId: 'c', seq: 7, authorId: 'bruno', kind: 'system', createdAt: '2026-03-10T12:00:00Z', body: JSON.stringify({ k: 'mail.comments', emailId: 'e1', count: 2, title: 'Invoice', lastByName: 'Bruno Salazar', lastExcerpt: 'paid' }) } as Message;
+    const shown = await show('/', <SystemMessage m={m} highlight={false} onIssue={() => {}} canPost live={false} />);
+    const row = shown.$('#msg-c-7');
+    expect(row?.dataset).toMatchObject({ mid: 'm1', seq: '7', slot: 'CommentsLine' });
+    expect(row?.textContent).toBe('💬 Bruno Salazar commented on the email “Invoice”: paid');
+    expect(shown.$('.comments-line')).toBeNull();
+    await act(async () => cardsArrive());
+    await vi.waitFor(() => expect(shown.$('#msg-c-7 .comments-line')?.textContent).toContain('Invoice'));
+    shown.unmount();
   });
 });

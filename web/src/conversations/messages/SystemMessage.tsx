@@ -1,17 +1,14 @@
 // System messages of the conversation view: each body goes to the card that shows its kind, or to a
-// line of text. Cards that belong to other screens and are not built yet (shared WhatsApp) have a
-// slot row here that carries the kind's line until their card takes its place.
-import type { ReactNode } from 'react';
-import { AssistantActionsCard, parseActionsPayload } from '../../assistant';
-import { EventCard, openEventDetail, loadCallSummaryDialog } from '../../calls';
+// line of text. The cards, drawn by other features, come in a chunk of their own; until it is there a
+// card's row carries the kind's line in its place.
+import { parseActionsPayload } from '../../assistant';
+import { openEventDetail, loadCallSummaryDialog } from '../../calls';
 import type { Message } from '../../core/entities';
 import { systemMessageText, translate } from '../../frame/i18n';
-import { IssueNoticeCard, noticeFields } from './IssueNoticeCard';
-import { TaskCard } from '../../tasks';
-import { CommentsLine, SharedMailMessage, SharedWaMessage, WhatsAppIcon, openSharedMail } from '../../mail';
-import { useClientStore } from '../../core/store/clientStore';
-import { cardActions } from './cardActions';
+import { useModuleWhen } from '../../frame/screens/useModuleWhen';
+import { openSharedMail } from '../../mail';
 import { jsonFields, noticeCardPayload } from '../../frame/text/messageText';
+import { SlotLine, SystemRow } from './SystemRow';
 
 export type SystemSlot = 'SharedMailMessage' | 'SharedWaMessage' | 'CommentsLine' | 'IssueNoticeCard' | 'EventCard' | 'TaskCard';
 
@@ -21,6 +18,9 @@ export type SystemDisplay =
   | { kind: 'slot'; slot: SystemSlot; fields: Record<string, unknown> }
   | { kind: 'nothing' }
   | { kind: 'line'; issueId?: string; eventId?: string; callId?: string; emailId?: string };
+
+/** The displays that a card draws. */
+export type SystemCardDisplay = Extract<SystemDisplay, { kind: 'actions' } | { kind: 'slot' }>;
 
 const isText = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const MAIL_OR_WA = /^\{"k":"(?:mail|wa)\./;
@@ -64,83 +64,16 @@ export interface SystemMessageProps {
   onReply?: (m: Message) => void;
 }
 
-function Row({ m, highlight, className, slot, notice, children }: { m: Message; highlight: boolean; className: string; slot?: string; notice?: string; children: ReactNode }) {
-  return (
-    <div id={`msg-${m.conversationId}-${m.seq}`} data-mid={m.id} data-seq={m.seq} data-slot={slot} data-notice={notice} className={`msg ${className}${highlight ? ' is-highlight' : ''}`}>
-      {children}
-    </div>
-  );
-}
+const loadSystemCard = () => import('./SystemCard');
 
-const numberOf = (value: unknown) => (typeof value === 'number' ? value : Number(value) || 0);
-const textOf = (value: unknown) => (typeof value === 'string' ? value : '');
-
-export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }: SystemMessageProps) {
-  const meId = useClientStore((s) => s.data?.me.id);
-  const direct = useClientStore((s) => s.data?.conversations.find((c) => c.id === m.conversationId)?.kind === 'direct');
+export function SystemMessage(props: SystemMessageProps) {
+  const { m, highlight, onIssue } = props;
   const body = m.body ?? '';
   const shown = systemDisplay(body);
+  const cards = useModuleWhen(loadSystemCard, shown.kind === 'slot' || shown.kind === 'actions');
   if (shown.kind === 'nothing') return null;
-  if (shown.kind === 'actions') {
-    const payload = parseActionsPayload(body);
-    return payload ? (
-      <Row m={m} highlight={highlight} className="msg-card-row">
-        <AssistantActionsCard messageId={m.id} conversationId={m.conversationId} p={payload} />
-      </Row>
-    ) : null;
-  }
-  if (shown.kind === 'slot' && shown.slot === 'EventCard') {
-    return (
-      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
-        <EventCard eventId={String(shown.fields.eventId)} creatorId={m.authorId} />
-      </Row>
-    );
-  }
-  if (shown.kind === 'slot' && shown.slot === 'TaskCard') {
-    return (
-      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
-        <TaskCard issueId={String(shown.fields.issueId)} creatorId={m.authorId} canPost={canPost} onOpen={onIssue} />
-      </Row>
-    );
-  }
-  const notice = shown.kind === 'slot' && shown.slot === 'IssueNoticeCard' ? noticeFields(shown.fields) : null;
-  if (notice) {
-    return (
-      <Row m={m} highlight={highlight} className="msg-card-row" slot="IssueNoticeCard" notice={notice.k}>
-        <IssueNoticeCard m={m} p={notice} canPost={canPost} live={live} onIssue={onIssue} />
-      </Row>
-    );
-  }
-  if (shown.kind === 'slot' && shown.slot === 'SharedWaMessage') {
-    const f = shown.fields;
-    return <SharedWaMessage m={m} p={f} highlight={highlight} onIssue={onIssue} actions={isText(f.emailId) ? cardActions(m, { emailId: f.emailId, canPost, meId, direct, onReply }) : undefined} />;
-  }
-  if (shown.kind === 'slot' && shown.slot === 'SharedMailMessage') {
-    const p = { emailId: String(shown.fields.emailId), comment: textOf(shown.fields.comment) || null };
-    return <SharedMailMessage m={m} p={p} highlight={highlight} onIssue={onIssue} actions={cardActions(m, { emailId: p.emailId, canPost, meId, direct, onReply })} />;
-  }
-  if (shown.kind === 'slot' && shown.slot === 'CommentsLine') {
-    const f = shown.fields;
-    const emailId = String(f.emailId);
-    return (
-      <Row m={m} highlight={highlight} className="msg-card-row" slot={shown.slot}>
-        <CommentsLine
-          count={numberOf(f.count)}
-          title={textOf(f.title)}
-          lastByName={textOf(f.lastByName)}
-          lastExcerpt={textOf(f.lastExcerpt)}
-          icon={f.provider === 'whatsapp' ? <WhatsAppIcon size={14} /> : '✉'}
-          onOpen={() => openSharedMail(emailId, 'comments')}
-        />
-      </Row>
-    );
-  }
-  if (shown.kind === 'slot') {
-    return (
-      <Row m={m} highlight={highlight} className={`msg-card-row${live ? ' is-live' : ''}${canPost ? '' : ' is-readonly'}`} slot={shown.slot}>
-        <span className="msg-system-text">{systemMessageText(body)}</span>
-      </Row>
-    );
+  if (shown.kind === 'slot' || shown.kind === 'actions') {
+    return cards ? <cards.SystemCard {...props} shown={shown} /> : <SlotLine m={m} shown={shown} highlight={highlight} canPost={props.canPost} live={props.live} />;
   }
   const { issueId, eventId, callId, emailId } = shown;
   const openers: { key: string; label: string; open: () => void }[] = [];
@@ -152,7 +85,7 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
     openers.push({ key: 'call', label: translate('call.transcriptOpen'), open: () => void loadCallSummaryDialog().then((dialog) => dialog.openCallSummary(callId)) });
   }
   return (
-    <Row m={m} highlight={highlight} className="msg-system">
+    <SystemRow m={m} highlight={highlight} className="msg-system">
       <span className="msg-system-text">{systemMessageText(body)}</span>
       {openers.map((opener) => (
         <span key={opener.key}>
@@ -162,6 +95,6 @@ export function SystemMessage({ m, highlight, onIssue, canPost, live, onReply }:
           </button>
         </span>
       ))}
-    </Row>
+    </SystemRow>
   );
 }
