@@ -99,7 +99,7 @@ describe('public pages', () => {
     const fresh = await context.newPage();
     await fresh.goto(serviceUrl() + path);
     expect(await screenTitle(fresh)).toBe(title);
-    expect(await fresh.locator('.auth img[width="128"]').count()).toBe(0);
+    expect(await fresh.locator('.start-screen').count()).toBe(0);
     expect(new URL(fresh.url()).pathname).toBe(path);
     await context.close();
     await resetService();

@@ -69,10 +69,11 @@ function useRedirects(status: Status, route: Route, path: string): void {
   }, [status, route.name, path]);
 }
 
+// index.html carries the same markup, so the window's first paint shows it before any script has run.
 function StartScreen() {
   return (
-    <div className="auth">
-      <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={128} height={56} style={{ opacity: 0.6 }} />
+    <div className="start-screen">
+      <img src={withBase('/tolmur-logo.svg')} alt="tolmur" width={128} height={56} />
     </div>
   );
 }
