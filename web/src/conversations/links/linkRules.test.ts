@@ -109,17 +109,46 @@ describe('folding runs of link-only messages', () => {
     const messages = [msg(1), msg(2), msg(3), msg(4, { body: 'y esto' })];
     const rows = messageRows(null, input(messages));
     expect(rows.items.find((i) => i.type === 'msg' && i.m.seq === 4)).toMatchObject({ cont: true });
-    const folded = foldLinkRows(rows, none, null, 100);
+    const folded = foldLinkRows(null, rows, none, null, 100).rows;
     expect(folded.items.at(-1)).toMatchObject({ type: 'msg', cont: false });
-    const again = foldLinkRows(messageRows(rows, { ...rows.input, messages: [...messages, msg(5, { body: 'más' })] }), none, null, 100);
+    const again = foldLinkRows(null, messageRows(rows, { ...rows.input, messages: [...messages, msg(5, { body: 'más' })] }), none, null, 100).rows;
     expect(again.items.slice(0, 3).every((item, i) => item === folded.items[i])).toBe(true);
     const plain = messageRows(null, input([msg(1, { body: 'hola' })]));
-    expect(foldLinkRows(plain, none, null, 100)).toBe(plain);
+    expect(foldLinkRows(null, plain, none, null, 100).rows).toBe(plain);
+  });
+
+  const text = (seq: number, minute = seq) => msg(seq, { body: 'hola' }, minute);
+  it.each([
+    ['a text after text', [text(1), text(2)], [text(3)]],
+    ['a link that starts a run', [msg(1), msg(2), text(3)], [msg(4)]],
+    ['a link that grows a run to a group', [text(1), msg(2), msg(3)], [msg(4)]],
+    ['a link that grows a group', [msg(1), msg(2), msg(3)], [msg(4)]],
+    ['a text that closes a group', [text(1), msg(2), msg(3), msg(4)], [text(5)]],
+    ['a link of another author after a group', [msg(1), msg(2), msg(3), text(4), msg(5), msg(6), msg(7)], [msg(8, { authorId: 'bruno' }), msg(9, { authorId: 'bruno' }), msg(10, { authorId: 'bruno' })]],
+    ['a new day after a group', [msg(1), msg(2), msg(3)], [msg(4, {}, 24 * 60)]],
+  ])('folding on from the previous rows gives a fresh fold: %s', (_name, before, added) => {
+    const first = messageRows(null, input(before));
+    const previous = foldLinkRows(null, first, none, null, 100);
+    const next = messageRows(first, { ...first.input, messages: [...before, ...added] });
+    const resumed = foldLinkRows(previous, next, none, null, 100).rows;
+    const fresh = foldLinkRows(null, next, none, null, 100).rows;
+    expect(resumed.items).toEqual(fresh.items);
+    expect(resumed.dividerAt).toBe(fresh.dividerAt);
+    expect(resumed.items.every((item, i) => item === fresh.items[i])).toBe(true);
+  });
+
+  it('folds anew when a message of the shared rows changed or a switch moved', () => {
+    const messages = [msg(1), msg(2), msg(3), text(4)];
+    const rows = messageRows(null, input(messages));
+    const previous = foldLinkRows(null, rows, none, null, 100);
+    const reacted = messageRows(rows, { ...rows.input, messages: [msg(1), msg(2, { reactions: [{ emoji: '👍', userIds: ['bruno'] }] }), msg(3), text(4)] });
+    expect(shape(foldLinkRows(previous, reacted, none, null, 100).rows.items)).toEqual(['day', '1', '2', '3', '4']);
+    expect(shape(foldLinkRows(previous, rows, none, 2, 100).rows.items)).toEqual(['day', '1', '2', '3', '4']);
   });
 
   it('moves the unread divider with the rows folded above it', () => {
     const rows = messageRows(null, input([msg(1), msg(2), msg(3), msg(4, { body: 'nuevo' })], { dividerSeq: 4 }));
-    const folded = foldLinkRows(rows, none, null, 3);
+    const folded = foldLinkRows(null, rows, none, null, 3).rows;
     expect(shape(folded.items)).toEqual(['day', 'g1,2,3', 'new', '4']);
     expect(folded.dividerAt).toBe(2);
   });

@@ -4,6 +4,7 @@ import type { LinkPreview, Message } from '../../core/entities';
 import { translate } from '../../frame/i18n';
 import type { ListItem, MessageRows } from '../view/messageList';
 import { twoDigits } from '../../core/calendarKeys';
+import { sharedPrefix } from '../../core/helpers';
 
 export const linkProviders: Readonly<Record<string, { name: string; icon: string }>> = {
   youtube: { name: 'YouTube', icon: '▶' },
@@ -171,6 +172,77 @@ function standalone(item: ListItem): ListItem {
 
 const at = (m: Message) => Date.parse(m.createdAt);
 
+/** How one fold of the rows went, so that the next fold of rows that share a leading run with them resumes where they part. */
+export interface LinkFold {
+  rows: MessageRows;
+  from: readonly ListItem[];
+  expanded: ReadonlySet<string>;
+  highlightedSeq: number | null;
+  baseReadSeq: number;
+  /** clean[i]: how many rows the first i items gave when no run was open after them, else -1. */
+  clean: Int32Array;
+  /** The last item of the first run that folded; the count of items when none did. */
+  foldedAt: number;
+}
+
+interface FoldStart {
+  at: number;
+  /** The rows of the items before `at`; null while no run folded, when they are those items. */
+  out: ListItem[] | null;
+  clean: Int32Array;
+  foldedAt: number;
+}
+
+/**
+ * Folds the items from `start.at` on, after the rows of those before, which ended with no run open.
+ * A row after a group loses its continuation, as the group stands between them.
+ */
+function foldFrom(items: readonly ListItem[], expanded: ReadonlySet<string>, highlightedSeq: number | null, baseReadSeq: number, start: FoldStart): FoldStart {
+  const { clean } = start;
+  let { out, foldedAt } = start;
+  let run: Extract<ListItem, { type: 'msg' }>[] = [];
+  let afterGroup = false;
+  const rowsSoFar = (index: number) => (out ? out.length : index);
+  /** Ends the open run, whose last item is at `last`. */
+  const close = (last: number) => {
+    const msgs = run.map((r) => r.m);
+    const folds = msgs.length >= MIN_GROUP && !expanded.has(`lg${msgs[0].id}`) && !msgs.some((m) => m.seq === highlightedSeq || m.seq > baseReadSeq);
+    if (folds) {
+      // Until the first group the rows are the items themselves.
+      out ??= items.slice(0, last + 1 - run.length);
+      out.push(groupItem(msgs));
+      foldedAt = Math.min(foldedAt, last);
+      afterGroup = true;
+    } else {
+      out?.push(...run);
+      afterGroup = false;
+    }
+    run = [];
+  };
+  clean[start.at] = rowsSoFar(start.at);
+  for (let index = start.at; index < items.length; index++) {
+    const item = items[index];
+    const joins = item.type === 'msg' && isLinkOnlyMessage(item.m) && !item.m.reactions?.length;
+    if (run.length > 0) {
+      const last = run[run.length - 1].m;
+      if (!joins || item.type !== 'msg' || item.m.authorId !== last.authorId || at(item.m) - at(last) > RUN_GAP_MS) close(index - 1);
+    }
+    if (joins && item.type === 'msg') {
+      run.push(item);
+      clean[index + 1] = -1;
+      continue;
+    }
+    out?.push(afterGroup ? standalone(item) : item);
+    afterGroup = false;
+    clean[index + 1] = rowsSoFar(index + 1);
+  }
+  if (run.length > 0) {
+    close(items.length - 1);
+    clean[items.length] = -1;
+  }
+  return { at: items.length, out, clean, foldedAt };
+}
+
 /**
  * Runs of three or more link-only messages without reactions, by one author with at most ten
  * minutes between neighbours, as one item each; a run stays as single rows once expanded, while it
@@ -178,43 +250,29 @@ const at = (m: Message) => Date.parse(m.createdAt);
  * Returns the list itself when nothing folds.
  */
 export function groupLinkMessages(items: readonly ListItem[], expanded: ReadonlySet<string>, highlightedSeq: number | null, baseReadSeq: number): readonly ListItem[] {
-  const out: ListItem[] = [];
-  let folded = false;
-  let run: Extract<ListItem, { type: 'msg' }>[] = [];
-  let afterGroup = false;
-  const close = () => {
-    const msgs = run.map((r) => r.m);
-    const folds = msgs.length >= MIN_GROUP && !expanded.has(`lg${msgs[0].id}`) && !msgs.some((m) => m.seq === highlightedSeq || m.seq > baseReadSeq);
-    if (folds) {
-      out.push(groupItem(msgs));
-      folded = true;
-      afterGroup = true;
-    } else {
-      out.push(...run);
-      afterGroup = false;
-    }
-    run = [];
-  };
-  for (const item of items) {
-    const joins = item.type === 'msg' && isLinkOnlyMessage(item.m) && !item.m.reactions?.length;
-    if (run.length > 0) {
-      const last = run[run.length - 1].m;
-      if (!joins || item.type !== 'msg' || item.m.authorId !== last.authorId || at(item.m) - at(last) > RUN_GAP_MS) close();
-    }
-    if (joins && item.type === 'msg') {
-      run.push(item);
-      continue;
-    }
-    out.push(afterGroup ? standalone(item) : item);
-    afterGroup = false;
-  }
-  if (run.length > 0) close();
-  return folded ? out : items;
+  return foldFrom(items, expanded, highlightedSeq, baseReadSeq, { at: 0, out: null, clean: new Int32Array(items.length + 1), foldedAt: items.length }).out ?? items;
 }
 
-/** The rows with link runs folded; the rows themselves when nothing folds. */
-export function foldLinkRows(rows: MessageRows, expanded: ReadonlySet<string>, highlightedSeq: number | null, baseReadSeq: number): MessageRows {
-  const items = groupLinkMessages(rows.items, expanded, highlightedSeq, baseReadSeq);
-  if (items === rows.items) return rows;
-  return { ...rows, items: items as ListItem[], dividerAt: items.findIndex((i) => i.type === 'new') };
+/** Where a fold of `items` can take over the previous one: the last item both share after which no run was open. */
+function resumeFrom(previous: LinkFold | null, items: readonly ListItem[], expanded: ReadonlySet<string>, highlightedSeq: number | null, baseReadSeq: number): FoldStart {
+  const clean = new Int32Array(items.length + 1);
+  const fresh = { at: 0, out: null, clean, foldedAt: items.length };
+  if (!previous || previous.expanded !== expanded || previous.highlightedSeq !== highlightedSeq || previous.baseReadSeq !== baseReadSeq) return fresh;
+  let at = sharedPrefix(previous.from, items);
+  while (at > 0 && previous.clean[at] < 0) at--;
+  if (at === 0) return fresh;
+  clean.set(previous.clean.subarray(0, at + 1));
+  const folded = previous.foldedAt < at;
+  return { at, out: folded ? previous.rows.items.slice(0, previous.clean[at]) : null, clean, foldedAt: folded ? previous.foldedAt : items.length };
+}
+
+/**
+ * The rows with link runs folded, the rows themselves when nothing folds. The rows of messages
+ * added at the end of a long window fold on from the last clean point of the previous fold.
+ */
+export function foldLinkRows(previous: LinkFold | null, rows: MessageRows, expanded: ReadonlySet<string>, highlightedSeq: number | null, baseReadSeq: number): LinkFold {
+  const items = rows.items;
+  const { out, clean, foldedAt } = foldFrom(items, expanded, highlightedSeq, baseReadSeq, resumeFrom(previous, items, expanded, highlightedSeq, baseReadSeq));
+  const folded = out ? { ...rows, items: out, dividerAt: rows.dividerAt < 0 ? -1 : out.findIndex((i) => i.type === 'new') } : rows;
+  return { rows: folded, from: items, expanded, highlightedSeq, baseReadSeq, clean, foldedAt };
 }

@@ -92,6 +92,8 @@ export interface SelectionParts {
 
 /** The selected messages that can go on (not deleted, not view-once) and those of mine that can be deleted, in seq order. */
 export function selectionParts(messages: readonly Message[], selected: ReadonlySet<string>, me: string): SelectionParts {
+  // Without a selection a long window is not walked at every message that comes in.
+  if (selected.size === 0) return { forwardable: [], deletable: [] };
   const chosen = messages.filter((m) => selected.has(m.id) && !m.deletedAt).sort(bySeq);
   return { forwardable: chosen.filter((m) => !isViewOnce(m)), deletable: chosen.filter((m) => m.authorId === me) };
 }

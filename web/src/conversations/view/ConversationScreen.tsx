@@ -37,7 +37,7 @@ import {
   allTopicsFilter, firstAfter, isShown, MessageIndex, messageRows, rowOfKey, unreadByTopic, unreadInFilter,
   type MessageRows,
 } from './messageList';
-import { foldLinkRows } from '../links/linkRules';
+import { foldLinkRows, type LinkFold } from '../links/linkRules';
 import { openLinksDialog } from '../links/LinksDialog';
 import { useListPlacement } from './listPlacement';
 import { ListLines } from './ListLines';
@@ -184,7 +184,8 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     [messages, pending, id, rowsDivider, rowsFilter, rowsTopicIds, showActivity, jumped, issues],
   );
   const [expandedLinks, setExpandedLinks] = useState<ReadonlySet<string>>(noIds);
-  const rows = useMemo(() => foldLinkRows(unfolded, expandedLinks, highlightSeq, base), [unfolded, expandedLinks, highlightSeq, base]);
+  const foldBuilt = useRef<LinkFold | null>(null);
+  const rows = useMemo(() => (foldBuilt.current = foldLinkRows(foldBuilt.current, unfolded, expandedLinks, highlightSeq, base)).rows, [unfolded, expandedLinks, highlightSeq, base]);
   const items = rows.items;
   const keyIndex = useMemo((): RowKeyIndex => ({ get: (key, near) => rowOfKey(rows, key, near) }), [rows]);
   const { offsets, range, setRange, computeRange, rowsTop, settle } = useRowWindow({
