@@ -50,7 +50,7 @@ describe('App', () => {
   it('shows the start screen while loading, and a public page even then', async () => {
     clientStore.set({ status: 'loading' });
     await render('/c/abc');
-    expect(screen.host.querySelector('.auth img')!.getAttribute('width')).toBe('128');
+    expect(screen.host.querySelector('.start-screen img')!.getAttribute('width')).toBe('128');
     expect(here()).toBe('/c/abc');
     screen.unmount();
     await render('/cita/r/tok');
