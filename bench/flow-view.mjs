@@ -4,7 +4,7 @@
 // 2,000 top-level tasks in two groups spread over the five columns (a fifth of them tickets with an id,
 // a client and a priority); the store already holds them. Median and max of 5:
 // 1. /asuntos with the flow view chosen, from navigation to the first frame with cards (target at most
-//    300 ms) and to the frame with all of them;
+//    300 ms) and to the frame with all of them (all those its columns draw: the cards near the view);
 // 2. an `issue.updated` that moves a card to "Por revisar": from the socket frame's arrival to the painted
 //    frame with the card in its new column (target at most 50 ms);
 // 3. the task report of those tasks ("Todas las que puedo ver"): a press on "CSV" to its file's blob, and

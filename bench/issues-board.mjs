@@ -3,7 +3,8 @@
 // 2,000 tasks in 40 chats, a fifth of them sub-tasks, half of them Ana's, each with a field; the store
 // already holds them (the screen was visited once). Median and max of 5:
 // 1. /asuntos from navigation to the first frame with its rows, in the list view and in the board view
-//    (target at most 300 ms each), and to the frame with all of them;
+//    (target at most 300 ms each), and to the frame with all of them (on the board, whose columns draw
+//    the rows near the view, all those it draws);
 // 2. a keystroke in the search to the next frame (target at most 50 ms), and to the frame whose list
 //    follows it;
 // 3. a change of the status filter to the next frame and to the frame whose list follows it (printed).

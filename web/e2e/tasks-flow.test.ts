@@ -152,6 +152,49 @@ describe('the AI flow view', () => {
     await page.context().close();
   });
 
+  it('draws the cards of a long column near the view, each reached by scrolling and by the keyboard', async () => {
+    const seeded = await Promise.all(Array.from({ length: 60 }, (_v, n) => seedTask({ title: `Pendiente ${n + 1}`, assigneeIds: [] })));
+    const all = new Set(seeded.map((t) => t.id));
+    const page = await openIssues(browserOf());
+    await openFlow(page);
+    await column(page, 'new').locator('.flow-card').first().waitFor();
+    expect(await column(page, 'new').locator('h4').textContent()).toBe('📥 Sin asignar · 60');
+    const drawn = () => column(page, 'new').locator('.flow-card').evaluateAll((cards) => cards.map((c) => c.getAttribute('data-issue-id')!));
+    expect((await drawn()).length).toBeLessThan(60);
+    // Scrolling the page down step by step draws every card once it comes near.
+    const seen = new Set<string>();
+    for (let step = 0; ; step += 1) {
+      for (const id of await drawn()) seen.add(id);
+      const atEnd = await page.locator('.page').evaluate((el) => {
+        const end = el.scrollTop + el.clientHeight >= el.scrollHeight - 1;
+        el.scrollTop += 500;
+        return end;
+      });
+      if (atEnd || step > 100) break;
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    }
+    expect(seen).toEqual(all);
+    // From the top, Tab goes through the column's cards in order (and their chips), drawing each before the focus reaches it.
+    await page.locator('.page').evaluate((el) => (el.scrollTop = 0));
+    const first = column(page, 'new').locator('.flow-card').first();
+    const order: string[] = [];
+    await first.focus();
+    const focused = () => page.evaluate(() => (document.activeElement?.classList.contains('flow-card') ? document.activeElement.getAttribute('data-issue-id') : null));
+    for (let press = 0; press < 400 && order.length < 60; press += 1) {
+      const id = await focused();
+      if (id && !order.includes(id)) order.push(id);
+      await page.keyboard.press('Tab');
+    }
+    expect(new Set(order)).toEqual(all);
+    // The focused card stays drawn, and focused, while the page scrolls far from it.
+    const last = order[59];
+    await card(page, last).focus();
+    await page.locator('.page').evaluate((el) => (el.scrollTop = 0));
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    expect(await focused()).toBe(last);
+    await page.context().close();
+  });
+
   it('makes a card that changed while the view was closed glow once when it opens again', async () => {
     const task = await seedTask({ title: 'Lejos', assigneeIds: [ids.ana] });
     const page = await openIssues(browserOf());

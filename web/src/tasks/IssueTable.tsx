@@ -44,6 +44,8 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
       ),
     [columns, tasks],
   );
+  // Each chat's title, made once per chat rather than once per row at every render.
+  const places = useMemo(() => new Map((data?.conversations ?? []).map((chat) => [chat.id, data ? conversationTitle(data, chat) : ''])), [data]);
   const change = useCallback((task: Issue, name: string, value: unknown) => {
     setError('');
     const sameSession = sessionGuard();
@@ -73,7 +75,7 @@ export function IssueTable({ tasks, onOpen, limit = Number.POSITIVE_INFINITY }: 
               key={task.id}
               task={task}
               who={assigneeText(task, data)}
-              place={placeText(task, data)}
+              place={placeText(task, places)}
               names={names}
               version={version}
               onOpen={onOpen}
@@ -110,9 +112,9 @@ function assigneeText(task: Issue, data: Bootstrap): string {
   return names.length > 0 ? names.join(', ') : '—';
 }
 
-function placeText(task: Issue, data: Bootstrap): string {
-  const chat = task.conversationId ? data.conversations.find((c) => c.id === task.conversationId) : undefined;
-  return chat ? conversationTitle(data, chat) : isPersonalIssue(task) ? '🔒' : '';
+function placeText(task: Issue, places: ReadonlyMap<string, string>): string {
+  const title = task.conversationId ? places.get(task.conversationId) : undefined;
+  return title !== undefined ? title : isPersonalIssue(task) ? '🔒' : '';
 }
 
 /** Memoized, and given texts rather than the bootstrap data, which every task change renews (its chat is recounted). */

@@ -1,7 +1,7 @@
 // Every task the user can see, across chats and personal ones: the filters and their counts, the quick
 // form, and the list, cards or status board. The tasks page and the grid's tasks pane both show it, each
 // with filters of its own.
-import { startTransition, useDeferredValue, useEffect, useMemo, useState, type DragEvent } from 'react';
+import { memo, startTransition, useDeferredValue, useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
@@ -24,6 +24,7 @@ import { taskOpeners } from './taskOpeners';
 import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
 import { sessionGuard, readKey, writeKey } from '../frame/kit';
+import { useWindowedList, windowItems } from '../frame/windowing';
 
 type View = NonNullable<IssueViewPreferences['view']>;
 /** The view in effect: the table and flow views are chosen by their stored flags, the others by the account. */
@@ -52,11 +53,12 @@ const assigneeChoices: { value: AssigneeFilter; label: string; tip?: string }[] 
 
 const openTask = (id: string) => openIssueDetail(id);
 
-const FIRST_ROWS = 60;
+/** A screenful of the shortest rows (a table's, about 40 px), and no fewer than 20. */
+const firstRows = () => Math.max(20, Math.ceil(window.innerHeight / 40));
 
-/** How many rows to draw: a screenful at first, so the page paints at once, then all of them. */
+/** How many rows the list and the table draw: a screenful at first, so the page paints at once, then all of them. */
 function useRowLimit(): number {
-  const [limit, setLimit] = useState(FIRST_ROWS);
+  const [limit, setLimit] = useState(firstRows);
   useEffect(() => {
     const frame = requestAnimationFrame(() => startTransition(() => setLimit(Number.POSITIVE_INFINITY)));
     return () => cancelAnimationFrame(frame);
@@ -95,14 +97,12 @@ export function IssuesBoard() {
   }, []);
 
   const visible = useMemo(() => (data ? visibleIssues(issues, data) : []), [issues, data]);
-  const filters: IssueFilters = { assignee, status, group, search };
+  // One object while the choices stay: a new one at each render would have the deferred value follow
+  // every change of a task with a second render of the whole screen.
+  const filters = useMemo<IssueFilters>(() => ({ assignee, status, group, search }), [assignee, status, group, search]);
   // The controls answer at once; the long list follows them when the page has time.
   const shown = useDeferredValue(filters);
-  const filtered = useMemo(
-    () => (data ? filterIssues(visible, shown, issues, data.me.id) : []),
-    // The deferred filters are a new object per render of the controls; their fields are what counts.
-    [visible, shown.assignee, shown.status, shown.group, shown.search, issues, data],
-  );
+  const filtered = useMemo(() => (data ? filterIssues(visible, shown, issues, data.me.id) : []), [visible, shown, issues, data]);
   const limit = useRowLimit();
   if (!data) return null;
   const me = data.me.id;
@@ -183,11 +183,11 @@ export function IssuesBoard() {
       ) : null}
       {filtered.length === 0 ? <p className="empty muted">{translate('issue.empty')}</p> : null}
       {view === 'flow' ? (
-        <IssuesFlow data={data} issues={issues} tasks={filtered} visible={visible} group={shown.group} onError={setError} limit={limit} />
+        <IssuesFlow data={data} issues={issues} tasks={filtered} visible={visible} group={shown.group} onError={setError} />
       ) : view === 'table' ? (
         filtered.length > 0 ? <IssueTable tasks={filtered} onOpen={openTask} limit={limit} /> : null
       ) : view === 'board' ? (
-        <Board data={data} filters={shown} tasks={filtered} moving={moving} onDrop={drop} limit={limit} />
+        <Board data={data} filters={shown} tasks={filtered} moving={moving} onDrop={drop} />
       ) : filtered.length > 0 ? (
         <Sections data={data} issues={issues} tasks={filtered} grouping={grouping} cards={view === 'cards'} me={me} limit={limit} />
       ) : null}
@@ -317,10 +317,12 @@ interface BoardProps {
   tasks: Issue[];
   moving: ReadonlyMap<string, Issue['status']>;
   onDrop: (event: DragEvent, column: Issue['status']) => void;
-  limit: number;
 }
 
-function Board({ data, filters, tasks, moving, onDrop, limit }: BoardProps) {
+const ROW_ESTIMATE = 56;
+const ROW_GAP = 8;
+
+function Board({ data, filters, tasks, moving, onDrop }: BoardProps) {
   const parts = [
     translate(assigneeChoices.find((c) => c.value === filters.assignee)?.label ?? 'issues.all'),
     filters.group === 'all' ? translate('issues.allGroups') : groupLabel(filters.group, data),
@@ -333,12 +335,24 @@ function Board({ data, filters, tasks, moving, onDrop, limit }: BoardProps) {
     event.preventDefault();
     event.dataTransfer.dropEffect = 'move';
   };
+  // A column whose tasks are the same as before keeps its list: it draws nothing again.
+  const held = useRef<ReadonlyMap<Issue['status'], readonly Issue[]>>(new Map());
+  const columns = useMemo(() => {
+    const next = new Map<Issue['status'], readonly Issue[]>();
+    for (const column of issueStatuses) {
+      const now = tasks.filter((i) => i.status === column);
+      const before = held.current.get(column);
+      next.set(column, before && before.length === now.length && before.every((task, at) => task === now[at]) ? before : now);
+    }
+    held.current = next;
+    return next;
+  }, [tasks]);
   return (
     <div className="issues-board-view">
       <h3>{`${translate('issues.board')}: ${parts.join(' · ')}`}</h3>
       <div className="issues-columns">
         {issueStatuses.map((column) => {
-          const inColumn = tasks.filter((i) => i.status === column);
+          const inColumn = columns.get(column) ?? [];
           return (
             <div
               key={column}
@@ -350,11 +364,7 @@ function Board({ data, filters, tasks, moving, onDrop, limit }: BoardProps) {
               onDrop={(event) => onDrop(event, column)}
             >
               <h4>{`${statusLabel(column)} · ${inColumn.length}`}</h4>
-              <div className="list">
-                {inColumn.slice(0, limit / issueStatuses.length).map((i) => (
-                  <IssueRow key={i.id} i={i} onOpen={openTask} openers={taskOpeners} />
-                ))}
-              </div>
+              <BoardRows tasks={inColumn} />
             </div>
           );
         })}
@@ -362,3 +372,18 @@ function Board({ data, filters, tasks, moving, onDrop, limit }: BoardProps) {
     </div>
   );
 }
+
+/** A column's rows, those near the view drawn; memoized, so a change in another column leaves it as it is. */
+const BoardRows = memo(function BoardRows({ tasks }: { tasks: readonly Issue[] }) {
+  const keys = useMemo(() => tasks.map((task) => task.id), [tasks]);
+  const { parts, drawn, ref, listProps } = useWindowedList({ keys, estimate: ROW_ESTIMATE, gap: ROW_GAP, keyAttribute: 'data-issue-id' });
+  return (
+    <div ref={ref} className="list" data-drawn={drawn} {...listProps}>
+      {windowItems(
+        parts,
+        (index) => <IssueRow key={tasks[index].id} i={tasks[index]} onOpen={openTask} openers={taskOpeners} />,
+        (key, height) => <div key={key} className="window-space" aria-hidden="true" style={{ height }} />,
+      )}
+    </div>
+  );
+});

@@ -1,12 +1,14 @@
 // The AI flow view: top-level tasks as cards in five columns from arrival to review. Cards move when the
-// store hears of a change; dropping one on another column asks for the matching change.
-import { memo, useMemo, useState, type DragEvent, type ReactNode } from 'react';
+// store hears of a change; dropping one on another column asks for the matching change. A column draws
+// only the cards near the view, so a change redraws the card that moved and the few in sight.
+import { memo, useMemo, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import type { Bootstrap, Issue, Person } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
 import { errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, PersonAvatar, personById, sessionGuard } from '../frame/kit';
 import { contextMenuProps, openOverlay } from '../frame/overlays';
+import { useWindowedList, windowItems } from '../frame/windowing';
 import {
   agentAsks, flowCardText, flowColumnLabel, flowColumnOf, flowColumns, flowColumnSince, flowDropSteps, flowPriority, returnNote, type FlowColumn,
 } from './flowRules';
@@ -32,8 +34,6 @@ export interface IssuesFlowProps {
   /** The screen's group filter: "all" or a chat id. */
   group: string;
   onError: (text: string) => void;
-  /** How many cards to draw now; the rest follow when the page has time. */
-  limit?: number;
 }
 
 const openTask = (id: string) => openIssueDetail(id);
@@ -51,28 +51,59 @@ function openNewCard(group: string) {
   ));
 }
 
-export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit = Number.POSITIVE_INFINITY }: IssuesFlowProps) {
+/** The value held from an earlier render while the new one equals it, so that memoized parts skip. */
+function useSteady<T>(value: T, same: (a: T, b: T) => boolean): T {
+  const held = useRef(value);
+  if (held.current !== value && !same(held.current, value)) held.current = value;
+  return held.current;
+}
+
+const sameSet = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((k) => b.has(k));
+const sameMap = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) => a.size === b.size && [...a].every(([k, v]) => b.get(k) === v);
+const sameList = (a: readonly Issue[], b: readonly Issue[]) => a.length === b.length && a.every((task, i) => task === b[i]);
+
+export function IssuesFlow({ data, issues, tasks, visible, group, onError }: IssuesFlowProps) {
   useLanguage();
   const [moving, setMoving] = useState<ReadonlyMap<string, FlowColumn>>(new Map());
   const resolve = personResolver(data);
   // The bootstrap data is renewed by every task change (its chat is recounted); the people stay.
   const people = data.people;
+  const me = data.me.id;
   const inbox = useClientStore((s) => s.taskInbox);
   const unseen = useMemo(() => new Set(inbox.map((item) => item.issueId)), [inbox]);
-  // Each card's chat title, looked up once per chat rather than once per card.
-  const places = new Map(data.conversations.map((chat) => [chat.id, conversationTitle(data, chat)]));
-  const needsClient = useMemo(() => new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues))), [visible, issues]);
-  const byColumn = useMemo(() => {
-    const placed = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
-    const asks = personResolver(data);
+  // Each card's chat title, looked up once per chat rather than once per card; kept while no title changes.
+  const places = useSteady(
+    useMemo(() => new Map(data.conversations.map((chat) => [chat.id, conversationTitle(data, chat)])), [data]),
+    sameMap,
+  );
+  const needsClient = useSteady(
+    useMemo(() => new Set(visible.filter((t) => issueClientName(t)).map((t) => issueGroupKey(t, issues))), [visible, issues]),
+    sameSet,
+  );
+  const placed = useMemo(() => {
+    const columns = new Map<FlowColumn, Issue[]>(flowColumns.map((c) => [c, []]));
+    const asks = personResolver({ me: data.me, people });
     for (const task of tasks) {
       if (task.parentIssueId) continue;
       const column = flowColumnOf(task, agentAsks(task, asks));
-      if (column) placed.get(column)?.push(task);
+      if (column) columns.get(column)?.push(task);
     }
-    return placed;
+    return columns;
     // The people and the signed-in user are what placing reads of the bootstrap data.
-  }, [tasks, people, data.me.id]);
+  }, [tasks, people, me]);
+  // A column whose cards are the same tasks as before keeps its list: it draws nothing again.
+  const held = useRef(placed);
+  const byColumn = useMemo(() => {
+    const kept = new Map(flowColumns.map((c) => {
+      const before = held.current.get(c) ?? [];
+      const now = placed.get(c) ?? [];
+      return [c, sameList(before, now) ? before : now] as const;
+    }));
+    held.current = kept;
+    return kept;
+  }, [placed]);
+  // What every card reads beside its task, renewed only when one of these changes.
+  const context = useMemo<CardContext>(() => ({ unseen, places, group, needsClient, people, me, onError }), [unseen, places, group, needsClient, people, me, onError]);
 
   const drop = async (event: DragEvent, to: FlowColumn) => {
     event.preventDefault();
@@ -109,11 +140,6 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
     event.dataTransfer.dropEffect = 'move';
   };
   const busy = new Set(moving.values());
-  const place = (task: Issue): string => {
-    if (group !== 'all') return '';
-    if (!task.conversationId) return translate('issue.personalShort');
-    return places.get(task.conversationId) ?? '';
-  };
 
   return (
     <div className="issues-flow">
@@ -139,26 +165,11 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
                   {`＋ ${translate('flow.newCard')}`}
                 </button>
               ) : null}
-              {cards.slice(0, limit / flowColumns.length).map((task) => (
-                <FlowCard
-                  key={task.id}
-                  task={task}
-                  isNew={unseen.has(task.id)}
-                  column={column}
-                  place={place(task)}
-                  needsCustomer={needsClient.has(issueGroupKey(task, issues))}
-                  first={personById(data, issueAssigneeIds(task)[0])}
-                  me={data.me.id}
-                  onError={onError}
-                />
-              ))}
-              {cards.length === 0 ? (
-                <p className="small muted flow-empty">
-                  {column === 'new'
-                    ? translate('flow.newTicketsWait')
-                    : translate('flow.nothingHere')}
-                </p>
-              ) : null}
+              {cards.length > 0 ? (
+                <FlowColumnCards column={column} cards={cards} context={context} />
+              ) : (
+                <p className="small muted flow-empty">{column === 'new' ? translate('flow.newTicketsWait') : translate('flow.nothingHere')}</p>
+              )}
             </section>
           );
         })}
@@ -166,6 +177,58 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError, limit
     </div>
   );
 }
+
+/** A card's height until it is drawn: the columns' cards differ by their chips and state. */
+const CARD_ESTIMATE: Record<FlowColumn, number> = { new: 150, work: 134, review: 134, human: 166, done: 134 };
+const CARD_GAP = 6;
+
+/** What a column's cards read beside their tasks. */
+interface CardContext {
+  /** The tasks of the user's task inbox. */
+  unseen: ReadonlySet<string>;
+  /** Each chat's title. */
+  places: ReadonlyMap<string, string>;
+  /** The screen's group filter: cards name their chat only under "all". */
+  group: string;
+  /** The groups where some task has a client. */
+  needsClient: ReadonlySet<string>;
+  people: Bootstrap['people'];
+  me: string;
+  onError: (text: string) => void;
+}
+
+function placeOf(task: Issue, { group, places }: CardContext): string {
+  if (group !== 'all') return '';
+  if (!task.conversationId) return translate('issue.personalShort');
+  return places.get(task.conversationId) ?? '';
+}
+
+/** A column's cards, those near the view drawn; memoized, so a change elsewhere leaves the column as it is. */
+const FlowColumnCards = memo(function FlowColumnCards({ column, cards, context }: { column: FlowColumn; cards: readonly Issue[]; context: CardContext }) {
+  const keys = useMemo(() => cards.map((task) => task.id), [cards]);
+  const { parts, drawn, ref, listProps } = useWindowedList({ keys, estimate: CARD_ESTIMATE[column], gap: CARD_GAP, keyAttribute: 'data-issue-id' });
+  const card = (task: Issue) => (
+    <FlowCard
+      key={task.id}
+      task={task}
+      isNew={context.unseen.has(task.id)}
+      column={column}
+      place={placeOf(task, context)}
+      // Flow cards are top-level tasks: their own chat is their group.
+      needsCustomer={context.needsClient.has(issueGroupKey(task, {}))}
+      first={personById(context, issueAssigneeIds(task)[0])}
+      me={context.me}
+      onError={context.onError}
+    />
+  );
+  return (
+    <div ref={ref} className="flow-cards" data-drawn={drawn} {...listProps}>
+      {windowItems(parts, (index) => card(cards[index]), (key, height) => (
+        <div key={key} className="window-space" aria-hidden="true" style={{ height }} />
+      ))}
+    </div>
+  );
+});
 
 interface FlowCardProps {
   task: Issue;

@@ -26,13 +26,25 @@ export function isClientField(name: string): boolean {
   return CLIENT_KEYS.includes(foldForPrefix(name));
 }
 
+// The client of each task object the store holds (it replaces a task it changes): screens ask for it
+// of every task at each change of one.
+const clients = new WeakMap<object, string | null>();
+
 /** Who the task is for: its fields first, then what its ticket brought, key by key. */
 export function issueClientName(task: Pick<Issue, 'fields' | 'externalMeta'>): string | null {
+  const known = clients.get(task);
+  if (known !== undefined) return known;
+  const found = clientOf(task);
+  clients.set(task, found);
+  return found;
+}
+
+function clientOf(task: Pick<Issue, 'fields' | 'externalMeta'>): string | null {
   const sources = [task.fields ?? {}, task.externalMeta ?? {}];
   for (const source of sources) {
-    const entries = Object.entries(source);
+    const entries = Object.entries(source).map(([name, value]) => [foldForPrefix(name), value] as const);
     for (const key of CLIENT_KEYS) {
-      const found = entries.find(([name]) => foldForPrefix(name) === key);
+      const found = entries.find(([name]) => name === key);
       if (found && typeof found[1] === 'string' && found[1].trim()) return found[1].trim();
     }
   }

@@ -139,9 +139,15 @@ export function dueDateAtNoon(dueDate: string): Date {
   return new Date(`${dueDate}T12:00:00`);
 }
 
+// A formatter costs far more to make than to use, and a table writes a due date per row: one is kept,
+// made again only when the language changes.
+let dueFormat: { locale: string; format: Intl.DateTimeFormat } | null = null;
+
 export function dueLabel(task: Pick<Issue, 'dueDate'>): string {
   if (!task.dueDate) return translate('issue.noDue');
-  return new Intl.DateTimeFormat(currentLocale(), { day: 'numeric', month: 'short' }).format(dueDateAtNoon(task.dueDate));
+  const locale = currentLocale();
+  if (dueFormat?.locale !== locale) dueFormat = { locale, format: new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short' }) };
+  return dueFormat.format.format(dueDateAtNoon(task.dueDate));
 }
 
 function urgencyOrder(a: Issue, ta: IssueTimeState, b: Issue, tb: IssueTimeState): number {

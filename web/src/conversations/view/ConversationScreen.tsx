@@ -42,7 +42,7 @@ import { openLinksDialog } from '../links/LinksDialog';
 import { useListPlacement } from './listPlacement';
 import { ListLines } from './ListLines';
 import { ConversationFoot } from './ConversationFoot';
-import type { RowKeyIndex } from './windowedRows';
+import type { RowKeyIndex } from '../../frame/windowing';
 import { useRowWindow } from './rowWindow';
 import { jumpSeqOf, useJumps, type PendingScroll } from './jumps';
 import { ReadTracker } from './readTracking';

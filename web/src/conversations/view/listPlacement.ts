@@ -7,7 +7,7 @@ import type { Message } from '../../core/entities';
 import type { PendingScroll } from './jumps';
 import type { ListItem } from './messageList';
 import { scrollIntoViewWithin } from './scrollWithin';
-import type { RowKeyIndex } from './windowedRows';
+import type { RowKeyIndex } from '../../frame/windowing';
 
 function itemSeq(item: ListItem): number | null {
   return item.type === 'msg' ? item.m.seq : null;

@@ -5,7 +5,7 @@ import { noteSharedPrefix, sharedPrefix } from '../../core/helpers';
 import type { OutboxItem } from '../../core/store/state';
 import { systemKind } from './readPosition';
 import { isIssueActivity } from '../messages/messageRules';
-import { nearestKey } from './windowedRows';
+import { nearestKey } from '../../frame/windowing';
 
 /** The filter that shows every topic. */
 export const allTopicsFilter = '__all';

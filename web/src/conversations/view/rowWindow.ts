@@ -6,7 +6,7 @@ import { flushSync } from 'react-dom';
 import type { LinkPreviewMode } from '../../core/store/messageRequests';
 import type { ListItem } from './messageList';
 import { estimate, layoutHeight } from './rowSizes';
-import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from './windowedRows';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from '../../frame/windowing';
 
 const OVERSCAN_PX = 600;
 

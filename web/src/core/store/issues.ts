@@ -11,9 +11,30 @@ export interface IssueFilter {
 
 const CLOSED = new Set<Issue['status']>(['done', 'cancelled']);
 
-/** The copy of a task to keep: the held one when the service changed it later than the copy that arrives. */
+/** Whether two values read from JSON are the same, key by key. */
+function sameJson(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const ka = Object.keys(a);
+  const kb = Object.keys(b);
+  if (ka.length !== kb.length) return false;
+  const ra = a as Record<string, unknown>;
+  const rb = b as Record<string, unknown>;
+  return ka.every((k) => Object.hasOwn(rb, k) && sameJson(ra[k], rb[k]));
+}
+
+/**
+ * The copy of a task to keep: the held one when the service changed it later than the copy that
+ * arrives, or when the copy says the same (an event and the inbox item after it both carry the
+ * task): screens then see the held object and draw nothing again for it.
+ */
 export function newerIssue(held: Issue | undefined, incoming: Issue): Issue {
-  return held && (held.updatedAt ?? '') > (incoming.updatedAt ?? '') ? held : incoming;
+  if (!held) return incoming;
+  const a = held.updatedAt ?? '';
+  const b = incoming.updatedAt ?? '';
+  if (a > b) return held;
+  return a === b && sameJson(held, incoming) ? held : incoming;
 }
 
 export abstract class IssuesLayer extends CallsLayer {
@@ -40,12 +61,19 @@ export abstract class IssuesLayer extends CallsLayer {
   putIssues(issues: readonly Issue[]): void {
     if (issues.length === 0) return;
     const me = this.state.data?.me.id;
-    const next = { ...this.state.issues };
+    const held = this.state.issues;
+    // Copied at the first task that changes: nothing new keeps the map, so that what reads it need not draw again.
+    let next: Record<string, Issue> | null = null;
     for (const issue of issues) {
       // A list answer can land after the event of a later change: the copy changed last wins.
-      if (issue.conversationId !== null || (me !== undefined && issue.ownerId === me)) next[issue.id] = newerIssue(next[issue.id], issue);
+      if (issue.conversationId === null && (me === undefined || issue.ownerId !== me)) continue;
+      const before = (next ?? held)[issue.id];
+      const kept = newerIssue(before, issue);
+      if (kept === before) continue;
+      next ??= { ...held };
+      next[issue.id] = kept;
     }
-    this.set({ issues: next });
+    if (next) this.set({ issues: next });
   }
 
   /** The conversation's `openIssues`: its held tasks that are neither done nor cancelled. */

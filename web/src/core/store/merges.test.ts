@@ -84,6 +84,31 @@ describe('patchMe, putTopics and putEvents', () => {
   });
 });
 
+describe('putIssues', () => {
+  const task = (fields: Partial<Issue> = {}): Issue => ({ id: 't1', title: 'Flota', status: 'open', conversationId: 'c1', updatedAt: '2026-10-01T08:00:00Z', fields: { Zona: 'Sur' }, ...fields });
+
+  it('keeps the held task, and wakes nobody, when a copy of the same change says the same', () => {
+    const s = store();
+    s.putIssues([task()]);
+    const held = s.getState().issues;
+    const listener = vi.fn();
+    s.subscribe(listener);
+    s.putIssues([task()]);
+    expect(s.getState().issues).toBe(held);
+    expect(listener).not.toHaveBeenCalled();
+  });
+
+  it('takes a copy that differs, at the same time of change or a later one, and keeps the held one against an older copy', () => {
+    const s = store();
+    s.putIssues([task()]);
+    s.putIssues([task({ fields: { Zona: 'Norte' } })]);
+    expect(s.getState().issues.t1.fields).toEqual({ Zona: 'Norte' });
+    s.putIssues([task({ title: 'Bodega', updatedAt: '2026-10-02T08:00:00Z' })]);
+    s.putIssues([task({ title: 'Vieja', updatedAt: '2026-09-30T08:00:00Z' })]);
+    expect(s.getState().issues.t1.title).toBe('Bodega');
+  });
+});
+
 describe('recountIssues', () => {
   it("counts the conversation's held tasks that are neither done nor cancelled", () => {
     const s = store();
