@@ -1,7 +1,7 @@
 // Every task the user can see, across chats and personal ones: the filters and their counts, the quick
 // form, and the list, cards or status board. The tasks page and the grid's tasks pane both show it, each
 // with filters of its own.
-import { memo, startTransition, useDeferredValue, useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
+import { memo, startTransition, useDeferredValue, useEffect, useMemo, useState, type DragEvent } from 'react';
 import type { Bootstrap, Issue } from '../core/entities';
 import { clientStore, useClientStore } from '../core/store/clientStore';
 import { issueIdDragType } from '../frame/grid/dragData';
@@ -25,6 +25,7 @@ import { TaskReportButton } from './TaskReportButton';
 import './tasks.css';
 import { sessionGuard, readKey, writeKey } from '../frame/kit';
 import { useWindowedList, windowItems } from '../frame/windowing';
+import { useKeptColumns } from './keptColumns';
 
 type View = NonNullable<IssueViewPreferences['view']>;
 /** The view in effect: the table and flow views are chosen by their stored flags, the others by the account. */
@@ -335,18 +336,7 @@ function Board({ data, filters, tasks, moving, onDrop }: BoardProps) {
     event.preventDefault();
     event.dataTransfer.dropEffect = 'move';
   };
-  // A column whose tasks are the same as before keeps its list: it draws nothing again.
-  const held = useRef<ReadonlyMap<Issue['status'], readonly Issue[]>>(new Map());
-  const columns = useMemo(() => {
-    const next = new Map<Issue['status'], readonly Issue[]>();
-    for (const column of issueStatuses) {
-      const now = tasks.filter((i) => i.status === column);
-      const before = held.current.get(column);
-      next.set(column, before && before.length === now.length && before.every((task, at) => task === now[at]) ? before : now);
-    }
-    held.current = next;
-    return next;
-  }, [tasks]);
+  const columns = useKeptColumns(useMemo(() => new Map(issueStatuses.map((column) => [column, tasks.filter((i) => i.status === column)])), [tasks]));
   return (
     <div className="issues-board-view">
       <h3>{`${translate('issues.board')}: ${parts.join(' · ')}`}</h3>

@@ -9,6 +9,7 @@ import { errorText, translate, useLanguage } from '../frame/i18n';
 import { conversationTitle, PersonAvatar, personById, sessionGuard } from '../frame/kit';
 import { contextMenuProps, openOverlay } from '../frame/overlays';
 import { useWindowedList, windowItems } from '../frame/windowing';
+import { useKeptColumns } from './keptColumns';
 import {
   agentAsks, flowCardText, flowColumnLabel, flowColumnOf, flowColumns, flowColumnSince, flowDropSteps, flowPriority, returnNote, type FlowColumn,
 } from './flowRules';
@@ -60,7 +61,6 @@ function useSteady<T>(value: T, same: (a: T, b: T) => boolean): T {
 
 const sameSet = (a: ReadonlySet<string>, b: ReadonlySet<string>) => a.size === b.size && [...a].every((k) => b.has(k));
 const sameMap = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) => a.size === b.size && [...a].every(([k, v]) => b.get(k) === v);
-const sameList = (a: readonly Issue[], b: readonly Issue[]) => a.length === b.length && a.every((task, i) => task === b[i]);
 
 export function IssuesFlow({ data, issues, tasks, visible, group, onError }: IssuesFlowProps) {
   useLanguage();
@@ -91,17 +91,7 @@ export function IssuesFlow({ data, issues, tasks, visible, group, onError }: Iss
     return columns;
     // The people and the signed-in user are what placing reads of the bootstrap data.
   }, [tasks, people, me]);
-  // A column whose cards are the same tasks as before keeps its list: it draws nothing again.
-  const held = useRef(placed);
-  const byColumn = useMemo(() => {
-    const kept = new Map(flowColumns.map((c) => {
-      const before = held.current.get(c) ?? [];
-      const now = placed.get(c) ?? [];
-      return [c, sameList(before, now) ? before : now] as const;
-    }));
-    held.current = kept;
-    return kept;
-  }, [placed]);
+  const byColumn = useKeptColumns(placed);
   // What every card reads beside its task, renewed only when one of these changes.
   const context = useMemo<CardContext>(() => ({ unseen, places, group, needsClient, people, me, onError }), [unseen, places, group, needsClient, people, me, onError]);
 
