@@ -5,7 +5,7 @@ import { before, describe, it } from 'node:test';
 import '../src/demo/index.js';
 import { ids } from '../src/directory.js';
 import { configureState, state } from '../src/state.js';
-import { who } from '../src/demo/base.js';
+import { demoClock, who } from '../src/demo/base.js';
 import { loadContractSchemas } from '../test-support/contract.js';
 
 let schemas;
@@ -98,6 +98,19 @@ describe('the demo', () => {
     assert.ok(values(state.mail.shared).length > 0 && state.mail.drafts.length > 0);
     assert.ok(values(state.drive.files).some((f) => f.scopeKey === `ws:${ids.wsAndes}`));
   });
+});
+
+describe("the demo's clock", () => {
+  // The meetings about to start fill today's list on the home screen, whenever the demo is seeded.
+  for (const [seeded, startsIn] of [['10:00', 12], ['23:40', 12], ['23:50', -12], ['23:59', -12]]) {
+    it(`seeded at ${seeded}, a meeting due in 12 minutes starts ${startsIn} minutes from then, on the same day`, () => {
+      const now = new Date(2026, 11, 17, ...seeded.split(':').map(Number)).getTime();
+      const [startsAt, endsAt] = demoClock(now).soon(12, 30);
+      assert.equal((Date.parse(startsAt) - now) / 60_000, startsIn);
+      assert.equal((Date.parse(endsAt) - Date.parse(startsAt)) / 60_000, 30);
+      assert.equal(new Date(startsAt).getDate(), 17);
+    });
+  }
 });
 
 describe('the test fixture without the demo', () => {

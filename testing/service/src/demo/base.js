@@ -43,6 +43,15 @@ export function demoClock(now = Date.now()) {
   return {
     ago: (minutes) => iso(now - minutes * 60_000),
     later: (minutes) => iso(now + minutes * 60_000),
+    /**
+     * A meeting of `length` minutes starting `minutes` from now, kept on today's calendar: seeded close to
+     * midnight it would start tomorrow and leave today's list empty, so it started `minutes` ago instead.
+     */
+    soon: (minutes, length) => {
+      const ahead = now + minutes * 60_000;
+      const starts = new Date(ahead).getDate() === new Date(now).getDate() ? ahead : now - minutes * 60_000;
+      return [iso(starts), iso(starts + length * 60_000)];
+    },
     /** The local date `days` from today, as YYYY-MM-DD. */
     date: (days) => {
       const d = day(days);

@@ -29,7 +29,7 @@ function lay() {
       state.timed.comments.set(id, lastComments.map((c, i) => ({ ...c, createdAt: clock.ago(60 * (lastComments.length - i)) })));
     }
   };
-  event('ops', 'ana', 'Revisión de despachos del día', clock.later(12), clock.later(42), [['ana', 'yes'], ['bruno', 'yes']], 'Sala de juntas, bodega principal');
+  event('ops', 'ana', 'Revisión de despachos del día', ...clock.soon(12, 30), [['ana', 'yes'], ['bruno', 'yes']], 'Sala de juntas, bodega principal');
   event('aduanas', 'carla', 'Llamada con la agencia de aduanas', clock.at(1, 10), clock.at(1, 11),
     [['ana', 'yes'], ['carla', 'yes'], ['mariana', 'pending'], ['bruno', 'maybe']], 'https://meet.google.com/andes-aduana-448',
     'Estado del contenedor MSCU 448812 y pago del levante.', [['mariana', 'Llevo la declaración de importación.'], ['carla', 'Perfecto, gracias.']]);
@@ -40,7 +40,7 @@ function lay() {
   event('cierre', 'camila', 'Cierre contable: revisión de pendientes', clock.at(0, 16), clock.at(0, 17), [['ana', 'yes'], ['valentina', 'yes']]);
   event('general', 'santiago', 'Inspección de bomberos', clock.at(3, 9), clock.at(3, 10, 30), [['ana', 'yes'], ['lucia', 'pending']], 'Bodega Norte');
   event('compras', 'ana', 'Comité de compras', clock.at(-1, 11), clock.at(-1, 12), [['valentina', 'yes'], ['lucia', 'yes']]);
-  event('caribe', 'carla', 'Revisión de muestras con Diego', clock.later(14), clock.later(44), [['carla', 'yes'], ['diego', 'yes']], 'Showroom de Caribe Textiles');
+  event('caribe', 'carla', 'Revisión de muestras con Diego', ...clock.soon(14, 30), [['carla', 'yes'], ['diego', 'yes']], 'Showroom de Caribe Textiles');
   event('puerto', 'ana', 'Despacho a Cartagena: seguimiento', clock.at(4, 15), clock.at(4, 15, 30), [['carla', 'yes'], ['bruno', 'pending']]);
 
   const hours = { 1: [['09:00', '12:00'], ['14:00', '17:00']], 2: [['09:00', '17:00']], 3: [['09:00', '17:00']], 4: [['09:00', '17:00']], 5: [['09:00', '13:00']] };
