@@ -1,7 +1,7 @@
 // The conversation view in Debian's chromium against the double. Figures only, never pass or fail.
 //   cd web && npx vite build && node ../bench/conversation-view.mjs
-// 1. Opening: a click on the sidebar row of a cached 50-message conversation, from the mark
-//    `tolmur:chat-open:<id>` to the frame after `tolmur:chat-painted:<id>` (target at most 50 ms).
+// 1. Opening: a click on the sidebar row of a cached 50-message conversation, from the click to the
+//    frame after the mark `tolmur:chat-painted:<id>` (target at most 50 ms).
 // 2. Scrolling: 10,000 loaded messages wheel-scrolled from the bottom to the top and back at 3,000 px/s;
 //    (real wheel input), every frame's duration from animation-frame deltas and long-animation-frame entries (target: no
 //    frame over 50 ms), their 95th percentile, the most `.msg` rows in the page and the JS heap.
@@ -34,7 +34,7 @@ try {
     opens.push(await timeOpen(page, SMALL));
   }
   console.log(`Opening a cached 50-message conversation from the sidebar, ${RUNS} runs`);
-  console.log(`  open mark to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 50 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
+  console.log(`  click to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 50 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
 
   await page.click(row(LARGE));
   await page.waitForSelector(`#msg-${LARGE}-10000`);

@@ -2,7 +2,7 @@
 //   cd web && npx vite build && node ../bench/message-render.mjs
 // 1. First paint: a click on the sidebar row of a conversation of 1,000 mixed messages (formatted text,
 //    links, mentions, ten 5,000-character and five 32,000-character bodies) to the frame after its rows
-//    (marks `tolmur:chat-open:<id>` to the frame after `tolmur:chat-painted:<id>`; target 150 ms).
+//    (the click to the frame after the mark `tolmur:chat-painted:<id>`; target 150 ms).
 // 2. A hostile body: one 32,000-character message of 4,000 "*" pairs and 600 fences arriving in the open
 //    view, the script time it costs (CDP ScriptDuration; target 16 ms), median and max of 5.
 // 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
@@ -73,7 +73,7 @@ try {
     opens.push(await timeOpen(page, MIXED));
   }
   console.log(`First paint of a 1,000-message mixed conversation from the sidebar, ${RUNS} runs`);
-  console.log(`  open mark to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 150 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
+  console.log(`  click to the frame after its rows: median ${ms(median(opens))}, max ${ms(Math.max(...opens))} (target at most 150 ms) (${opens.map((x) => x.toFixed(1)).join(', ')})`);
   console.log(`  rows in the page: ${await page.locator('.msg').count()}`);
 
   // 600 fence lines (300 code blocks) holding about 4,000 "*" pairs, padded to 32,000 characters.

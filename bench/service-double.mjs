@@ -24,17 +24,21 @@ export const fixtureIds = {
 
 export const sidebarRow = (id) => `a.side-conv[href="/c/${id}"]`;
 
-/** Clicks the conversation's sidebar row; the time from its open mark to the frame after its painted mark. */
+/**
+ * Clicks the conversation's sidebar row; the time from the click to the frame after its painted mark.
+ * The open mark comes after the view's first commit, its layout and its effects, so it leaves out what
+ * the user waits for first.
+ */
 export function timeOpen(page, id) {
   return page.evaluate(
     async ({ id, selector }) => {
       performance.clearMarks(`tolmur:chat-painted:${id}`);
+      const clicked = performance.now();
       document.querySelector(selector).click();
       const painted = () => performance.getEntriesByName(`tolmur:chat-painted:${id}`).length > 0;
       while (!painted()) await new Promise((r) => requestAnimationFrame(r));
-      const [open] = performance.getEntriesByName(`tolmur:chat-open:${id}`);
       const frame = await new Promise((r) => requestAnimationFrame(r));
-      return frame - open.startTime;
+      return frame - clicked;
     },
     { id, selector: sidebarRow(id) },
   );

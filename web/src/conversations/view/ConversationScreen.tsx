@@ -194,6 +194,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     linkMode: conversation.linkPreviews ?? 'large',
     listRef,
     rowsRef,
+    opensAtEnd: entry === null && start.m === null,
     // The bottom is followed through changes of size.
     onResized: () => {
       const list = listRef.current;

@@ -18,11 +18,23 @@ interface RowWindowOptions {
   rowsRef: RefObject<HTMLDivElement | null>;
   /** After the observers took a change of size. */
   onResized: () => void;
+  /** The list opens at its last row: the first render draws the rows there. */
+  opensAtEnd: boolean;
 }
 
-export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized }: RowWindowOptions) {
+/**
+ * The rows a list opening at its end shows, by their estimates over at most a window's height and the
+ * overscan: drawn at once, where a first render of no rows would cost the whole view a second pass.
+ */
+export function endRange(items: ListItem[], linkMode: LinkPreviewMode): KeyedRange {
+  let start = items.length;
+  for (let height = 0; start > 0 && height < window.innerHeight + OVERSCAN_PX; ) height += estimate(items[--start], linkMode);
+  return { start, end: items.length, firstKey: items[start]?.key ?? null };
+}
+
+export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized, opensAtEnd }: RowWindowOptions) {
   const [measured, setMeasured] = useState(0);
-  const [keyedRange, setKeyedRange] = useState<KeyedRange>({ start: 0, end: 0, firstKey: null });
+  const [keyedRange, setKeyedRange] = useState<KeyedRange>(() => (opensAtEnd ? endRange(items, linkMode) : { start: 0, end: 0, firstKey: null }));
   const heightsRef = useRef(new MeasuredHeights());
   // `measured` moves whenever a row's measured height changes.
   const offsetsBuilt = useRef<RowOffsets | null>(null);
