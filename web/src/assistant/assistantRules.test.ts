@@ -84,4 +84,18 @@ describe('the thinking line', () => {
     expect(awaitsAnswer(retracted, 'me', 'qx', false, now)).toBe(false);
     expect(awaitsAnswer(more, 'bruno', 'qx', true, now)).toBe(true);
   });
+
+  it('keeps each of two windows asked in turn apart as they grow', () => {
+    const asked = [msg(1, 'me', '@qx resume', 20), msg(2, 'bruno', 'hola', 10)];
+    const answered = [msg(1, 'me', '@qx hola', 30), msg(2, 'qx', 'listo', 20)];
+    let a = asked;
+    let b = answered;
+    for (let seq = 3; seq < 6; seq++) {
+      expect([awaitsAnswer(a, 'me', 'qx', false, now), awaitsAnswer(b, 'me', 'qx', false, now)]).toEqual([true, false]);
+      a = [...a, msg(seq, 'bruno', 'otra', 5)];
+      b = [...b, msg(seq, 'bruno', 'otra', 5)];
+    }
+    expect(awaitsAnswer([...b, msg(9, 'me', '@qx y esto', 1)], 'me', 'qx', false, now)).toBe(true);
+    expect(awaitsAnswer([...a, msg(9, 'qx', 'hecho', 1)], 'me', 'qx', false, now)).toBe(false);
+  });
 });

@@ -178,22 +178,39 @@ export function awaitsAnswer(messages: readonly Message[], me: string, assistant
   return Number.isFinite(askedAt) && now - askedAt <= thinkingMs;
 }
 
-/** The last answer or ask found, with the window (held weakly) and the rule it was found in. */
-let lastFound: { messages: WeakRef<readonly Message[]>; rule: string; at: number } | null = null;
+interface FoundTurn {
+  /** The window looked at, held weakly. */
+  messages: WeakRef<readonly Message[]>;
+  rule: string;
+  at: number;
+}
+
+/**
+ * The last answer or ask found in each of the windows looked at lately, newest first: the open
+ * conversation and the assistant's own chat are asked after each other on every change, and one
+ * remembered window would make each read the other's whole history again.
+ */
+const found: FoundTurn[] = [];
+const FOUND_KEPT = 8;
 
 /**
  * The index of the last message that is an answer or an ask (-1 when none). The window grows at its
- * end, so only the messages after the run it shares with the last window looked at are read again,
- * unless the turn found then lies among those that changed.
+ * end, so only the messages after the run it shares with the last window of the same conversation
+ * looked at are read again, unless the turn found then lies among those that changed.
  */
 function lastTurn(messages: readonly Message[], rule: string, isTurn: (m: Message) => boolean): number {
-  const seen = lastFound?.rule === rule ? lastFound.messages.deref() : undefined;
+  const first = messages[0];
+  const index = found.findIndex((f) => f.rule === rule && f.messages.deref()?.[0] === first);
+  const last = index < 0 ? null : found[index];
+  const seen = last?.messages.deref();
   const kept = seen ? sharedPrefix(seen, messages) : 0;
   let at = messages.length - 1;
   while (at >= kept && !isTurn(messages[at])) at--;
-  if (at < kept && lastFound && kept > 0 && lastFound.at < kept) at = lastFound.at;
+  if (at < kept && last && kept > 0 && last.at < kept) at = last.at;
   else while (at >= 0 && !isTurn(messages[at])) at--;
-  lastFound = { messages: new WeakRef(messages), rule, at };
+  if (index >= 0) found.splice(index, 1);
+  found.unshift({ messages: new WeakRef(messages), rule, at });
+  found.length = Math.min(found.length, FOUND_KEPT);
   return at;
 }
 
