@@ -2,8 +2,8 @@
 // date keys and the urgency order. Pure functions over the task; the clock is read at every call.
 import type { Bootstrap, Issue, IssueReview, Person } from '../core/entities';
 import { dictionaries } from '../frame/i18n/dictionaries';
-import { currentLanguage, currentLocale, translate, type Language } from '../frame/i18n';
-import { firstName, orgById, personById } from '../frame/kit';
+import { currentLanguage, translate, type Language } from '../frame/i18n';
+import { firstName, formatShortDate, orgById, personById } from '../frame/kit';
 import { isIssueClosed } from './isIssueClosed';
 import { localDateKey } from '../core/calendarKeys';
 
@@ -139,15 +139,9 @@ export function dueDateAtNoon(dueDate: string): Date {
   return new Date(`${dueDate}T12:00:00`);
 }
 
-// A formatter costs far more to make than to use, and a table writes a due date per row: one is kept,
-// made again only when the language changes.
-let dueFormat: { locale: string; format: Intl.DateTimeFormat } | null = null;
-
 export function dueLabel(task: Pick<Issue, 'dueDate'>): string {
   if (!task.dueDate) return translate('issue.noDue');
-  const locale = currentLocale();
-  if (dueFormat?.locale !== locale) dueFormat = { locale, format: new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short' }) };
-  return dueFormat.format.format(dueDateAtNoon(task.dueDate));
+  return formatShortDate(dueDateAtNoon(task.dueDate));
 }
 
 function urgencyOrder(a: Issue, ta: IssueTimeState, b: Issue, tb: IssueTimeState): number {

@@ -1,5 +1,6 @@
 import { useMemo, useRef } from 'react';
 import type { Issue } from '../core/entities';
+import { sharedPrefix } from '../core/helpers';
 
 /**
  * The columns of a board, each kept as the list of an earlier render while it holds the same tasks in
@@ -11,7 +12,7 @@ export function useKeptColumns<K>(columns: ReadonlyMap<K, readonly Issue[]>): Re
     const kept = new Map<K, readonly Issue[]>();
     for (const [key, now] of columns) {
       const before = held.current.get(key);
-      kept.set(key, before && before.length === now.length && before.every((task, at) => task === now[at]) ? before : now);
+      kept.set(key, before && before.length === now.length && sharedPrefix(before, now) === now.length ? before : now);
     }
     held.current = kept;
     return kept;

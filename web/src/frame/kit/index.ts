@@ -38,7 +38,7 @@ export {
   initials,
   firstName,
 } from './titles';
-export { formatListTime, formatDayLabel } from './time';
+export { formatListTime, formatDayLabel, formatShortDate } from './time';
 export { ShownName, visibleDirectionControls } from './names';
 export { waChatKey, waChatAsConversation, waInboxChats } from './whatsapp';
 export { peopleDirectory, queryMatchesMe, personMatches, type DirectoryGroup } from './people';

@@ -25,6 +25,11 @@ export function formatListTime(iso: string | null | undefined, now = new Date())
   return listFormat(currentLocale(), sameDay(at, now)).format(at);
 }
 
+/** Day and month, short, in the user's language. */
+export function formatShortDate(at: Date): string {
+  return listFormat(currentLocale(), false).format(at);
+}
+
 /** The day separators of a conversation: today, yesterday, else the long date. */
 export function formatDayLabel(iso: string, now = new Date()): string {
   const at = new Date(iso);
