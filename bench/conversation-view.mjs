@@ -10,10 +10,10 @@
 //    target at most 8 ms).
 import { join } from 'node:path';
 import { longFrames, observeLongFrames, scrollWay, startFrames, stopFrames } from './list-scroll.mjs';
-import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
+import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen, watchFor } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
-const RUNS = 5;
+const RUNS = 20;
 const SPEED = 3000;
 const { convPuerto: SMALL, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
@@ -58,11 +58,12 @@ try {
   await cdp.send('Performance.enable');
   const scripts = [];
   for (let i = 0; i < RUNS; i++) {
-    await page.waitForTimeout(300);
+    // The answers to the last arrival (its read marker) come within half a second: they are not this one's.
+    await page.waitForTimeout(1000);
+    const shown = await watchFor(page, `#msg-${LARGE}-${10000 + i + 1}`);
     const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
     await control(service, `/__test/conversations/${LARGE}/events`, { authorId: BRUNO, count: 1 });
-    await page.waitForSelector(`#msg-${LARGE}-${10000 + i + 1}`);
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await shown();
     const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
     scripts.push((after - before) * 1000);
   }

@@ -4,14 +4,14 @@
 //    links, mentions, ten 5,000-character and five 32,000-character bodies) to the frame after its rows
 //    (the click to the frame after the mark `tolmur:chat-painted:<id>`; target 150 ms).
 // 2. A hostile body: one 32,000-character message of 4,000 "*" pairs and 600 fences arriving in the open
-//    view, the script time it costs (CDP ScriptDuration; target 16 ms), median and max of 5.
+//    view, the script time it costs (CDP ScriptDuration; target 16 ms), median and max of 20.
 // 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
 //    frame's duration (target: none over 50 ms) and their 95th percentile. SCROLL_PX=<n> caps the way.
 import { join } from 'node:path';
-import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen } from './service-double.mjs';
+import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen, watchFor } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
-const RUNS = 5;
+const RUNS = 20;
 const STEP = 600;
 const { convPuerto: MIXED, convOps: LARGE, convDirect: OTHER, ana: ANA, bruno: BRUNO } = fixtureIds;
 const cap = Number(process.env.SCROLL_PX) || Infinity;
@@ -83,11 +83,12 @@ try {
   await cdp.send('Performance.enable');
   const scripts = [];
   for (let i = 0; i < RUNS; i++) {
-    await page.waitForTimeout(300);
+    // The answers to the last arrival (its read marker) come within half a second: they are not this one's.
+    await page.waitForTimeout(1000);
+    const shown = await watchFor(page, `#msg-${MIXED}-${1000 + i + 1} .fmt-text`);
     const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
     await control(service, `/__test/conversations/${MIXED}/events`, { authorId: BRUNO, count: 1, body });
-    await page.waitForSelector(`#msg-${MIXED}-${1000 + i + 1} .fmt-text`);
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await shown();
     const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
     scripts.push((after - before) * 1000);
   }

@@ -29,6 +29,24 @@ export const sidebarRow = (id) => `a.side-conv[href="/c/${id}"]`;
  * The open mark comes after the view's first commit, its layout and its effects, so it leaves out what
  * the user waits for first.
  */
+/**
+ * Starts watching the page for an element, and returns the wait for the second frame after it shows.
+ * The page watches itself: the driver's own polling would count as the page's script.
+ */
+export async function watchFor(page, selector) {
+  await page.evaluate((selector) => {
+    window.__benchShown = new Promise((resolve) => {
+      const watch = new MutationObserver(() => {
+        if (!document.querySelector(selector)) return;
+        watch.disconnect();
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      });
+      watch.observe(document.body, { childList: true, subtree: true });
+    });
+  }, selector);
+  return () => page.evaluate(() => window.__benchShown);
+}
+
 export function timeOpen(page, id) {
   return page.evaluate(
     async ({ id, selector }) => {

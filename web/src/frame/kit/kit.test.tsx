@@ -186,6 +186,7 @@ describe('titles, subtitles and previews', () => {
     ['a view-once voice note', { lastHumanPreview: { authorId: 'p2', body: '', viewOnce: true, attachments: counts({ count: 2, voices: 1, images: 1 }) } }, 'Carla: ① Nota de voz'],
     ['my photo without text', { lastHumanPreview: { authorId: 'me', body: '', attachments: counts({ count: 1, images: 1, firstName: 'x.jpg' }) } }, 'Tú: 📷 Foto'],
     ['a file with a caption', { lastHumanPreview: { authorId: 'p2', body: 'el acta', attachments: counts({ count: 1, files: 1, firstName: 'acta.pdf' }) } }, 'Carla: 📎 acta.pdf · el acta'],
+    ['the first characters of a long message', { lastHumanPreview: { authorId: 'p2', body: `${'a'.repeat(299)} ${'b'.repeat(32_000)}` } }, `Carla: ${'a'.repeat(299)}`],
     ['the view-once mark', { lastMessagePreview: '①' }, '① Mensaje'],
     ['nothing', {}, null],
   ])('previews %s', (_, extra, expected) => {

@@ -103,6 +103,9 @@ export function titleWithPlace(data: Bootstrap, c: Conversation, title: string):
   return `${title} · ${place}`;
 }
 
+/** A preview shows one line: a long body gives it its first characters, not the whole text to lay out. */
+const PREVIEW_CHARS = 300;
+
 export function conversationPreview(data: Bootstrap, c: Conversation): string | null {
   const human = c.lastHumanPreview;
   if (human) {
@@ -114,7 +117,7 @@ export function conversationPreview(data: Bootstrap, c: Conversation): string | 
     if (human.viewOnce) {
       text = translate((counts?.voices ?? 0) > 0 ? 'once.voice' : (counts?.images ?? 0) > 0 ? 'once.photo' : 'once.message');
     } else {
-      const body = human.body.replace(/\s+/g, ' ').trim();
+      const body = human.body.slice(0, PREVIEW_CHARS).replace(/\s+/g, ' ').trim();
       const summary = counts && counts.count > 0 ? attachmentSummaryText(counts) : '';
       text = [summary, body].filter((p) => p).join(' · ');
     }
