@@ -27,7 +27,9 @@ export function fillPlaceholders(text: string, vars: TextVars): string {
 
 /** The text of a dotted key in the current language with its `{name}` placeholders filled. */
 export function translate(key: string, vars: TextVars = {}): string {
-  return fillPlaceholders(lookup(key), vars);
+  const text = lookup(key);
+  // Most texts hold no placeholder, and a screen asks for hundreds of them on each render.
+  return text.includes('{') ? fillPlaceholders(text, vars) : text;
 }
 
 /** "3 grupos": plain digits, a blank, and the singular or plural noun as it stands. */
