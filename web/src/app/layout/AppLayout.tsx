@@ -9,11 +9,11 @@ import { translate } from '../../frame/i18n';
 import { usePersonalPreferences } from '../../frame/preferences';
 import { navigate, type Route } from '../../frame/router';
 import { lazyScreen } from '../../frame/screens/lazyScreen';
+import { useModuleWhen } from '../../frame/screens/useModuleWhen';
 import { AppRail } from './AppRail';
 import { BottomTabBar } from './BottomTabBar';
 import { ChatSidebar } from './ChatSidebar';
 import type { SidebarPaneFrame } from '../../frame/layout/paneFrame';
-import { ProviderSidebarResizer } from './ProviderSidebarResizer';
 import { layoutKeyHandler } from './shortcuts';
 import { isProviderTab, setSidebarTab, toggleProviderExpanded, useExpandedProvider, useSidebarTab, type ProviderTab } from './sidebarTab';
 import { useWideWindow } from './wideScreen';
@@ -23,6 +23,8 @@ import './shell.css';
 // The provider sidebars hold the mail reader and the WhatsApp chats: they load once one is chosen.
 const MailListPane = lazyScreen(() => import('../../mail/MailPanes'), 'MailListPane');
 const WaChatsPane = lazyScreen(() => import('../../mail/WaPanes'), 'WaChatsPane');
+// So does the separator that widens them.
+const loadResizer = () => import('./ProviderSidebarResizer');
 
 const PROVIDERS: readonly ProviderTab[] = ['whatsapp', 'mail'];
 const noop = () => undefined;
@@ -110,6 +112,7 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
   }, []);
 
   const resizable = provider !== null && expanded !== provider && wide;
+  const resizer = useModuleWhen(loadResizer, resizable);
   const className = [
     'shell',
     onConversation && 'in-conv',
@@ -157,7 +160,7 @@ export function AppLayout({ route, children }: { route: Route; children: ReactNo
             </Suspense>
           </aside>
         ))}
-        {provider && resizable ? <ProviderSidebarResizer key={provider} shellRef={shellRef} provider={provider} /> : null}
+        {provider && resizable && resizer ? <resizer.ProviderSidebarResizer key={provider} shellRef={shellRef} provider={provider} /> : null}
       </div>
       <main className={gridSide ? 'main has-grid-side' : 'main'} {...dropProps}>
         <ConnectionBanner />
