@@ -263,7 +263,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     if (seen.size !== before) setSeenAheadSize(seen.size);
   }, [id, scrollToBottom]);
 
-  useListPlacement({ id, items, rangeStart: range.start, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown: markVisibleRead, scrollToBottom, rowsTop, settle });
+  useListPlacement({ id, items, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown: markVisibleRead, scrollToBottom, rowsTop, settle });
 
   const { status, retry: retryHistory } = useConversationHistory(id, identity, window_);
 

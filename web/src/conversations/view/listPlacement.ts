@@ -16,8 +16,6 @@ function itemSeq(item: ListItem): number | null {
 interface PlacementOptions {
   id: string;
   items: ListItem[];
-  /** The first row drawn. */
-  rangeStart: number;
   keyIndex: RowKeyIndex;
   offsets: ArrayLike<number>;
   messages: readonly Message[];
@@ -29,18 +27,17 @@ interface PlacementOptions {
   onDividerShown: () => void;
   scrollToBottom: () => void;
   rowsTop: () => number;
-  /** Measures the rows drawn and moves the window of rows; `moved` when the list was scrolled here. */
-  settle: (moved: boolean) => void;
+  /** Measures the rows drawn and moves the window of rows. */
+  settle: () => void;
 }
 
-export function useListPlacement({ id, items, rangeStart, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown, scrollToBottom, rowsTop, settle }: PlacementOptions): void {
+export function useListPlacement({ id, items, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown, scrollToBottom, rowsTop, settle }: PlacementOptions): void {
   const sizeRef = useRef({ rows: 0, height: 0 });
   const prependRef = useRef({ firstSeq: Number.MAX_SAFE_INTEGER, height: 0 });
   useLayoutEffect(() => {
     const list = listRef.current;
     if (!list) return;
     const want = pendingScrollRef.current;
-    let moved = want !== null;
     if (want) {
       const key = want.kind === 'divider' ? 'new-line' : items.find((i) => itemSeq(i) === want.seq)?.key;
       const index = key === undefined ? undefined : keyIndex.get(key);
@@ -57,22 +54,13 @@ export function useListPlacement({ id, items, rangeStart, keyIndex, offsets, mes
       // Only rows that came, went or changed size move a list that follows: the user's own slow
       // scrolling near the bottom redraws rows too, and must not be pulled back.
       scrollToBottom();
-      moved = true;
     }
-    // At the very top the browser anchors nothing: a page prepended there is stepped over by hand. Away
-    // from the first rows the list's height is not read (0: not known), which would lay it out again.
-    const firstSeq = messages[0]?.seq ?? 0;
-    const last = prependRef.current;
-    if (rangeStart === 0 || firstSeq < last.firstSeq) {
-      const height = list.scrollHeight;
-      if (firstSeq < last.firstSeq && last.height > 0 && height > last.height && list.scrollTop < 40 && !want) {
-        list.scrollTop += height - last.height;
-        moved = true;
-      }
-      prependRef.current = { firstSeq, height };
-    } else prependRef.current = { firstSeq, height: 0 };
-    settle(moved);
-    // After the rows drawn were measured: the bottom was followed with their real heights already.
     sizeRef.current = { rows: items.length, height: offsets[items.length] };
+    // At the very top the browser anchors nothing: a page prepended there is stepped over by hand.
+    const firstSeq = messages[0]?.seq ?? 0;
+    const grownBy = list.scrollHeight - prependRef.current.height;
+    if (firstSeq < prependRef.current.firstSeq && prependRef.current.height > 0 && grownBy > 0 && list.scrollTop < 40 && !want) list.scrollTop += grownBy;
+    prependRef.current = { firstSeq, height: list.scrollHeight };
+    settle();
   });
 }

@@ -6,7 +6,7 @@ import { flushSync } from 'react-dom';
 import type { LinkPreviewMode } from '../../core/store/messageRequests';
 import type { ListItem } from './messageList';
 import { estimate, layoutHeight } from './rowSizes';
-import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, refreshOffsets, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from '../../frame/windowing';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from '../../frame/windowing';
 
 const OVERSCAN_PX = 600;
 
@@ -29,28 +29,29 @@ interface RowWindowOptions {
 export function endRange(items: ListItem[], linkMode: LinkPreviewMode): KeyedRange {
   let start = items.length;
   for (let height = 0; start > 0 && height < window.innerHeight + OVERSCAN_PX; ) height += estimate(items[--start], linkMode);
-  return { start, end: items.length, firstKey: items[start]?.key ?? null, toEnd: true };
+  return { start, end: items.length, firstKey: items[start]?.key ?? null };
 }
 
 export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized, opensAtEnd }: RowWindowOptions) {
+  const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>(() => (opensAtEnd ? endRange(items, linkMode) : { start: 0, end: 0, firstKey: null }));
   const heightsRef = useRef(new MeasuredHeights());
-  // Heights measured since are taken in place (`refreshOffsets`), so only new rows make new offsets.
+  // `measured` moves whenever a row's measured height changes.
   const offsetsBuilt = useRef<RowOffsets | null>(null);
   const offsets = useMemo(
     () => (offsetsBuilt.current = nextOffsets(offsetsBuilt.current, items, heightsRef.current, (i) => estimate(items[i], linkMode), keyIndex, keyedRange.start)).offsets,
-    [items],
+    [items, measured],
   );
   const range = keepToFirstRow(keyedRange, keyIndex, items.length);
-  const latest = useRef({ range, items, offsets, keyIndex, linkMode });
-  latest.current = { range, items, offsets, keyIndex, linkMode };
+  const latest = useRef({ range, items, offsets });
+  latest.current = { range, items, offsets };
   const resized = useRef(onResized);
   resized.current = onResized;
 
   /** Moves the window of rendered rows; nothing when it holds those rows already. */
   const setRange = useCallback((next: RowRange) => {
     const L = latest.current;
-    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null, toEnd: next.end === L.items.length });
+    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null });
   }, []);
 
   const rowsTop = useCallback(() => rowsRef.current?.offsetTop ?? 0, []);
@@ -61,37 +62,28 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
     return rangeFor(latest.current.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
   }, []);
 
-  /** Takes heights that differ from what the offsets hold into them; true when one did. */
-  const takeHeights = useCallback((measured: Iterable<readonly [string, number]>): boolean => {
+  /** Takes the heights of the rows in the page; true when one differs from what the offsets hold. */
+  const measureRendered = useCallback((): boolean => {
     let changed = false;
-    for (const [key, height] of measured) {
-      if (heightsRef.current.get(key) === height) continue;
-      heightsRef.current.set(key, height);
-      changed = true;
+    for (const child of rowsRef.current?.children ?? []) {
+      const key = (child as HTMLElement).dataset.key;
+      if (!key) continue;
+      const height = layoutHeight(child);
+      if (heightsRef.current.get(key) !== height) {
+        heightsRef.current.set(key, height);
+        changed = true;
+      }
     }
-    const L = latest.current;
-    if (changed && offsetsBuilt.current) refreshOffsets(offsetsBuilt.current, heightsRef.current, (i) => estimate(L.items[i], L.linkMode), L.keyIndex, L.range.start);
     return changed;
   }, []);
 
-  const settledOffsets = useRef<Float64Array | null>(null);
   /**
-   * Rows drawn for the first time are measured before the range is chosen: a tall row still counted at
-   * its estimate would move the range, whose new rows would move it back, without end. Rows measured
-   * before are watched by the observer below. With no new row, no new offsets and the scroll left
-   * (`moved` false) the range stands, and the list is not laid out for it.
+   * Rows drawn this pass are measured now: a tall row still counted at its estimate would move the
+   * range, whose new rows would move it back, without end.
    */
-  const settle = useCallback((moved: boolean) => {
-    const drawn: [string, number][] = [];
-    for (const child of rowsRef.current?.children ?? []) {
-      const key = (child as HTMLElement).dataset.key;
-      if (key && heightsRef.current.get(key) === undefined) drawn.push([key, layoutHeight(child)]);
-    }
-    const measured = takeHeights(drawn);
-    const { offsets } = latest.current;
-    if (!moved && !measured && settledOffsets.current === offsets) return;
-    settledOffsets.current = offsets;
-    setRange(computeRange());
+  const settle = useCallback(() => {
+    if (measureRendered()) setMeasured((n) => n + 1);
+    else setRange(computeRange());
   }, []);
 
   // Row heights and the list's own size: measured as they change.
@@ -100,13 +92,18 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
     const rows = rowsRef.current;
     if (!list || !rows) return;
     const sizes = new ResizeObserver((entries) => {
-      const measured: [string, number][] = [];
+      let changed = false;
       for (const e of entries) {
         const key = (e.target as HTMLElement).dataset.key;
-        if (key) measured.push([key, e.borderBoxSize?.[0]?.blockSize ?? layoutHeight(e.target)]);
+        if (!key) continue;
+        const height = e.borderBoxSize?.[0]?.blockSize ?? layoutHeight(e.target);
+        if (heightsRef.current.get(key) !== height) {
+          heightsRef.current.set(key, height);
+          changed = true;
+        }
       }
-      takeHeights(measured);
-      flushSync(() => setRange(computeRange()));
+      if (changed) flushSync(() => setMeasured((n) => n + 1));
+      else flushSync(() => setRange(computeRange()));
       resized.current();
     });
     sizes.observe(list);
@@ -122,7 +119,7 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
       sizes.disconnect();
       children.disconnect();
     };
-  }, [computeRange, setRange, takeHeights]);
+  }, [computeRange, setRange]);
 
   return { offsets, range, setRange, computeRange, rowsTop, settle };
 }
