@@ -95,7 +95,8 @@ describe('the status board', () => {
     expect(await dropOn(page, 'Mover', 'done')).toBe(true);
     await service().release(held);
     await expect.poll(() => columnTitles(page, 'in_progress')).toEqual(['Mover']);
-    expect(await page.locator('.issues-column[data-status="in_progress"]').getAttribute('aria-busy')).toBe('false');
+    // The task's event can move the row before the change's own answer ends the column's wait.
+    await expect.poll(() => page.locator('.issues-column[data-status="in_progress"]').getAttribute('aria-busy')).toBe('false');
     expect((await taskRequests(task.id)).filter((r) => r.call.startsWith('PATCH')).map((r) => r.body)).toEqual([{ status: 'in_progress' }]);
     await page.context().close();
   });
