@@ -10,7 +10,7 @@
 //    target at most 8 ms).
 import { join } from 'node:path';
 import { longFrames, observeLongFrames, scrollWay, startFrames, stopFrames } from './list-scroll.mjs';
-import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen, watchFor } from './service-double.mjs';
+import { control, fixtureIds, loadAll, median, ms, pct, root, sidebarRow as row, signedInPage, startService, scriptUntilShown, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 20;
@@ -58,14 +58,7 @@ try {
   await cdp.send('Performance.enable');
   const scripts = [];
   for (let i = 0; i < RUNS; i++) {
-    // The answers to the last arrival (its read marker) come within half a second: they are not this one's.
-    await page.waitForTimeout(1000);
-    const shown = await watchFor(page, `#msg-${LARGE}-${10000 + i + 1}`);
-    const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
-    await control(service, `/__test/conversations/${LARGE}/events`, { authorId: BRUNO, count: 1 });
-    await shown();
-    const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
-    scripts.push((after - before) * 1000);
+    scripts.push(await scriptUntilShown(page, cdp, `#msg-${LARGE}-${10000 + i + 1}`, () => control(service, `/__test/conversations/${LARGE}/events`, { authorId: BRUNO, count: 1 })));
   }
   console.log(`One message.created into the 10,000-message window, ${RUNS} runs`);
   console.log(`  script time: median ${ms(median(scripts))}, max ${ms(Math.max(...scripts))} (target at most 8 ms)`);

@@ -8,7 +8,7 @@
 // 3. Scrolling 10,000 such mixed messages from the bottom to the top in steps of 600 px per frame: every
 //    frame's duration (target: none over 50 ms) and their 95th percentile. SCROLL_PX=<n> caps the way.
 import { join } from 'node:path';
-import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, timeOpen, watchFor } from './service-double.mjs';
+import { control, fixtureIds, median, ms, pct, root, sidebarRow as row, signedInPage, startService, scriptUntilShown, timeOpen } from './service-double.mjs';
 
 const dist = join(root, 'web/dist');
 const RUNS = 20;
@@ -83,14 +83,7 @@ try {
   await cdp.send('Performance.enable');
   const scripts = [];
   for (let i = 0; i < RUNS; i++) {
-    // The answers to the last arrival (its read marker) come within half a second: they are not this one's.
-    await page.waitForTimeout(1000);
-    const shown = await watchFor(page, `#msg-${MIXED}-${1000 + i + 1} .fmt-text`);
-    const before = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
-    await control(service, `/__test/conversations/${MIXED}/events`, { authorId: BRUNO, count: 1, body });
-    await shown();
-    const after = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
-    scripts.push((after - before) * 1000);
+    scripts.push(await scriptUntilShown(page, cdp, `#msg-${MIXED}-${1000 + i + 1} .fmt-text`, () => control(service, `/__test/conversations/${MIXED}/events`, { authorId: BRUNO, count: 1, body })));
   }
   console.log(`A 32,000-character hostile body (4,000 "*" pairs, 600 fences) arriving in the open view, ${RUNS} runs`);
   console.log(`  script time: median ${ms(median(scripts))}, max ${ms(Math.max(...scripts))} (target at most 16 ms)`);

@@ -29,24 +29,6 @@ export const sidebarRow = (id) => `a.side-conv[href="/c/${id}"]`;
  * The open mark comes after the view's first commit, its layout and its effects, so it leaves out what
  * the user waits for first.
  */
-/**
- * Starts watching the page for an element, and returns the wait for the second frame after it shows.
- * The page watches itself: the driver's own polling would count as the page's script.
- */
-export async function watchFor(page, selector) {
-  await page.evaluate((selector) => {
-    window.__benchShown = new Promise((resolve) => {
-      const watch = new MutationObserver(() => {
-        if (!document.querySelector(selector)) return;
-        watch.disconnect();
-        requestAnimationFrame(() => requestAnimationFrame(resolve));
-      });
-      watch.observe(document.body, { childList: true, subtree: true });
-    });
-  }, selector);
-  return () => page.evaluate(() => window.__benchShown);
-}
-
 export function timeOpen(page, id) {
   return page.evaluate(
     async ({ id, selector }) => {
@@ -60,6 +42,31 @@ export function timeOpen(page, id) {
     },
     { id, selector: sidebarRow(id) },
   );
+}
+
+/**
+ * The page's script time (CDP ScriptDuration, in ms) from `send` to the second frame after an element
+ * matching `selector` shows, a second after whatever came before: the answers to an earlier arrival
+ * (its read marker) come within half a second and are not this one's. The page watches for the
+ * element itself, since the driver's own polling would count as the page's script.
+ */
+export async function scriptUntilShown(page, cdp, selector, send) {
+  await page.waitForTimeout(1000);
+  await page.evaluate((selector) => {
+    window.__benchShown = new Promise((resolve) => {
+      const watch = new MutationObserver(() => {
+        if (!document.querySelector(selector)) return;
+        watch.disconnect();
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      });
+      watch.observe(document.body, { childList: true, subtree: true });
+    });
+  }, selector);
+  const scriptTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+  const before = await scriptTime();
+  await send();
+  await page.evaluate(() => window.__benchShown);
+  return ((await scriptTime()) - before) * 1000;
 }
 
 /**
