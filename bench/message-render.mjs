@@ -38,17 +38,33 @@ function mixed(i, count) {
 const seedMixed = (service, id, count) =>
   control(service, `/__test/conversations/${id}/seed`, { messages: Array.from({ length: count }, (_, i) => mixed(i, count)), reads: { [ANA]: count } });
 
-/** Frame durations while the list climbs STEP pixels a frame, loading older pages on the way, up to the cap. */
-function climb(page, limit) {
+/**
+ * Frame durations while the list climbs STEP pixels a frame, loading older pages on the way, up to the
+ * cap. A wheel turn first: a list that follows its bottom takes a scroll set from script for a change
+ * of layout and goes back down. The pixels counted are those the list moved.
+ */
+async function climb(page, limit) {
+  const box = await page.locator('.conv-list').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -STEP);
+  await page.locator('.conv-list').evaluate((list) => new Promise((resolve) => {
+    const away = () => (list.scrollHeight - list.scrollTop - list.clientHeight > 60 ? resolve() : requestAnimationFrame(away));
+    away();
+  }));
   return page.locator('.conv-list').evaluate(
     async (list, { step, limit }) => {
       const deltas = [];
       let moved = 0;
+      let still = 0;
       let last = await new Promise((r) => requestAnimationFrame(r));
-      while (moved < limit && !list.querySelector('.msg[data-seq="1"]')) {
-        list.scrollTop = Math.max(0, list.scrollTop - step);
-        moved += step;
+      // A list at its top with nothing more to load stops the climb, as does the first row.
+      while (moved < limit && still < 120 && !list.querySelector('.msg[data-seq="1"]')) {
+        const from = list.scrollTop;
+        list.scrollTop = Math.max(0, from - step);
         const now = await new Promise((r) => requestAnimationFrame(r));
+        const by = from - list.scrollTop;
+        moved += Math.max(0, by);
+        still = by > 0 ? 0 : still + 1;
         deltas.push(now - last);
         last = now;
       }

@@ -320,8 +320,8 @@ describe('a remote person in the panel', () => {
        s.tile({ tileId: 7, localTile: false, isContent: false, boundAttendeeId: 'att-bruno', boundExternalUserId: '${bruno}#2', active: true });`,
     );
     await expect.poll(() => cell.locator('video').count()).toBe(1);
-    // The engine got the very element the cell shows, to play his stream in.
-    expect(await page.evaluate(() => window.harness!.mediaScript.last!.elements.get(7)?.closest('[data-participant]')?.getAttribute('data-participant'))).toBe(bruno);
+    // The engine got the very element the cell shows, to play his stream in: bound once the cell drew it.
+    await expect.poll(() => page.evaluate(() => window.harness!.mediaScript.last!.elements.get(7)?.closest('[data-participant]')?.getAttribute('data-participant'))).toBe(bruno);
     expect(await cell.locator('.call-badge').count()).toBe(0);
 
     await scripted(page, `script.last.volume.get('att-bruno')(true)`);

@@ -38,6 +38,7 @@ export function useListPlacement({ id, items, keyIndex, offsets, messages, listR
     const list = listRef.current;
     if (!list) return;
     const want = pendingScrollRef.current;
+    const follows = () => followRef.current && !catchingRef.current && (items.length !== sizeRef.current.rows || offsets[items.length] !== sizeRef.current.height);
     if (want) {
       const key = want.kind === 'divider' ? 'new-line' : items.find((i) => itemSeq(i) === want.seq)?.key;
       const index = key === undefined ? undefined : keyIndex.get(key);
@@ -50,17 +51,21 @@ export function useListPlacement({ id, items, keyIndex, offsets, messages, listR
         const height = offsets[index + 1] - offsets[index];
         list.scrollTop = offsets[index] + rowsTop() - (want.kind === 'divider' ? 0 : (list.clientHeight - height) / 2);
       }
-    } else if (followRef.current && !catchingRef.current && (items.length !== sizeRef.current.rows || offsets[items.length] !== sizeRef.current.height)) {
+    } else if (follows()) {
       // Only rows that came, went or changed size move a list that follows: the user's own slow
       // scrolling near the bottom redraws rows too, and must not be pulled back.
       scrollToBottom();
     }
-    sizeRef.current = { rows: items.length, height: offsets[items.length] };
     // At the very top the browser anchors nothing: a page prepended there is stepped over by hand.
     const firstSeq = messages[0]?.seq ?? 0;
     const grownBy = list.scrollHeight - prependRef.current.height;
     if (firstSeq < prependRef.current.firstSeq && prependRef.current.height > 0 && grownBy > 0 && list.scrollTop < 40 && !want) list.scrollTop += grownBy;
     prependRef.current = { firstSeq, height: list.scrollHeight };
+    sizeRef.current = { rows: items.length, height: offsets[items.length] };
     settle();
+    // Rows drawn at a new size (a change of text size rewraps them all) are followed at once, before
+    // a scroll event could take the list off its bottom for the user's.
+    if (!want && follows()) scrollToBottom();
+    sizeRef.current = { rows: items.length, height: offsets[items.length] };
   });
 }

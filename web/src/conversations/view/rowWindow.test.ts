@@ -15,6 +15,6 @@ describe('the rows a list opening at its end draws first', () => {
   ])('of %i rows in a window %i px high, from row %i to the last', (count, height, start) => {
     window.innerHeight = height;
     const items = days(count);
-    expect(endRange(items, 'large')).toEqual({ start, end: count, firstKey: items[start]?.key ?? null });
+    expect(endRange(items, 'large')).toEqual({ start, end: count, firstKey: items[start]?.key ?? null, toEnd: true });
   });
 });

@@ -6,7 +6,7 @@ import { flushSync } from 'react-dom';
 import type { LinkPreviewMode } from '../../core/store/messageRequests';
 import type { ListItem } from './messageList';
 import { estimate, layoutHeight } from './rowSizes';
-import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from '../../frame/windowing';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, refreshOffsets, type KeyedRange, type RowKeyIndex, type RowOffsets, type RowRange } from '../../frame/windowing';
 
 const OVERSCAN_PX = 600;
 
@@ -29,7 +29,7 @@ interface RowWindowOptions {
 export function endRange(items: ListItem[], linkMode: LinkPreviewMode): KeyedRange {
   let start = items.length;
   for (let height = 0; start > 0 && height < window.innerHeight + OVERSCAN_PX; ) height += estimate(items[--start], linkMode);
-  return { start, end: items.length, firstKey: items[start]?.key ?? null };
+  return { start, end: items.length, firstKey: items[start]?.key ?? null, toEnd: true };
 }
 
 export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized, opensAtEnd }: RowWindowOptions) {
@@ -43,15 +43,15 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
     [items, measured],
   );
   const range = keepToFirstRow(keyedRange, keyIndex, items.length);
-  const latest = useRef({ range, items, offsets });
-  latest.current = { range, items, offsets };
+  const latest = useRef({ range, items, offsets, keyIndex, linkMode });
+  latest.current = { range, items, offsets, keyIndex, linkMode };
   const resized = useRef(onResized);
   resized.current = onResized;
 
   /** Moves the window of rendered rows; nothing when it holds those rows already. */
   const setRange = useCallback((next: RowRange) => {
     const L = latest.current;
-    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null });
+    if (next.start !== L.range.start || next.end !== L.range.end) setKeyedRange({ ...next, firstKey: L.items[next.start]?.key ?? null, toEnd: next.end === L.items.length });
   }, []);
 
   const rowsTop = useCallback(() => rowsRef.current?.offsetTop ?? 0, []);
@@ -79,11 +79,16 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
 
   /**
    * Rows drawn this pass are measured now: a tall row still counted at its estimate would move the
-   * range, whose new rows would move it back, without end.
+   * range, whose new rows would move it back, without end. Their heights go into the offsets in place:
+   * a drawn row moves neither spacer, so the page would not change for a second pass of the view, and
+   * every arriving message would cost one.
    */
   const settle = useCallback(() => {
-    if (measureRendered()) setMeasured((n) => n + 1);
-    else setRange(computeRange());
+    if (measureRendered() && offsetsBuilt.current) {
+      const L = latest.current;
+      refreshOffsets(offsetsBuilt.current, heightsRef.current, (i) => estimate(L.items[i], L.linkMode), L.keyIndex, L.range.start);
+    }
+    setRange(computeRange());
   }, []);
 
   // Row heights and the list's own size: measured as they change.

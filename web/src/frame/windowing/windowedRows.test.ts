@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, rowAt, rowOffsets } from './windowedRows';
+import { keepToFirstRow, MeasuredHeights, nextOffsets, rangeFor, refreshOffsets, rowAt, rowOffsets } from './windowedRows';
 
 describe('windowed rows', () => {
   const keys = Array.from({ length: 10000 }, (_, i) => `k${i}`);
@@ -43,6 +43,19 @@ describe('offsets carried over', () => {
     heights.set('k3', 200);
     expect(nextOffsets(next, more, heights, () => 40, index(more), 0).offsets).toEqual(whole(more, heights));
   });
+
+  it('take heights measured anew in place, so an earlier holder of the offsets reads them', () => {
+    const heights = new MeasuredHeights();
+    const built = nextOffsets(null, rows, heights, () => 40, index(rows), 0);
+    const held = built.offsets;
+    heights.set('k1990', 90).set('k1995', 10);
+    refreshOffsets(built, heights, () => 40, index(rows), 1990);
+    expect(held).toEqual(whole(rows, heights));
+    // Taken once: the next offsets start from them and need not take them again.
+    refreshOffsets(built, heights, () => 40, index(rows), 1990);
+    expect(held).toEqual(whole(rows, heights));
+    expect(nextOffsets(built, rows, heights, () => 40, index(rows), 1990).offsets).toEqual(whole(rows, heights));
+  });
 });
 
 describe('keepToFirstRow', () => {
@@ -51,5 +64,9 @@ describe('keepToFirstRow', () => {
     ['rows prepended', { start: 0, end: 3, firstKey: 'a' }, ['x', 'y', 'a', 'b', 'c'], { start: 2, end: 5 }],
     ['rows unchanged', { start: 1, end: 3, firstKey: 'b' }, ['a', 'b', 'c'], { start: 1, end: 3 }],
     ['first row gone', { start: 1, end: 3, firstKey: 'q' }, ['a', 'b'], { start: 1, end: 2 }],
+    ['a row after a range that held the last', { start: 1, end: 3, firstKey: 'b', toEnd: true }, ['a', 'b', 'c', 'd'], { start: 1, end: 4 }],
+    ['rows before and after a range that held the last', { start: 0, end: 2, firstKey: 'a', toEnd: true }, ['x', 'a', 'b', 'c'], { start: 1, end: 4 }],
+    ['a row after a range short of the last', { start: 0, end: 2, firstKey: 'a' }, ['a', 'b', 'c', 'd'], { start: 0, end: 2 }],
+    ['a page after a range that held the last', { start: 0, end: 2, firstKey: 'a', toEnd: true }, ['a', 'b', ...'cdefghijk'], { start: 0, end: 2 }],
   ])('%s', (_name, range, keys, expected) => expect(keepToFirstRow(range, index(keys), keys.length)).toEqual(expected));
 });

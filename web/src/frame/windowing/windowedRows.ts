@@ -50,6 +50,8 @@ export function rangeAround(count: number, index: number, around: number): RowRa
 /** A range remembered with the key of its first row. */
 export interface KeyedRange extends RowRange {
   firstKey: string | null;
+  /** It held the last row when it was set. */
+  toEnd?: boolean;
 }
 
 /** Where a row is, by its key; `near` says where it is expected (a map needs no hint). */
@@ -120,9 +122,31 @@ export function nextOffsets(
   return { items, offsets };
 }
 
-/** The range over changed rows: it keeps to its first row when rows came in or left before it. */
+/**
+ * Takes the heights measured anew into the offsets in place, from the first row they changed: rows
+ * measured where they are drawn move neither spacer, so the list need not render again for them, and
+ * whoever holds the offsets reads the new ones.
+ */
+export function refreshOffsets(built: RowOffsets, heights: MeasuredHeights, estimate: (index: number) => number, keyIndex: RowKeyIndex, near: number): void {
+  let from = built.items.length;
+  for (const key of heights.takeChanged()) {
+    const at = keyIndex.get(key, near);
+    if (at !== undefined && at < from) from = at;
+  }
+  fillOffsets(built.offsets, from, (i) => heights.get(built.items[i].key) ?? estimate(i));
+}
+
+/** Rows that come after a range holding the last row, up to this many, are drawn with it at once. */
+const FOLLOWED_ROWS = 8;
+
+/**
+ * The range over changed rows: it keeps to its first row when rows came in or left before it, and one
+ * that held the last row takes in the few rows that came after it, which would otherwise be drawn only
+ * once the list measured where it stands: a second pass of the whole view for each arriving message.
+ */
 export function keepToFirstRow(range: KeyedRange, keyIndex: RowKeyIndex, count: number): RowRange {
   const at = range.firstKey === null ? undefined : keyIndex.get(range.firstKey, range.start);
   const start = Math.min(at ?? range.start, count);
-  return { start, end: Math.min(count, start + (range.end - range.start)) };
+  const end = Math.min(count, start + (range.end - range.start));
+  return { start, end: range.toEnd && count - end <= FOLLOWED_ROWS ? count : end };
 }
