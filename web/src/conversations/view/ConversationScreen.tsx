@@ -69,6 +69,11 @@ const noWindow: ConversationState = { messages: [], lastEventSeq: 0, hasMore: tr
 const noSeqs: ReadonlySet<number> = new Set();
 const noIds: ReadonlySet<string> = new Set();
 
+/** The list is before the user: neither hidden nor under a provider's sign-in. */
+function listShown(list: HTMLElement): boolean {
+  return list.getClientRects().length > 0 && !list.closest('[hidden]') && !new URLSearchParams(location.search).has('provider');
+}
+
 export interface ConversationScreenProps {
   id: string;
   /** The page's query string when this is the page's own conversation. */
@@ -195,6 +200,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     listRef,
     rowsRef,
     opensAtEnd: entry === null && start.m === null,
+    zoom,
     // The bottom is followed through changes of size.
     onResized: () => {
       const list = listRef.current;
@@ -223,7 +229,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     const list = listRef.current;
     const rows = rowsRef.current;
     const L = liveRef.current;
-    if (!list || !rows || list.getClientRects().length === 0 || list.closest('[hidden]') || new URLSearchParams(location.search).has('provider')) return;
+    if (!list || !rows || !listShown(list)) return;
     const catchingNow = catchingRef.current;
     let distance = list.scrollHeight - list.scrollTop - list.clientHeight;
     if (distance >= BOTTOM_PX && followRef.current && !catchingNow && !pendingScrollRef.current && Date.now() - lastUserScrollRef.current > USER_SCROLL_GRACE_MS) {
@@ -263,7 +269,7 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     if (seen.size !== before) setSeenAheadSize(seen.size);
   }, [id, scrollToBottom]);
 
-  useListPlacement({ id, items, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown: markVisibleRead, scrollToBottom, rowsTop, settle });
+  useListPlacement({ id, items, rangeStart: range.start, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown: markVisibleRead, scrollToBottom, rowsTop, settle });
 
   const { status, retry: retryHistory } = useConversationHistory(id, identity, window_);
 
@@ -279,7 +285,12 @@ function ConversationView({ id, search, pane, embedded, data, conversation, host
     id, entry, window_, messages, topicsReady: topics.ready, activeIds, catching, setCatching, catchingRef, fetchingOlder, setFetchingOlder, unreadFailed, setUnreadFailed, setFilter, setDividerSeq, followRef, pendingScrollRef,
   });
 
-  useReadTriggers({ id, conversation, loaded: window_.loaded, lastLoadedSeq: messages[messages.length - 1]?.seq ?? 0, catching, catchingRef, readTracker, markVisibleRead });
+  // A message that comes while the list follows its bottom, showing everything, is read as it lands.
+  const readsArrival = useCallback(() => {
+    const list = listRef.current;
+    return !!list && readTracker.readsAtEnd() && followRef.current && !catchingRef.current && !pendingScrollRef.current && document.visibilityState === 'visible' && listShown(list);
+  }, [readTracker]);
+  useReadTriggers({ id, conversation, loaded: window_.loaded, lastLoadedSeq: messages[messages.length - 1]?.seq ?? 0, catching, catchingRef, readTracker, markVisibleRead, readsArrival });
 
   const jumpLatest = useCallback(() => {
     catchingRef.current = false;

@@ -16,6 +16,8 @@ function itemSeq(item: ListItem): number | null {
 interface PlacementOptions {
   id: string;
   items: ListItem[];
+  /** The first row drawn. */
+  rangeStart: number;
   keyIndex: RowKeyIndex;
   offsets: ArrayLike<number>;
   messages: readonly Message[];
@@ -27,17 +29,18 @@ interface PlacementOptions {
   onDividerShown: () => void;
   scrollToBottom: () => void;
   rowsTop: () => number;
-  /** Measures the rows drawn and moves the window of rows. */
-  settle: () => void;
+  /** Measures the rows drawn and moves the window of rows; `moved` when the list was scrolled here. */
+  settle: (moved: boolean) => void;
 }
 
-export function useListPlacement({ id, items, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown, scrollToBottom, rowsTop, settle }: PlacementOptions): void {
+export function useListPlacement({ id, items, rangeStart, keyIndex, offsets, messages, listRef, pendingScrollRef, followRef, catchingRef, onDividerShown, scrollToBottom, rowsTop, settle }: PlacementOptions): void {
   const sizeRef = useRef({ rows: 0, height: 0 });
   const prependRef = useRef({ firstSeq: Number.MAX_SAFE_INTEGER, height: 0 });
   useLayoutEffect(() => {
     const list = listRef.current;
     if (!list) return;
     const want = pendingScrollRef.current;
+    let moved = want !== null;
     const follows = () => followRef.current && !catchingRef.current && (items.length !== sizeRef.current.rows || offsets[items.length] !== sizeRef.current.height);
     if (want) {
       const key = want.kind === 'divider' ? 'new-line' : items.find((i) => itemSeq(i) === want.seq)?.key;
@@ -55,16 +58,25 @@ export function useListPlacement({ id, items, keyIndex, offsets, messages, listR
       // Only rows that came, went or changed size move a list that follows: the user's own slow
       // scrolling near the bottom redraws rows too, and must not be pulled back.
       scrollToBottom();
+      moved = true;
     }
-    // At the very top the browser anchors nothing: a page prepended there is stepped over by hand.
+    // At the very top the browser anchors nothing: a page prepended there is stepped over by hand. The
+    // list's height is read only while its first rows are drawn or a page came (0: not known): reading
+    // it lays the page out, which a message arriving at the bottom would pay for twice.
     const firstSeq = messages[0]?.seq ?? 0;
-    const grownBy = list.scrollHeight - prependRef.current.height;
-    if (firstSeq < prependRef.current.firstSeq && prependRef.current.height > 0 && grownBy > 0 && list.scrollTop < 40 && !want) list.scrollTop += grownBy;
-    prependRef.current = { firstSeq, height: list.scrollHeight };
+    const last = prependRef.current;
+    if (rangeStart === 0 || firstSeq < last.firstSeq) {
+      const height = list.scrollHeight;
+      if (firstSeq < last.firstSeq && last.height > 0 && height > last.height && list.scrollTop < 40 && !want) {
+        list.scrollTop += height - last.height;
+        moved = true;
+      }
+      prependRef.current = { firstSeq, height };
+    } else prependRef.current = { firstSeq, height: 0 };
     sizeRef.current = { rows: items.length, height: offsets[items.length] };
-    settle();
-    // Rows drawn at a new size (a change of text size rewraps them all) are followed at once, before
-    // a scroll event could take the list off its bottom for the user's.
+    settle(moved);
+    // Rows measured just now change the offsets as a second pass would have: a list that follows keeps
+    // to its bottom at once, before a scroll event could take it off for the user's own move.
     if (!want && follows()) scrollToBottom();
     sizeRef.current = { rows: items.length, height: offsets[items.length] };
   });

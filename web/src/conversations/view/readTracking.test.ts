@@ -41,6 +41,21 @@ describe('ReadTracker.advance', () => {
     expect([...read.seen].sort()).toEqual(seenAfter);
   });
 
+  it.each<[string, Partial<ReadInput>, boolean, boolean]>([
+    ['at the bottom of everything reads a message coming at the end as it lands', { bottom: true }, false, true],
+    ['at the bottom of "all" reads one as it lands', { bottom: true, filter: '__all' }, false, true],
+    ['at the bottom of a topic leaves one to be seen', { bottom: true, filter: 't1' }, false, false],
+    ['at the bottom of "general" leaves one to be seen', { bottom: true, generalMode: true }, false, false],
+    ['above the bottom leaves one to be seen', {}, false, false],
+    ['held by a mark-unread reads none', { bottom: true }, true, false],
+  ])('%s', (_name, fields, held, reads) => {
+    const tracker = new ReadTracker(1);
+    tracker.advance(input({ bottom: true }));
+    if (held) tracker.hold(3);
+    else tracker.advance(input(fields));
+    expect(tracker.readsAtEnd()).toBe(reads);
+  });
+
   it('keeps its own position between calls, over a marker that lags behind', () => {
     const tracker = new ReadTracker(1);
     expect(tracker.advance(input({ visible: [2, 3] }))).toBe(3);

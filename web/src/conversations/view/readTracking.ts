@@ -25,6 +25,7 @@ export interface ReadInput {
 export class ReadTracker {
   private seq: number;
   private held = false;
+  private atEnd = false;
 
   constructor(base: number) {
     this.seq = base;
@@ -43,8 +44,14 @@ export class ReadTracker {
     return was;
   }
 
+  /** The last advance stood at the bottom of every message: one coming at the end is read with it. */
+  readsAtEnd(): boolean {
+    return this.atEnd && !this.held;
+  }
+
   /** The seq to mark read up to, or null while held. */
   advance(input: ReadInput): number | null {
+    this.atEnd = false;
     if (this.held) return null;
     const { conversation: c, messages } = input;
     const seqs = [...input.visible];
@@ -58,7 +65,8 @@ export class ReadTracker {
     let tracker = advanceSeenSeq(readSeq, input.seen, seqs);
     const lastLoaded = messages[messages.length - 1]?.seq ?? 0;
     const everything = input.filter === allTopicsFilter || (input.filter === null && !input.generalMode);
-    if (input.bottom && everything && lastLoaded > tracker) {
+    this.atEnd = input.bottom && everything;
+    if (this.atEnd && lastLoaded > tracker) {
       tracker = lastLoaded;
       input.seen.clear();
     }

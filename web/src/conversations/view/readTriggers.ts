@@ -1,8 +1,10 @@
 // When the open view looks again at what is read: when the numbers move or a newer message reaches
 // the view (a catch-up can bring it after the list's numbers moved), on focus and on visibility
-// changes. A mark-unread of the conversation holds the reading until the user's own move.
+// changes. A mark-unread of the conversation holds the reading until the user's own move. A message
+// that comes while the view reads its end is read by the store as it lands.
 import { useEffect, type RefObject } from 'react';
 import type { Conversation } from '../../core/entities';
+import { clientStore } from '../../core/store/clientStore';
 import { onMarkUnread } from './markUnread';
 import type { ReadTracker } from './readTracking';
 
@@ -16,9 +18,12 @@ interface TriggerOptions {
   catchingRef: RefObject<boolean>;
   readTracker: ReadTracker;
   markVisibleRead: () => void;
+  /** Whether the user sees a message come at the end now. */
+  readsArrival: () => boolean;
 }
 
-export function useReadTriggers({ id, conversation, loaded, lastLoadedSeq, catching, catchingRef, readTracker, markVisibleRead }: TriggerOptions): void {
+export function useReadTriggers({ id, conversation, loaded, lastLoadedSeq, catching, catchingRef, readTracker, markVisibleRead, readsArrival }: TriggerOptions): void {
+  useEffect(() => clientStore.readAtEnd(id, readsArrival), [id, readsArrival]);
   useEffect(
     () =>
       onMarkUnread((conversationId, marker) => {

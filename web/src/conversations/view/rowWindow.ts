@@ -20,6 +20,8 @@ interface RowWindowOptions {
   onResized: () => void;
   /** The list opens at its last row: the first render draws the rows there. */
   opensAtEnd: boolean;
+  /** The text size the rows are drawn at. */
+  zoom: number;
 }
 
 /**
@@ -32,7 +34,7 @@ export function endRange(items: ListItem[], linkMode: LinkPreviewMode): KeyedRan
   return { start, end: items.length, firstKey: items[start]?.key ?? null, toEnd: true };
 }
 
-export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized, opensAtEnd }: RowWindowOptions) {
+export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onResized, opensAtEnd, zoom }: RowWindowOptions) {
   const [measured, setMeasured] = useState(0);
   const [keyedRange, setKeyedRange] = useState<KeyedRange>(() => (opensAtEnd ? endRange(items, linkMode) : { start: 0, end: 0, firstKey: null }));
   const heightsRef = useRef(new MeasuredHeights());
@@ -43,8 +45,8 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
     [items, measured],
   );
   const range = keepToFirstRow(keyedRange, keyIndex, items.length);
-  const latest = useRef({ range, items, offsets, keyIndex, linkMode });
-  latest.current = { range, items, offsets, keyIndex, linkMode };
+  const latest = useRef({ range, items, offsets, keyIndex, linkMode, zoom });
+  latest.current = { range, items, offsets, keyIndex, linkMode, zoom };
   const resized = useRef(onResized);
   resized.current = onResized;
 
@@ -62,32 +64,45 @@ export function useRowWindow({ items, keyIndex, linkMode, listRef, rowsRef, onRe
     return rangeFor(latest.current.offsets, list.scrollTop - rowsTop(), list.clientHeight, OVERSCAN_PX);
   }, []);
 
-  /** Takes the heights of the rows in the page; true when one differs from what the offsets hold. */
-  const measureRendered = useCallback((): boolean => {
+  /** Takes the heights of the rows in the page (`all`) or of those drawn for the first time; true when one differs from what the offsets hold. */
+  const measureRows = useCallback((all: boolean): boolean => {
     let changed = false;
     for (const child of rowsRef.current?.children ?? []) {
       const key = (child as HTMLElement).dataset.key;
-      if (!key) continue;
+      const known = key === undefined ? undefined : heightsRef.current.get(key);
+      if (!key || (known !== undefined && !all)) continue;
       const height = layoutHeight(child);
-      if (heightsRef.current.get(key) !== height) {
-        heightsRef.current.set(key, height);
-        changed = true;
-      }
+      if (known === height) continue;
+      heightsRef.current.set(key, height);
+      changed = true;
     }
     return changed;
   }, []);
 
+  const settledOffsets = useRef<Float64Array | null>(null);
+  const settledZoom = useRef(zoom);
   /**
-   * Rows drawn this pass are measured now: a tall row still counted at its estimate would move the
-   * range, whose new rows would move it back, without end. Their heights go into the offsets in place:
-   * a drawn row moves neither spacer, so the page would not change for a second pass of the view, and
-   * every arriving message would cost one.
+   * Rows drawn for the first time are measured before the range is chosen: a tall row still counted at
+   * its estimate would move the range, whose new rows would move it back, without end. Their heights go
+   * into the offsets in place: a drawn row moves neither spacer, so the page would not change for a
+   * second pass of the view, and every arriving message would cost one. Rows measured before are
+   * watched by the observer below, but for a change of text size, which rewraps every drawn row at
+   * once: they are measured with it, as the observer would come only after the scroll events that
+   * the user's own wheel turn lets take the list off its bottom. With no new row, the same offsets and
+   * the list not scrolled here (`moved`), the range stands, and the page is not laid out to choose it
+   * again.
    */
-  const settle = useCallback(() => {
-    if (measureRendered() && offsetsBuilt.current) {
+  const settle = useCallback((moved: boolean) => {
+    const rescaled = latest.current.zoom !== settledZoom.current;
+    settledZoom.current = latest.current.zoom;
+    const measured = measureRows(rescaled);
+    if (measured && offsetsBuilt.current) {
       const L = latest.current;
       refreshOffsets(offsetsBuilt.current, heightsRef.current, (i) => estimate(L.items[i], L.linkMode), L.keyIndex, L.range.start);
     }
+    const { offsets } = latest.current;
+    if (!moved && !measured && settledOffsets.current === offsets) return;
+    settledOffsets.current = offsets;
     setRange(computeRange());
   }, []);
 

@@ -103,6 +103,26 @@ describe('numbering of a loaded window', () => {
   });
 });
 
+describe('a message that comes at the end of an open view', () => {
+  const entry = (store: Awaited<ReturnType<typeof withWindow>>['store']) => store.getState().data!.conversations.find((c) => c.id === 'c1');
+  it.each<[string, boolean[], boolean, number, number]>([
+    ['is read as it lands where a view sees it come', [true], false, 11, 0],
+    ['stays unread where no view sees it', [false], false, 10, 1],
+    ['is read where one of two views sees it', [false, true], false, 11, 0],
+    ['stays unread once the view that saw it come has gone', [true], true, 10, 1],
+  ])('%s', async (_name, sees, gone, lastReadSeq, unread) => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const { store, service } = await withWindow();
+    store.patchConversationMeta('c1', { lastMessageSeq: 10, lastReadSeq: 10, unread: 0 });
+    const ends = sees.map((seen) => store.readAtEnd('c1', () => seen));
+    if (gone) ends.forEach((end) => end());
+    store.onConversationEvent(created(11, 11));
+    expect(entry(store)).toMatchObject({ lastMessageSeq: 11, lastReadSeq, unread });
+    await vi.advanceTimersByTimeAsync(400);
+    expect(service.to('POST', '/conversations/c1/read').map((r) => r.body)).toEqual(lastReadSeq === 11 ? [{ seq: 11 }] : []);
+  });
+});
+
 describe('a new message of a conversation without a loaded window', () => {
   it('moves its list entry to the top with preview, unread count and event number, and makes no window', async () => {
     const { store } = await signedInStore(sockets, {

@@ -39,6 +39,7 @@ export abstract class ConversationEventsLayer extends OutboxLayer {
       return;
     }
     this.applyEvent(event);
+    if (event.type === 'message.created') this.readOnArrival(event.message);
   }
 
   private applySideState(event: ConversationEvent): void {

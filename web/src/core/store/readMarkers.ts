@@ -19,10 +19,37 @@ export abstract class ReadMarkersLayer extends NoticesLayer {
   /** Pending read-marker posts, per conversation. */
   private readTimers = new Map<string, ReturnType<typeof setTimeout>>();
 
+  /** The open views of each conversation that may read a message as it comes at the end. */
+  private endReaders = new Map<string, Set<() => boolean>>();
+
   protected override resetOnSignOut(): void {
     super.resetOnSignOut();
     for (const timer of this.readTimers.values()) clearTimeout(timer);
     this.readTimers = new Map();
+  }
+
+  /**
+   * An open view of the conversation registers `reads`, which says, when a message comes, whether the
+   * user sees it come: the view shows every message and stands at its bottom in a visible page.
+   * Returns the registration's end.
+   */
+  readAtEnd(conversationId: string, reads: () => boolean): () => void {
+    let readers = this.endReaders.get(conversationId);
+    if (!readers) this.endReaders.set(conversationId, (readers = new Set()));
+    readers.add(reads);
+    return () => {
+      readers.delete(reads);
+      if (readers.size === 0 && this.endReaders.get(conversationId) === readers) this.endReaders.delete(conversationId);
+    };
+  }
+
+  /**
+   * A message that comes where a view reads the end is read as it lands, in the same change of the
+   * state: read a moment later, it would redraw every screen that counts unread messages twice.
+   */
+  protected readOnArrival(message: Message): void {
+    const readers = this.endReaders.get(message.conversationId);
+    if (readers && [...readers].some((reads) => reads())) this.markRead(message.conversationId, message.seq);
   }
 
   /** The conversation list that `entryById` indexes. */
