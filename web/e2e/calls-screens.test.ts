@@ -95,16 +95,15 @@ describe('the incoming call', () => {
     await page.mouse.click(5, 5);
     await ringing('audio');
     await expect.poll(() => alert(page).count()).toBe(1);
-    await expect.poll(() => page.title()).toBe('📞 Bruno te está llamando');
+    expect(await page.title()).toBe('📞 Bruno te está llamando');
     const first = await tones();
     expect(first).toBeGreaterThan(0);
-    // The title's resting text is the unread count and the name. The title takes its text once the
-    // task that changed it is over, so each is waited for.
+    // The title's resting text is the unread count and the name.
     const resting = /^(\(\d+\) )?tolmur$/;
     await page.clock.runFor(1_000);
-    await expect.poll(() => page.title()).toMatch(resting);
+    expect(await page.title()).toMatch(resting);
     await page.clock.runFor(1_000);
-    await expect.poll(() => page.title()).toBe('📞 Bruno te está llamando');
+    expect(await page.title()).toBe('📞 Bruno te está llamando');
     await page.clock.runFor(2_500);
     expect(await tones()).toBeGreaterThan(first);
 
@@ -113,7 +112,7 @@ describe('the incoming call', () => {
     const last = await tones();
     await page.clock.runFor(5_000);
     expect(await tones()).toBe(last);
-    await expect.poll(() => page.title()).toMatch(resting);
+    expect(await page.title()).toMatch(resting);
     await context.close();
   });
 

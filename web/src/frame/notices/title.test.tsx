@@ -65,23 +65,16 @@ describe('the document title', () => {
     vi.useFakeTimers();
     clientStore.set({ data: { me: { id: 'me', name: 'Ana' }, conversations: [conv('a', { unread: 1 })], waInbox: [] } });
     const shown = await show('/', <TitleOwner />);
-    // The title, as the badge, takes its text once the task that changed it is over.
-    const settled = async () => {
-      await act(() => vi.advanceTimersByTime(0));
-      return document.title;
-    };
-    expect(await settled()).toBe('(1) tolmur');
+    expect(document.title).toBe('(1) tolmur');
     await act(() => blinkTitle('📞 Bruno te está llamando'));
-    expect(await settled()).toBe('📞 Bruno te está llamando');
+    expect(document.title).toBe('📞 Bruno te está llamando');
     await act(() => vi.advanceTimersByTime(1000));
-    expect(await settled()).toBe('(1) tolmur');
+    expect(document.title).toBe('(1) tolmur');
     await act(() => vi.advanceTimersByTime(1000));
-    expect(await settled()).toBe('📞 Bruno te está llamando');
+    expect(document.title).toBe('📞 Bruno te está llamando');
     await act(() => blinkTitle(null));
-    expect(await settled()).toBe('(1) tolmur');
-    // A change still waiting when the owner goes never lands over the product's name.
-    await act(() => blinkTitle('📞 Bruno te está llamando'));
+    expect(document.title).toBe('(1) tolmur');
     shown.unmount();
-    expect(await settled()).toBe('tolmur');
+    expect(document.title).toBe('tolmur');
   });
 });

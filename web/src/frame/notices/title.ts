@@ -28,49 +28,41 @@ export function documentTitleFor(n: number, blinking: string | null): string {
 
 type BadgeNavigator = Navigator & { setAppBadge?: (n: number) => Promise<void>; clearAppBadge?: () => Promise<void> };
 
-/**
- * Hands `write` the last value asked for once the task that asked for it is over: a message read as it
- * arrives raises the count and lowers it in one task, which then costs the browser nothing.
- */
-function afterTask<T>(write: (value: T) => void) {
-  let wanted: T;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  return {
-    set(value: T): void {
-      wanted = value;
-      clearTimeout(timer);
-      timer = setTimeout(() => write(wanted), 0);
-    },
-    cancel: () => clearTimeout(timer),
-  };
-}
-
 /** The count the badge was last given, unknown (null) until then. */
 let badgeShown: number | null = null;
-const badge = afterTask((n: number) => {
-  if (n === badgeShown) return;
-  badgeShown = n;
-  const nav = navigator as BadgeNavigator;
-  try {
-    const done = n > 0 ? nav.setAppBadge?.(n) : nav.clearAppBadge?.();
-    done?.catch(() => undefined);
-  } catch {
-    // Badges are a courtesy.
-  }
-});
+let badgeWanted = 0;
+let badgeTimer: ReturnType<typeof setTimeout> | undefined;
 
-const title = afterTask((text: string) => {
-  if (document.title !== text) document.title = text;
-});
+/**
+ * The badge takes the count once the task that changed it is over, and only when it differs from what
+ * it shows: a message read as it arrives raises the count and lowers it in one task, which costs the
+ * browser nothing then.
+ */
+function setBadge(n: number): void {
+  badgeWanted = n;
+  clearTimeout(badgeTimer);
+  badgeTimer = setTimeout(() => {
+    if (badgeWanted === badgeShown) return;
+    badgeShown = badgeWanted;
+    const nav = navigator as BadgeNavigator;
+    try {
+      const done = badgeShown > 0 ? nav.setAppBadge?.(badgeShown) : nav.clearAppBadge?.();
+      done?.catch(() => undefined);
+    } catch {
+      // Badges are a courtesy.
+    }
+  }, 0);
+}
 
 export function useDocumentTitle(): void {
   const n = useClientStore((s) => (s.data ? unreadConversationCount(s.data.conversations) : 0));
   const { text, visible } = useTinyStore(blink);
-  useEffect(() => title.set(documentTitleFor(n, visible ? text : null)), [n, text, visible]);
-  useEffect(() => badge.set(n), [n]);
+  useEffect(() => {
+    document.title = documentTitleFor(n, visible ? text : null);
+  }, [n, text, visible]);
+  useEffect(() => setBadge(n), [n]);
   useEffect(
     () => () => {
-      title.cancel();
       document.title = PRODUCT;
     },
     [],
