@@ -1,20 +1,17 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { pageFiles } from './src/frame/build/pageFiles';
-import { appPreload } from './src/frame/build/appPreload';
 import { pdfAssets } from './src/files/build/pdfAssets';
 
 const featureDoor = /[\\/]src[\\/](conversations|groups|files|tasks|calls|mail|assistant)[\\/]index\.ts$/;
 const frameIndex = /[\\/]src[\\/]frame[\\/](?!desktop[\\/])[^\\/]+[\\/]index\.ts$/;
-// The app itself, which the page's first script runs once the start screen is painted.
-const appModule = /[\\/]src[\\/]main\.tsx$/;
 
 // The service origin is fixed at build time; empty means the page's own origin.
 // Mode "harness" builds the store harness of the browser tests (harness/, never part of the client)
 // into dist-harness; the service double serves it at /__harness/ when started with --test.
 export default defineConfig(({ mode }) => ({
   ...(mode === 'harness' ? { root: 'harness', base: '/__harness/', publicDir: false as const } : {}),
-  plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36)), appPreload(appModule), ...(mode === 'harness' ? [] : [pdfAssets()])],
+  plugins: [react(), pageFiles(process.env.TOLMUR_BUILD_ID ?? Date.now().toString(36)), ...(mode === 'harness' ? [] : [pdfAssets()])],
   define: {
     __SERVICE_ORIGIN__: JSON.stringify(process.env.TOLMUR_SERVICE_ORIGIN ?? ''),
     // The web-font service; empty leaves the fallback fonts.
@@ -27,8 +24,6 @@ export default defineConfig(({ mode }) => ({
     emptyOutDir: true,
     sourcemap: process.env.TOLMUR_SOURCEMAP === "1",
     target: 'es2022',
-    // Both engines the client runs in (Chromium, WebKitGTK) preload modules themselves.
-    modulePreload: { polyfill: false },
     // A feature's door only passes on names: a page that uses one of them takes that module alone,
     // not every module the door names (with its styles) into its own chunk. So do the frame's folder
     // indexes, but the desktop's, which is the shell's start-up itself.

@@ -26,19 +26,6 @@ describe('the built page', () => {
     expect(html).toMatch(/<html lang="es">/);
   });
 
-  it('names the app with its styles in the page, though its first script only runs it after the start screen', () => {
-    const html = builtPage();
-    const head = html.slice(0, html.indexOf('</head>'));
-    const entry = head.match(/<script type="module" crossorigin src="(\/assets\/index-[^"]+\.js)">/)?.[1];
-    expect(entry).toBeTruthy();
-    const first = readFileSync(resolve(repoRoot, 'web/dist', entry!.slice(1)), 'utf8');
-    const app = head.match(/<link rel="modulepreload" crossorigin href="(\/assets\/main-[^"]+\.js)">/)?.[1];
-    expect(app).toBeTruthy();
-    expect(first).toContain(app!.slice(1));
-    expect(first.length).toBeLessThan(8 * 1024);
-    expect(head).toMatch(/<link rel="stylesheet" crossorigin href="\/assets\/main-[^"]+\.css">/);
-  });
-
   it('serves the manifest and the build file', async () => {
     const manifest = await fetch(serviceUrl() + '/manifest.webmanifest');
     expect(manifest.status).toBe(200);
