@@ -98,6 +98,15 @@ export interface RowOffsets {
   offsets: Float64Array;
 }
 
+/** The first row, before `from`, whose height was measured anew since the last look; it takes them. */
+function firstChanged(heights: MeasuredHeights, keyIndex: RowKeyIndex, near: number, from: number): number {
+  for (const key of heights.takeChanged()) {
+    const at = keyIndex.get(key, near);
+    if (at !== undefined && at < from) from = at;
+  }
+  return from;
+}
+
 /**
  * The offsets of `rowOffsets`, taken over from an earlier computation up to the first row that is
  * another object or was measured anew: rows that come at the end of a long list, or a row that grows
@@ -111,11 +120,7 @@ export function nextOffsets(
   keyIndex: RowKeyIndex,
   near: number,
 ): RowOffsets {
-  let from = previous ? sharedPrefix(previous.items, items) : 0;
-  for (const key of heights.takeChanged()) {
-    const at = keyIndex.get(key, near);
-    if (at !== undefined && at < from) from = at;
-  }
+  const from = firstChanged(heights, keyIndex, near, previous ? sharedPrefix(previous.items, items) : 0);
   const offsets = new Float64Array(items.length + 1);
   if (previous && from > 0) offsets.set(previous.offsets.subarray(0, from + 1));
   fillOffsets(offsets, from, (i) => heights.get(items[i].key) ?? estimate(i));
@@ -128,11 +133,7 @@ export function nextOffsets(
  * whoever holds the offsets reads the new ones.
  */
 export function refreshOffsets(built: RowOffsets, heights: MeasuredHeights, estimate: (index: number) => number, keyIndex: RowKeyIndex, near: number): void {
-  let from = built.items.length;
-  for (const key of heights.takeChanged()) {
-    const at = keyIndex.get(key, near);
-    if (at !== undefined && at < from) from = at;
-  }
+  const from = firstChanged(heights, keyIndex, near, built.items.length);
   fillOffsets(built.offsets, from, (i) => heights.get(built.items[i].key) ?? estimate(i));
 }
 
